@@ -1,0 +1,23 @@
+# One test executable per area; every case is reported to CTest with the area's label.
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+# The suites that the sanitizer build (make test-asan) builds and runs.
+add_custom_target(zant_sanitized_suites)
+
+# zant_test_suite(<target> LABEL <label> [SANITIZED] [LIBS <libs>...])
+# Sources are added with target_sources() from the area's subfolders. SANITIZED
+# suites (core and parsers of outside input) also run under ASan and UBSan.
+function(zant_test_suite target)
+  cmake_parse_arguments(ARG "SANITIZED" "LABEL" "LIBS" ${ARGN})
+  add_executable(${target})
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} zant_test_support GTest::gmock GTest::gtest_main zant_warnings)
+  set(labels ${ARG_LABEL})
+  if(ARG_SANITIZED)
+    list(APPEND labels sanitized)
+    add_dependencies(zant_sanitized_suites ${target})
+  endif()
+  gtest_discover_tests(${target}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS "${labels}")
+endfunction()

@@ -1,0 +1,13 @@
+// Input devices (kernel::input).
+// Its operations arrive with the part that implements it; until then it is only a name
+// that the accessors and the kernel start-up can hold.
+#pragma once
+
+namespace zant {
+
+class IInput {
+public:
+  virtual ~IInput() = default;
+};
+
+}  // namespace zant

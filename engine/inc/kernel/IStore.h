@@ -1,0 +1,15 @@
+// The save-folder store (kernel::store): where profiles, config and the log are written.
+// The folder answered always ends in a separator; an impossible folder is fatal.
+#pragma once
+
+namespace zant {
+
+class IStore {
+public:
+  // The save folder for the configured mode.
+  virtual const char* GetSaveFolder() = 0;
+  virtual const char* GetSaveFolder(int mode) = 0;
+  virtual ~IStore() = default;
+};
+
+}  // namespace zant

@@ -1,0 +1,13 @@
+// The game window (kernel::window).
+// Its operations arrive with the part that implements it; until then it is only a name
+// that the accessors and the kernel start-up can hold.
+#pragma once
+
+namespace zant {
+
+class IWindow {
+public:
+  virtual ~IWindow() = default;
+};
+
+}  // namespace zant

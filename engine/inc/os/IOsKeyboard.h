@@ -1,0 +1,13 @@
+// OS keyboard facts (os::keyboard).
+// Its operations arrive with the part that implements it; until then it is only a name
+// that the accessors and the kernel start-up can hold.
+#pragma once
+
+namespace zant {
+
+class IOsKeyboard {
+public:
+  virtual ~IOsKeyboard() = default;
+};
+
+}  // namespace zant

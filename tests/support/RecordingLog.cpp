@@ -1,0 +1,54 @@
+#include "support/RecordingLog.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "kernel/kernel.h"
+
+namespace zant::test {
+
+namespace {
+
+std::string Format(const char* format, va_list args) {
+  char text[1024];
+  std::vsnprintf(text, sizeof text, format, args);
+  return text;
+}
+
+}  // namespace
+
+#define ZANT_RECORD(kind, format)                          \
+  do {                                                     \
+    va_list args;                                          \
+    va_start(args, format);                                \
+    _entries.push_back({kind, Format(format, args)});      \
+    va_end(args);                                          \
+  } while (false)
+
+unsigned RecordingLog::GetCount(int) const { return static_cast<unsigned>(_entries.size()); }
+
+void RecordingLog::Error(int, const char*, const char* format, ...) { ZANT_RECORD("Error", format); }
+void RecordingLog::Error(const char* format, ...) { ZANT_RECORD("Error", format); }
+void RecordingLog::Warning(int, const char*, const char* format, ...) { ZANT_RECORD("Warning", format); }
+void RecordingLog::Warning(const char* format, ...) { ZANT_RECORD("Warning", format); }
+void RecordingLog::Debug(int, const char*, const char* format, ...) { ZANT_RECORD("Debug", format); }
+void RecordingLog::Debug(const char* format, ...) { ZANT_RECORD("Debug", format); }
+void RecordingLog::Message(const char* format, ...) { ZANT_RECORD("Message", format); }
+void RecordingLog::Header(const char* format, ...) { ZANT_RECORD("Header", format); }
+void RecordingLog::Custom(int, bool, const char* format, ...) { ZANT_RECORD("Custom", format); }
+void RecordingLog::Separator() { _entries.push_back({"Separator", ""}); }
+void RecordingLog::Trace(const char* format, ...) { ZANT_RECORD("Trace", format); }
+
+#undef ZANT_RECORD
+
+std::vector<std::string> RecordingLog::Lines(const std::string& kind) const {
+  std::vector<std::string> lines;
+  for (const LogEntry& entry : _entries)
+    if (entry.kind == kind) lines.push_back(entry.text);
+  return lines;
+}
+
+ScopedRecordingLog::ScopedRecordingLog() { kernel::log.Set({&_log, &_alive}); }
+ScopedRecordingLog::~ScopedRecordingLog() { kernel::log.Reset(); }
+
+}  // namespace zant::test
