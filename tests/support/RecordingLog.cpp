@@ -21,7 +21,7 @@ std::string Format(const char* format, va_list args) {
   do {                                                     \
     va_list args;                                          \
     va_start(args, format);                                \
-    _entries.push_back({kind, Format(format, args)});      \
+    Record(kind, Format(format, args));      \
     va_end(args);                                          \
   } while (false)
 
@@ -36,10 +36,15 @@ void RecordingLog::Debug(const char* format, ...) { ZANT_RECORD("Debug", format)
 void RecordingLog::Message(const char* format, ...) { ZANT_RECORD("Message", format); }
 void RecordingLog::Header(const char* format, ...) { ZANT_RECORD("Header", format); }
 void RecordingLog::Custom(int, bool, const char* format, ...) { ZANT_RECORD("Custom", format); }
-void RecordingLog::Separator() { _entries.push_back({"Separator", ""}); }
+void RecordingLog::Separator() { Record("Separator", ""); }
 void RecordingLog::Trace(const char* format, ...) { ZANT_RECORD("Trace", format); }
 
 #undef ZANT_RECORD
+
+void RecordingLog::Record(std::string kind, std::string text) {
+  _entries.push_back({std::move(kind), std::move(text)});
+  if (on_entry) on_entry(_entries.back());
+}
 
 std::vector<std::string> RecordingLog::Lines(const std::string& kind) const {
   std::vector<std::string> lines;

@@ -2,6 +2,7 @@
 // exact message. ScopedRecordingLog publishes one through kernel::log for its lifetime.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,12 @@ public:
   std::vector<std::string> Lines(const std::string& kind) const;
   void Clear() { _entries.clear(); }
 
+  // Also called with every entry as it is written (e.g. to interleave it with other events).
+  std::function<void(const LogEntry&)> on_entry;
+
 private:
+  void Record(std::string kind, std::string text);
+
   int _level = 5;
   std::vector<LogEntry> _entries;
 };

@@ -1,0 +1,18 @@
+// Kernel start-up and shutdown. CreateKernel builds the OS services and the seven
+// kernel parts in order and publishes each through its accessor; DestroyKernel takes
+// down, in reverse order, exactly the parts that exist. Each runs once per process.
+#pragma once
+
+#include "EngineDesc.h"
+
+namespace zant {
+
+// A part's fatal failure leaves as core::crush_exception; the parts made before it
+// stay until DestroyKernel.
+void CreateKernel(const EngineDesc& desc);
+void DestroyKernel();
+
+void CreateOsServices();
+void DestroyOsServices();
+
+}  // namespace zant
