@@ -1,0 +1,126 @@
+#include "core/curve.h"
+
+#include <algorithm>
+
+#include "core/failure.h"
+#include "core/math/segment_search.h"
+
+namespace zant::core {
+
+// Table layout for n keys: [0] the table's length 5n - 1, [1] where the keys begin (3),
+// [2] n, [3 .. n + 2] the keys, then a, b, c, d of segment i at n + 3 + 4i. Inside
+// segment i the value is a + b t + c t^2 + d t^3 with t = x - key i.
+namespace {
+
+constexpr int kKeysAt = 3;
+
+void WriteHeader(const std::vector<float>& keys, std::vector<float>& table) {
+  const size_t n = keys.size();
+  table.clear();
+  table.reserve(5 * n - 1);
+  table.push_back(static_cast<float>(5 * n - 1));
+  table.push_back(static_cast<float>(kKeysAt));
+  table.push_back(static_cast<float>(n));
+  table.insert(table.end(), keys.begin(), keys.end());
+}
+
+}  // namespace
+
+void LinearMethod(const std::vector<float>& keys, const std::vector<float>& values, std::vector<float>& table) {
+  WriteHeader(keys, table);
+  for (size_t i = 0; i + 1 < keys.size(); ++i) {
+    const float slope = (values[i + 1] - values[i]) / (keys[i + 1] - keys[i]);
+    table.insert(table.end(), {values[i], slope, 0.0f, 0.0f});
+  }
+}
+
+void SplineMethod(const std::vector<float>& keys, const std::vector<float>& values, std::vector<float>& table) {
+  WriteHeader(keys, table);
+  const size_t n = keys.size();
+  std::vector<float> h(n - 1), s(n - 1);
+  for (size_t i = 0; i + 1 < n; ++i) {
+    h[i] = keys[i + 1] - keys[i];
+    s[i] = (values[i + 1] - values[i]) / h[i];
+  }
+
+  // Tridiagonal system for the slopes m at the keys: sub, diagonal, super, right side.
+  std::vector<float> sub(n, 0.0f), diag(n), super(n, 0.0f), rhs(n);
+  if (n == 2) {
+    diag[0] = 2.0f, super[0] = 1.0f, rhs[0] = 3.0f * s[0];
+    sub[1] = 1.0f, diag[1] = 2.0f, rhs[1] = 3.0f * s[0];
+  } else {
+    // Parabolic ends: the end segments have no cubic term.
+    diag[0] = 1.0f, super[0] = 1.0f, rhs[0] = 2.0f * s[0];
+    for (size_t i = 1; i + 1 < n; ++i) {
+      sub[i] = h[i];
+      diag[i] = 2.0f * (keys[i + 1] - keys[i - 1]);
+      super[i] = h[i - 1];
+      rhs[i] = 3.0f * s[i - 1] * h[i] + 3.0f * s[i] * h[i - 1];
+    }
+    sub[n - 1] = 1.0f, diag[n - 1] = 1.0f, rhs[n - 1] = 2.0f * s[n - 2];
+  }
+
+  // Thomas elimination: the forward sweep clears the sub-diagonal, then back substitution.
+  for (size_t i = 1; i < n; ++i) {
+    const float w = sub[i] / diag[i - 1];
+    diag[i] -= w * super[i - 1];
+    rhs[i] -= w * rhs[i - 1];
+  }
+  std::vector<float> m(n);
+  m[n - 1] = rhs[n - 1] / diag[n - 1];
+  for (size_t i = n - 1; i-- > 0;) m[i] = (rhs[i] - super[i] * m[i + 1]) / diag[i];
+
+  // Cubic Hermite form of each segment.
+  for (size_t i = 0; i + 1 < n; ++i) {
+    const float dy = values[i + 1] - values[i];
+    const float c = (3.0f * dy - 2.0f * h[i] * m[i] - h[i] * m[i + 1]) / (h[i] * h[i]);
+    const float d = (-2.0f * dy + h[i] * m[i] + h[i] * m[i + 1]) / (h[i] * h[i] * h[i]);
+    table.insert(table.end(), {values[i], m[i], c, d});
+  }
+}
+
+curve::curve(float constant) : _constant(constant) {}
+
+void curve::Build(const std::vector<float>& keys, const std::vector<float>& values, curve_method method) {
+  _table.clear();
+  _count = 0;
+  _segment = 0;
+  _segment_start = _segment_end = 0.0f;
+  _coeff_index = 0;
+
+  ZANT_ASSERT(keys.size() == values.size());
+  const size_t n = std::min(keys.size(), values.size());
+  if (n == 0) return;
+  if (n == 1) {
+    _constant = values[0];
+    return;
+  }
+  if (n == keys.size() && n == values.size()) {
+    method(keys, values, _table);
+  } else {
+    method(std::vector<float>(keys.begin(), keys.begin() + n), std::vector<float>(values.begin(), values.begin() + n),
+           _table);
+  }
+  _count = static_cast<int>(_table[2] + 0.5f);
+  SelectSegment(0);
+}
+
+void curve::SelectSegment(int segment) {
+  _segment = segment;
+  _segment_start = _table[kKeysAt + segment];
+  _segment_end = _table[kKeysAt + segment + 1];
+  _coeff_index = kKeysAt + _count + 4 * segment;
+}
+
+float curve::GetValue(float x) {
+  if (_table.empty()) return _constant;
+  const float* keys = _table.data() + kKeysAt;
+  const int found =
+      FindSegment([keys](int i) { return keys[i]; }, _count - 2, _segment, _segment_start, _segment_end, x);
+  if (found != _segment) SelectSegment(found);
+  const float t = x - _segment_start;
+  const float* c = _table.data() + _coeff_index;
+  return c[0] + t * (c[1] + t * (c[2] + t * c[3]));
+}
+
+}  // namespace zant::core
