@@ -1,5 +1,5 @@
-// Start-up stopwatches: numbered lap timers on a steady clock (CPU time would
-// under-count a start-up that waits on the disk or the display).
+// Start-up stopwatches: numbered lap timers on the system clock (steady wall time;
+// CPU time would under-count a start-up that waits on the disk or the display).
 #pragma once
 
 namespace zant::core {

@@ -1,25 +1,36 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "core/stopwatch.h"
+#include "support/FakeClocks.h"
 
 namespace {
 
 using namespace zant::core;
+using zant::test::FakeClocks;
 
 TEST(StopwatchTest, NeverStartedAnswersZero) {
   EXPECT_EQ(GetTimerSeconds(900), 0.0f);
-  EXPECT_EQ(GetTimerSeconds(1u << 20), 0.0f);  // far beyond the table: no growth needed to answer
+  EXPECT_EQ(GetTimerSeconds(1u << 20), 0.0f);
 }
 
-TEST(StopwatchTest, StartTwiceKeepsTheFirstStampAndLapsRestart) {
+TEST(StopwatchTest, EachReadingIsTheLapSinceThePrevious) {
+  FakeClocks clocks;
+  FakeClocks::system_ms = 1000;
   ASSERT_TRUE(StartTimer(40));
-  std::this_thread::sleep_for(std::chrono::milliseconds(30));
-  EXPECT_FALSE(StartTimer(40));  // running already: the old stamp stays
-  const float first_lap = GetTimerSeconds(40);
-  EXPECT_GE(first_lap, 0.029f);
+  FakeClocks::system_ms = 1250;
+  EXPECT_FALSE(StartTimer(40));  // running already: the first stamp stays
+  FakeClocks::system_ms = 3500;
+  EXPECT_FLOAT_EQ(GetTimerSeconds(40), 2.5f);
+  FakeClocks::system_ms = 3620;
+  EXPECT_FLOAT_EQ(GetTimerSeconds(40), 0.12f);
+}
+
+TEST(StopwatchTest, LapAcrossTheClockWrap) {
+  FakeClocks clocks;
+  FakeClocks::system_ms = 0xFFFFFF00u;
+  ASSERT_TRUE(StartTimer(41));
+  FakeClocks::system_ms = 0x00000100u;
+  EXPECT_FLOAT_EQ(GetTimerSeconds(41), 0.512f);
 }
 
 TEST(StopwatchTest, IndicesAreIndependent) {

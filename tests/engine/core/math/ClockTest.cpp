@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "FakeClocks.h"
+#include "support/FakeClocks.h"
 #include "core/clock.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <set>
 #include <vector>
 
-#include "FakeClocks.h"
+#include "support/FakeClocks.h"
 #include "core/random.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "FakeClocks.h"
+#include "support/FakeClocks.h"
 #include "core/timer.h"
 
 namespace {
