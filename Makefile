@@ -38,7 +38,7 @@ test-asan: deps
 	  ctest --test-dir $(ASAN_DIR) -L sanitized --output-on-failure -j $(JOBS)
 
 bench: build
-	@cmake --build $(BUILD_DIR) --target zant_benchmarks
+	@$(BUILD_DIR)/bench/zant_benchmarks
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_DIR)
