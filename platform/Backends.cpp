@@ -1,0 +1,25 @@
+#include "platform/Backends.h"
+
+#include "platform/os/headless/CHeadlessOs.h"
+#include "platform/os/posix/CPosixOs.h"
+#include "platform/window/headless/CHeadlessWindow.h"
+#include "platform/window/sdl/CSdlWindow.h"
+
+namespace zant::platform {
+
+std::unique_ptr<IPlatformOs> CreateOs(Backend backend) {
+  if (backend == Backend::Headless) return std::make_unique<CHeadlessOs>();
+  return std::make_unique<CPosixOs>();
+}
+
+std::unique_ptr<IPlatformWindow> CreatePlatformWindow(Backend backend, const WindowDesc& desc, std::string* why) {
+  const std::string bad_desc = CheckWindowDesc(desc);
+  if (!bad_desc.empty()) {
+    if (why != nullptr) *why = bad_desc;
+    return nullptr;
+  }
+  if (backend == Backend::Headless) return std::make_unique<CHeadlessWindow>(desc);
+  return CSdlWindow::Create(desc, why);
+}
+
+}  // namespace zant::platform

@@ -1,0 +1,23 @@
+// The one place that chooses between the real platform and the headless one. Both are
+// built into every program: games use Real, tests and tools Headless. A graphics device
+// comes from its window (IPlatformWindow::CreateGraphicsDevice) and so always matches it.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/os/IPlatformOs.h"
+#include "platform/window/IPlatformWindow.h"
+
+namespace zant::platform {
+
+enum class Backend { Real, Headless };
+
+std::unique_ptr<IPlatformOs> CreateOs(Backend backend);
+
+// Null on failure (a size that is not positive, no video, no window), with the reason
+// in *why when given.
+std::unique_ptr<IPlatformWindow> CreatePlatformWindow(Backend backend, const WindowDesc& desc,
+                                                      std::string* why = nullptr);
+
+}  // namespace zant::platform

@@ -1,0 +1,32 @@
+// The real window: SDL2 with an OpenGL-capable, never resizable surface.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/window/IPlatformWindow.h"
+
+struct SDL_Window;
+
+namespace zant::platform {
+
+class CSdlWindow final : public IPlatformWindow {
+public:
+  // Null on failure, with SDL's reason in *why when given. CreatePlatformWindow has
+  // checked the record already.
+  static std::unique_ptr<CSdlWindow> Create(const WindowDesc& desc, std::string* why);
+  ~CSdlWindow() override;
+  CSdlWindow(const CSdlWindow&) = delete;
+  CSdlWindow& operator=(const CSdlWindow&) = delete;
+
+  bool PollEvent(WindowEvent& event) override;
+  WindowSize DrawableSize() const override;
+  std::unique_ptr<IGraphicsDevice> CreateGraphicsDevice(std::string* why) override;
+
+private:
+  explicit CSdlWindow(SDL_Window* window);
+
+  SDL_Window* _window;
+  uint32_t _id;
+};
+
+}  // namespace zant::platform

@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/graphics/IGraphicsDevice.h"
+#include "platform/window/headless/CHeadlessWindow.h"
+
+namespace {
+
+using namespace zant::platform;
+
+WindowEvent Event(WindowEventType type, uint8_t scan_code = 0) {
+  WindowEvent event;
+  event.type = type;
+  event.scan_code = scan_code;
+  return event;
+}
+
+TEST(CHeadlessWindowTest, HandsOutScriptedEventsInOrderThenNone) {
+  CHeadlessWindow window(WindowDesc{{640, 480}, "w", false});
+  WindowEvent event;
+  EXPECT_FALSE(window.PollEvent(event));
+
+  window.Push(Event(WindowEventType::FocusGained));
+  window.Push(Event(WindowEventType::None));
+  window.Push(Event(WindowEventType::KeyDown, kScanEscape));
+  std::vector<WindowEventType> types;
+  while (window.PollEvent(event)) types.push_back(event.type);
+  EXPECT_EQ(types, (std::vector<WindowEventType>{WindowEventType::FocusGained, WindowEventType::None,
+                                                  WindowEventType::KeyDown}));
+  EXPECT_EQ(event.scan_code, kScanEscape) << "the last event taken stays in the record";
+
+  window.Push(Event(WindowEventType::Close));
+  ASSERT_TRUE(window.PollEvent(event));
+  EXPECT_EQ(event.type, WindowEventType::Close);
+}
+
+struct SizeCase {
+  bool fullscreen;
+  WindowSize desktop;
+  WindowSize drawable;
+};
+
+void PrintTo(const SizeCase& c, std::ostream* out) {
+  *out << (c.fullscreen ? "full screen on " : "windowed on ") << c.desktop.width << "x" << c.desktop.height;
+}
+
+class CHeadlessWindowSizeTest : public ::testing::TestWithParam<SizeCase> {};
+
+TEST_P(CHeadlessWindowSizeTest, DrawableAndItsDeviceHaveTheSameSize) {
+  CHeadlessWindow window(WindowDesc{{1024, 768}, "w", GetParam().fullscreen}, GetParam().desktop);
+  EXPECT_EQ(window.DrawableSize(), GetParam().drawable);
+
+  std::unique_ptr<IGraphicsDevice> device = window.CreateGraphicsDevice(nullptr);
+  ASSERT_NE(device, nullptr);
+  EXPECT_EQ(device->BackBufferWidth(), GetParam().drawable.width);
+  EXPECT_EQ(device->BackBufferHeight(), GetParam().drawable.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CHeadlessWindowSizeTest,
+                         ::testing::Values(SizeCase{false, {1280, 720}, {1024, 768}},
+                                           SizeCase{true, {1280, 720}, {1280, 720}},
+                                           SizeCase{true, {800, 600}, {800, 600}}));
+
+}  // namespace
