@@ -29,13 +29,13 @@ test: build
 	@$(MAKE) --no-print-directory test-asan
 
 test-unit: build
-	@ctest --test-dir $(BUILD_DIR) -L unit --output-on-failure -j $(JOBS)
+	@ctest --test-dir $(BUILD_DIR) -L '^unit$$' --no-tests=error --output-on-failure -j $(JOBS)
 
 test-asan: deps
 	@cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZANT_SANITIZE=ON $(CMAKE_ARGS) >/dev/null
 	@cmake --build $(ASAN_DIR) -j $(JOBS) --target zant_sanitized_suites
 	@ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	  ctest --test-dir $(ASAN_DIR) -L sanitized --output-on-failure -j $(JOBS)
+	  ctest --test-dir $(ASAN_DIR) -L '^unit$$' --no-tests=error --output-on-failure -j $(JOBS)
 
 bench: build
 	@$(BUILD_DIR)/bench/zant_benchmarks

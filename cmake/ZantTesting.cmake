@@ -7,17 +7,20 @@ add_custom_target(zant_sanitized_suites)
 
 # zant_test_suite(<target> LABEL <label> [SANITIZED] [LIBS <libs>...])
 # Sources are added with target_sources() from the area's subfolders. SANITIZED
-# suites (core and parsers of outside input) also run under ASan and UBSan.
+# suites (core and parsers of outside input) also run under ASan and UBSan, where
+# `make test-asan` builds zant_sanitized_suites and runs the `unit` label.
 function(zant_test_suite target)
   cmake_parse_arguments(ARG "SANITIZED" "LABEL" "LIBS" ${ARGN})
   add_executable(${target})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} zant_test_support GTest::gmock GTest::gtest_main zant_warnings)
-  set(labels ${ARG_LABEL})
   if(ARG_SANITIZED)
-    list(APPEND labels sanitized)
     add_dependencies(zant_sanitized_suites ${target})
+  elseif(ZANT_SANITIZE)
+    # The sanitizer build registers only the SANITIZED suites.
+    set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL ON)
+    return()
   endif()
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS "${labels}")
+    PROPERTIES LABELS ${ARG_LABEL})
 endfunction()

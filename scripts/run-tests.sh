@@ -6,7 +6,7 @@ build=${1:-build}
 jobs=${2:-$(nproc)}
 here=$(cd "$(dirname "$0")" && pwd)
 
-ctest --test-dir "$build" -L '^unit$' --output-on-failure -j "$jobs"
+ctest --test-dir "$build" -L '^unit$' --no-tests=error --output-on-failure -j "$jobs"
 # A GL test that finds no display fails here instead of skipping.
-ZANT_REQUIRE_DISPLAY=1 "$here/with-xvfb.sh" ctest --test-dir "$build" -L '^gl$' --output-on-failure
-ctest --test-dir "$build" -L '^e2e$' --output-on-failure
+ZANT_REQUIRE_DISPLAY=1 "$here/with-xvfb.sh" ctest --test-dir "$build" -L '^gl$' --no-tests=error --output-on-failure
+ctest --test-dir "$build" -L '^e2e$' --no-tests=error --output-on-failure
