@@ -72,8 +72,7 @@ void CreateKernel(const EngineDesc& desc) {
   core::SetFailureHandler(parts.failure_handler);
 
   kernel_stage = 1;
-  store_manager = Made(parts.create_store(
-      StorePartDesc{desc.store.mode, desc.store.store_folder_in_exec, desc.store.store_folder_in_work}));
+  store_manager = Made(parts.create_store(desc.store));
   kernel::store.Set(store_manager->GetStore());
 
   kernel_stage = 2;
@@ -97,10 +96,7 @@ void CreateKernel(const EngineDesc& desc) {
   kernel::window_internal.Set(window_manager->GetWindowInternal());
 
   kernel_stage = 5;
-  graphics_manager = Made(parts.create_graphics(GraphicsPartDesc{
-      graphics.mode, graphics.letterbox, graphics.windowed_swap, graphics.fullscreen_swap, graphics.windowed_vsync,
-      graphics.fullscreen_vsync, graphics.extra_back_buffer, graphics.depth_buffer, graphics.clipping,
-      graphics.hardware_vertex_processing, graphics.gamma}));
+  graphics_manager = Made(parts.create_graphics(graphics));
   kernel::graphics.Set(graphics_manager->GetGraphics());
   kernel::graphics_internal.Set(graphics_manager->GetGraphicsInternal());
   kernel::graphics3d.Set(graphics_manager->GetGraphics3d());

@@ -24,12 +24,12 @@ KernelFactory::creator<Manager, Args...> Missing(const char* part) {
 KernelFactory DefaultKernelFactory() {
   KernelFactory factory;
   factory.create_os_services = Missing<os_impl::IOsServicesProvider>("OS services");
-  factory.create_store = Missing<IStoreManager, const StorePartDesc&>("store");
+  factory.create_store = Missing<IStoreManager, const StoreDesc&>("store");
   factory.create_html_log = Missing<ILogManager, const std::string&>("HTML log");
   factory.create_empty_log = Missing<ILogManager>("empty log");
   factory.create_file_system = Missing<IFileSystemManager, const char*, int>("file system");
   factory.create_window = Missing<IWindowManager, const WindowPartDesc&>("window");
-  factory.create_graphics = Missing<IGraphicsManager, const GraphicsPartDesc&>("graphics");
+  factory.create_graphics = Missing<IGraphicsManager, const GraphicsDesc&>("graphics");
   factory.create_audio = Missing<IAudioManager, const AudioPartDesc&>("audio");
   factory.create_input = Missing<IInputManager, const InputPartDesc&>("input");
   return factory;

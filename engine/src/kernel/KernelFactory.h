@@ -26,12 +26,12 @@ struct KernelFactory {
 
   core::failure_handler failure_handler = nullptr;
   creator<os_impl::IOsServicesProvider> create_os_services;
-  creator<IStoreManager, const StorePartDesc&> create_store;
+  creator<IStoreManager, const StoreDesc&> create_store;
   creator<ILogManager, const std::string&> create_html_log;  // the log file's name
   creator<ILogManager> create_empty_log;
   creator<IFileSystemManager, const char*, int> create_file_system;  // archive name or null, folder mode
   creator<IWindowManager, const WindowPartDesc&> create_window;
-  creator<IGraphicsManager, const GraphicsPartDesc&> create_graphics;
+  creator<IGraphicsManager, const GraphicsDesc&> create_graphics;  // all but desktop_fullscreen
   creator<IAudioManager, const AudioPartDesc&> create_audio;
   creator<IInputManager, const InputPartDesc&> create_input;
 };

@@ -1,5 +1,6 @@
-// The creation records the kernel start-up builds for its parts from the start-up
-// record. Each part's class takes its record as its Desc.
+// The creation records the kernel start-up builds for the parts whose settings come
+// from several places of the start-up record. The store and the graphics device take
+// their own sections of it (StoreDesc, GraphicsDesc) as they are.
 #pragma once
 
 #include <string>
@@ -7,12 +8,6 @@
 #include "kernel/KernelDesc.h"
 
 namespace zant::kernel_impl {
-
-struct StorePartDesc {
-  int mode = 0;
-  std::string store_folder_in_exec;
-  std::string store_folder_in_work;
-};
 
 struct WindowPartDesc {
   int mode = 4;
@@ -22,20 +17,6 @@ struct WindowPartDesc {
   std::string class_name;
   std::string caption;
   int icon = 0;
-};
-
-struct GraphicsPartDesc {
-  int mode = 4;
-  bool letterbox = true;
-  int windowed_swap = 2;
-  int fullscreen_swap = 2;
-  bool windowed_vsync = false;
-  bool fullscreen_vsync = false;
-  bool extra_back_buffer = true;
-  bool depth_buffer = false;
-  bool clipping = false;
-  bool hardware_vertex_processing = false;
-  int gamma = 0;
 };
 
 struct AudioPartDesc {

@@ -108,7 +108,7 @@ kernel_impl::KernelFactory FakeKernelFactory(KernelRecorder& recorder) {
   KernelFactory factory;
   factory.failure_handler = &RecordFailure;
   factory.create_os_services = [] { return core::singleton<FakeOs>::Create<os_impl::IOsServicesProvider>(); };
-  factory.create_store = [](const StorePartDesc& desc) {
+  factory.create_store = [](const StoreDesc& desc) {
     g_recorder->store = desc;
     return core::singleton<FakeStore>::Create<IStoreManager>();
   };
@@ -127,7 +127,7 @@ kernel_impl::KernelFactory FakeKernelFactory(KernelRecorder& recorder) {
     g_recorder->window = desc;
     return core::singleton<FakeWindow>::Create<IWindowManager>();
   };
-  factory.create_graphics = [](const GraphicsPartDesc& desc) {
+  factory.create_graphics = [](const GraphicsDesc& desc) {
     g_recorder->graphics = desc;
     return core::singleton<FakeGraphics>::Create<IGraphicsManager>();
   };

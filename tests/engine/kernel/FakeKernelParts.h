@@ -16,13 +16,13 @@ struct KernelRecorder {
   bool fail_save_folder = false;  // the store cannot resolve its folder
 
   // What each creation call received.
-  kernel_impl::StorePartDesc store;
+  StoreDesc store;
   std::string html_log_name;
   bool pak_name_given = false;
   std::string pak_name;
   int folder_mode = -1;
   kernel_impl::WindowPartDesc window;
-  kernel_impl::GraphicsPartDesc graphics;
+  GraphicsDesc graphics;
   kernel_impl::AudioPartDesc audio;
   kernel_impl::InputPartDesc input;
 };

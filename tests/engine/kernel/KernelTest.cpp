@@ -235,7 +235,7 @@ TEST_F(KernelTest, EachPartGetsItsRecordFromTheStartUpRecord) {
   EXPECT_EQ(window.caption, "Caption");
   EXPECT_EQ(window.icon, 107);
 
-  const kernel_impl::GraphicsPartDesc& graphics = recorder.graphics;
+  const GraphicsDesc& graphics = recorder.graphics;
   EXPECT_EQ(graphics.mode, 2);
   EXPECT_FALSE(graphics.letterbox);
   EXPECT_EQ(graphics.windowed_swap, 1);
