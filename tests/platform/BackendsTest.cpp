@@ -5,7 +5,7 @@
 
 #include "platform/Backends.h"
 #include "platform/graphics/IGraphicsDevice.h"
-#include "tests/platform/support/ScopedEnv.h"
+#include "support/ScopedEnv.h"
 
 namespace {
 

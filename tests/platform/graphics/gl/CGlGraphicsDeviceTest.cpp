@@ -8,7 +8,7 @@
 
 #include "platform/Backends.h"
 #include "tests/platform/graphics/DeviceContract.h"
-#include "tests/platform/support/ScopedEnv.h"
+#include "support/ScopedEnv.h"
 
 namespace {
 

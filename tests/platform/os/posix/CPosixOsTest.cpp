@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/os/posix/CPosixOs.h"
-#include "tests/platform/support/ScopedEnv.h"
+#include "support/ScopedEnv.h"
 
 namespace {
 

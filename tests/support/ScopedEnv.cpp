@@ -1,4 +1,4 @@
-#include "tests/platform/support/ScopedEnv.h"
+#include "support/ScopedEnv.h"
 
 #include <cstdlib>
 
