@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <SDL_opengl.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "platform/graphics/gl/GlCheck.h"
 #include "platform/graphics/gl/GlVersion.h"
@@ -88,25 +90,20 @@ DeviceResult CGlGraphicsDevice::Present() {
 bool CGlGraphicsDevice::ReadBackBuffer(PixelImage& image) {
   image = PixelImage{};
   if (!MakeCurrent()) return false;
-  PixelImage read;
-  read.width = _width;
-  read.height = _height;
-  read.pixels.resize(static_cast<size_t>(_width) * static_cast<size_t>(_height));
+  std::vector<Argb> pixels(static_cast<size_t>(_width) * static_cast<size_t>(_height));
   bool ok = ZANT_GL_CHECK(glReadBuffer(GL_BACK));
   ok = ZANT_GL_CHECK(glPixelStorei(GL_PACK_ALIGNMENT, 4)) && ok;
   // BGRA with the reversed 8-8-8-8 type gives each pixel as one 0xAARRGGBB value.
-  ok = ZANT_GL_CHECK(glReadPixels(0, 0, _width, _height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, read.pixels.data())) &&
-       ok;
+  ok = ZANT_GL_CHECK(glReadPixels(0, 0, _width, _height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels.data())) && ok;
   if (!ok) return false;
   // GL's row 0 is the bottom one; ours is the top. Alpha is not kept (X8R8G8B8).
+  const size_t row = static_cast<size_t>(_width);
+  for (int top = 0, bottom = _height - 1; top < bottom; ++top, --bottom)
+    std::swap_ranges(pixels.begin() + top * row, pixels.begin() + (top + 1) * row, pixels.begin() + bottom * row);
+  for (Argb& pixel : pixels) pixel |= kOpaque;
   image.width = _width;
   image.height = _height;
-  image.pixels.resize(read.pixels.size());
-  for (int y = 0; y < _height; ++y) {
-    const Argb* from = &read.pixels[static_cast<size_t>(_height - 1 - y) * static_cast<size_t>(_width)];
-    Argb* to = &image.pixels[static_cast<size_t>(y) * static_cast<size_t>(_width)];
-    for (int x = 0; x < _width; ++x) to[x] = from[x] | kOpaque;
-  }
+  image.pixels = std::move(pixels);
   return true;
 }
 
