@@ -38,7 +38,7 @@ test-asan: deps
 	  ctest --test-dir $(ASAN_DIR) -L '^unit$$' --no-tests=error --output-on-failure -j $(JOBS)
 
 bench: build
-	@$(BUILD_DIR)/bench/zant_benchmarks
+	@ctest --test-dir $(BUILD_DIR) -L '^bench$$' --no-tests=error --verbose
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_DIR)

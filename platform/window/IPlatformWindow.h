@@ -14,6 +14,13 @@ namespace zant::platform {
 
 class IGraphicsDevice;
 
+// The system cursor relative to the window's client area.
+struct CursorPosition {
+  int x = 0;
+  int y = 0;
+  bool inside = false;  // the window has the mouse and the point lies in its client area
+};
+
 class IPlatformWindow {
 public:
   virtual ~IPlatformWindow() = default;
@@ -30,6 +37,10 @@ public:
   // device for a real window, a recording one for a headless window. Null on failure,
   // with the reason in *why when given.
   [[nodiscard]] virtual std::unique_ptr<IGraphicsDevice> CreateGraphicsDevice(std::string* why = nullptr) = 0;
+
+  // Outside the window the position is the global one minus the window's origin.
+  virtual CursorPosition GetCursorPosition() = 0;
+  virtual void SetCursorPosition(int x, int y) = 0;
 };
 
 }  // namespace zant::platform

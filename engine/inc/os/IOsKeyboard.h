@@ -1,6 +1,4 @@
-// OS keyboard facts (os::keyboard).
-// Its operations arrive with the part that implements it; until then it is only a name
-// that the accessors and the kernel start-up can hold.
+// OS keyboard (os::keyboard): published for symmetry; it has no operations.
 #pragma once
 
 namespace zant {

@@ -47,4 +47,24 @@ void CPosixOs::ShowMessageBox(MessageBoxIcon icon, const std::string& caption, c
   WriteMessageBoxLine(caption, text);
 }
 
+// Not yet implemented: every primitive answers failure.
+LocalTime CPosixOs::GetLocalTime() { return {}; }
+std::FILE* CPosixOs::OpenFile(const std::string&, const std::string&) { return nullptr; }
+bool CPosixOs::DeleteFile(const std::string&) { return false; }
+bool CPosixOs::RenameFile(const std::string&, const std::string&) { return false; }
+bool CPosixOs::Exists(const std::string&) { return false; }
+bool CPosixOs::IsFolder(const std::string&) { return false; }
+MakeFolderResult CPosixOs::MakeFolder(const std::string&) { return MakeFolderResult::Failed; }
+bool CPosixOs::RemoveFolder(const std::string&) { return false; }
+bool CPosixOs::IsWritableFolder(const std::string&) { return false; }
+bool CPosixOs::ReplaceFile(const std::string&, const void*, std::size_t) { return false; }
+bool CPosixOs::SetCurrentFolder(const std::string&) { return false; }
+std::string CPosixOs::GetCurrentFolder() { return {}; }
+std::string CPosixOs::GetExecFolder() { return {}; }
+std::string CPosixOs::GetAppsFolder() { return {}; }
+std::string CPosixOs::GetWorkFolder() { return {}; }
+std::string CPosixOs::GetDocsFolder() { return {}; }
+bool CPosixOs::IsRemovableDrive(const std::string&) { return false; }
+bool CPosixOs::ShellOpen(const std::string&) { return false; }
+
 }  // namespace zant::platform

@@ -19,4 +19,8 @@ std::unique_ptr<IGraphicsDevice> CHeadlessWindow::CreateGraphicsDevice(std::stri
   return std::make_unique<CRecordingGraphicsDevice>(DrawableSize());
 }
 
+// Not yet implemented.
+CursorPosition CHeadlessWindow::GetCursorPosition() { return {}; }
+void CHeadlessWindow::SetCursorPosition(int, int) {}
+
 }  // namespace zant::platform

@@ -17,6 +17,8 @@ public:
   bool PollEvent(WindowEvent& event) override;
   WindowSize DrawableSize() const override;
   std::unique_ptr<IGraphicsDevice> CreateGraphicsDevice(std::string* why) override;
+  CursorPosition GetCursorPosition() override;
+  void SetCursorPosition(int x, int y) override;
 
   // Queues an event behind those already scripted.
   void Push(const WindowEvent& event) { _events.push_back(event); }

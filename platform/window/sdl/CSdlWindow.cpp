@@ -71,4 +71,8 @@ std::unique_ptr<IGraphicsDevice> CSdlWindow::CreateGraphicsDevice(std::string* w
   return CGlGraphicsDevice::Create(_window, why);
 }
 
+// Not yet implemented.
+CursorPosition CSdlWindow::GetCursorPosition() { return {}; }
+void CSdlWindow::SetCursorPosition(int, int) {}
+
 }  // namespace zant::platform

@@ -21,6 +21,8 @@ public:
   bool PollEvent(WindowEvent& event) override;
   WindowSize DrawableSize() const override;
   std::unique_ptr<IGraphicsDevice> CreateGraphicsDevice(std::string* why) override;
+  CursorPosition GetCursorPosition() override;
+  void SetCursorPosition(int x, int y) override;
 
 private:
   explicit CSdlWindow(SDL_Window* window);

@@ -1,6 +1,7 @@
 #include "FakeKernelParts.h"
 
 #include "core/failure.h"
+#include "support/FakeOsServices.h"
 #include "support/RecordingLog.h"
 
 namespace zant::test {
@@ -28,8 +29,7 @@ private:
   std::string _name;
 };
 
-class FakeOs : public IOsIo, public IOsRun, public IOsSys, public IOsMouse, public IOsKeyboard,
-               public FakePart<FakeOs, os_impl::IOsServicesProvider> {
+class FakeOs : public FakeOsServices, public FakePart<FakeOs, os_impl::IOsServicesProvider> {
 public:
   FakeOs() : FakePart("os") {}
   core::singleton_ptr<IOsIo> GetIo() override { return Publish<IOsIo>(this); }
@@ -45,9 +45,14 @@ public:
   const char* GetSaveFolder() override { return GetSaveFolder(0); }
   const char* GetSaveFolder(int) override {
     if (g_recorder->fail_save_folder) ZANT_CRASH("File system: no available save folder.");
-    return "/save/";
+    _known = "/save/";
+    return _known;
   }
+  const char* GetKnownSaveFolder() const override { return _known; }
   core::singleton_ptr<IStore> GetStore() override { return Publish<IStore>(this); }
+
+private:
+  const char* _known = "";
 };
 
 class FakeLog : public RecordingLog, public FakePart<FakeLog, kernel_impl::ILogManager> {
@@ -61,14 +66,28 @@ public:
 class FakeFileSystem : public IFileSystem, public FakePart<FakeFileSystem, kernel_impl::IFileSystemManager> {
 public:
   FakeFileSystem() : FakePart("file system") {}
+  bool IsFileExist(const char*) override { return false; }
+  bool IsFilePacked(const char*) override { return false; }
+  bool ResetFile(const char*) override { return false; }
+  read_data_ptr ReadFile(const char*) override { return {}; }
+  read_data_ptr ReadBuffer(const core::ref_ptr<core::buffer>&) override { return {}; }
+  read_data_ptr ReadMemory(const void*, unsigned, read_release) override { return {}; }
+  write_data_ptr WriteFile(const char*, bool) override { return {}; }
+  write_data_ptr WriteBuffer(const core::ref_ptr<core::buffer>&) override { return {}; }
+  write_data_ptr WriteMemory(void*, unsigned, unsigned) override { return {}; }
   core::singleton_ptr<IFileSystem> GetFileSystem() override { return Publish<IFileSystem>(this); }
 };
 
 class FakeWindow : public IWindow, public IWindowInternal, public FakePart<FakeWindow, kernel_impl::IWindowManager> {
 public:
   FakeWindow() : FakePart("window") {}
+  bool IsWindowed() const override { return _windowed; }
+  void SetWindowed(bool windowed) override { _windowed = windowed; }
   core::singleton_ptr<IWindow> GetWindow() override { return Publish<IWindow>(this); }
   core::singleton_ptr<IWindowInternal> GetWindowInternal() override { return Publish<IWindowInternal>(this); }
+
+private:
+  bool _windowed = true;
 };
 
 class FakeGraphics : public IGraphics, public IGraphicsInternal, public IGraphics3d,
