@@ -1,0 +1,32 @@
+// A fresh folder under /tmp for one test, removed with everything in it at the end.
+#pragma once
+
+#include <string>
+
+namespace zant::test {
+
+class TempFolder {
+public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  // Without a trailing separator.
+  const std::string& Path() const { return _path; }
+  // Path() + "/" + relative.
+  std::string operator/(const std::string& relative) const { return _path + "/" + relative; }
+
+  // Creates relative (and its parents) as a folder and answers its full path.
+  std::string MakeFolder(const std::string& relative) const;
+  // Writes text into relative and answers its full path.
+  std::string WriteFile(const std::string& relative, const std::string& text) const;
+
+private:
+  std::string _path;
+};
+
+// The whole contents of a file; empty when it cannot be read.
+std::string ReadWholeFile(const std::string& path);
+
+}  // namespace zant::test
