@@ -168,18 +168,18 @@ void CHtmlLog::WriteLine(int colour, bool bold, const char* text, const char* fi
   char source[kSourceSize] = "";
   if (file) std::snprintf(source, sizeof source, "%s, line %d", file, line);
 
-  // The closing pieces always fit: the escaped text gets the room they leave, the
-  // source the room the text leaves.
+  // The closing pieces always fit. The source (a name from the code) is placed first;
+  // the escaped text, which may come from content or the player, gets what is left.
   size_t closing = std::strlen(kLineEnd) + (bold ? 4 : 0);
-  if (file) closing += std::strlen(kSourceStart) + std::strlen(kSourceEnd);
-  assembled += EscapeWithin(text, RoomLeft(assembled.size() + closing));
-  const size_t source_room = RoomLeft(assembled.size() + closing);
-  if (bold) assembled += "</B>";
+  std::string source_piece;
   if (file) {
-    assembled += kSourceStart;
-    assembled += EscapeWithin(source, source_room);
-    assembled += kSourceEnd;
+    closing += std::strlen(kSourceStart) + std::strlen(kSourceEnd);
+    source_piece = kSourceStart + EscapeWithin(source, RoomLeft(assembled.size() + closing)) + kSourceEnd;
+    closing += source_piece.size() - std::strlen(kSourceStart) - std::strlen(kSourceEnd);
   }
+  assembled += EscapeWithin(text, RoomLeft(assembled.size() + closing));
+  if (bold) assembled += "</B>";
+  assembled += source_piece;
   assembled += kLineEnd;
   Append(assembled.c_str(), "at");
 }
