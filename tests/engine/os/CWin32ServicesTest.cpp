@@ -22,7 +22,7 @@ using test::FakePlatformOs;
 using test::TempFolder;
 
 class OsServicesTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     auto owned = std::make_unique<FakePlatformOs>();
     platform = owned.get();
@@ -85,7 +85,9 @@ TEST_F(OsServicesTest, EdgeCases) {
     os->SetMouseSpeed(value);
     return std::to_string(os->GetMouseSpeed());
   };
-  auto writable = [&](const std::string& path) { return std::string(os->IsFolderWritable(path.c_str()) ? "yes" : "no"); };
+  auto writable = [&](const std::string& path) {
+    return std::string(os->IsFolderWritable(path.c_str()) ? "yes" : "no");
+  };
   const Case cases[] = {
       {"A//B/ makes each level once", [&] { return created("A//B/"); },
        "true " + base + "/A/B/ made: " + base + "/A " + base + "/A/B"},
@@ -117,7 +119,8 @@ TEST_F(OsServicesTest, EdgeCases) {
       {"writable folder outside the apps folder", [&] { return writable(base); }, "yes"},
       {"inside the apps folder, though writable, any case", [&] { return writable(temp / "apps/game"); }, "no"},
       {"the apps folder itself", [&] { return writable(temp / "apps"); }, "no"},
-      {"not writable by the platform", [&] {
+      {"not writable by the platform",
+       [&] {
          platform->not_writable.insert(base);
          return writable(base);
        },
@@ -331,7 +334,7 @@ TEST_F(OsServicesTest, LocalTimeCarriesEveryField) {
 }
 
 class ScriptedWindow : public platform::IPlatformWindow {
-public:
+ public:
   bool PollEvent(platform::WindowEvent&) override { return false; }
   platform::WindowSize DrawableSize() const override { return {800, 600}; }
   std::unique_ptr<platform::IGraphicsDevice> CreateGraphicsDevice(std::string*) override { return nullptr; }

@@ -1,5 +1,6 @@
 #include "kernel/log/impl/CHtmlLog.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -28,7 +29,8 @@ constexpr int kMagenta = 5;
 constexpr int kDarkCyan = 6;
 
 const char* const kLineStart = "<Table cellspacing=0 cellpadding=0 border=0><tr><td><Font Size = 1 Color = GREEN>";
-const char* const kAfterTime = "&nbsp;&nbsp;-&nbsp;&nbsp;</Font></td><td align=left width='1280'><Font Size = 1 Color = ";
+const char* const kAfterTime =
+    "&nbsp;&nbsp;-&nbsp;&nbsp;</Font></td><td align=left width='1280'><Font Size = 1 Color = ";
 const char* const kAfterColour = " Face = Verdana>";
 const char* const kSourceStart = "<Font Color = GRAY>  [";
 const char* const kSourceEnd = "]</Font>";
@@ -38,6 +40,13 @@ SystemTime LocalTime() {
   SystemTime now;
   if (os::sys.IsAlive()) os::sys->GetLocalTime(&now);
   return now;
+}
+
+const char* EntityOf(char c) {
+  if (c == '&') return "&amp;";
+  if (c == '<') return "&lt;";
+  if (c == '>') return "&gt;";
+  return nullptr;
 }
 
 // The text with &, < and > as entities, cut at a character boundary so that it fits in
@@ -50,14 +59,11 @@ std::string EscapeWithin(const char* text, size_t room) {
   while (i < length) {
     std::string unit;
     size_t consumed = 1;
-    switch (text[i]) {
-      case '&': unit = "&amp;"; break;
-      case '<': unit = "&lt;"; break;
-      case '>': unit = "&gt;"; break;
-      default:
-        consumed = core::utf8_lead_length(static_cast<unsigned char>(text[i]));
-        if (consumed > length - i) consumed = length - i;
-        unit.assign(text + i, consumed);
+    if (const char* entity = EntityOf(text[i])) {
+      unit = entity;
+    } else {
+      consumed = std::min<size_t>(core::utf8_lead_length(static_cast<unsigned char>(text[i])), length - i);
+      unit.assign(text + i, consumed);
     }
     if (escaped.size() + unit.size() > room) break;
     escaped += unit;
@@ -119,9 +125,7 @@ unsigned CHtmlLog::GetCount(int index) const {
   Entry(level, colour, bold, file, line, format, args); \
   va_end(args)
 
-void CHtmlLog::Error(int line, const char* file, const char* format, ...) {
-  ZANT_LOG_ENTRY(1, kRed, true, file, line);
-}
+void CHtmlLog::Error(int line, const char* file, const char* format, ...) { ZANT_LOG_ENTRY(1, kRed, true, file, line); }
 void CHtmlLog::Error(const char* format, ...) { ZANT_LOG_ENTRY(1, kRed, true, nullptr, 0); }
 void CHtmlLog::Warning(int line, const char* file, const char* format, ...) {
   ZANT_LOG_ENTRY(2, kRed, false, file, line);
@@ -133,9 +137,7 @@ void CHtmlLog::Debug(int line, const char* file, const char* format, ...) {
 void CHtmlLog::Debug(const char* format, ...) { ZANT_LOG_ENTRY(3, kMagenta, false, nullptr, 0); }
 void CHtmlLog::Message(const char* format, ...) { ZANT_LOG_ENTRY(4, kBlack, false, nullptr, 0); }
 void CHtmlLog::Header(const char* format, ...) { ZANT_LOG_ENTRY(4, kBlack, true, nullptr, 0); }
-void CHtmlLog::Custom(int colour, bool bold, const char* format, ...) {
-  ZANT_LOG_ENTRY(4, colour, bold, nullptr, 0);
-}
+void CHtmlLog::Custom(int colour, bool bold, const char* format, ...) { ZANT_LOG_ENTRY(4, colour, bold, nullptr, 0); }
 void CHtmlLog::Trace(const char* format, ...) { ZANT_LOG_ENTRY(5, kDarkCyan, false, nullptr, 0); }
 
 #undef ZANT_LOG_ENTRY
@@ -146,8 +148,7 @@ void CHtmlLog::Separator() {
   Append("<hr width=100%% noshade size='1px'>", "at");
 }
 
-void CHtmlLog::Entry(int level, int colour, bool bold, const char* file, int line, const char* format,
-                     va_list args) {
+void CHtmlLog::Entry(int level, int colour, bool bold, const char* file, int line, const char* format, va_list args) {
   if (!_opened || format == nullptr || _level < level) return;
   ++_counts[level];
   char text[kTextSize];
@@ -170,15 +171,16 @@ void CHtmlLog::WriteLine(int colour, bool bold, const char* text, const char* fi
 
   // The closing pieces always fit. The source (a name from the code) is placed first;
   // the escaped text, which may come from content or the player, gets what is left.
-  size_t closing = std::strlen(kLineEnd) + (bold ? 4 : 0);
+  const std::string close_bold = bold ? "</B>" : "";
+  const size_t line_end = std::strlen(kLineEnd);
   std::string source_piece;
   if (file) {
-    closing += std::strlen(kSourceStart) + std::strlen(kSourceEnd);
-    source_piece = kSourceStart + EscapeWithin(source, RoomLeft(assembled.size() + closing)) + kSourceEnd;
-    closing += source_piece.size() - std::strlen(kSourceStart) - std::strlen(kSourceEnd);
+    const size_t frame = std::strlen(kSourceStart) + std::strlen(kSourceEnd);
+    source_piece = kSourceStart +
+                   EscapeWithin(source, RoomLeft(assembled.size() + close_bold.size() + frame + line_end)) + kSourceEnd;
   }
-  assembled += EscapeWithin(text, RoomLeft(assembled.size() + closing));
-  if (bold) assembled += "</B>";
+  assembled += EscapeWithin(text, RoomLeft(assembled.size() + close_bold.size() + source_piece.size() + line_end));
+  assembled += close_bold;
   assembled += source_piece;
   assembled += kLineEnd;
   Append(assembled.c_str(), "at");
