@@ -11,7 +11,7 @@ using window_handle = void*;
 struct StoreDesc {
   int mode = 0;                       // save-folder mode 0..3
   std::string store_folder_in_exec;   // relative to the executable's folder
-  std::string store_folder_in_work;   // relative to the user's application-data folder
+  std::string store_folder_in_work = "Zolv/Undefined";  // relative to the user's application-data folder
 };
 
 struct LogDesc {

@@ -3,6 +3,10 @@
 #include <optional>
 
 #include "core/failure.h"
+#include "kernel/log/impl/CEmptyLog.h"
+#include "kernel/log/impl/CHtmlLog.h"
+#include "kernel/store/impl/CStore.h"
+#include "os/services/impl/CWin32Services.h"
 
 namespace zant::kernel_impl {
 
@@ -23,10 +27,11 @@ KernelFactory::creator<Manager, Args...> Missing(const char* part) {
 
 KernelFactory DefaultKernelFactory() {
   KernelFactory factory;
-  factory.create_os_services = Missing<os_impl::IOsServicesProvider>("OS services");
-  factory.create_store = Missing<IStoreManager, const StoreDesc&>("store");
-  factory.create_html_log = Missing<ILogManager, const std::string&>("HTML log");
-  factory.create_empty_log = Missing<ILogManager>("empty log");
+  factory.failure_handler = &CHtmlLog::ReportFailure;
+  factory.create_os_services = [] { return os_impl::CreateOsServices(); };
+  factory.create_store = &CreateStore;
+  factory.create_html_log = [](const std::string& file_name) { return CreateHtmlLog(file_name.c_str()); };
+  factory.create_empty_log = &CreateEmptyLog;
   factory.create_file_system = Missing<IFileSystemManager, const char*, int>("file system");
   factory.create_window = Missing<IWindowManager, const WindowPartDesc&>("window");
   factory.create_graphics = Missing<IGraphicsManager, const GraphicsDesc&>("graphics");
