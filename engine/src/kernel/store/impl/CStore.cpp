@@ -32,17 +32,7 @@ const char* CStore::GetSaveFolder(int mode) {
   // Once chosen, the folder never moves: files already written there must stay found.
   if (!_save_folder.empty()) return _save_folder.c_str();
 
-  if (mode == kExecWhenWritable || mode == kExecWhenRemovable) {
-    const char* exec = os::io->GetExecFolder().c_str();
-    const bool beside_exec =
-        (mode == kExecWhenWritable || os::io->IsRemovableDrive(exec)) && os::io->IsFolderWritable(exec);
-    if (beside_exec)
-      mode = kBesideExec;
-    else if (os::io->IsFolderWritable(os::io->GetWorkFolder().c_str()))
-      mode = kInWork;
-    else
-      ZANT_CRASH("File system: no available save folder.");
-  }
+  mode = ResolveMode(mode);
 
   std::string folder;
   if (mode == kBesideExec) {
@@ -61,6 +51,17 @@ const char* CStore::GetSaveFolder(int mode) {
   if (folder.empty() || (folder.back() != '/' && folder.back() != '\\')) folder += '/';
   _save_folder = folder;
   return _save_folder.c_str();
+}
+
+int CStore::ResolveMode(int mode) {
+  if (mode != kExecWhenWritable && mode != kExecWhenRemovable) return mode;
+  const char* exec = os::io->GetExecFolder().c_str();
+  const bool beside_exec =
+      (mode == kExecWhenWritable || os::io->IsRemovableDrive(exec)) && os::io->IsFolderWritable(exec);
+  if (beside_exec) return kBesideExec;
+  if (os::io->IsFolderWritable(os::io->GetWorkFolder().c_str())) return kInWork;
+  ZANT_CRASH("File system: no available save folder.");
+  return kInWork;
 }
 
 const char* CStore::GetKnownSaveFolder() const { return _save_folder.c_str(); }

@@ -24,6 +24,11 @@ public:
   // IStoreManager
   core::singleton_ptr<IStore> GetStore() override;
 
+  // The automatic modes 2 and 3 decided on the folders as they are now: 0 (beside the
+  // executable) or 1 (application data); other modes come back unchanged. No folder
+  // is created. Fatal when neither folder is writable.
+  static int ResolveMode(int mode);
+
 private:
   int _mode;
   std::string _store_folder_in_exec;
