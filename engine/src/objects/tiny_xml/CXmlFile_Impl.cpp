@@ -93,7 +93,8 @@ bool CXmlFile_Impl::Parse(const char* data, size_t size, parse_failure on_error)
 std::string CXmlFile_Impl::Print() const {
   std::string text;
   string_writer writer(text);
-  _document->save(writer, "    ", pugi::format_indent, pugi::encoding_utf8);
+  // Declarations are printed as the document holds them; none is added.
+  _document->save(writer, "    ", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
   return text;
 }
 
