@@ -21,8 +21,10 @@ std::string MakeLayout(size_t target) {
   std::string text = "<?xml version=\"1.0\"?>\n<Dialogs>\n";
   for (int dialog = 0; text.size() < target; ++dialog) {
     const std::string id = std::to_string(dialog);
-    text += "    <Dialog id=\"ID_DIALOG_" + id + "\" rect=\"0,0,800,600\" modal=\"true\">\n";
-    text += "        <Settings>\n            <Danger level=\"" + id + "\" colour=\"0xFF203040\"/>\n        </Settings>\n";
+    text += "    <Dialog id=\"ID_DIALOG_" + id + "\" rect=\"0,0,800,600\">\n";
+    text += "        <Settings>\n";
+    text += "            <Danger level=\"" + id + "\" colour=\"0xFF203040\"/>\n";
+    text += "        </Settings>\n";
     text += "        <Transformation scale=\"1.0\" pivot=\"400 300\" alpha=\"1\"/>\n";
     text += "        <Control id=\"ID_PAGES\" type=\"pages\" rect=\"10,10,780,580\" tag=\"zolv\">\n";
     for (int page = 0; page < 4; ++page)
@@ -80,7 +82,8 @@ void BM_QueriesWrapper(benchmark::State& state) {
   for (unsigned i = 0; i < dialogs.GetCount(); ++i) nodes.push_back(dialogs.GetNode(i));
   for (auto _ : state) {
     unsigned found = 0;
-    for (int i = 0; i < kQueries; ++i) found += nodes[size_t(i) % nodes.size()].GetNodes(kNodeQueries[i % 3]).GetCount();
+    for (int i = 0; i < kQueries; ++i)
+      found += nodes[size_t(i) % nodes.size()].GetNodes(kNodeQueries[i % 3]).GetCount();
     benchmark::DoNotOptimize(found);
   }
   state.SetItemsProcessed(int64_t(state.iterations()) * kQueries);
@@ -96,7 +99,8 @@ void BM_QueriesRaw(benchmark::State& state) {
                                        pugi::xpath_query(kRawQueries[2])};
   for (auto _ : state) {
     size_t found = 0;
-    for (int i = 0; i < kQueries; ++i) found += queries[i % 3].evaluate_node_set(nodes[size_t(i) % nodes.size()]).size();
+    for (int i = 0; i < kQueries; ++i)
+      found += queries[i % 3].evaluate_node_set(nodes[size_t(i) % nodes.size()]).size();
     benchmark::DoNotOptimize(found);
   }
   state.SetItemsProcessed(int64_t(state.iterations()) * kQueries);

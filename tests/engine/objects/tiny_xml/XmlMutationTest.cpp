@@ -17,7 +17,6 @@ using test::xml_mutant_outcome;
 using Bytes = std::vector<uint8_t>;
 
 Bytes Seed() {
-  const std::string text = std::string(test::kDialogsXml) + test::kResourcesXml;
   // One document: the resource scripts go inside the dialogs' root.
   std::string merged = test::kDialogsXml;
   const std::string resources = test::kResourcesXml;
@@ -32,7 +31,8 @@ Bytes Mutate(const Bytes& seed, std::mt19937& random) {
   for (int round = 0; round < rounds && !bytes.empty(); ++round) {
     switch (random() % 6) {
       case 0:  // bit flips
-        for (int i = 0; i < 1 + static_cast<int>(random() % 8); ++i) bytes[pick(bytes.size())] ^= uint8_t(1u << (random() % 8));
+        for (int i = 0; i < 1 + static_cast<int>(random() % 8); ++i)
+          bytes[pick(bytes.size())] ^= uint8_t(1u << (random() % 8));
         break;
       case 1:  // truncation
         bytes.resize(pick(bytes.size()));
