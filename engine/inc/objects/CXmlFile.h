@@ -12,7 +12,7 @@
 // Document queries: an expression without "//" or a leading "/" is taken from the
 // document ("Dialogs" is the root element); "//ResourceScript/Font" searches the whole
 // document. Results are elements in document order; a malformed expression selects
-// nothing.
+// nothing. Main thread only: the compiled queries are shared by all documents.
 #pragma once
 
 #include <memory>

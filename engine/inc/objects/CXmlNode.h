@@ -5,8 +5,9 @@
 //
 // Queries relative to the node (GetNodes, GetNode, GetChild, RemoveNodes) are XPath 1.0:
 // an expression without "/" names the node's children ("Control"); one holding a "/"
-// ("Settings/Danger") is searched in the node's parent, the node and its descendants.
-// A malformed expression selects nothing. Only elements are returned.
+// ("Settings/Danger") is searched in the node's parent, the node and its descendants,
+// and a leading "/" starts at the parent. A malformed expression selects nothing. Only
+// elements are returned.
 //
 // Typed reads of a present attribute always go through the core text parsers, so a
 // short rectangle gives four zeros rather than the default. Numbers are read and
