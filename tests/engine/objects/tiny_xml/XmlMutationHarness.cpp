@@ -1,0 +1,79 @@
+#include "XmlMutationHarness.h"
+
+#include <string>
+
+#include "XmlTestDoubles.h"
+#include "core/crush_exception.h"
+#include "objects/CXmlFile.h"
+
+namespace zant::test {
+
+namespace {
+
+constexpr const char* kName = "mutant.xml";
+
+// Every query kind the layouts use, on the document and on each dialog it holds.
+void Exercise(CXmlFile& file) {
+  for (const char* xpath : {"Dialogs", "//ResourceScript/Font", "Dialogs/Dialog", "//Danger"})
+    (void)file.GetNodes(xpath).GetCount();
+  const CXmlNodeList dialogs = file.GetNodes("//Dialog");
+  for (unsigned i = 0; i < dialogs.GetCount(); ++i) {
+    CXmlNode dialog = dialogs.GetNode(i);
+    for (const char* xpath : {"Control", "Settings/Danger", "Control[@id='ID_PAGES']/Page[@tag='zolv']", "bad[["}) {
+      const CXmlNodeList found = dialog.GetNodes(xpath);
+      for (unsigned j = 0; j < found.GetCount(); ++j) {
+        const CXmlNode node = found.GetNode(j);
+        (void)node.GetAttributeInt("level", 0);
+        (void)node.GetAttributeRect("rect", core::rect());
+        (void)node.GetAttributeHex("colour", 0);
+        (void)node.GetAttribute("id");
+      }
+    }
+    dialog.RemoveNodes("//Control[@tag='zolv']");
+  }
+}
+
+}  // namespace
+
+xml_mutant_outcome RunXmlMutant(const uint8_t* data, size_t size) {
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+
+  bool fatal_loaded = false;
+  bool fatal_crashed = false;
+  xml_file_ptr file(new CXmlFile());
+  try {
+    file = new CXmlFile(kName, read_data_ptr(new StringReadData(bytes)));
+    fatal_loaded = file->GetNode("/*").IsValid();
+  } catch (const core::crush_exception& crash) {
+    if (std::string(crash.what()).rfind(std::string("xml file '") + kName + "' - parse error '", 0) != 0)
+      return xml_mutant_outcome::unexpected_crash;
+    fatal_crashed = true;
+  }
+
+  bool loaded = false;
+  {
+    ScopedMemoryFileSystem fs;
+    fs->files[kName] = bytes;
+    CXmlFile lenient;
+    loaded = lenient.Load(kName);
+  }
+  const bool empty = bytes.empty() || bytes[0] == '\0';
+  if (empty) {
+    if (loaded || fatal_loaded || fatal_crashed) return xml_mutant_outcome::forms_disagree;
+    return xml_mutant_outcome::empty;
+  }
+  if (loaded != fatal_loaded || fatal_crashed == fatal_loaded) return xml_mutant_outcome::forms_disagree;
+  if (!loaded) return xml_mutant_outcome::parse_error;
+
+  Exercise(*file);
+  StringWriteData printed;
+  if (!file->SaveTo(&printed)) return xml_mutant_outcome::loaded;  // everything removed
+  try {
+    const CXmlFile again(printed.text, true);
+  } catch (const core::crush_exception&) {
+    return xml_mutant_outcome::reprint_failed;
+  }
+  return xml_mutant_outcome::loaded;
+}
+
+}  // namespace zant::test
