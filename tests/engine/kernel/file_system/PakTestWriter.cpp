@@ -79,6 +79,35 @@ std::vector<uint8_t> WriteTestPak(const TestPak& pak, TestPakLayout* layout) {
   return out;
 }
 
+TestPakEntry Entry(std::string name, std::vector<uint8_t> data, bool compress) {
+  TestPakEntry entry;
+  entry.name = std::move(name);
+  entry.data = std::move(data);
+  entry.compress = compress;
+  return entry;
+}
+
+std::vector<uint8_t> Bytes(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
+
+std::vector<ListedPakEntry> ListPak(const std::vector<uint8_t>& pak, const std::string& key_text) {
+  std::vector<ListedPakEntry> listed;
+  if (pak.size() < 12) return listed;
+  const auto read_at = [&pak](uint64_t position, void* out, size_t count) {
+    if (position > pak.size() || count > pak.size() - position) return false;
+    std::copy_n(pak.data() + position, count, static_cast<uint8_t*>(out));
+    return true;
+  };
+  PakCipher cipher;
+  std::vector<uint8_t> scratch, directory;
+  const std::string text = key_text.empty() ? kPakDefaultKeyText : key_text;
+  if (!UnpackPakDirectory(read_at, pak.size(), GetLe32(pak.data() + 8), PakPassword(text), cipher, scratch,
+                          directory) ||
+      !ParsePakDirectory(directory.data(), static_cast<uint32_t>(directory.size()),
+                         [&listed](const char* key, const PakEntry& entry) { listed.push_back({key, entry}); }))
+    listed.clear();
+  return listed;
+}
+
 std::vector<uint8_t> TextBytes(size_t size, uint32_t seed) {
   static const char* const words[] = {"tile ", "gem ", "tower ", "harbour ", "bridge ", "market ", "\n"};
   std::mt19937 random(seed);

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "kernel/file_system/impl/PakFormat.h"
+
 namespace zant::test {
 
 struct TestPakEntry {
@@ -19,6 +21,9 @@ struct TestPakEntry {
   // Directory fields written instead of the true ones.
   std::optional<uint32_t> compressed_flag, offset, size, packed_size;
 };
+
+TestPakEntry Entry(std::string name, std::vector<uint8_t> data, bool compress = false);
+std::vector<uint8_t> Bytes(const std::string& text);
 
 struct TestPak {
   std::vector<TestPakEntry> entries;
@@ -40,6 +45,14 @@ struct TestPakLayout {
 };
 
 std::vector<uint8_t> WriteTestPak(const TestPak& pak, TestPakLayout* layout = nullptr);
+
+struct ListedPakEntry {
+  std::string key;
+  kernel_impl::PakEntry entry;
+};
+
+// The directory of an archive image through the engine's own parsing; empty when damaged.
+std::vector<ListedPakEntry> ListPak(const std::vector<uint8_t>& pak, const std::string& key_text = "");
 
 std::vector<uint8_t> TextBytes(size_t size, uint32_t seed);    // compressible
 std::vector<uint8_t> RandomBytes(size_t size, uint32_t seed);  // incompressible
