@@ -2,6 +2,8 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 
@@ -16,8 +18,8 @@
 #include "os/os.h"
 
 // The file system may outlive the log at teardown, so every line asks first.
-#define FS_LOG(kind, ...)                                  \
-  do {                                                     \
+#define FS_LOG(kind, ...)                                                   \
+  do {                                                                      \
     if (::zant::kernel::IsLogAlive()) ::zant::kernel::log->kind(__VA_ARGS__); \
   } while (0)
 
