@@ -1,0 +1,167 @@
+// Reading every entry of a generated archive through the pak file system against
+// reading the same bytes from plain files (fread, and uncompress for the compressed
+// ones). Reports the throughput ratio, pak over plain; the target is at least 0.8.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <zlib.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <random>
+
+#include "PakWriter.h"
+#include "ToolServices.h"
+#include "kernel/file_system/impl/CPakFileSystem.h"
+#include "kernel/file_system/impl/PakFormat.h"
+
+namespace {
+
+using namespace zant;
+
+struct BenchFile {
+  std::string key;
+  std::string plain_path;
+  uint32_t size;
+  bool compressed;
+};
+
+std::vector<uint8_t> Generate(size_t size, bool text, std::mt19937& random) {
+  static const char* const words[] = {"tile ", "gem ", "tower ", "harbour ", "bridge ", "market ", "\n"};
+  std::vector<uint8_t> bytes;
+  bytes.reserve(size);
+  while (bytes.size() < size) {
+    if (text) {
+      const char* word = words[random() % 7];
+      while (*word && bytes.size() < size) bytes.push_back(static_cast<uint8_t>(*word++));
+    } else {
+      bytes.push_back(static_cast<uint8_t>(random()));
+    }
+  }
+  return bytes;
+}
+
+void Write(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  std::fwrite(bytes.data(), 1, bytes.size(), file);
+  std::fclose(file);
+}
+
+// 200 files of 4 KiB to 1 MiB: even ones compressible text, odd ones random bytes.
+class Corpus {
+public:
+  Corpus() {
+    char pattern[] = "/tmp/zant_pak_bench_XXXXXX";
+    _folder = mkdtemp(pattern);
+    std::mt19937 random(2026);
+    std::vector<zpak::PakSource> sources;
+    for (int i = 0; i < 200; ++i) {
+      const size_t size = static_cast<size_t>(4096.0 * std::pow(256.0, (random() % 1000) / 999.0));
+      const bool text = i % 2 == 0;
+      std::vector<uint8_t> data = Generate(size, text, random);
+      BenchFile file{"bench/file" + std::to_string(i) + (text ? ".txt" : ".bin"),
+                     _folder + "/plain" + std::to_string(i), static_cast<uint32_t>(size), text};
+      if (text) {
+        uLongf length = compressBound(size);
+        std::vector<uint8_t> packed(length);
+        compress2(packed.data(), &length, data.data(), size, Z_BEST_COMPRESSION);
+        packed.resize(length);
+        Write(file.plain_path, packed);
+      } else {
+        Write(file.plain_path, data);
+      }
+      total += size;
+      files.push_back(file);
+      sources.push_back({file.key, std::move(data)});
+    }
+    std::vector<uint8_t> image;
+    std::string error;
+    zpak::WritePak(sources, kernel_impl::kPakDefaultKeyText, &image, &error);
+    pak_path = _folder + "/bench.pak";
+    Write(pak_path, image);
+  }
+  ~Corpus() { std::filesystem::remove_all(_folder); }
+
+  std::vector<BenchFile> files;
+  std::string pak_path;
+  uint64_t total = 0;
+
+private:
+  std::string _folder;
+};
+
+Corpus& TheCorpus() {
+  static Corpus corpus;
+  return corpus;
+}
+
+void BM_ReadThroughPak(benchmark::State& state) {
+  Corpus& corpus = TheCorpus();
+  zpak::ToolServices services;
+  auto manager = kernel_impl::CreatePakFileSystem(corpus.pak_path.c_str(), 2);
+  IFileSystem* fs = manager->GetFileSystem().ptr;
+  for (auto _ : state) {
+    for (const BenchFile& file : corpus.files) {
+      read_data_ptr stream = fs->ReadFile(file.key.c_str());
+      benchmark::DoNotOptimize(stream->GetData());
+    }
+  }
+  manager->Destroy();
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * corpus.total));
+}
+
+void BM_ReadPlainFiles(benchmark::State& state) {
+  Corpus& corpus = TheCorpus();
+  for (auto _ : state) {
+    for (const BenchFile& file : corpus.files) {
+      std::FILE* in = std::fopen(file.plain_path.c_str(), "rb");
+      std::fseek(in, 0, SEEK_END);
+      const long length = std::ftell(in);
+      std::fseek(in, 0, SEEK_SET);
+      std::unique_ptr<uint8_t[]> bytes(new uint8_t[length]);
+      std::fread(bytes.get(), 1, length, in);
+      std::fclose(in);
+      if (file.compressed) {
+        std::unique_ptr<uint8_t[]> unpacked(new uint8_t[file.size]);
+        uLongf size = file.size;
+        uncompress(unpacked.get(), &size, bytes.get(), length);
+        benchmark::DoNotOptimize(unpacked.get());
+      } else {
+        benchmark::DoNotOptimize(bytes.get());
+      }
+    }
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * corpus.total));
+}
+
+BENCHMARK(BM_ReadThroughPak)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadPlainFiles)->Unit(benchmark::kMillisecond);
+
+// Keeps each benchmark's time per iteration for the ratio printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs)
+      if (run.run_type == Run::RT_Iteration) times[run.run_name.function_name] = run.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const double pak = reporter.times["BM_ReadThroughPak"];
+  const double plain = reporter.times["BM_ReadPlainFiles"];
+  if (pak > 0 && plain > 0)
+    std::cout << "pak read throughput / plain files: " << plain / pak << " (target >= 0.8)\n";
+  benchmark::Shutdown();
+  return 0;
+}
