@@ -32,8 +32,16 @@ bool IsDirectory(const std::string& path) {
   return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-// A rename that refuses to replace, for file systems without RENAME_NOREPLACE.
-bool RenameByLink(const std::string& from, const std::string& to) {
+void SyncFolder(const std::string& folder) {
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);  // best effort: the rename itself has already succeeded
+  close(fd);
+}
+
+}  // namespace
+
+bool CPosixFiles::RenameByLink(const std::string& from, const std::string& to) {
   if (link(from.c_str(), to.c_str()) == 0) {
     if (unlink(from.c_str()) == 0) return true;
     const int error = errno;
@@ -48,15 +56,6 @@ bool RenameByLink(const std::string& from, const std::string& to) {
   }
   return false;
 }
-
-void SyncFolder(const std::string& folder) {
-  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  fsync(fd);  // best effort: the rename itself has already succeeded
-  close(fd);
-}
-
-}  // namespace
 
 std::string CPosixFiles::FopenMode(const std::string& mode) {
   std::string out;

@@ -38,6 +38,11 @@ public:
   // The fopen mode for a caller's mode: without the Windows-only 'R', close-on-exec.
   static std::string FopenMode(const std::string& mode);
 
+  // A rename that refuses to replace, for file systems without RENAME_NOREPLACE: a file
+  // is linked to its new name and unlinked from the old one; a folder, which cannot be
+  // linked, is renamed after a check that leaves a short race. Paths as they are.
+  static bool RenameByLink(const std::string& from, const std::string& to);
+
 private:
   bool WriteTemporary(int fd, const void* data, std::size_t size);
 

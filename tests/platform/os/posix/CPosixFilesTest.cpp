@@ -135,6 +135,26 @@ TEST_F(CPosixFilesTest, RenameMovesFilesAndFolders) {
   EXPECT_FALSE(files.RenameFile("", temp / "other.xml"));
 }
 
+// The way file systems without RENAME_NOREPLACE rename, taken directly.
+TEST_F(CPosixFilesTest, RenameByLinkMovesButNeverReplaces) {
+  temp.Write("from.xml", "from");
+  temp.Write("to.xml", "to");
+  temp.Write("Folder/in.xml", "in");
+  temp.MakeFolders("Taken");
+  EXPECT_FALSE(CPosixFiles::RenameByLink(temp / "from.xml", temp / "to.xml"));
+  EXPECT_FALSE(CPosixFiles::RenameByLink(temp / "Folder", temp / "Taken"));
+  EXPECT_FALSE(CPosixFiles::RenameByLink(temp / "Folder", temp / "to.xml"));
+  EXPECT_FALSE(CPosixFiles::RenameByLink(temp / "missing.xml", temp / "new.xml"));
+  EXPECT_EQ(temp.Listing(), "Folder Taken from.xml to.xml");
+  EXPECT_EQ(temp.Read("to.xml"), "to");
+
+  EXPECT_TRUE(CPosixFiles::RenameByLink(temp / "from.xml", temp / "new.xml"));
+  EXPECT_TRUE(CPosixFiles::RenameByLink(temp / "Folder", temp / "Moved"));
+  EXPECT_EQ(temp.Listing(), "Moved Taken new.xml to.xml");
+  EXPECT_EQ(temp.Read("new.xml"), "from");
+  EXPECT_EQ(temp.Read("Moved/in.xml"), "in");
+}
+
 TEST_F(CPosixFilesTest, DeleteRemovesFilesButNotFolders) {
   temp.Write("Folder/in.xml", "in");
   temp.MakeFolders("Empty");
@@ -225,8 +245,18 @@ TEST_P(CPosixFilesFaultTest, AFailedReplaceLeavesTheOldFileAndNoTemporary) {
   EXPECT_EQ(temp.Read("Save/config.xml"), data);
 }
 
+std::string FaultName(const ::testing::TestParamInfo<ReplaceFault>& info) {
+  switch (info.param) {
+    case ReplaceFault::Write: return "write";
+    case ReplaceFault::Sync: return "sync";
+    case ReplaceFault::Rename: return "rename";
+    case ReplaceFault::None: break;
+  }
+  return "none";
+}
+
 INSTANTIATE_TEST_SUITE_P(Steps, CPosixFilesFaultTest,
-                         ::testing::Values(ReplaceFault::Write, ReplaceFault::Sync, ReplaceFault::Rename));
+                         ::testing::Values(ReplaceFault::Write, ReplaceFault::Sync, ReplaceFault::Rename), FaultName);
 
 TEST_F(CPosixFilesTest, ReplaceFailsWhereNoFileCanBe) {
   temp.MakeFolders("Folder/inner");
