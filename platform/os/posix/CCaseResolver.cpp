@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -58,10 +59,24 @@ std::string CCaseResolver::FolderKey(const std::string& folder) {
   return key.empty() ? "." : key;
 }
 
-void CCaseResolver::ForgetFolder(const std::string& folder) { _listings.erase(FolderKey(folder)); }
+std::string CCaseResolver::KeyOf(const std::string& folder) {
+  const std::string path = WithForwardSlashes(folder);
+  if (!path.empty() && path[0] == '/') return FolderKey(path);
+  if (_current.empty()) {
+    std::vector<char> buffer(256);
+    while (getcwd(buffer.data(), buffer.size()) == nullptr) {
+      if (errno != ERANGE) return FolderKey(path);  // no current folder: keep the relative key
+      buffer.resize(buffer.size() * 2);
+    }
+    _current = buffer.data();
+  }
+  return FolderKey(_current + "/" + path);
+}
+
+void CCaseResolver::ForgetFolder(const std::string& folder) { _listings.erase(KeyOf(folder)); }
 
 void CCaseResolver::ForgetTree(const std::string& folder) {
-  const std::string key = FolderKey(folder);
+  const std::string key = KeyOf(folder);
   const std::string below = key == "/" ? key : key + "/";
   for (auto it = _listings.begin(); it != _listings.end();) {
     if (it->first == key || it->first.compare(0, below.size(), below) == 0) {
@@ -84,7 +99,7 @@ void CCaseResolver::ForgetParentOf(const std::string& path) {
 }
 
 const CCaseResolver::Listing* CCaseResolver::ListingOf(const std::string& folder) {
-  const std::string key = FolderKey(folder);
+  const std::string key = KeyOf(folder);
   const auto found = _listings.find(key);
   if (found != _listings.end()) return &found->second;
 

@@ -28,9 +28,12 @@ public:
   void ForgetFolder(const std::string& folder);
   // Drops the folder's listing and those of every folder below it.
   void ForgetTree(const std::string& folder);
-  // Drops every listing; needed when the current folder changes, since relative
-  // folders are cached by their relative names.
-  void ForgetAll() { _listings.clear(); }
+  // Drops every listing and the remembered current folder; called when the current
+  // folder changes.
+  void ForgetAll() {
+    _listings.clear();
+    _current.clear();
+  }
 
   // '\' as '/'.
   static std::string WithForwardSlashes(const std::string& path);
@@ -48,8 +51,13 @@ private:
 
   // Null when the folder cannot be read (missing, not a folder, no permission).
   const Listing* ListingOf(const std::string& folder);
+  // Listings are kept under absolute keys, so a folder named relatively and absolutely
+  // is one entry and forgetting either form forgets it.
+  std::string KeyOf(const std::string& folder);
 
   std::unordered_map<std::string, Listing> _listings;
+  // The current folder as first asked; empty until then.
+  std::string _current;
 };
 
 }  // namespace zant::platform

@@ -62,9 +62,15 @@ TEST(CCaseResolverTest, RelativePathsResolveAgainstTheCurrentFolder) {
   const std::string before = std::filesystem::current_path();
   std::filesystem::current_path(temp.Path());
   const auto resolved = resolver.Resolve("levels\\one.xml");
+  // One listing, whichever way the folder is named: forgetting it by its absolute name
+  // shows the new file to a relative request.
+  temp.Write("Levels/Two.xml", "2");
+  resolver.ForgetParentOf(temp / "Levels/Two.xml");
+  const auto second = resolver.Resolve("levels/TWO.xml");
   std::filesystem::current_path(before);
   EXPECT_EQ(resolved.path, "Levels/One.xml");
   EXPECT_TRUE(resolved.exists);
+  EXPECT_EQ(second.path, "Levels/Two.xml");
 }
 
 TEST(CCaseResolverTest, ListingsAreCachedUntilForgotten) {
