@@ -12,7 +12,8 @@ bool IsSet(const char* value) { return value != nullptr && value[0] != '\0'; }
 }  // namespace
 
 MessageBoxEnvironment MessageBoxEnvironment::FromProcess() {
-  return {std::getenv("CI"), std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"), std::getenv("ZANT_NO_MESSAGE_BOX")};
+  return {std::getenv("CI"), std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
+          std::getenv("ZANT_NO_MESSAGE_BOX")};
 }
 
 bool MessageBoxMayBlock(const MessageBoxEnvironment& environment) {

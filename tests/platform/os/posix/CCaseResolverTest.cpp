@@ -99,7 +99,9 @@ void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.folder; }
 
 class CCaseResolverKeyTest : public ::testing::TestWithParam<KeyCase> {};
 
-TEST_P(CCaseResolverKeyTest, OneKeyPerFolder) { EXPECT_EQ(CCaseResolver::FolderKey(GetParam().folder), GetParam().key); }
+TEST_P(CCaseResolverKeyTest, OneKeyPerFolder) {
+  EXPECT_EQ(CCaseResolver::FolderKey(GetParam().folder), GetParam().key);
+}
 
 INSTANTIATE_TEST_SUITE_P(Cases, CCaseResolverKeyTest,
                          ::testing::Values(KeyCase{"", "."}, KeyCase{".", "."}, KeyCase{"./", "."},

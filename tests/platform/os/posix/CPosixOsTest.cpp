@@ -141,7 +141,8 @@ protected:
   }
 
   TempFolder temp;
-  ScopedEnv path{"PATH", (temp.Path() + "/bin:" + (std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin")).c_str()};
+  ScopedEnv path{"PATH",
+                 (temp.Path() + "/bin:" + (std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin")).c_str()};
 };
 
 TEST_F(CPosixOsShellOpenTest, TheTargetArrivesVerbatimAsOneArgument) {

@@ -26,8 +26,8 @@ TEST(CProcessLauncherTest, LaunchReturnsWhileTheChildRuns) {
   TempFolder temp;
   CProcessLauncher launcher;
   // The child runs until the test lets it go (or for at most 30 s).
-  ASSERT_TRUE(launcher.Launch({"sh", "-c", "i=0; while [ ! -e \"$1\" ] && [ $i -lt 300 ]; do sleep 0.1; i=$((i+1)); done",
-                               "sh", temp / "go"}));
+  const char* wait_for_go = "i=0; while [ ! -e \"$1\" ] && [ $i -lt 300 ]; do sleep 0.1; i=$((i+1)); done";
+  ASSERT_TRUE(launcher.Launch({"sh", "-c", wait_for_go, "sh", temp / "go"}));
   EXPECT_EQ(launcher.RunningChildren(), 1u);
   temp.Write("go", "");
   size_t running = 1;

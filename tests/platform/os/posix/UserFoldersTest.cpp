@@ -83,7 +83,9 @@ std::string WithTemp(std::string text, const std::string& temp) {
 }
 
 TEST_P(UserFoldersDocsTest, ReadsTheDocumentsFolderFromUserDirs) {
-  if (GetParam().user_dirs != nullptr) temp.Write(".config/user-dirs.dirs", WithTemp(GetParam().user_dirs, temp.Path()));
+  if (GetParam().user_dirs != nullptr) {
+    temp.Write(".config/user-dirs.dirs", WithTemp(GetParam().user_dirs, temp.Path()));
+  }
   CPosixOs os;
   const std::string expected = WithTemp(GetParam().docs, temp.Path());
   EXPECT_EQ(os.GetDocsFolder(), expected);
