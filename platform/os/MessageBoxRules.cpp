@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace zant::platform {
 namespace {
@@ -11,12 +12,14 @@ bool IsSet(const char* value) { return value != nullptr && value[0] != '\0'; }
 }  // namespace
 
 MessageBoxEnvironment MessageBoxEnvironment::FromProcess() {
-  return {std::getenv("CI"), std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY")};
+  return {std::getenv("CI"), std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
+          std::getenv("ZANT_NO_MESSAGE_BOX")};
 }
 
 bool MessageBoxMayBlock(const MessageBoxEnvironment& environment) {
   // A modal box nobody can see would hang an unattended run for ever.
   if (IsSet(environment.ci)) return false;
+  if (IsSet(environment.no_box) && std::strcmp(environment.no_box, "0") != 0) return false;
   return IsSet(environment.display) || IsSet(environment.wayland_display);
 }
 

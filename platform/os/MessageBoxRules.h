@@ -11,11 +11,15 @@ struct MessageBoxEnvironment {
   const char* ci = nullptr;
   const char* display = nullptr;
   const char* wayland_display = nullptr;
+  // ZANT_NO_MESSAGE_BOX: any value but "0" switches boxes off (scripts that run the
+  // program unattended set it).
+  const char* no_box = nullptr;
 
   static MessageBoxEnvironment FromProcess();
 };
 
-// True when a modal box may be shown: not under CI, and some display is known.
+// True when a modal box may be shown: not under CI, not switched off, and some display
+// is known.
 bool MessageBoxMayBlock(const MessageBoxEnvironment& environment);
 
 // "caption: text" as one line: each run of line breaks inside the text becomes one

@@ -1,6 +1,7 @@
 #include "platform/os/headless/CHeadlessOs.h"
 
 #include "platform/os/MessageBoxRules.h"
+#include "platform/os/posix/UserFolders.h"
 
 namespace zant::platform {
 
@@ -9,24 +10,35 @@ void CHeadlessOs::ShowMessageBox(MessageBoxIcon icon, const std::string& caption
   WriteMessageBoxLine(caption, text);
 }
 
-// Not yet implemented: every primitive answers failure.
-LocalTime CHeadlessOs::GetLocalTime() { return {}; }
-std::FILE* CHeadlessOs::OpenFile(const std::string&, const std::string&) { return nullptr; }
-bool CHeadlessOs::DeleteFile(const std::string&) { return false; }
-bool CHeadlessOs::RenameFile(const std::string&, const std::string&) { return false; }
-bool CHeadlessOs::Exists(const std::string&) { return false; }
-bool CHeadlessOs::IsFolder(const std::string&) { return false; }
-MakeFolderResult CHeadlessOs::MakeFolder(const std::string&) { return MakeFolderResult::Failed; }
-bool CHeadlessOs::RemoveFolder(const std::string&) { return false; }
-bool CHeadlessOs::IsWritableFolder(const std::string&) { return false; }
-bool CHeadlessOs::ReplaceFile(const std::string&, const void*, std::size_t) { return false; }
-bool CHeadlessOs::SetCurrentFolder(const std::string&) { return false; }
-std::string CHeadlessOs::GetCurrentFolder() { return {}; }
-std::string CHeadlessOs::GetExecFolder() { return {}; }
-std::string CHeadlessOs::GetAppsFolder() { return {}; }
-std::string CHeadlessOs::GetWorkFolder() { return {}; }
-std::string CHeadlessOs::GetDocsFolder() { return {}; }
-bool CHeadlessOs::IsRemovableDrive(const std::string&) { return false; }
-bool CHeadlessOs::ShellOpen(const std::string&) { return false; }
+std::FILE* CHeadlessOs::OpenFile(const std::string& path, const std::string& mode) {
+  return _files.OpenFile(path, mode);
+}
+bool CHeadlessOs::DeleteFile(const std::string& path) { return _files.DeleteFile(path); }
+bool CHeadlessOs::RenameFile(const std::string& from, const std::string& to) { return _files.RenameFile(from, to); }
+bool CHeadlessOs::Exists(const std::string& path) { return _files.Exists(path); }
+bool CHeadlessOs::IsFolder(const std::string& path) { return _files.IsFolder(path); }
+MakeFolderResult CHeadlessOs::MakeFolder(const std::string& path) { return _files.MakeFolder(path); }
+bool CHeadlessOs::RemoveFolder(const std::string& path) { return _files.RemoveFolder(path); }
+
+bool CHeadlessOs::IsWritableFolder(const std::string& path) {
+  if (_unwritable.count(WithoutTrailingSlash(_files.Resolve(path))) != 0) return false;
+  return _files.IsWritableFolder(path);
+}
+
+bool CHeadlessOs::ReplaceFile(const std::string& path, const void* data, std::size_t size) {
+  return _files.ReplaceFile(path, data, size);
+}
+bool CHeadlessOs::SetCurrentFolder(const std::string& path) { return _files.SetCurrentFolder(path); }
+std::string CHeadlessOs::GetCurrentFolder() { return _files.GetCurrentFolder(); }
+
+std::string CHeadlessOs::GetWorkFolder() { return EnsureFolder(_work_folder, 0700); }
+std::string CHeadlessOs::GetDocsFolder() { return EnsureFolder(_docs_folder, 0777); }
+
+bool CHeadlessOs::IsRemovableDrive(const std::string&) { return _removable; }
+
+bool CHeadlessOs::ShellOpen(const std::string& target) {
+  _shell_opens.push_back(target);
+  return true;
+}
 
 }  // namespace zant::platform

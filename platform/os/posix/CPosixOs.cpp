@@ -3,9 +3,12 @@
 #include <SDL.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <ctime>
 
 #include "platform/os/MessageBoxRules.h"
+#include "platform/os/MountInfoParser.h"
+#include "platform/os/posix/UserFolders.h"
 
 namespace zant::platform {
 namespace {
@@ -47,24 +50,70 @@ void CPosixOs::ShowMessageBox(MessageBoxIcon icon, const std::string& caption, c
   WriteMessageBoxLine(caption, text);
 }
 
-// Not yet implemented: every primitive answers failure.
-LocalTime CPosixOs::GetLocalTime() { return {}; }
-std::FILE* CPosixOs::OpenFile(const std::string&, const std::string&) { return nullptr; }
-bool CPosixOs::DeleteFile(const std::string&) { return false; }
-bool CPosixOs::RenameFile(const std::string&, const std::string&) { return false; }
-bool CPosixOs::Exists(const std::string&) { return false; }
-bool CPosixOs::IsFolder(const std::string&) { return false; }
-MakeFolderResult CPosixOs::MakeFolder(const std::string&) { return MakeFolderResult::Failed; }
-bool CPosixOs::RemoveFolder(const std::string&) { return false; }
-bool CPosixOs::IsWritableFolder(const std::string&) { return false; }
-bool CPosixOs::ReplaceFile(const std::string&, const void*, std::size_t) { return false; }
-bool CPosixOs::SetCurrentFolder(const std::string&) { return false; }
-std::string CPosixOs::GetCurrentFolder() { return {}; }
-std::string CPosixOs::GetExecFolder() { return {}; }
-std::string CPosixOs::GetAppsFolder() { return {}; }
-std::string CPosixOs::GetWorkFolder() { return {}; }
-std::string CPosixOs::GetDocsFolder() { return {}; }
-bool CPosixOs::IsRemovableDrive(const std::string&) { return false; }
-bool CPosixOs::ShellOpen(const std::string&) { return false; }
+LocalTime CPosixOs::ToLocalTime(int64_t seconds, int64_t nanoseconds) {
+  const time_t whole = static_cast<time_t>(seconds);
+  tm parts{};
+  if (localtime_r(&whole, &parts) == nullptr) return {};
+  LocalTime time;
+  time.year = parts.tm_year + 1900;
+  time.month = parts.tm_mon + 1;
+  time.day_of_week = parts.tm_wday;
+  time.day = parts.tm_mday;
+  time.hour = parts.tm_hour;
+  time.minute = parts.tm_min;
+  time.second = parts.tm_sec;
+  time.milliseconds = static_cast<int>(nanoseconds / 1000000);
+  return time;
+}
+
+LocalTime CPosixOs::GetLocalTime() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return ToLocalTime(now.tv_sec, now.tv_nsec);
+}
+
+std::FILE* CPosixOs::OpenFile(const std::string& path, const std::string& mode) { return _files.OpenFile(path, mode); }
+bool CPosixOs::DeleteFile(const std::string& path) { return _files.DeleteFile(path); }
+bool CPosixOs::RenameFile(const std::string& from, const std::string& to) { return _files.RenameFile(from, to); }
+bool CPosixOs::Exists(const std::string& path) { return _files.Exists(path); }
+bool CPosixOs::IsFolder(const std::string& path) { return _files.IsFolder(path); }
+MakeFolderResult CPosixOs::MakeFolder(const std::string& path) { return _files.MakeFolder(path); }
+bool CPosixOs::RemoveFolder(const std::string& path) { return _files.RemoveFolder(path); }
+bool CPosixOs::IsWritableFolder(const std::string& path) { return _files.IsWritableFolder(path); }
+bool CPosixOs::ReplaceFile(const std::string& path, const void* data, std::size_t size) {
+  return _files.ReplaceFile(path, data, size);
+}
+bool CPosixOs::SetCurrentFolder(const std::string& path) { return _files.SetCurrentFolder(path); }
+std::string CPosixOs::GetCurrentFolder() { return _files.GetCurrentFolder(); }
+
+std::string CPosixOs::GetExecFolder() { return ExecFolder(); }
+std::string CPosixOs::GetAppsFolder() { return AppsFolder(); }
+// Private to the user, as the XDG rules ask of the data home.
+std::string CPosixOs::GetWorkFolder() { return EnsureFolder(DataHomeFolder(), 0700); }
+std::string CPosixOs::GetDocsFolder() { return EnsureFolder(DocumentsFolder(), 0777); }
+
+bool CPosixOs::IsRemovableDrive(const std::string& path) {
+  if (path.empty()) return false;
+  std::string where = _files.Resolve(path);
+  if (where[0] != '/') where = _files.GetCurrentFolder() + "/" + where;
+  // Through links to where the data really lies.
+  if (char* real = realpath(where.c_str(), nullptr)) {
+    where = real;
+    std::free(real);
+  }
+  std::FILE* file = std::fopen("/proc/self/mountinfo", "re");
+  if (file == nullptr) return false;
+  std::string text;
+  char chunk[4096];
+  size_t got;
+  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, got);
+  std::fclose(file);
+  return IsOnRemovableDrive(text, where);
+}
+
+bool CPosixOs::ShellOpen(const std::string& target) {
+  if (target.empty()) return false;
+  return _launcher.Launch({"xdg-open", target});
+}
 
 }  // namespace zant::platform

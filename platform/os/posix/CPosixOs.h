@@ -1,9 +1,12 @@
-// The real OS primitives: CLOCK_MONOTONIC, nanosleep and SDL's message box.
+// The real OS primitives: CLOCK_MONOTONIC, nanosleep, SDL's message box, the POSIX file
+// layer, the XDG folders, /proc/self/mountinfo and xdg-open.
 #pragma once
 
 #include <cstdint>
 
 #include "platform/os/IPlatformOs.h"
+#include "platform/os/posix/CPosixFiles.h"
+#include "platform/os/posix/CProcessLauncher.h"
 
 namespace zant::platform {
 
@@ -33,6 +36,12 @@ public:
 
   // A monotonic time as wrapping milliseconds: the low 32 bits of the whole count.
   static uint32_t WrappingMs(int64_t seconds, int64_t nanoseconds);
+  // A CLOCK_REALTIME reading as this time zone's calendar time.
+  static LocalTime ToLocalTime(int64_t seconds, int64_t nanoseconds);
+
+private:
+  CPosixFiles _files;
+  CProcessLauncher _launcher;
 };
 
 }  // namespace zant::platform

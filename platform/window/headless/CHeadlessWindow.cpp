@@ -19,8 +19,13 @@ std::unique_ptr<IGraphicsDevice> CHeadlessWindow::CreateGraphicsDevice(std::stri
   return std::make_unique<CRecordingGraphicsDevice>(DrawableSize());
 }
 
-// Not yet implemented.
-CursorPosition CHeadlessWindow::GetCursorPosition() { return {}; }
-void CHeadlessWindow::SetCursorPosition(int, int) {}
+CursorPosition CHeadlessWindow::GetCursorPosition() { return _cursor; }
+
+void CHeadlessWindow::SetCursorPosition(int x, int y) {
+  // A warp moves the cursor; whether it is inside stays as scripted.
+  _cursor.x = x;
+  _cursor.y = y;
+  _last_warp = CursorWarp{x, y};
+}
 
 }  // namespace zant::platform

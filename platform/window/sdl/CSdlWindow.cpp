@@ -71,8 +71,26 @@ std::unique_ptr<IGraphicsDevice> CSdlWindow::CreateGraphicsDevice(std::string* w
   return CGlGraphicsDevice::Create(_window, why);
 }
 
-// Not yet implemented.
-CursorPosition CSdlWindow::GetCursorPosition() { return {}; }
-void CSdlWindow::SetCursorPosition(int, int) {}
+CursorPosition CSdlWindow::GetCursorPosition() {
+  // The global state, not SDL's per-window one: it stays current outside the window.
+  int global_x = 0;
+  int global_y = 0;
+  SDL_GetGlobalMouseState(&global_x, &global_y);
+  int window_x = 0;
+  int window_y = 0;
+  SDL_GetWindowPosition(_window, &window_x, &window_y);
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(_window, &width, &height);
+
+  CursorPosition cursor;
+  cursor.x = global_x - window_x;
+  cursor.y = global_y - window_y;
+  cursor.inside = SDL_GetMouseFocus() == _window && cursor.x >= 0 && cursor.y >= 0 && cursor.x < width &&
+                  cursor.y < height;
+  return cursor;
+}
+
+void CSdlWindow::SetCursorPosition(int x, int y) { SDL_WarpMouseInWindow(_window, x, y); }
 
 }  // namespace zant::platform

@@ -17,6 +17,8 @@ if [ "${ZANT_E2E_INSIDE:-}" != 1 ]; then
   chmod 700 "$out/runtime"
   export HOME="$out/home" XDG_CONFIG_HOME="$out/config" XDG_DATA_HOME="$out/data" XDG_CACHE_HOME="$out/cache"
   export XDG_STATE_HOME="$out/state" XDG_RUNTIME_DIR="$out/runtime"
+  # A failure must show as a line in the log, never as a box nobody will close.
+  export ZANT_NO_MESSAGE_BOX=1
   # The demo must draw through X itself, whatever driver the caller's environment names.
   unset SDL_VIDEODRIVER
   ZANT_E2E_INSIDE=1 exec "$with_xvfb" bash "$0" "$@"

@@ -19,12 +19,13 @@ const char* Shown(const char* value) { return value != nullptr ? value : "(unset
 
 void PrintTo(const BlockCase& c, std::ostream* out) {
   *out << "CI=" << Shown(c.environment.ci) << " DISPLAY=" << Shown(c.environment.display)
-       << " WAYLAND_DISPLAY=" << Shown(c.environment.wayland_display);
+       << " WAYLAND_DISPLAY=" << Shown(c.environment.wayland_display)
+       << " ZANT_NO_MESSAGE_BOX=" << Shown(c.environment.no_box);
 }
 
 class MessageBoxMayBlockTest : public ::testing::TestWithParam<BlockCase> {};
 
-TEST_P(MessageBoxMayBlockTest, BlocksOnlyWithADisplayOutsideCi) {
+TEST_P(MessageBoxMayBlockTest, BlocksOnlyWithADisplayOutsideCiUnlessSwitchedOff) {
   EXPECT_EQ(MessageBoxMayBlock(GetParam().environment), GetParam().may_block);
 }
 
@@ -35,7 +36,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, MessageBoxMayBlockTest,
                                            BlockCase{{"true", ":0", nullptr}, false},
                                            BlockCase{{"1", nullptr, "wayland-0"}, false},
                                            BlockCase{{nullptr, nullptr, nullptr}, false},
-                                           BlockCase{{nullptr, "", ""}, false}));
+                                           BlockCase{{nullptr, "", ""}, false},
+                                           // The explicit switch; "0" and empty leave boxes on.
+                                           BlockCase{{nullptr, ":0", nullptr, "1"}, false},
+                                           BlockCase{{nullptr, nullptr, "wayland-0", "yes"}, false},
+                                           BlockCase{{nullptr, ":0", nullptr, "0"}, true},
+                                           BlockCase{{nullptr, ":0", nullptr, ""}, true}));
 
 struct LineCase {
   std::string caption;

@@ -62,4 +62,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, CHeadlessWindowSizeTest,
                                            SizeCase{true, {1280, 720}, {1280, 720}},
                                            SizeCase{true, {800, 600}, {800, 600}}));
 
+TEST(CHeadlessWindowTest, CursorIsScriptedAndWarpsAreRecorded) {
+  CHeadlessWindow window(WindowDesc{{640, 480}, "w", false});
+  EXPECT_FALSE(window.GetCursorPosition().inside);
+  EXPECT_FALSE(window.LastWarp().has_value());
+
+  window.SetCursor(CursorPosition{-20, 35, false});
+  EXPECT_EQ(window.GetCursorPosition().x, -20);
+  EXPECT_EQ(window.GetCursorPosition().y, 35);
+  EXPECT_FALSE(window.GetCursorPosition().inside);
+
+  window.SetCursor(CursorPosition{10, 20, true});
+  window.SetCursorPosition(320, 240);
+  ASSERT_TRUE(window.LastWarp().has_value());
+  EXPECT_EQ(window.LastWarp()->x, 320);
+  EXPECT_EQ(window.LastWarp()->y, 240);
+  const CursorPosition moved = window.GetCursorPosition();
+  EXPECT_EQ(moved.x, 320) << "a warp moves the cursor";
+  EXPECT_EQ(moved.y, 240);
+  EXPECT_TRUE(moved.inside);
+}
+
 }  // namespace

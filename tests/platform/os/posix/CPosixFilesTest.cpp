@@ -1,0 +1,309 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "platform/os/posix/CPosixFiles.h"
+#include "tests/platform/os/support/TempFolder.h"
+
+namespace {
+
+using zant::platform::CPosixFiles;
+using zant::platform::MakeFolderResult;
+using zant::platform::ReplaceFault;
+using zant::test::TempFolder;
+
+// Reads a file opened by the layer and closes it; "(null)" when it did not open.
+std::string ReadAndClose(std::FILE* file) {
+  if (file == nullptr) return "(null)";
+  std::string text;
+  char chunk[256];
+  size_t got;
+  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, got);
+  std::fclose(file);
+  return text;
+}
+
+bool WriteAndClose(std::FILE* file, const std::string& text) {
+  if (file == nullptr) return false;
+  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  return std::fclose(file) == 0 && written;
+}
+
+class CPosixFilesTest : public ::testing::Test {
+protected:
+  TempFolder temp;
+  CPosixFiles files;
+};
+
+// --- The case rule, as content written for a case-insensitive file system meets it.
+
+TEST_F(CPosixFilesTest, WrongCaseAndBackslashesOpenTheFileOnDisk) {
+  temp.Write("Settings/Fonts/big.xml", "fonts");
+  EXPECT_EQ(ReadAndClose(files.OpenFile(temp / "settings\\fonts\\BIG.XML", "rb")), "fonts");
+}
+
+TEST_F(CPosixFilesTest, TheExactNameWinsOverACaseVariant) {
+  temp.Write("A.xml", "upper");
+  temp.Write("a.xml", "lower");
+  EXPECT_EQ(ReadAndClose(files.OpenFile(temp / "A.xml", "rb")), "upper");
+  EXPECT_EQ(ReadAndClose(files.OpenFile(temp / "a.xml", "rb")), "lower");
+}
+
+TEST_F(CPosixFilesTest, AFileWrittenInAWrongCaseFolderGoesIntoTheExistingOne) {
+  temp.MakeFolders("Settings");
+  ASSERT_TRUE(WriteAndClose(files.OpenFile(temp / "settings/new.xml", "wb"), "new"));
+  EXPECT_EQ(temp.Listing(), "Settings") << "no second folder";
+  EXPECT_EQ(temp.Read("Settings/new.xml"), "new");
+}
+
+TEST_F(CPosixFilesTest, WritingAWrongCaseNameReplacesTheFileOnDisk) {
+  temp.Write("Settings/config.xml", "old");
+  ASSERT_TRUE(WriteAndClose(files.OpenFile(temp / "SETTINGS/Config.XML", "wb"), "new"));
+  EXPECT_EQ(temp.Listing("Settings"), "config.xml");
+  EXPECT_EQ(temp.Read("Settings/config.xml"), "new");
+}
+
+TEST_F(CPosixFilesTest, NothingOnDiskFailsAsBefore) {
+  EXPECT_EQ(files.OpenFile(temp / "x/y.xml", "rb"), nullptr);
+  EXPECT_EQ(files.OpenFile(temp / "x/y.xml", "wb"), nullptr);
+  EXPECT_FALSE(files.Exists(temp / "x"));
+}
+
+TEST_F(CPosixFilesTest, WhatTheLayerCreatesIsFoundByWrongCaseNamesAtOnce) {
+  temp.Write("Box/Old.xml", "old");
+  ASSERT_EQ(ReadAndClose(files.OpenFile(temp / "box/old.xml", "rb")), "old");  // lists Box
+
+  ASSERT_TRUE(WriteAndClose(files.OpenFile(temp / "Box/Made.xml", "wb"), "made"));
+  EXPECT_EQ(ReadAndClose(files.OpenFile(temp / "box/MADE.xml", "rb")), "made") << "after a create";
+
+  ASSERT_TRUE(files.RenameFile(temp / "Box/Made.xml", temp / "Box/Moved.xml"));
+  EXPECT_EQ(ReadAndClose(files.OpenFile(temp / "box/moved.XML", "rb")), "made") << "after a rename";
+  EXPECT_EQ(files.OpenFile(temp / "box/made.xml", "rb"), nullptr);
+
+  ASSERT_TRUE(files.DeleteFile(temp / "Box/Moved.xml"));
+  // A stale listing would still name Moved.xml and send this write there.
+  ASSERT_TRUE(WriteAndClose(files.OpenFile(temp / "box/MOVED.xml", "wb"), "again"));
+  EXPECT_EQ(temp.Listing("Box"), "MOVED.xml Old.xml") << "after a delete";
+
+  ASSERT_EQ(files.MakeFolder(temp / "Box/Sub"), MakeFolderResult::Created);
+  ASSERT_TRUE(WriteAndClose(files.OpenFile(temp / "box/sub/in.xml", "wb"), "in"));
+  EXPECT_EQ(temp.Read("Box/Sub/in.xml"), "in") << "after a new folder";
+
+  ASSERT_TRUE(files.ReplaceFile(temp / "Box/Replaced.xml", "r", 1));
+  EXPECT_EQ(ReadAndClose(files.OpenFile(temp / "box/replaced.xml", "rb")), "r") << "after a replace";
+}
+
+TEST_F(CPosixFilesTest, OtherOperationsTakeTheCaseRuleToo) {
+  temp.Write("Data/File.xml", "f");
+  temp.MakeFolders("Data/Folder");
+  EXPECT_TRUE(files.Exists(temp / "data\\file.xml"));
+  EXPECT_TRUE(files.IsFolder(temp / "DATA/FOLDER"));
+  EXPECT_FALSE(files.IsFolder(temp / "data/file.xml"));
+  EXPECT_TRUE(files.IsWritableFolder(temp / "data/folder"));
+  EXPECT_EQ(files.MakeFolder(temp / "data/folder"), MakeFolderResult::AlreadyExists);
+  EXPECT_TRUE(files.RemoveFolder(temp / "data/FOLDER"));
+  EXPECT_TRUE(files.DeleteFile(temp / "data/FILE.XML"));
+  EXPECT_EQ(temp.Listing("Data"), "");
+}
+
+// --- Files.
+
+TEST_F(CPosixFilesTest, RenameOntoAnExistingFileFailsAndChangesNothing) {
+  temp.Write("from.xml", "from");
+  temp.Write("to.xml", "to");
+  EXPECT_FALSE(files.RenameFile(temp / "from.xml", temp / "to.xml"));
+  EXPECT_FALSE(files.RenameFile(temp / "from.xml", temp / "TO.XML")) << "the target as the case rule finds it";
+  EXPECT_EQ(temp.Read("from.xml"), "from");
+  EXPECT_EQ(temp.Read("to.xml"), "to");
+  EXPECT_EQ(temp.Listing(), "from.xml to.xml");
+}
+
+TEST_F(CPosixFilesTest, RenameMovesFilesAndFolders) {
+  temp.Write("from.xml", "from");
+  temp.Write("Old/in.xml", "in");
+  EXPECT_TRUE(files.RenameFile(temp / "from.xml", temp / "to.xml"));
+  EXPECT_TRUE(files.RenameFile(temp / "old", temp / "New"));
+  EXPECT_EQ(temp.Listing(), "New to.xml");
+  EXPECT_EQ(temp.Read("to.xml"), "from");
+  EXPECT_EQ(temp.Read("New/in.xml"), "in");
+  EXPECT_FALSE(files.RenameFile(temp / "missing.xml", temp / "other.xml"));
+  EXPECT_FALSE(files.RenameFile("", temp / "other.xml"));
+}
+
+// The way file systems without RENAME_NOREPLACE rename, taken directly.
+TEST_F(CPosixFilesTest, RenameByLinkMovesButNeverReplaces) {
+  temp.Write("from.xml", "from");
+  temp.Write("to.xml", "to");
+  temp.Write("Folder/in.xml", "in");
+  temp.MakeFolders("Taken");
+  EXPECT_FALSE(CPosixFiles::RenameByLink(temp / "from.xml", temp / "to.xml"));
+  EXPECT_FALSE(CPosixFiles::RenameByLink(temp / "Folder", temp / "Taken"));
+  EXPECT_FALSE(CPosixFiles::RenameByLink(temp / "Folder", temp / "to.xml"));
+  EXPECT_FALSE(CPosixFiles::RenameByLink(temp / "missing.xml", temp / "new.xml"));
+  EXPECT_EQ(temp.Listing(), "Folder Taken from.xml to.xml");
+  EXPECT_EQ(temp.Read("to.xml"), "to");
+
+  EXPECT_TRUE(CPosixFiles::RenameByLink(temp / "from.xml", temp / "new.xml"));
+  EXPECT_TRUE(CPosixFiles::RenameByLink(temp / "Folder", temp / "Moved"));
+  EXPECT_EQ(temp.Listing(), "Moved Taken new.xml to.xml");
+  EXPECT_EQ(temp.Read("new.xml"), "from");
+  EXPECT_EQ(temp.Read("Moved/in.xml"), "in");
+}
+
+TEST_F(CPosixFilesTest, DeleteRemovesFilesButNotFolders) {
+  temp.Write("Folder/in.xml", "in");
+  temp.MakeFolders("Empty");
+  EXPECT_FALSE(files.DeleteFile(temp / "Folder"));
+  EXPECT_FALSE(files.DeleteFile(temp / "Empty"));
+  EXPECT_TRUE(files.IsFolder(temp / "Empty"));
+  EXPECT_TRUE(files.DeleteFile(temp / "Folder/in.xml"));
+  EXPECT_FALSE(files.Exists(temp / "Folder/in.xml"));
+  EXPECT_FALSE(files.DeleteFile(temp / "Folder/in.xml"));
+}
+
+TEST_F(CPosixFilesTest, ExistsForFilesAndFolders) {
+  temp.Write("file.xml", "");
+  temp.MakeFolders("folder");
+  EXPECT_TRUE(files.Exists(temp / "file.xml"));
+  EXPECT_TRUE(files.Exists(temp / "folder"));
+  EXPECT_FALSE(files.Exists(temp / "none"));
+  EXPECT_FALSE(files.Exists(""));
+}
+
+struct ModeCase {
+  std::string mode;
+  std::string fopen_mode;
+};
+
+void PrintTo(const ModeCase& c, std::ostream* out) { *out << c.mode; }
+
+class CPosixFilesModeTest : public ::testing::TestWithParam<ModeCase> {};
+
+TEST_P(CPosixFilesModeTest, DropsTheWindowsOnlyRAndClosesOnExec) {
+  EXPECT_EQ(CPosixFiles::FopenMode(GetParam().mode), GetParam().fopen_mode);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CPosixFilesModeTest,
+                         ::testing::Values(ModeCase{"rb", "rbe"}, ModeCase{"rbR", "rbe"}, ModeCase{"wb", "wbe"},
+                                           ModeCase{"at", "ate"}, ModeCase{"r+b", "r+be"}, ModeCase{"rbe", "rbe"},
+                                           ModeCase{"r,ccs=UTF-8", "re,ccs=UTF-8"}));
+
+TEST_F(CPosixFilesTest, OpenedFilesCloseOnExec) {
+  temp.Write("file.xml", "x");
+  std::FILE* file = files.OpenFile(temp / "file.xml", "rbR");
+  ASSERT_NE(file, nullptr);
+  EXPECT_NE(fcntl(fileno(file), F_GETFD) & FD_CLOEXEC, 0);
+  std::fclose(file);
+}
+
+TEST_F(CPosixFilesTest, EmptyArgumentsOpenNothing) {
+  temp.Write("file.xml", "x");
+  EXPECT_EQ(files.OpenFile("", "rb"), nullptr);
+  EXPECT_EQ(files.OpenFile(temp / "file.xml", ""), nullptr);
+}
+
+// --- Replacing a whole file.
+
+TEST_F(CPosixFilesTest, ReplaceWritesANewFileAndReplacesAnOldOne) {
+  ASSERT_TRUE(files.ReplaceFile(temp / "config.xml", "first", 5));
+  EXPECT_EQ(temp.Read("config.xml"), "first");
+  ASSERT_TRUE(files.ReplaceFile(temp / "config.xml", "second, longer", 14));
+  EXPECT_EQ(temp.Read("config.xml"), "second, longer");
+  ASSERT_TRUE(files.ReplaceFile(temp / "config.xml", nullptr, 0));
+  EXPECT_EQ(temp.Read("config.xml"), "");
+  EXPECT_EQ(temp.Listing(), "config.xml") << "no temporary file is left";
+}
+
+TEST_F(CPosixFilesTest, ReplaceKeepsTheFilesPermissions) {
+  temp.Write("config.xml", "old");
+  ASSERT_EQ(chmod((temp / "config.xml").c_str(), 0640), 0);
+  ASSERT_TRUE(files.ReplaceFile(temp / "config.xml", "new", 3));
+  struct stat info {};
+  ASSERT_EQ(stat((temp / "config.xml").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+class CPosixFilesFaultTest : public ::testing::TestWithParam<ReplaceFault> {};
+
+TEST_P(CPosixFilesFaultTest, AFailedReplaceLeavesTheOldFileAndNoTemporary) {
+  TempFolder temp;
+  temp.Write("Save/config.xml", "the old settings");
+  CPosixFiles files;
+  files.SetReplaceFault(GetParam());
+  const std::string data = "new settings that never arrive";
+  EXPECT_FALSE(files.ReplaceFile(temp / "save/config.xml", data.data(), data.size()));
+  EXPECT_EQ(temp.Read("Save/config.xml"), "the old settings");
+  EXPECT_EQ(temp.Listing("Save"), "config.xml");
+
+  files.SetReplaceFault(ReplaceFault::None);
+  EXPECT_TRUE(files.ReplaceFile(temp / "save/config.xml", data.data(), data.size()));
+  EXPECT_EQ(temp.Read("Save/config.xml"), data);
+}
+
+std::string FaultName(const ::testing::TestParamInfo<ReplaceFault>& info) {
+  switch (info.param) {
+    case ReplaceFault::Write: return "write";
+    case ReplaceFault::Sync: return "sync";
+    case ReplaceFault::Rename: return "rename";
+    case ReplaceFault::None: break;
+  }
+  return "none";
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, CPosixFilesFaultTest,
+                         ::testing::Values(ReplaceFault::Write, ReplaceFault::Sync, ReplaceFault::Rename), FaultName);
+
+TEST_F(CPosixFilesTest, ReplaceFailsWhereNoFileCanBe) {
+  temp.MakeFolders("Folder/inner");
+  EXPECT_FALSE(files.ReplaceFile(temp / "Folder", "x", 1)) << "a folder is not replaced";
+  EXPECT_EQ(temp.Listing(), "Folder");
+  EXPECT_FALSE(files.ReplaceFile(temp / "missing/config.xml", "x", 1));
+  EXPECT_FALSE(files.ReplaceFile(temp / "Folder/", "x", 1));
+  EXPECT_FALSE(files.ReplaceFile("", "x", 1));
+}
+
+// --- Folders.
+
+TEST_F(CPosixFilesTest, MakeFolderTellsCreatedFromExistingFromFailed) {
+  EXPECT_EQ(files.MakeFolder(temp / "New"), MakeFolderResult::Created);
+  EXPECT_EQ(files.MakeFolder(temp / "New"), MakeFolderResult::AlreadyExists);
+  EXPECT_EQ(files.MakeFolder(temp / "Missing/New"), MakeFolderResult::Failed);
+  EXPECT_EQ(files.MakeFolder(""), MakeFolderResult::Failed);
+  EXPECT_TRUE(files.RemoveFolder(temp / "New"));
+  EXPECT_FALSE(files.RemoveFolder(temp / "New"));
+}
+
+TEST_F(CPosixFilesTest, RemoveFolderLeavesAFolderWithFiles) {
+  temp.Write("Full/in.xml", "");
+  EXPECT_FALSE(files.RemoveFolder(temp / "Full"));
+  EXPECT_TRUE(temp.Has("Full/in.xml"));
+}
+
+TEST_F(CPosixFilesTest, OnlyExistingFoldersAreWritable) {
+  temp.Write("file.xml", "");
+  EXPECT_TRUE(files.IsWritableFolder(temp.Path()));
+  EXPECT_FALSE(files.IsWritableFolder(temp / "file.xml"));
+  EXPECT_FALSE(files.IsWritableFolder(temp / "missing"));
+  EXPECT_FALSE(files.IsWritableFolder(""));
+}
+
+TEST_F(CPosixFilesTest, TheCurrentFolderChangesAndRelativeNamesFollowIt) {
+  temp.Write("One/Level.xml", "one");
+  temp.Write("Two/Level.xml", "two");
+  const std::string before = std::filesystem::current_path();
+  ASSERT_TRUE(files.SetCurrentFolder(temp / "one"));
+  EXPECT_EQ(files.GetCurrentFolder(), std::filesystem::canonical(temp / "One").string());
+  EXPECT_EQ(ReadAndClose(files.OpenFile("level.xml", "rb")), "one");
+  ASSERT_TRUE(files.SetCurrentFolder(temp / "Two"));
+  EXPECT_EQ(ReadAndClose(files.OpenFile("level.xml", "rb")), "two") << "no listing kept from the last folder";
+  EXPECT_FALSE(files.SetCurrentFolder(temp / "Three"));
+  EXPECT_FALSE(files.SetCurrentFolder(""));
+  ASSERT_TRUE(files.SetCurrentFolder(before));
+}
+
+}  // namespace
