@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "core/failure.h"
+#include "kernel/file_system/impl/CPakFileSystem.h"
 #include "kernel/log/impl/CEmptyLog.h"
 #include "kernel/log/impl/CHtmlLog.h"
 #include "kernel/store/impl/CStore.h"
@@ -32,7 +33,9 @@ KernelFactory DefaultKernelFactory() {
   factory.create_store = &CreateStore;
   factory.create_html_log = [](const std::string& file_name) { return CreateHtmlLog(file_name.c_str()); };
   factory.create_empty_log = &CreateEmptyLog;
-  factory.create_file_system = Missing<IFileSystemManager, const char*, int>("file system");
+  factory.create_file_system = [](const char* pak_name, int folder_mode) {
+    return CreatePakFileSystem(pak_name, folder_mode);
+  };
   factory.create_window = Missing<IWindowManager, const WindowPartDesc&>("window");
   factory.create_graphics = Missing<IGraphicsManager, const GraphicsDesc&>("graphics");
   factory.create_audio = Missing<IAudioManager, const AudioPartDesc&>("audio");

@@ -265,6 +265,7 @@ TEST_F(KernelTest, EachPartGetsItsRecordFromTheStartUpRecord) {
 TEST_F(KernelTest, StartUpRecordDefaults) {
   const EngineDesc defaults;
   EXPECT_EQ(defaults.store.mode, 0);
+  EXPECT_EQ(defaults.store.store_folder_in_work, "Zolv/Undefined");
   EXPECT_TRUE(defaults.log.enabled);
   EXPECT_EQ(defaults.log.file_name, "log.html");
   EXPECT_FALSE(defaults.pak.use_pak);
@@ -286,13 +287,6 @@ TEST_F(KernelTest, StartUpRecordDefaults) {
   EXPECT_EQ(defaults.loop.fps, 60.0f);
   EXPECT_TRUE(defaults.loop.clear);
   EXPECT_FALSE(defaults.cursor.custom_cursor);
-}
-
-TEST_F(KernelTest, DefaultPartsThatDoNotExistYetAreAFatalReport) {
-  kernel_impl::SetKernelFactory(kernel_impl::DefaultKernelFactory());
-  EXPECT_THROW(CreateKernel(desc), core::crush_exception);
-  DestroyKernel();
-  EXPECT_EQ(AccessorsAlive(), kAllEmpty);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 #include "core/crush_exception.h"
 #include "engine/os/FakePlatformOs.h"
-#include "engine/os/TempFolder.h"
+#include "support/TempFolder.h"
 #include "os/services/impl/CWin32Services.h"
 #include "platform/graphics/IGraphicsDevice.h"
 #include "platform/window/IPlatformWindow.h"

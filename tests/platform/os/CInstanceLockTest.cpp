@@ -9,7 +9,7 @@
 
 #include "platform/os/CInstanceLock.h"
 #include "support/ScopedEnv.h"
-#include "tests/platform/os/support/TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ protected:
   ScopedEnv runtime{"XDG_RUNTIME_DIR", (temp.Path() + "/runtime").c_str()};
   ScopedEnv cache{"XDG_CACHE_HOME", nullptr};
 
-  void SetUp() override { temp.MakeFolders("runtime"); }
+  void SetUp() override { temp.MakeFolder("runtime"); }
 };
 
 // Starts a process that takes the lock and then waits to be killed; answers its pid once
@@ -116,7 +116,7 @@ TEST_F(CInstanceLockTest, WithoutARuntimeFolderTheLockIsInTheUsersCache) {
 }
 
 TEST_F(CInstanceLockTest, ALinkInPlaceOfTheLockFileIsNotFollowed) {
-  temp.Write("elsewhere", "keep");
+  temp.WriteFile("elsewhere", "keep");
   ASSERT_EQ(symlink((temp / "elsewhere").c_str(), (temp / "runtime/game.lock").c_str()), 0);
   CInstanceLock lock;
   EXPECT_EQ(lock.Acquire("game"), InstanceLockResult::Failed);

@@ -215,12 +215,12 @@ TEST_F(PakFileSystem, TracesItsCreationAndDestruction) {
 
 TEST_F(PakFileSystem, FolderModeZeroAndOneMakeTheExecutableFolderCurrent) {
   const std::string before = _os->GetCurrentFolder();
-  _os->exec_folder = _folder.path();
+  _os->exec_folder = _folder.Path();
   for (int mode : {0, 1, 2}) {
     SCOPED_TRACE(mode);
     ASSERT_EQ(chdir(before.c_str()), 0);
     _manager = kernel_impl::CreatePakFileSystem(nullptr, mode);
-    EXPECT_EQ(_os->GetCurrentFolder() == _folder.path(), mode != 2);
+    EXPECT_EQ(_os->GetCurrentFolder() == _folder.Path(), mode != 2);
     Unmount();
   }
   ASSERT_EQ(chdir(before.c_str()), 0);

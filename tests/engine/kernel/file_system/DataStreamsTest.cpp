@@ -7,7 +7,7 @@
 #include <numeric>
 
 #include "PakTestWriter.h"
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "core/crush_exception.h"
 #include "kernel/file_system/impl/CReadBuffer.h"
 #include "kernel/file_system/impl/CReadFile.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "kernel/file_system/impl/CPakFileSystem.h"
 #include "support/DebugCapture.h"
 #include "support/FakeOsServices.h"

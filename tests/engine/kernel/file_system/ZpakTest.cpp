@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "PakTestWriter.h"
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "ZpakCommands.h"
 
 namespace zant {
@@ -50,7 +50,7 @@ TEST_F(Zpak, BuildingTwiceGivesIdenticalBytes) {
             std::string::npos)
       << out.str();
   // No temporary file is left beside the archives.
-  EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 3);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 3);
 }
 
 TEST_F(Zpak, BuildRefusesNamesTheArchiveCannotHold) {
@@ -69,7 +69,7 @@ TEST_F(Zpak, BuildRefusesNamesTheArchiveCannotHold) {
     SCOPED_TRACE(c.what);
     test::TempFolder data;
     for (const std::string& file : c.files) test::WriteBytes(data / file, test::Bytes("x"));
-    EXPECT_NE(Run({"build", data.path(), folder / "out.pak"}), 0);
+    EXPECT_NE(Run({"build", data.Path(), folder / "out.pak"}), 0);
     EXPECT_NE(err.str().find(c.reason), std::string::npos) << err.str();
     EXPECT_FALSE(fs::exists(folder / "out.pak"));
   }

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "engine/os/TempFolder.h"
+#include "support/TempFolder.h"
 #include "kernel/kernel.h"
 #include "kernel/log/impl/CEmptyLog.h"
 #include "support/FakeOsServices.h"

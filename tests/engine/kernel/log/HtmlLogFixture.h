@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/os/TempFolder.h"
+#include "support/TempFolder.h"
 #include "kernel/IStore.h"
 #include "kernel/log/ILogManager.h"
 #include "support/FakeOsServices.h"

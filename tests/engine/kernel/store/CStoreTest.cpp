@@ -7,7 +7,7 @@
 #include "core/crush_exception.h"
 #include "core/failure.h"
 #include "engine/os/FakePlatformOs.h"
-#include "engine/os/TempFolder.h"
+#include "support/TempFolder.h"
 #include "kernel/kernel.h"
 #include "kernel/store/impl/CStore.h"
 #include "os/os.h"

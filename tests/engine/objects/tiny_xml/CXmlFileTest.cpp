@@ -14,6 +14,7 @@
 #include "objects/CXmlFile.h"
 #include "support/DebugCapture.h"
 #include "support/FakeOsServices.h"
+#include "support/TempFolder.h"
 #include "support/RecordingLog.h"
 
 namespace {
@@ -170,29 +171,14 @@ TEST_F(CXmlFileTest, SaveToRefusesEmptyAndShortWrites) {
 // Files on disk under a temporary folder removed afterwards.
 class CXmlFileSaveTest : public CXmlFileTest {
 protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/zant_xml_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder = pattern;
-    path = folder + "/config.xml";
-  }
-  void TearDown() override {
-    std::remove(path.c_str());
-    std::remove((path + ".tmp").c_str());
-    rmdir(folder.c_str());
-  }
-  static std::string Read(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  static std::string Read(const std::string& name) { return test::ReadWholeFile(name); }
   static void Write(const std::string& name, const std::string& text) {
     std::ofstream(name, std::ios::binary) << text;
   }
 
   test::ScopedOsServices os;
-  std::string folder, path;
+  test::TempFolder folder;
+  std::string path = folder / "config.xml";
 };
 
 TEST_F(CXmlFileSaveTest, CreatedDocumentSavesWithTheDeclaration) {

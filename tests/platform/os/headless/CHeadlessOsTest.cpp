@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/os/headless/CHeadlessOs.h"
-#include "tests/platform/os/support/TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -74,7 +74,7 @@ TEST(CHeadlessOsTest, FoldersAreEmptyUntilSetAndWorkAndDocsAreCreated) {
   EXPECT_TRUE(os.IsFolder(temp / "home/.local/share"));
   EXPECT_TRUE(os.IsFolder(temp / "home/Documents"));
 
-  temp.Write("file", "");
+  temp.WriteFile("file", "");
   os.SetWorkFolder(temp / "file/below");
   EXPECT_EQ(os.GetWorkFolder(), "") << "a folder that cannot be made";
 }
@@ -101,7 +101,7 @@ TEST(CHeadlessOsTest, RemovableLocalTimeAndShellOpensAreScripted) {
 
 TEST(CHeadlessOsTest, FilesAreRealAndTheCaseRuleHolds) {
   TempFolder temp;
-  temp.Write("Settings/Fonts/big.xml", "fonts");
+  temp.WriteFile("Settings/Fonts/big.xml", "fonts");
   CHeadlessOs os;
   std::FILE* file = os.OpenFile(temp / "settings\\fonts\\BIG.XML", "rbR");
   ASSERT_NE(file, nullptr);
@@ -115,7 +115,7 @@ TEST(CHeadlessOsTest, FilesAreRealAndTheCaseRuleHolds) {
 
 TEST(CHeadlessOsTest, ReplaceFaultsAreInjectedAtEachStep) {
   TempFolder temp;
-  temp.Write("config.xml", "old");
+  temp.WriteFile("config.xml", "old");
   CHeadlessOs os;
   for (ReplaceFault fault : {ReplaceFault::Write, ReplaceFault::Sync, ReplaceFault::Rename}) {
     os.SetReplaceFault(fault);
@@ -130,7 +130,7 @@ TEST(CHeadlessOsTest, ReplaceFaultsAreInjectedAtEachStep) {
 
 TEST(CHeadlessOsTest, FoldersCanBeMadeUnwritable) {
   TempFolder temp;
-  temp.MakeFolders("Program/Data");
+  temp.MakeFolder("Program/Data");
   CHeadlessOs os;
   EXPECT_TRUE(os.IsWritableFolder(temp / "Program"));
   os.SetUnwritableFolders({temp / "Program"});

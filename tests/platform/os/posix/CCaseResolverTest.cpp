@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/os/posix/CCaseResolver.h"
-#include "tests/platform/os/support/TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -27,9 +27,9 @@ TEST_P(CCaseResolverTableTest, FindsWhatIsOnDisk) {
   TempFolder temp;
   for (const std::string& entry : GetParam().on_disk) {
     if (entry.back() == '/') {
-      temp.MakeFolders(entry);
+      temp.MakeFolder(entry);
     } else {
-      temp.Write(entry, entry);
+      temp.WriteFile(entry, entry);
     }
   }
   CCaseResolver resolver;
@@ -57,14 +57,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CCaseResolverTest, RelativePathsResolveAgainstTheCurrentFolder) {
   TempFolder temp;
-  temp.Write("Levels/One.xml", "1");
+  temp.WriteFile("Levels/One.xml", "1");
   CCaseResolver resolver;
   const std::string before = std::filesystem::current_path();
   std::filesystem::current_path(temp.Path());
   const auto resolved = resolver.Resolve("levels\\one.xml");
   // One listing, whichever way the folder is named: forgetting it by its absolute name
   // shows the new file to a relative request.
-  temp.Write("Levels/Two.xml", "2");
+  temp.WriteFile("Levels/Two.xml", "2");
   resolver.ForgetParentOf(temp / "Levels/Two.xml");
   const auto second = resolver.Resolve("levels/TWO.xml");
   std::filesystem::current_path(before);
@@ -75,17 +75,17 @@ TEST(CCaseResolverTest, RelativePathsResolveAgainstTheCurrentFolder) {
 
 TEST(CCaseResolverTest, ListingsAreCachedUntilForgotten) {
   TempFolder temp;
-  temp.Write("Box/Old.xml", "");
+  temp.WriteFile("Box/Old.xml", "");
   CCaseResolver resolver;
   EXPECT_EQ(resolver.Resolve(temp / "box/old.xml").path, temp / "Box/Old.xml");
 
   // Changed behind the resolver's back: the cached listing still answers.
-  temp.Write("Box/New.xml", "");
+  temp.WriteFile("Box/New.xml", "");
   EXPECT_EQ(resolver.Resolve(temp / "Box/new.xml").path, temp / "Box/new.xml");
   resolver.ForgetParentOf(temp / "Box/New.xml");
   EXPECT_EQ(resolver.Resolve(temp / "Box/new.xml").path, temp / "Box/New.xml");
 
-  temp.Write("Box/Inner/Deep.xml", "");
+  temp.WriteFile("Box/Inner/Deep.xml", "");
   resolver.ForgetTree(temp / "Box");
   EXPECT_EQ(resolver.Resolve(temp / "box/inner/deep.xml").path, temp / "Box/Inner/Deep.xml");
 }

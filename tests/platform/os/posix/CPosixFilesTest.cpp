@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/os/posix/CPosixFiles.h"
-#include "tests/platform/os/support/TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -43,26 +43,26 @@ protected:
 // --- The case rule, as content written for a case-insensitive file system meets it.
 
 TEST_F(CPosixFilesTest, WrongCaseAndBackslashesOpenTheFileOnDisk) {
-  temp.Write("Settings/Fonts/big.xml", "fonts");
+  temp.WriteFile("Settings/Fonts/big.xml", "fonts");
   EXPECT_EQ(ReadAndClose(files.OpenFile(temp / "settings\\fonts\\BIG.XML", "rb")), "fonts");
 }
 
 TEST_F(CPosixFilesTest, TheExactNameWinsOverACaseVariant) {
-  temp.Write("A.xml", "upper");
-  temp.Write("a.xml", "lower");
+  temp.WriteFile("A.xml", "upper");
+  temp.WriteFile("a.xml", "lower");
   EXPECT_EQ(ReadAndClose(files.OpenFile(temp / "A.xml", "rb")), "upper");
   EXPECT_EQ(ReadAndClose(files.OpenFile(temp / "a.xml", "rb")), "lower");
 }
 
 TEST_F(CPosixFilesTest, AFileWrittenInAWrongCaseFolderGoesIntoTheExistingOne) {
-  temp.MakeFolders("Settings");
+  temp.MakeFolder("Settings");
   ASSERT_TRUE(WriteAndClose(files.OpenFile(temp / "settings/new.xml", "wb"), "new"));
   EXPECT_EQ(temp.Listing(), "Settings") << "no second folder";
   EXPECT_EQ(temp.Read("Settings/new.xml"), "new");
 }
 
 TEST_F(CPosixFilesTest, WritingAWrongCaseNameReplacesTheFileOnDisk) {
-  temp.Write("Settings/config.xml", "old");
+  temp.WriteFile("Settings/config.xml", "old");
   ASSERT_TRUE(WriteAndClose(files.OpenFile(temp / "SETTINGS/Config.XML", "wb"), "new"));
   EXPECT_EQ(temp.Listing("Settings"), "config.xml");
   EXPECT_EQ(temp.Read("Settings/config.xml"), "new");
@@ -75,7 +75,7 @@ TEST_F(CPosixFilesTest, NothingOnDiskFailsAsBefore) {
 }
 
 TEST_F(CPosixFilesTest, WhatTheLayerCreatesIsFoundByWrongCaseNamesAtOnce) {
-  temp.Write("Box/Old.xml", "old");
+  temp.WriteFile("Box/Old.xml", "old");
   ASSERT_EQ(ReadAndClose(files.OpenFile(temp / "box/old.xml", "rb")), "old");  // lists Box
 
   ASSERT_TRUE(WriteAndClose(files.OpenFile(temp / "Box/Made.xml", "wb"), "made"));
@@ -99,8 +99,8 @@ TEST_F(CPosixFilesTest, WhatTheLayerCreatesIsFoundByWrongCaseNamesAtOnce) {
 }
 
 TEST_F(CPosixFilesTest, OtherOperationsTakeTheCaseRuleToo) {
-  temp.Write("Data/File.xml", "f");
-  temp.MakeFolders("Data/Folder");
+  temp.WriteFile("Data/File.xml", "f");
+  temp.MakeFolder("Data/Folder");
   EXPECT_TRUE(files.Exists(temp / "data\\file.xml"));
   EXPECT_TRUE(files.IsFolder(temp / "DATA/FOLDER"));
   EXPECT_FALSE(files.IsFolder(temp / "data/file.xml"));
@@ -114,8 +114,8 @@ TEST_F(CPosixFilesTest, OtherOperationsTakeTheCaseRuleToo) {
 // --- Files.
 
 TEST_F(CPosixFilesTest, RenameOntoAnExistingFileFailsAndChangesNothing) {
-  temp.Write("from.xml", "from");
-  temp.Write("to.xml", "to");
+  temp.WriteFile("from.xml", "from");
+  temp.WriteFile("to.xml", "to");
   EXPECT_FALSE(files.RenameFile(temp / "from.xml", temp / "to.xml"));
   EXPECT_FALSE(files.RenameFile(temp / "from.xml", temp / "TO.XML")) << "the target as the case rule finds it";
   EXPECT_EQ(temp.Read("from.xml"), "from");
@@ -124,8 +124,8 @@ TEST_F(CPosixFilesTest, RenameOntoAnExistingFileFailsAndChangesNothing) {
 }
 
 TEST_F(CPosixFilesTest, RenameMovesFilesAndFolders) {
-  temp.Write("from.xml", "from");
-  temp.Write("Old/in.xml", "in");
+  temp.WriteFile("from.xml", "from");
+  temp.WriteFile("Old/in.xml", "in");
   EXPECT_TRUE(files.RenameFile(temp / "from.xml", temp / "to.xml"));
   EXPECT_TRUE(files.RenameFile(temp / "old", temp / "New"));
   EXPECT_EQ(temp.Listing(), "New to.xml");
@@ -137,10 +137,10 @@ TEST_F(CPosixFilesTest, RenameMovesFilesAndFolders) {
 
 // The way file systems without RENAME_NOREPLACE rename, taken directly.
 TEST_F(CPosixFilesTest, RenameByLinkMovesButNeverReplaces) {
-  temp.Write("from.xml", "from");
-  temp.Write("to.xml", "to");
-  temp.Write("Folder/in.xml", "in");
-  temp.MakeFolders("Taken");
+  temp.WriteFile("from.xml", "from");
+  temp.WriteFile("to.xml", "to");
+  temp.WriteFile("Folder/in.xml", "in");
+  temp.MakeFolder("Taken");
   EXPECT_FALSE(CPosixFiles::RenameByLink(temp / "from.xml", temp / "to.xml"));
   EXPECT_FALSE(CPosixFiles::RenameByLink(temp / "Folder", temp / "Taken"));
   EXPECT_FALSE(CPosixFiles::RenameByLink(temp / "Folder", temp / "to.xml"));
@@ -156,8 +156,8 @@ TEST_F(CPosixFilesTest, RenameByLinkMovesButNeverReplaces) {
 }
 
 TEST_F(CPosixFilesTest, DeleteRemovesFilesButNotFolders) {
-  temp.Write("Folder/in.xml", "in");
-  temp.MakeFolders("Empty");
+  temp.WriteFile("Folder/in.xml", "in");
+  temp.MakeFolder("Empty");
   EXPECT_FALSE(files.DeleteFile(temp / "Folder"));
   EXPECT_FALSE(files.DeleteFile(temp / "Empty"));
   EXPECT_TRUE(files.IsFolder(temp / "Empty"));
@@ -167,8 +167,8 @@ TEST_F(CPosixFilesTest, DeleteRemovesFilesButNotFolders) {
 }
 
 TEST_F(CPosixFilesTest, ExistsForFilesAndFolders) {
-  temp.Write("file.xml", "");
-  temp.MakeFolders("folder");
+  temp.WriteFile("file.xml", "");
+  temp.MakeFolder("folder");
   EXPECT_TRUE(files.Exists(temp / "file.xml"));
   EXPECT_TRUE(files.Exists(temp / "folder"));
   EXPECT_FALSE(files.Exists(temp / "none"));
@@ -194,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CPosixFilesModeTest,
                                            ModeCase{"r,ccs=UTF-8", "re,ccs=UTF-8"}));
 
 TEST_F(CPosixFilesTest, OpenedFilesCloseOnExec) {
-  temp.Write("file.xml", "x");
+  temp.WriteFile("file.xml", "x");
   std::FILE* file = files.OpenFile(temp / "file.xml", "rbR");
   ASSERT_NE(file, nullptr);
   EXPECT_NE(fcntl(fileno(file), F_GETFD) & FD_CLOEXEC, 0);
@@ -202,7 +202,7 @@ TEST_F(CPosixFilesTest, OpenedFilesCloseOnExec) {
 }
 
 TEST_F(CPosixFilesTest, EmptyArgumentsOpenNothing) {
-  temp.Write("file.xml", "x");
+  temp.WriteFile("file.xml", "x");
   EXPECT_EQ(files.OpenFile("", "rb"), nullptr);
   EXPECT_EQ(files.OpenFile(temp / "file.xml", ""), nullptr);
 }
@@ -220,7 +220,7 @@ TEST_F(CPosixFilesTest, ReplaceWritesANewFileAndReplacesAnOldOne) {
 }
 
 TEST_F(CPosixFilesTest, ReplaceKeepsTheFilesPermissions) {
-  temp.Write("config.xml", "old");
+  temp.WriteFile("config.xml", "old");
   ASSERT_EQ(chmod((temp / "config.xml").c_str(), 0640), 0);
   ASSERT_TRUE(files.ReplaceFile(temp / "config.xml", "new", 3));
   struct stat info {};
@@ -232,7 +232,7 @@ class CPosixFilesFaultTest : public ::testing::TestWithParam<ReplaceFault> {};
 
 TEST_P(CPosixFilesFaultTest, AFailedReplaceLeavesTheOldFileAndNoTemporary) {
   TempFolder temp;
-  temp.Write("Save/config.xml", "the old settings");
+  temp.WriteFile("Save/config.xml", "the old settings");
   CPosixFiles files;
   files.SetReplaceFault(GetParam());
   const std::string data = "new settings that never arrive";
@@ -259,7 +259,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, CPosixFilesFaultTest,
                          ::testing::Values(ReplaceFault::Write, ReplaceFault::Sync, ReplaceFault::Rename), FaultName);
 
 TEST_F(CPosixFilesTest, ReplaceFailsWhereNoFileCanBe) {
-  temp.MakeFolders("Folder/inner");
+  temp.MakeFolder("Folder/inner");
   EXPECT_FALSE(files.ReplaceFile(temp / "Folder", "x", 1)) << "a folder is not replaced";
   EXPECT_EQ(temp.Listing(), "Folder");
   EXPECT_FALSE(files.ReplaceFile(temp / "missing/config.xml", "x", 1));
@@ -279,13 +279,13 @@ TEST_F(CPosixFilesTest, MakeFolderTellsCreatedFromExistingFromFailed) {
 }
 
 TEST_F(CPosixFilesTest, RemoveFolderLeavesAFolderWithFiles) {
-  temp.Write("Full/in.xml", "");
+  temp.WriteFile("Full/in.xml", "");
   EXPECT_FALSE(files.RemoveFolder(temp / "Full"));
   EXPECT_TRUE(temp.Has("Full/in.xml"));
 }
 
 TEST_F(CPosixFilesTest, OnlyExistingFoldersAreWritable) {
-  temp.Write("file.xml", "");
+  temp.WriteFile("file.xml", "");
   EXPECT_TRUE(files.IsWritableFolder(temp.Path()));
   EXPECT_FALSE(files.IsWritableFolder(temp / "file.xml"));
   EXPECT_FALSE(files.IsWritableFolder(temp / "missing"));
@@ -293,8 +293,8 @@ TEST_F(CPosixFilesTest, OnlyExistingFoldersAreWritable) {
 }
 
 TEST_F(CPosixFilesTest, TheCurrentFolderChangesAndRelativeNamesFollowIt) {
-  temp.Write("One/Level.xml", "one");
-  temp.Write("Two/Level.xml", "two");
+  temp.WriteFile("One/Level.xml", "one");
+  temp.WriteFile("Two/Level.xml", "two");
   const std::string before = std::filesystem::current_path();
   ASSERT_TRUE(files.SetCurrentFolder(temp / "one"));
   EXPECT_EQ(files.GetCurrentFolder(), std::filesystem::canonical(temp / "One").string());

@@ -9,7 +9,7 @@
 
 #include "platform/os/posix/CPosixOs.h"
 #include "support/ScopedEnv.h"
-#include "tests/platform/os/support/TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -126,7 +126,7 @@ TEST(CPosixOsTest, AFolderOffRemovableMediaIsNotRemovable) {
 class CPosixOsShellOpenTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    temp.Write("bin/xdg-open",
+    temp.WriteFile("bin/xdg-open",
                "#!/bin/sh\n"
                "out='" + (temp / "argv") + "'\n"
                "{ echo \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > \"$out.part\"\n"

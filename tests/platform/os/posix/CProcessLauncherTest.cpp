@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/os/posix/CProcessLauncher.h"
-#include "tests/platform/os/support/TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ TEST(CProcessLauncherTest, LaunchReturnsWhileTheChildRuns) {
   const char* wait_for_go = "i=0; while [ ! -e \"$1\" ] && [ $i -lt 300 ]; do sleep 0.1; i=$((i+1)); done";
   ASSERT_TRUE(launcher.Launch({"sh", "-c", wait_for_go, "sh", temp / "go"}));
   EXPECT_EQ(launcher.RunningChildren(), 1u);
-  temp.Write("go", "");
+  temp.WriteFile("go", "");
   size_t running = 1;
   for (int i = 0; i < 1000 && running > 0; ++i) {
     usleep(10000);

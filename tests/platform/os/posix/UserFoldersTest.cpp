@@ -9,7 +9,7 @@
 #include "platform/os/posix/CPosixOs.h"
 #include "platform/os/posix/UserFolders.h"
 #include "support/ScopedEnv.h"
-#include "tests/platform/os/support/TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ TEST_F(UserFoldersTest, WorkAndDocsAreCreatedWithTheirParentsWhenMissing) {
 }
 
 TEST_F(UserFoldersTest, AFolderThatCannotBeMadeAnswersEmpty) {
-  temp.Write("blocker", "a file where a folder should be");
+  temp.WriteFile("blocker", "a file where a folder should be");
   ScopedEnv data_home("XDG_DATA_HOME", (temp / "blocker/data").c_str());
   CPosixOs os;
   EXPECT_EQ(os.GetWorkFolder(), "");
@@ -84,7 +84,7 @@ std::string WithTemp(std::string text, const std::string& temp) {
 
 TEST_P(UserFoldersDocsTest, ReadsTheDocumentsFolderFromUserDirs) {
   if (GetParam().user_dirs != nullptr) {
-    temp.Write(".config/user-dirs.dirs", WithTemp(GetParam().user_dirs, temp.Path()));
+    temp.WriteFile(".config/user-dirs.dirs", WithTemp(GetParam().user_dirs, temp.Path()));
   }
   CPosixOs os;
   const std::string expected = WithTemp(GetParam().docs, temp.Path());
@@ -105,8 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
         DocsCase{"relative_refused", "XDG_DOCUMENTS_DIR=\"Docs\"\n", "$TEMP/Documents"}));
 
 TEST_F(UserFoldersTest, UserDirsIsReadFromAnAbsoluteConfigHome) {
-  temp.Write("conf/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/FromConf\"\n");
-  temp.Write(".config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/FromDotConfig\"\n");
+  temp.WriteFile("conf/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/FromConf\"\n");
+  temp.WriteFile(".config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/FromDotConfig\"\n");
   {
     ScopedEnv config_home("XDG_CONFIG_HOME", (temp / "conf").c_str());
     EXPECT_EQ(zant::platform::DocumentsFolder(), temp / "FromConf");

@@ -1,7 +1,9 @@
 // A fresh folder under /tmp for one test, removed with everything in it at the end.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace zant::test {
 
@@ -19,8 +21,14 @@ public:
 
   // Creates relative (and its parents) as a folder and answers its full path.
   std::string MakeFolder(const std::string& relative) const;
-  // Writes text into relative and answers its full path.
+  // Writes text into relative (its folders created) and answers its full path.
   std::string WriteFile(const std::string& relative, const std::string& text) const;
+  // The whole file; empty when it cannot be read.
+  std::string Read(const std::string& relative) const;
+  // Something (even a dangling link) lies at relative.
+  bool Has(const std::string& relative) const;
+  // The names directly in a folder, sorted, joined by blanks.
+  std::string Listing(const std::string& relative = ".") const;
 
 private:
   std::string _path;
@@ -28,5 +36,9 @@ private:
 
 // The whole contents of a file; empty when it cannot be read.
 std::string ReadWholeFile(const std::string& path);
+
+// Writes bytes to path, creating its folders.
+void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+std::vector<uint8_t> ReadBytes(const std::string& path);
 
 }  // namespace zant::test
