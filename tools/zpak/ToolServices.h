@@ -1,10 +1,11 @@
-// Publishes the tool's os::io and kernel::log for its lifetime and puts back whatever
-// was published before, so the tool's commands can also run inside a test.
+// Publishes the engine's OS services (os::io) and the tool's log (kernel::log) for its
+// lifetime and puts back whatever was published before, so the tool's commands can
+// also run inside a test.
 #pragma once
 
-#include "StdioIo.h"
 #include "ToolLog.h"
 #include "core/singleton_ptr.h"
+#include "os/services/IOsServicesProvider.h"
 
 namespace zant::zpak {
 
@@ -18,7 +19,7 @@ public:
   ToolLog& log() { return _log; }
 
 private:
-  StdioIo _io;
+  core::singleton_ptr<os_impl::IOsServicesProvider> _services;
   ToolLog _log;
   bool _alive = true;
   core::singleton_ptr<IOsIo> _previous_io;
