@@ -12,6 +12,8 @@ packages=(
   libcurl4-openssl-dev libfreetype-dev fonts-dejavu-core
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick x11-utils
+  # locale sources, to test number reading under a decimal-comma locale
+  locales
 )
 
 missing=()

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,8 @@
 #include "XmlTestDoubles.h"
 #include "core/rect.h"
 #include "objects/CXmlFile.h"
+#include "support/ScopedEnv.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -155,27 +159,37 @@ TEST_F(CXmlNodeTest, Writes) {
 }
 
 // Switches the process to a locale with a decimal comma for the test's lifetime.
+// A process locale whose decimal point is a comma: an installed one, else one compiled
+// with localedef into a temporary folder that LOCPATH points at.
 class CommaLocale {
 public:
   CommaLocale() {
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "ru_RU.UTF-8", "nl_NL.UTF-8"}) {
-      if (std::setlocale(LC_ALL, name) && std::localeconv()->decimal_point[0] == ',') {
-        _active = true;
-        return;
-      }
-    }
-    std::setlocale(LC_ALL, "C");
+    if (Try()) return;
+    const std::string command = "localedef -i de_DE -f UTF-8 '" + (_compiled / "de_DE.UTF-8") + "' >/dev/null 2>&1";
+    if (std::system(command.c_str()) > 1) return;  // 1 only warns
+    _locpath.emplace("LOCPATH", _compiled.Path().c_str());
+    Try();
   }
   ~CommaLocale() { std::setlocale(LC_ALL, "C"); }
   bool Active() const { return _active; }
 
 private:
+  bool Try() {
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "ru_RU.UTF-8", "nl_NL.UTF-8"}) {
+      if (std::setlocale(LC_ALL, name) && std::localeconv()->decimal_point[0] == ',') return _active = true;
+    }
+    std::setlocale(LC_ALL, "C");
+    return false;
+  }
+
+  test::TempFolder _compiled;
+  std::optional<test::ScopedEnv> _locpath;
   bool _active = false;
 };
 
 TEST_F(CXmlNodeTest, NumbersIgnoreTheProcessLocale) {
   const CommaLocale comma;
-  if (!comma.Active()) GTEST_SKIP() << "no locale with a decimal comma is installed";
+  ASSERT_TRUE(comma.Active()) << "no locale with a decimal comma could be had (localedef and the locales package)";
   EXPECT_TRUE(item.SetAttributeFloat("written", 1.5f));
   EXPECT_EQ(item.GetAttribute("written"), "1.500000");
   EXPECT_EQ(item.GetAttributeFloat("float", -1), 2.5f);
