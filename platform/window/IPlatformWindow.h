@@ -1,20 +1,21 @@
-// A top-level window and its event queue. Created by CreatePlatformWindow
-// (platform/Backends.h); the caller owns it, and destroying it destroys the window. A
-// graphics device made by CreateGraphicsDevice draws into it and must be destroyed
-// first. Main thread only. Creation failures answer null with the reason.
+// A window and its message queue. Made by IPlatformDisplay::CreateWindow; the caller owns
+// it, and destroying it destroys the window. A graphics device made by
+// CreateGraphicsDevice draws into it and must be destroyed first. Main thread only.
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "platform/window/Presentation.h"
 #include "platform/window/WindowDesc.h"
 #include "platform/window/WindowEvent.h"
+#include "platform/window/WindowMessage.h"
 
 namespace zant::platform {
 
 class IGraphicsDevice;
 
-// The system cursor relative to the window's client area.
+// The system cursor relative to the window's client area, in back-buffer pixels.
 struct CursorPosition {
   int x = 0;
   int y = 0;
@@ -25,13 +26,30 @@ class IPlatformWindow {
 public:
   virtual ~IPlatformWindow() = default;
 
-  // Takes one pending event into `event`; false when none is pending. An event the back
-  // end does not translate comes out as WindowEventType::None, so a caller that loops
-  // until false always empties the queue.
+  // Takes one pending message; false when none is pending. An event the back end does
+  // not translate comes out as MessageType::None, so a caller that loops until false
+  // always empties the queue.
+  [[nodiscard]] virtual bool PollMessage(WindowMessage& message) = 0;
+
+  // Takes one pending event into `event`; false when none is pending. (The simple event
+  // form, for programs that need no window messages.)
   [[nodiscard]] virtual bool PollEvent(WindowEvent& event) = 0;
+
+  // Switches between windowed mode (client area `width` × `height`, outer top-left at
+  // x, y; centred when negative) and desktop full screen. The switch may complete
+  // asynchronously: read DrawableSize when presenting.
+  virtual void SetMode(bool fullscreen, int x, int y, int width, int height) = 0;
+  virtual bool IsFullscreen() const = 0;
+  // Destroys the system window; the object stays and answers no more messages.
+  virtual void Destroy() = 0;
+  virtual bool IsDestroyed() const = 0;
 
   // The drawable area in pixels (in full screen, the desktop's size).
   virtual WindowSize DrawableSize() const = 0;
+  // The back buffer's size, set by the device on creation and reset; mouse positions map
+  // through the presentation of this size in the drawable.
+  virtual void SetBackBufferSize(WindowSize size) = 0;
+  virtual Presentation GetPresentation() const = 0;
 
   // A device of this window's own back end whose back buffer is the drawable: an OpenGL
   // device for a real window, a recording one for a headless window. Null on failure,

@@ -26,7 +26,50 @@ public:
   const std::vector<RecordedCall>& Calls() const { return _calls; }
   void ClearCalls() { _calls.clear(); }
 
+  // Not yet implemented: answers failure.
+  AdapterIdentifier GetAdapterIdentifier() override { return {}; }
+  DeviceCaps GetDeviceCaps() override { return {}; }
+  DeviceResult GetAdapterDisplayMode(DisplayMode*) override { return DeviceResult::InvalidCall; }
+  std::vector<DisplayMode> EnumAdapterModes(uint32_t) override { return {}; }
+  bool CheckDepthStencilFormat(uint32_t, uint32_t) override { return false; }
+  uint64_t GetVideoMemory() override { return 0; }
+  uint64_t GetAvailableTextureMem() override { return 0; }
+  DeviceResult CreateDevice(const PresentParameters&, uint32_t) override { return DeviceResult::InvalidCall; }
+  DeviceResult TestCooperativeLevel() override { return DeviceResult::InvalidCall; }
+  DeviceResult Reset(const PresentParameters&) override { return DeviceResult::InvalidCall; }
+  void ReleaseDevice() override {}
+  bool HasDevice() const override { return false; }
+  const PresentParameters& GetPresentParameters() const override { return _stub_parameters; }
+  std::unique_ptr<IDeviceTexture> CreateTexture(int, int, int, uint32_t, uint32_t, uint32_t, DeviceResult*) override { return {}; }
+  std::unique_ptr<IDeviceSurface> CreateDepthStencilSurface(int, int, uint32_t, DeviceResult*) override { return {}; }
+  std::unique_ptr<IDeviceVertexBuffer> CreateVertexBuffer(uint32_t, uint32_t, uint32_t, uint32_t, DeviceResult*) override { return {}; }
+  std::unique_ptr<IDeviceIndexBuffer> CreateIndexBuffer(uint32_t, uint32_t, uint32_t, DeviceResult*) override { return {}; }
+  IDeviceSurface* GetRenderTarget() override { return nullptr; }
+  IDeviceSurface* GetDepthStencilSurface() override { return nullptr; }
+  DeviceResult SetRenderTarget(IDeviceSurface*) override { return DeviceResult::InvalidCall; }
+  DeviceResult SetDepthStencilSurface(IDeviceSurface*) override { return DeviceResult::InvalidCall; }
+  DeviceResult SetRenderState(uint32_t, uint32_t) override { return DeviceResult::InvalidCall; }
+  DeviceResult SetTextureStageState(int, uint32_t, uint32_t) override { return DeviceResult::InvalidCall; }
+  DeviceResult SetSamplerState(int, uint32_t, uint32_t) override { return DeviceResult::InvalidCall; }
+  DeviceResult SetTransform(uint32_t, const Matrix&) override { return DeviceResult::InvalidCall; }
+  DeviceResult SetViewport(const Viewport&) override { return DeviceResult::InvalidCall; }
+  Viewport GetViewport() const override { return {}; }
+  DeviceResult SetMaterial(const Material&) override { return DeviceResult::InvalidCall; }
+  DeviceResult SetLight(int, const Light&) override { return DeviceResult::InvalidCall; }
+  DeviceResult LightEnable(int, bool) override { return DeviceResult::InvalidCall; }
+  DeviceResult SetTexture(int, IDeviceTexture*) override { return DeviceResult::InvalidCall; }
+  DeviceResult SetFvf(uint32_t) override { return DeviceResult::InvalidCall; }
+  DeviceResult SetStreamSource(IDeviceVertexBuffer*, uint32_t) override { return DeviceResult::InvalidCall; }
+  DeviceResult SetIndices(IDeviceIndexBuffer*) override { return DeviceResult::InvalidCall; }
+  DeviceResult SetGammaRamp(const GammaRamp&) override { return DeviceResult::InvalidCall; }
+  GammaRamp GetGammaRamp() override { return {}; }
+  DeviceResult DrawPrimitive(uint32_t, uint32_t, uint32_t) override { return DeviceResult::InvalidCall; }
+  DeviceResult DrawIndexedPrimitive(uint32_t, int, uint32_t, uint32_t, uint32_t, uint32_t) override { return DeviceResult::InvalidCall; }
+  void SimulateLoss(DeviceResult) override {}
+  void FailNextReset() override {}
+
 private:
+  PresentParameters _stub_parameters;
   DeviceResult Record(DeviceCall call, DeviceResult result);
 
   CDeviceModel _model;

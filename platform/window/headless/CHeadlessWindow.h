@@ -34,6 +34,15 @@ public:
   // The last SetCursorPosition; none before the first.
   const std::optional<CursorWarp>& LastWarp() const { return _last_warp; }
 
+  // Not yet implemented: answers failure.
+  bool PollMessage(WindowMessage&) override { return false; }
+  void SetMode(bool, int, int, int, int) override {}
+  bool IsFullscreen() const override { return false; }
+  void Destroy() override {}
+  bool IsDestroyed() const override { return false; }
+  void SetBackBufferSize(WindowSize) override {}
+  Presentation GetPresentation() const override { return {}; }
+
 private:
   WindowDesc _desc;
   WindowSize _desktop;

@@ -24,6 +24,15 @@ public:
   CursorPosition GetCursorPosition() override;
   void SetCursorPosition(int x, int y) override;
 
+  // Not yet implemented: answers failure.
+  bool PollMessage(WindowMessage&) override { return false; }
+  void SetMode(bool, int, int, int, int) override {}
+  bool IsFullscreen() const override { return false; }
+  void Destroy() override {}
+  bool IsDestroyed() const override { return false; }
+  void SetBackBufferSize(WindowSize) override {}
+  Presentation GetPresentation() const override { return {}; }
+
 private:
   explicit CSdlWindow(SDL_Window* window);
 

@@ -335,8 +335,15 @@ TEST_F(OsServicesTest, LocalTimeCarriesEveryField) {
 
 class ScriptedWindow : public platform::IPlatformWindow {
  public:
+  bool PollMessage(platform::WindowMessage&) override { return false; }
   bool PollEvent(platform::WindowEvent&) override { return false; }
+  void SetMode(bool, int, int, int, int) override {}
+  bool IsFullscreen() const override { return false; }
+  void Destroy() override {}
+  bool IsDestroyed() const override { return false; }
   platform::WindowSize DrawableSize() const override { return {800, 600}; }
+  void SetBackBufferSize(platform::WindowSize) override {}
+  platform::Presentation GetPresentation() const override { return {}; }
   std::unique_ptr<platform::IGraphicsDevice> CreateGraphicsDevice(std::string*) override { return nullptr; }
   platform::CursorPosition GetCursorPosition() override { return cursor; }
   void SetCursorPosition(int x, int y) override { warped.push_back({x, y}); }

@@ -23,6 +23,12 @@ using test::LogLine;
 class FakeWindow : public IWindow {
 public:
   explicit FakeWindow(const std::vector<test::RecordedBox>& boxes) : _boxes(boxes) {}
+  window_handle GetParentHandle() const override { return nullptr; }
+  window_handle GetHandle() const override { return nullptr; }
+  const std::string& GetTitle() const override { return _title; }
+  bool IsActive() const override { return true; }
+  int GetWidth(int) const override { return 800; }
+  int GetHeight(int) const override { return 600; }
   bool IsWindowed() const override { return windowed; }
   void SetWindowed(bool value) override {
     switches.push_back(value);
@@ -36,6 +42,7 @@ public:
 
 private:
   const std::vector<test::RecordedBox>& _boxes;
+  std::string _title;
 };
 
 class ReportFailureTest : public test::HtmlLogFixture {
