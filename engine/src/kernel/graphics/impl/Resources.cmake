@@ -1,0 +1,1 @@
+# Sources of the device objects are listed here (paths relative to this folder).
