@@ -18,18 +18,22 @@ bool ParseDemoOptions(int argc, const char* const* argv, DemoOptions& options, s
       error = "--frames needs a count";
       return false;
     }
-    const char* text = argv[i];
-    char* end = nullptr;
-    errno = 0;
-    const unsigned long count = std::strtoul(text, &end, 10);
-    // strtoul accepts a sign and wraps negatives; a count is digits only.
-    if (text[0] < '0' || text[0] > '9' || *end != '\0' || errno == ERANGE || count == 0 || count > UINT_MAX) {
-      error = std::string("--frames needs a count of 1 or more, not '") + text + "'";
-      return false;
-    }
-    parsed.frames = static_cast<unsigned>(count);
+    if (!ParseFrameCount(argv[i], parsed.frames, error)) return false;
   }
   options = parsed;
+  return true;
+}
+
+bool ParseFrameCount(const char* text, unsigned& count, std::string& error) {
+  char* end = nullptr;
+  errno = 0;
+  const unsigned long value = std::strtoul(text, &end, 10);
+  // strtoul accepts a sign and wraps negatives; a count is digits only.
+  if (text[0] < '0' || text[0] > '9' || *end != '\0' || errno == ERANGE || value == 0 || value > UINT_MAX) {
+    error = std::string("--frames needs a count of 1 or more, not '") + text + "'";
+    return false;
+  }
+  count = static_cast<unsigned>(value);
   return true;
 }
 
