@@ -71,7 +71,8 @@ std::string PatternPng(int width, int height) {
   return EncodePng(spec);
 }
 
-std::string EncodeJpeg(const std::vector<uint8_t>& samples, int width, int height, int components) {
+std::string EncodeJpeg(const std::vector<uint8_t>& samples, int width, int height, int components,
+                       bool progressive) {
   jpeg_compress_struct info;
   jpeg_error_mgr errors;
   info.err = jpeg_std_error(&errors);  // exits on error: the fixtures are always valid
@@ -85,6 +86,7 @@ std::string EncodeJpeg(const std::vector<uint8_t>& samples, int width, int heigh
   info.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
   jpeg_set_defaults(&info);
   jpeg_set_quality(&info, 95, TRUE);
+  if (progressive) jpeg_simple_progression(&info);
   jpeg_start_compress(&info, TRUE);
   while (info.next_scanline < info.image_height) {
     JSAMPROW row = const_cast<uint8_t*>(samples.data()) + static_cast<size_t>(info.next_scanline) * width * components;
@@ -103,14 +105,14 @@ Bgra GradientPixel(int x, int y, int width, int height) {
   return {static_cast<uint8_t>((red + green) / 2), green, red, 255};
 }
 
-std::string GradientJpeg(int width, int height) {
+std::string GradientJpeg(int width, int height, bool progressive) {
   std::vector<uint8_t> samples;
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
       const Bgra pixel = GradientPixel(x, y, width, height);
       samples.insert(samples.end(), {pixel.r, pixel.g, pixel.b});
     }
-  return EncodeJpeg(samples, width, height, 3);
+  return EncodeJpeg(samples, width, height, 3, progressive);
 }
 
 }  // namespace zant::test
