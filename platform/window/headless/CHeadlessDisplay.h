@@ -19,10 +19,10 @@ class CHeadlessDisplay final : public IPlatformDisplay {
 public:
   CHeadlessDisplay() : _desktop(DefaultHeadlessDesktop()) {}
 
-  bool Start(std::string* why) override;
+  bool Start(std::string* why = nullptr) override;
   DesktopFacts GetDesktop() override { return _desktop; }
   // Windows see the desktop size set at the time they are made.
-  std::unique_ptr<IPlatformWindow> CreateWindow(const WindowDesc& desc, std::string* why) override;
+  std::unique_ptr<IPlatformWindow> CreateWindow(const WindowDesc& desc, std::string* why = nullptr) override;
 
   void SetDesktop(const DesktopFacts& desktop) { _desktop = desktop; }
   // A non-empty reason makes Start, or CreateWindow, fail with it from now on.
