@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "platform/window/sdl/CSdlWindow.h"
+#include "platform/window/sdl/SdlVideo.h"
 
 namespace zant::platform {
 namespace {
@@ -37,17 +38,13 @@ std::vector<DisplayMode> ReadModes() {
 }  // namespace
 
 CSdlDisplay::~CSdlDisplay() {
-  if (_started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (_started) StopSdlVideo();
 }
 
 bool CSdlDisplay::Start(std::string* why) {
   if (_started) return true;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    if (why != nullptr) *why = SDL_GetError();
-    return false;
-  }
-  _started = true;
-  return true;
+  _started = StartSdlVideo(why);
+  return _started;
 }
 
 DesktopFacts CSdlDisplay::GetDesktop() {

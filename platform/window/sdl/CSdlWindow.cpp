@@ -4,6 +4,7 @@
 
 #include "platform/graphics/gl/CGlGraphicsDevice.h"
 #include "platform/window/WindowIcons.h"
+#include "platform/window/sdl/SdlVideo.h"
 
 namespace zant::platform {
 namespace {
@@ -47,8 +48,9 @@ std::unique_ptr<CSdlWindow> CSdlWindow::Create(const WindowDesc& desc, std::stri
     return nullptr;
   }
   // Counted by SDL: every window holds the video subsystem once.
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    SetReason(why, std::string("cannot start SDL video: ") + SDL_GetError());
+  std::string video_why;
+  if (!StartSdlVideo(&video_why)) {
+    SetReason(why, "cannot start SDL video: " + video_why);
     return nullptr;
   }
   RequestGlFramebuffer();
@@ -58,7 +60,7 @@ std::unique_ptr<CSdlWindow> CSdlWindow::Create(const WindowDesc& desc, std::stri
                                         desc.size.height, flags);
   if (window == nullptr) {
     SetReason(why, std::string("cannot create a window: ") + SDL_GetError());
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    StopSdlVideo();
     return nullptr;
   }
   SetIcon(window, desc.icon);
@@ -71,7 +73,7 @@ CSdlWindow::CSdlWindow(SDL_Window* window, bool fullscreen)
 
 CSdlWindow::~CSdlWindow() {
   Destroy();
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  StopSdlVideo();
 }
 
 bool CSdlWindow::PollMessage(WindowMessage& message) {
