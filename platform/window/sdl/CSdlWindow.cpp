@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "platform/graphics/gl/CGlGraphicsDevice.h"
+#include "platform/window/DesktopFacts.h"
 #include "platform/window/WindowIcons.h"
 #include "platform/window/sdl/SdlVideo.h"
 
@@ -27,7 +28,14 @@ void RequestGlFramebuffer() {
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 }
 
-int Position(int coordinate) { return coordinate < 0 ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : coordinate; }
+// Callers place the outer window; SDL places the client area, which sits inside the
+// frame and below the caption every desktop reports.
+int ClientX(int outer_x) {
+  return outer_x < 0 ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : outer_x + kWindowFrameSize;
+}
+int ClientY(int outer_y) {
+  return outer_y < 0 ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : outer_y + kWindowFrameSize + kWindowCaptionHeight;
+}
 
 void SetIcon(SDL_Window* window, int id) {
   IconImage icon;
@@ -56,7 +64,7 @@ std::unique_ptr<CSdlWindow> CSdlWindow::Create(const WindowDesc& desc, std::stri
   RequestGlFramebuffer();
   Uint32 flags = SDL_WINDOW_OPENGL;
   if (desc.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_Window* window = SDL_CreateWindow(desc.caption.c_str(), Position(desc.x), Position(desc.y), desc.size.width,
+  SDL_Window* window = SDL_CreateWindow(desc.caption.c_str(), ClientX(desc.x), ClientY(desc.y), desc.size.width,
                                         desc.size.height, flags);
   if (window == nullptr) {
     SetReason(why, std::string("cannot create a window: ") + SDL_GetError());
@@ -109,7 +117,7 @@ void CSdlWindow::SetMode(bool fullscreen, int x, int y, int width, int height) {
   }
   if (SDL_SetWindowFullscreen(_window, 0) == 0) _fullscreen = false;
   SDL_SetWindowSize(_window, width, height);
-  SDL_SetWindowPosition(_window, Position(x), Position(y));
+  SDL_SetWindowPosition(_window, ClientX(x), ClientY(y));
 }
 
 void CSdlWindow::Destroy() {

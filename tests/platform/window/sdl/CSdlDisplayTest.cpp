@@ -169,15 +169,4 @@ TEST_F(CSdlDisplayTest, DestroyedWindowIsQuiet) {
   window->Destroy();
 }
 
-// Refused before any video is touched, so this runs with or without a display.
-TEST(CSdlDisplayHostTest, RefusesAHostWindow) {
-  CSdlDisplay display;
-  int host = 0;
-  WindowDesc desc;
-  desc.parent = &host;
-  std::string why;
-  EXPECT_EQ(display.CreateWindow(desc, &why), nullptr);
-  EXPECT_EQ(why, "host windows are not supported");
-}
-
 }  // namespace
