@@ -1,6 +1,8 @@
-// The SDL display and a real window on whatever display the environment gives (a private
-// Xvfb in scripts/run-tests.sh). Mode switches on X11 complete asynchronously, so the
-// tests pump messages for a bounded time until the drawable follows.
+// The SDL display and a real window on an X11 display (a private Xvfb in
+// scripts/run-tests.sh): a desktop with modes, a window manager's switches and a mouse,
+// which SDL's offscreen driver has none of. Mode switches on X11 complete
+// asynchronously, so the tests pump messages for a bounded time until the drawable
+// follows.
 #include "platform/window/sdl/CSdlDisplay.h"
 
 #include <gtest/gtest.h>
@@ -15,10 +17,12 @@
 
 #include "platform/graphics/IGraphicsDevice.h"
 #include "platform/window/WindowIcons.h"
+#include "support/ScopedEnv.h"
 
 namespace {
 
 using namespace zant::platform;
+using zant::test::ScopedEnv;
 
 bool DisplayRequired() {
   const char* value = std::getenv("ZANT_REQUIRE_DISPLAY");
@@ -54,6 +58,7 @@ protected:
     return done();
   }
 
+  ScopedEnv _x11{"SDL_VIDEODRIVER", "x11"};
   CSdlDisplay display;
 };
 
