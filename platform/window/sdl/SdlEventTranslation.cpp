@@ -115,8 +115,9 @@ void KeyMessages(const SDL_KeyboardEvent& event, SdlMessageState& state, std::ve
   if (down) state.alt_key_down = alt;
   Set1Key key;
   if (!SdlScancodeToSet1(event.keysym.scancode, key)) return;
-  WindowMessage message =
-      Message(down ? (alt ? MessageType::SysKeyDown : MessageType::KeyDown) : (alt ? MessageType::SysKeyUp : MessageType::KeyUp));
+  const MessageType type = down ? (alt ? MessageType::SysKeyDown : MessageType::KeyDown)
+                                : (alt ? MessageType::SysKeyUp : MessageType::KeyUp);
+  WindowMessage message = Message(type);
   message.scan_code = key.code;
   message.extended = key.extended;
   message.repeated = event.repeat != 0;

@@ -90,7 +90,8 @@ TEST(PresentationMapping, RoundTripsFromTheCoarserGrid) {
     WindowSize back_buffer;
     WindowSize drawable;
   };
-  for (const Sizes sizes : {Sizes{{1024, 768}, {1280, 720}}, Sizes{{1024, 768}, {1920, 1080}}, Sizes{{800, 600}, {1366, 768}}}) {
+  const Sizes cases[] = {{{1024, 768}, {1280, 720}}, {{1024, 768}, {1920, 1080}}, {{800, 600}, {1366, 768}}};
+  for (const Sizes sizes : cases) {
     const Presentation p = ComputePresentation(sizes.back_buffer, sizes.drawable);
     const bool drawable_coarser = p.scale < 1.0f;
     const WindowSize coarse = drawable_coarser ? sizes.drawable : sizes.back_buffer;

@@ -20,8 +20,8 @@ constexpr uint32_t kOtherWindow = 8;
 std::string Describe(const WindowMessage& m) {
   char text[96];
   auto key = [&](const char* name) {
-    std::snprintf(text, sizeof(text), "%s sc=0x%02X%s ch=%d%s%s", name, m.scan_code, m.extended ? " ext" : "", m.character,
-                  m.repeated ? " rep" : "", m.is_return ? " ret" : "");
+    std::snprintf(text, sizeof(text), "%s sc=0x%02X%s ch=%d%s%s", name, m.scan_code, m.extended ? " ext" : "",
+                  m.character, m.repeated ? " rep" : "", m.is_return ? " ret" : "");
     return std::string(text);
   };
   switch (m.type) {
@@ -66,7 +66,8 @@ SdlWindowView View(WindowSize window, WindowSize drawable, WindowSize back_buffe
 const SdlWindowView kPlainView = View({1024, 768}, {1024, 768}, {1024, 768});
 
 // Each case runs its events in order through one translation state.
-std::vector<std::string> Translate(const std::vector<SyntheticSdlEvent>& events, const SdlWindowView& view = kPlainView) {
+std::vector<std::string> Translate(const std::vector<SyntheticSdlEvent>& events,
+                                   const SdlWindowView& view = kPlainView) {
   SdlMessageState state;
   std::vector<WindowMessage> messages;
   for (const SyntheticSdlEvent& event : events) TranslateSdlMessages(event.Get(), view, state, messages);
@@ -104,7 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
         TranslationCase{"TextA", {Text("a")}, {"KeyDown sc=0x00 ch=97"}},
         TranslationCase{"TextEAcute", {Text("\xC3\xA9")}, {"KeyDown sc=0x00 ch=233"}},
         TranslationCase{"TextEmojiDropped", {Text("\xF0\x9F\x98\x80")}, {}},
-        TranslationCase{"TextMixed", {Text("a\xF0\x9F\x98\x80\xE2\x82\xAC")}, {"KeyDown sc=0x00 ch=97", "KeyDown sc=0x00 ch=8364"}},
+        TranslationCase{"TextMixed", {Text("a\xF0\x9F\x98\x80\xE2\x82\xAC")},
+                        {"KeyDown sc=0x00 ch=97", "KeyDown sc=0x00 ch=8364"}},
         TranslationCase{"TextMalformedSkipped", {Text("\xFFz\xC3")}, {"KeyDown sc=0x00 ch=122"}},
         TranslationCase{"TextOverlongSkipped", {Text("\xC0\xAFk")}, {"KeyDown sc=0x00 ch=107"}},
         // Characters a key gives by itself, repeats included.
@@ -120,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
                         {"KeyDown sc=0x1D ch=0", "KeyDown sc=0x2E ch=3"}},
         TranslationCase{"CtrlZ", {Down("Z", kModCtrl)}, {"KeyDown sc=0x2C ch=26"}},
         // Ctrl+letter follows the layout's letter; the scan code stays the position.
-        TranslationCase{"CtrlAOnAzerty", {MakeSdlKey(kWindow, true, "Q", kModCtrl, false, 'a')}, {"KeyDown sc=0x10 ch=1"}},
+        TranslationCase{"CtrlAOnAzerty", {MakeSdlKey(kWindow, true, "Q", kModCtrl, false, 'a')},
+                        {"KeyDown sc=0x10 ch=1"}},
         TranslationCase{"PrintableKeyCarriesNoCharacter", {Down("A"), Text("a")},
                         {"KeyDown sc=0x1E ch=0", "KeyDown sc=0x00 ch=97"}},
         // Alt makes system keys with no character, and its text is not delivered.
@@ -154,7 +157,8 @@ INSTANTIATE_TEST_SUITE_P(
                          "MouseWheel kind=10 delta=-120 (5,6)"}},
         TranslationCase{"MotionOverTheClientArea", {MakeSdlMotion(kWindow, 100, 200)},
                         {"SetCursor in=1 (100,200)", "MouseMove kind=0 (100,200)"}},
-        TranslationCase{"MotionOutsideWhileDragging", {MakeSdlMotion(kWindow, -5, 10), MakeSdlMotion(kWindow, 1024, 10)},
+        TranslationCase{"MotionOutsideWhileDragging",
+                        {MakeSdlMotion(kWindow, -5, 10), MakeSdlMotion(kWindow, 1024, 10)},
                         {"MouseMove kind=0 (-5,10)", "MouseMove kind=0 (1024,10)"}},
         // The window's own events.
         TranslationCase{"Focus", {Window(SdlWindowChange::FocusGained), Window(SdlWindowChange::FocusLost)},
@@ -167,8 +171,10 @@ INSTANTIATE_TEST_SUITE_P(
         TranslationCase{"MovedGivesNothing", {Window(SdlWindowChange::Moved)}, {}},
         TranslationCase{"OtherWindowsGiveNothing",
                         {MakeSdlKey(kOtherWindow, true, "Return"), MakeSdlText(kOtherWindow, "a"),
-                         MakeSdlMotion(kOtherWindow, 1, 1), MakeSdlButton(kOtherWindow, true, MouseButton::Left, 1, 1, 1),
-                         MakeSdlWheel(kOtherWindow, 1, false, 1, 1), MakeSdlWindowEvent(kOtherWindow, SdlWindowChange::Close)},
+                         MakeSdlMotion(kOtherWindow, 1, 1),
+                         MakeSdlButton(kOtherWindow, true, MouseButton::Left, 1, 1, 1),
+                         MakeSdlWheel(kOtherWindow, 1, false, 1, 1),
+                         MakeSdlWindowEvent(kOtherWindow, SdlWindowChange::Close)},
                         {}},
         // Leaving the window with Alt held (Alt+Tab) must not swallow the next text.
         TranslationCase{"FocusForgetsAlt", {Down("Tab", kModAlt), Window(SdlWindowChange::FocusLost), Text("q")},
