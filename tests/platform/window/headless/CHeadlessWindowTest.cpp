@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/graphics/IGraphicsDevice.h"
@@ -81,6 +82,70 @@ TEST(CHeadlessWindowTest, CursorIsScriptedAndWarpsAreRecorded) {
   EXPECT_EQ(moved.x, 320) << "a warp moves the cursor";
   EXPECT_EQ(moved.y, 240);
   EXPECT_TRUE(moved.inside);
+}
+
+WindowMessage Message(MessageType type, int character = 0) {
+  WindowMessage message;
+  message.type = type;
+  message.character = character;
+  return message;
+}
+
+TEST(CHeadlessWindowTest, HandsOutScriptedMessagesUntilDestroyed) {
+  CHeadlessWindow window(WindowDesc{{640, 480}, "w", false});
+  WindowMessage message;
+  EXPECT_FALSE(window.PollMessage(message));
+  window.Push(Message(MessageType::Paint));
+  window.Push(Message(MessageType::KeyDown, 97));
+  window.Push(Message(MessageType::Close));
+  ASSERT_TRUE(window.PollMessage(message));
+  EXPECT_EQ(message.type, MessageType::Paint);
+  ASSERT_TRUE(window.PollMessage(message));
+  EXPECT_EQ(message.character, 97);
+
+  EXPECT_FALSE(window.IsDestroyed());
+  window.Destroy();
+  EXPECT_TRUE(window.IsDestroyed());
+  EXPECT_FALSE(window.PollMessage(message)) << "a destroyed window answers no more messages";
+  window.Push(Message(MessageType::Paint));
+  EXPECT_FALSE(window.PollMessage(message));
+  std::string why;
+  EXPECT_EQ(window.CreateGraphicsDevice(&why), nullptr);
+  EXPECT_EQ(why, "the window is destroyed");
+}
+
+TEST(CHeadlessWindowTest, SetModeIsRecordedAndMovesTheDrawable) {
+  CHeadlessWindow window(WindowDesc{{800, 600}, "w", false}, WindowSize{1280, 720});
+  EXPECT_FALSE(window.IsFullscreen());
+  window.SetMode(true, 0, 0, 1280, 720);
+  EXPECT_TRUE(window.IsFullscreen());
+  EXPECT_EQ(window.DrawableSize(), (WindowSize{1280, 720}));
+  window.SetMode(false, 240, 60, 1024, 600);
+  EXPECT_FALSE(window.IsFullscreen());
+  EXPECT_EQ(window.DrawableSize(), (WindowSize{1024, 600}));
+  // Full screen is always the desktop's size, whatever size is asked for.
+  window.SetMode(true, 0, 0, 800, 600);
+  EXPECT_EQ(window.DrawableSize(), (WindowSize{1280, 720}));
+  EXPECT_EQ(window.Modes(), (std::vector<WindowModeRecord>{{true, 0, 0, 1280, 720},
+                                                           {false, 240, 60, 1024, 600},
+                                                           {true, 0, 0, 800, 600}}));
+  window.Destroy();
+  window.SetMode(false, 0, 0, 640, 480);
+  EXPECT_EQ(window.Modes().size(), 3u) << "a destroyed window has no mode to change";
+}
+
+TEST(CHeadlessWindowTest, PresentationFollowsTheBackBufferAndAnInjectedDrawable) {
+  CHeadlessWindow window(WindowDesc{{1024, 768}, "w", false});
+  Presentation p = window.GetPresentation();
+  EXPECT_EQ(p.width, 1024);
+  EXPECT_EQ(p.offset_x, 0);
+  window.SetBackBufferSize({1024, 768});
+  // A window manager that gave another size than the one asked for.
+  window.SetDrawableSize({1280, 720});
+  p = window.GetPresentation();
+  EXPECT_FLOAT_EQ(p.scale, 0.9375f);
+  EXPECT_EQ(p.offset_x, 160);
+  EXPECT_EQ(p.width, 960);
 }
 
 }  // namespace
