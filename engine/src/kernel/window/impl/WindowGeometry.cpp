@@ -32,11 +32,12 @@ core::int_size FitWindowedSize(core::int_size client, const core::int_rect& work
   const int height_room = work.bottom - work.top - 2 * desktop.frame_height - desktop.caption_height;
   if (client.width <= 0 || client.height <= 0) return client;
   if (client.width <= width_room && client.height <= height_room) return client;
-  // Single precision on purpose: the sizes this gives are the ones players have seen.
+  // k is single precision, the products are not rounded back to it: 768 × (676 / 768)
+  // must truncate to 675, as it always has.
   const float k = std::min(static_cast<float>(width_room) / static_cast<float>(client.width),
                            static_cast<float>(height_room) / static_cast<float>(client.height));
-  return {static_cast<int>(static_cast<float>(client.width) * k),
-          static_cast<int>(static_cast<float>(client.height) * k)};
+  return {static_cast<int>(client.width * static_cast<double>(k)),
+          static_cast<int>(client.height * static_cast<double>(k))};
 }
 
 core::int_rect CenterWindowRect(core::int_size client, const core::int_rect& area,

@@ -22,7 +22,8 @@ core::int_rect WorkAreaOrScreen(const platform::DesktopFacts& desktop);
 core::int_size OuterSize(core::int_size client, const platform::DesktopFacts& desktop);
 
 // A client that fits the work area with its frame and caption; a larger one shrinks by
-// one single-precision factor, truncated, so its aspect ratio stays.
+// one single-precision factor (the products taken wider), truncated, so its aspect
+// ratio stays.
 core::int_size FitWindowedSize(core::int_size client, const core::int_rect& work,
                                const platform::DesktopFacts& desktop);
 
