@@ -2,7 +2,9 @@
 
 #include "platform/os/headless/CHeadlessOs.h"
 #include "platform/os/posix/CPosixOs.h"
+#include "platform/window/headless/CHeadlessDisplay.h"
 #include "platform/window/headless/CHeadlessWindow.h"
+#include "platform/window/sdl/CSdlDisplay.h"
 #include "platform/window/sdl/CSdlWindow.h"
 
 namespace zant::platform {
@@ -10,6 +12,11 @@ namespace zant::platform {
 std::unique_ptr<IPlatformOs> CreateOs(Backend backend) {
   if (backend == Backend::Headless) return std::make_unique<CHeadlessOs>();
   return std::make_unique<CPosixOs>();
+}
+
+std::unique_ptr<IPlatformDisplay> CreateDisplay(Backend backend) {
+  if (backend == Backend::Headless) return std::make_unique<CHeadlessDisplay>();
+  return std::make_unique<CSdlDisplay>();
 }
 
 std::unique_ptr<IPlatformWindow> CreatePlatformWindow(Backend backend, const WindowDesc& desc, std::string* why) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/os/IPlatformOs.h"
+#include "platform/window/IPlatformDisplay.h"
 #include "platform/window/IPlatformWindow.h"
 
 namespace zant::platform {
@@ -15,7 +16,11 @@ enum class Backend { Real, Headless };
 
 std::unique_ptr<IPlatformOs> CreateOs(Backend backend);
 
-// Null on failure (a size that is not positive, no video, no window), with the reason
+// The display windows are made on: SDL's (call Start first), or a CHeadlessDisplay.
+std::unique_ptr<IPlatformDisplay> CreateDisplay(Backend backend);
+
+// A window without a display object, for programs that need no desktop facts. Null on
+// failure (a size that is not positive, no video, no window), with the reason
 // in *why when given.
 std::unique_ptr<IPlatformWindow> CreatePlatformWindow(Backend backend, const WindowDesc& desc,
                                                       std::string* why = nullptr);

@@ -7,6 +7,10 @@
 
 namespace zant::platform {
 
+// SDL knows a window's real borders only once it exists, so every desktop reports these.
+inline constexpr int kWindowFrameSize = 0;
+inline constexpr int kWindowCaptionHeight = 30;
+
 struct DesktopFacts {
   // The primary display's desktop mode.
   int screen_width = 0;
@@ -19,9 +23,9 @@ struct DesktopFacts {
   int work_right = 0;
   int work_bottom = 0;
   // Frame and caption sizes a window manager adds around a client area.
-  int frame_width = 0;
-  int frame_height = 0;
-  int caption_height = 30;
+  int frame_width = kWindowFrameSize;
+  int frame_height = kWindowFrameSize;
+  int caption_height = kWindowCaptionHeight;
   int monitors = 1;
   bool has_dpi = false;
   int dpi_x = 0;

@@ -4,7 +4,23 @@
 
 namespace zant::platform {
 
-CHeadlessWindow::CHeadlessWindow(const WindowDesc& desc, WindowSize desktop) : _desc(desc), _desktop(desktop) {}
+CHeadlessWindow::CHeadlessWindow(const WindowDesc& desc, WindowSize desktop)
+    : _desc(desc),
+      _desktop(desktop),
+      _drawable(desc.fullscreen ? desktop : desc.size),
+      _fullscreen(desc.fullscreen),
+      _life(std::make_shared<int>(0)) {}
+
+bool CHeadlessWindow::PollMessage(WindowMessage& message) {
+  if (_destroyed || _messages.empty()) return false;
+  message = _messages.front();
+  _messages.pop_front();
+  return true;
+}
+
+void CHeadlessWindow::Push(const WindowMessage& message) {
+  if (!_destroyed) _messages.push_back(message);
+}
 
 bool CHeadlessWindow::PollEvent(WindowEvent& event) {
   if (_events.empty()) return false;
@@ -13,9 +29,27 @@ bool CHeadlessWindow::PollEvent(WindowEvent& event) {
   return true;
 }
 
-WindowSize CHeadlessWindow::DrawableSize() const { return _desc.fullscreen ? _desktop : _desc.size; }
+void CHeadlessWindow::SetMode(bool fullscreen, int x, int y, int width, int height) {
+  if (_destroyed) return;
+  _modes.push_back(WindowModeRecord{fullscreen, x, y, width, height});
+  _fullscreen = fullscreen;
+  _drawable = fullscreen ? _desktop : WindowSize{width, height};
+}
 
-std::unique_ptr<IGraphicsDevice> CHeadlessWindow::CreateGraphicsDevice(std::string* /*why*/) {
+void CHeadlessWindow::Destroy() {
+  _destroyed = true;
+  _messages.clear();
+}
+
+Presentation CHeadlessWindow::GetPresentation() const {
+  return ComputePresentation(_back_buffer.width > 0 && _back_buffer.height > 0 ? _back_buffer : _drawable, _drawable);
+}
+
+std::unique_ptr<IGraphicsDevice> CHeadlessWindow::CreateGraphicsDevice(std::string* why) {
+  if (_destroyed) {
+    if (why != nullptr) *why = "the window is destroyed";
+    return nullptr;
+  }
   return std::make_unique<CRecordingGraphicsDevice>(DrawableSize());
 }
 

@@ -3,7 +3,7 @@
 #include <SDL.h>
 
 #include "platform/graphics/gl/CGlGraphicsDevice.h"
-#include "platform/window/sdl/SdlEventTranslation.h"
+#include "platform/window/WindowIcons.h"
 
 namespace zant::platform {
 namespace {
@@ -26,9 +26,26 @@ void RequestGlFramebuffer() {
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 }
 
+int Position(int coordinate) { return coordinate < 0 ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : coordinate; }
+
+void SetIcon(SDL_Window* window, int id) {
+  IconImage icon;
+  if (!FindWindowIcon(id, icon)) return;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.argb.data(), icon.width, icon.height, 32,
+                                                            icon.width * 4, SDL_PIXELFORMAT_ARGB8888);
+  // A window without its icon still works.
+  if (surface == nullptr) return;
+  SDL_SetWindowIcon(window, surface);
+  SDL_FreeSurface(surface);
+}
+
 }  // namespace
 
 std::unique_ptr<CSdlWindow> CSdlWindow::Create(const WindowDesc& desc, std::string* why) {
+  if (desc.parent != nullptr) {
+    SetReason(why, "host windows are not supported");
+    return nullptr;
+  }
   // Counted by SDL: every window holds the video subsystem once.
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     SetReason(why, std::string("cannot start SDL video: ") + SDL_GetError());
@@ -37,21 +54,42 @@ std::unique_ptr<CSdlWindow> CSdlWindow::Create(const WindowDesc& desc, std::stri
   RequestGlFramebuffer();
   Uint32 flags = SDL_WINDOW_OPENGL;
   if (desc.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_Window* window = SDL_CreateWindow(desc.caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        desc.size.width, desc.size.height, flags);
+  SDL_Window* window = SDL_CreateWindow(desc.caption.c_str(), Position(desc.x), Position(desc.y), desc.size.width,
+                                        desc.size.height, flags);
   if (window == nullptr) {
     SetReason(why, std::string("cannot create a window: ") + SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
-  return std::unique_ptr<CSdlWindow>(new CSdlWindow(window));
+  SetIcon(window, desc.icon);
+  SDL_StartTextInput();
+  return std::unique_ptr<CSdlWindow>(new CSdlWindow(window, desc.fullscreen));
 }
 
-CSdlWindow::CSdlWindow(SDL_Window* window) : _window(window), _id(SDL_GetWindowID(window)) {}
+CSdlWindow::CSdlWindow(SDL_Window* window, bool fullscreen)
+    : _window(window), _id(SDL_GetWindowID(window)), _fullscreen(fullscreen) {}
 
 CSdlWindow::~CSdlWindow() {
-  SDL_DestroyWindow(_window);
+  Destroy();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool CSdlWindow::PollMessage(WindowMessage& message) {
+  if (_pending.empty()) {
+    if (_window == nullptr) return false;
+    SDL_Event event;
+    if (SDL_PollEvent(&event) == 0) return false;
+    _translated.clear();
+    TranslateSdlMessages(event, View(), _message_state, _translated);
+    if (_translated.empty()) {
+      message = WindowMessage{};
+      return true;
+    }
+    _pending.insert(_pending.end(), _translated.begin(), _translated.end());
+  }
+  message = _pending.front();
+  _pending.pop_front();
+  return true;
 }
 
 bool CSdlWindow::PollEvent(WindowEvent& event) {
@@ -61,17 +99,58 @@ bool CSdlWindow::PollEvent(WindowEvent& event) {
   return true;
 }
 
+void CSdlWindow::SetMode(bool fullscreen, int x, int y, int width, int height) {
+  if (_window == nullptr) return;
+  if (fullscreen) {
+    if (SDL_SetWindowFullscreen(_window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) _fullscreen = true;
+    return;
+  }
+  if (SDL_SetWindowFullscreen(_window, 0) == 0) _fullscreen = false;
+  SDL_SetWindowSize(_window, width, height);
+  SDL_SetWindowPosition(_window, Position(x), Position(y));
+}
+
+void CSdlWindow::Destroy() {
+  if (_window == nullptr) return;
+  SDL_StopTextInput();
+  SDL_DestroyWindow(_window);
+  _window = nullptr;
+  _pending.clear();
+}
+
 WindowSize CSdlWindow::DrawableSize() const {
   WindowSize size;
-  SDL_GL_GetDrawableSize(_window, &size.width, &size.height);
+  if (_window != nullptr) SDL_GL_GetDrawableSize(_window, &size.width, &size.height);
   return size;
 }
 
+Presentation CSdlWindow::GetPresentation() const {
+  const WindowSize drawable = DrawableSize();
+  return ComputePresentation(_back_buffer.width > 0 && _back_buffer.height > 0 ? _back_buffer : drawable, drawable);
+}
+
 std::unique_ptr<IGraphicsDevice> CSdlWindow::CreateGraphicsDevice(std::string* why) {
+  if (_window == nullptr) {
+    SetReason(why, "the window is destroyed");
+    return nullptr;
+  }
   return CGlGraphicsDevice::Create(_window, why);
 }
 
+SdlWindowView CSdlWindow::View() const {
+  SdlWindowView view;
+  view.window_id = _id;
+  if (_window == nullptr) return view;
+  SDL_GetWindowSize(_window, &view.window_size.width, &view.window_size.height);
+  view.drawable = DrawableSize();
+  view.presentation = GetPresentation();
+  view.has_focus = (SDL_GetWindowFlags(_window) & SDL_WINDOW_INPUT_FOCUS) != 0;
+  return view;
+}
+
 CursorPosition CSdlWindow::GetCursorPosition() {
+  CursorPosition cursor;
+  if (_window == nullptr) return cursor;
   // The global state, not SDL's per-window one: it stays current outside the window.
   int global_x = 0;
   int global_y = 0;
@@ -79,18 +158,21 @@ CursorPosition CSdlWindow::GetCursorPosition() {
   int window_x = 0;
   int window_y = 0;
   SDL_GetWindowPosition(_window, &window_x, &window_y);
-  int width = 0;
-  int height = 0;
-  SDL_GetWindowSize(_window, &width, &height);
-
-  CursorPosition cursor;
-  cursor.x = global_x - window_x;
-  cursor.y = global_y - window_y;
-  cursor.inside = SDL_GetMouseFocus() == _window && cursor.x >= 0 && cursor.y >= 0 && cursor.x < width &&
-                  cursor.y < height;
+  const SdlWindowView view = View();
+  const int x = global_x - window_x;
+  const int y = global_y - window_y;
+  cursor.inside = SDL_GetMouseFocus() == _window && x >= 0 && y >= 0 && x < view.window_size.width &&
+                  y < view.window_size.height;
+  WindowToBackBuffer(view, x, y, &cursor.x, &cursor.y);
   return cursor;
 }
 
-void CSdlWindow::SetCursorPosition(int x, int y) { SDL_WarpMouseInWindow(_window, x, y); }
+void CSdlWindow::SetCursorPosition(int x, int y) {
+  if (_window == nullptr) return;
+  int window_x = 0;
+  int window_y = 0;
+  BackBufferToWindow(View(), x, y, &window_x, &window_y);
+  SDL_WarpMouseInWindow(_window, window_x, window_y);
+}
 
 }  // namespace zant::platform

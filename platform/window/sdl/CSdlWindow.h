@@ -1,9 +1,13 @@
-// The real window: SDL2 with an OpenGL-capable, never resizable surface.
+// The real window: SDL2 with an OpenGL-capable, never resizable surface. Full screen is
+// SDL's desktop full screen; no display mode is ever changed.
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <vector>
 
 #include "platform/window/IPlatformWindow.h"
+#include "platform/window/sdl/SdlEventTranslation.h"
 
 struct SDL_Window;
 
@@ -11,33 +15,38 @@ namespace zant::platform {
 
 class CSdlWindow final : public IPlatformWindow {
 public:
-  // Null on failure, with SDL's reason in *why when given. CreatePlatformWindow has
-  // checked the record already.
+  // Null on failure, with the reason in *why when given: a host window (SDL cannot
+  // embed one), no video, no window. The size has been checked by the caller.
   static std::unique_ptr<CSdlWindow> Create(const WindowDesc& desc, std::string* why);
   ~CSdlWindow() override;
   CSdlWindow(const CSdlWindow&) = delete;
   CSdlWindow& operator=(const CSdlWindow&) = delete;
 
+  bool PollMessage(WindowMessage& message) override;
   bool PollEvent(WindowEvent& event) override;
+  void SetMode(bool fullscreen, int x, int y, int width, int height) override;
+  bool IsFullscreen() const override { return _fullscreen; }
+  void Destroy() override;
+  bool IsDestroyed() const override { return _window == nullptr; }
   WindowSize DrawableSize() const override;
+  void SetBackBufferSize(WindowSize size) override { _back_buffer = size; }
+  Presentation GetPresentation() const override;
   std::unique_ptr<IGraphicsDevice> CreateGraphicsDevice(std::string* why) override;
   CursorPosition GetCursorPosition() override;
   void SetCursorPosition(int x, int y) override;
 
-  // Not yet implemented: answers failure.
-  bool PollMessage(WindowMessage&) override { return false; }
-  void SetMode(bool, int, int, int, int) override {}
-  bool IsFullscreen() const override { return false; }
-  void Destroy() override {}
-  bool IsDestroyed() const override { return false; }
-  void SetBackBufferSize(WindowSize) override {}
-  Presentation GetPresentation() const override { return {}; }
-
 private:
-  explicit CSdlWindow(SDL_Window* window);
+  CSdlWindow(SDL_Window* window, bool fullscreen);
+  SdlWindowView View() const;
 
-  SDL_Window* _window;
+  SDL_Window* _window;  // null once destroyed
   uint32_t _id;
+  bool _fullscreen;
+  WindowSize _back_buffer;  // none set: the drawable's own size
+  // One SDL event may become several messages; the rest wait here.
+  std::deque<WindowMessage> _pending;
+  std::vector<WindowMessage> _translated;
+  SdlMessageState _message_state;
 };
 
 }  // namespace zant::platform
