@@ -671,8 +671,10 @@ std::unique_ptr<platform::IPlatformDisplay> MakeFakeDisplay() {
   return std::make_unique<test::FakeDisplay>(g_factory_state);
 }
 
+std::unique_ptr<platform::IPlatformDisplay> MakeNoDisplay() { return nullptr; }
+
 TEST_F(WindowTest, TheDisplayComesFromTheFactory) {
-  SetDisplayFactory(nullptr);
+  SetDisplayFactory(&MakeNoDisplay);
   EXPECT_EQ(CrashOf([] { CreateWindowSystem({}); }), "Can't register window class (error code 0)");
   EXPECT_THAT(log->Lines("Warning"), ElementsAre("No display back end."));
 
@@ -682,6 +684,7 @@ TEST_F(WindowTest, TheDisplayComesFromTheFactory) {
   SetDisplayFactory(nullptr);
   EXPECT_TRUE(manager.IsAlive());
   EXPECT_EQ(state.created.size(), 1u);
+  EXPECT_NE(GetDisplayFactory(), &MakeFakeDisplay);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Where the window system gets its display from when the kernel gives it none: a factory
-// set by whoever chooses the back end (the kernel wiring, a test, a demo).
+// Where the window system gets its display when the caller gives it none: the real (SDL)
+// display, unless a test, a tool or the kernel wiring sets another factory.
 #pragma once
 
 #include <memory>
@@ -10,11 +10,11 @@ namespace zant::kernel_impl {
 
 using display_factory = std::unique_ptr<platform::IPlatformDisplay> (*)();
 
-// Null puts back the default, which makes no display.
+// Null puts back the real display.
 void SetDisplayFactory(display_factory factory);
 display_factory GetDisplayFactory();
 
-// A display from the factory; null when there is no factory or it made none.
+// A display from the factory; null when the factory made none.
 std::unique_ptr<platform::IPlatformDisplay> MakeDisplay();
 
 }  // namespace zant::kernel_impl
