@@ -14,8 +14,8 @@ struct WindowPartDesc {
   bool windowed = true;
   bool desktop_fullscreen = true;
   window_handle parent = nullptr;
-  std::string class_name;
-  std::string caption;
+  std::string class_name = "Unnamed Game";
+  std::string caption = "Unnamed Game Title";
   int icon = 0;
 };
 
