@@ -174,8 +174,9 @@ TEST_F(LoadTextureTest, BadDataGivesTheLoadWarningAndNull) {
 }
 
 TEST_F(LoadTextureTest, ADeviceThatCannotMakeTheTextureGivesTheLoadWarning) {
-  static_cast<FailingDevice&>(device).fail_textures = true;
-  EXPECT_FALSE(Load(EncodePng(BgraImage::Pattern(8, 8))));
+  failing.fail_textures = true;
+  const std::vector<uint8_t> png = EncodePng(BgraImage::Pattern(8, 8));
+  EXPECT_FALSE(failing_resources.LoadTexture(png.data(), static_cast<int>(png.size()), 0, nullptr));
   EXPECT_THAT(Warnings(), ElementsAre("Error: can't load texture from memory (error code 8007000E)."));
 }
 
