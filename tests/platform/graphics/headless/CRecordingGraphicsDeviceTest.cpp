@@ -26,6 +26,11 @@ INSTANTIATE_TEST_SUITE_P(Headless, GraphicsDeviceContract, ::testing::Values(Dev
 
 TEST(CRecordingGraphicsDeviceTest, KeepsEveryCallInOrderWithItsResult) {
   CRecordingGraphicsDevice device({8, 8});
+  PresentParameters parameters;
+  parameters.enable_auto_depth_stencil = true;
+  parameters.auto_depth_stencil_format = kFormatD24S8;
+  ASSERT_EQ(device.CreateDevice(parameters, 0), DeviceResult::Ok);
+  device.ClearCalls();
   EXPECT_EQ(device.BeginScene(), DeviceResult::Ok);
   EXPECT_EQ(device.BeginScene(), DeviceResult::InvalidCall);
   EXPECT_EQ(device.Clear(kClearTarget | kClearZBuffer, 0xFF102030, 0.25f, 3), DeviceResult::Ok);
