@@ -4,6 +4,7 @@
 // reset needs. Owned by CDx9Graphics; main thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "kernel/IIndexBuffer.h"
@@ -11,6 +12,7 @@
 #include "kernel/ITexture.h"
 #include "kernel/IVertexBuffer.h"
 #include "platform/graphics/IGraphicsDevice.h"
+#include "platform/graphics/image/ImageDecoder.h"
 
 namespace zant::kernel_impl {
 
@@ -55,6 +57,11 @@ public:
   static bool IsEngineBuffer(IIndexBuffer* buffer);
 
 private:
+  // The decoder's error code for the load warning; 0 when image holds the pixels.
+  uint32_t DecodeForDevice(const void* data, size_t size, bool mip_chain, platform::DecodedImage& image);
+  // False when a level of the new texture cannot be written.
+  static bool FillLevels(platform::IDeviceTexture& texture, const platform::DecodedImage& image);
+
   platform::IGraphicsDevice& _device;
   int _load_attempts = 0;
   int64_t _file_bytes = 0;

@@ -1,0 +1,1 @@
+#include "kernel/graphics/impl/CDx9Texture.h"

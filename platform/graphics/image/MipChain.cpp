@@ -1,0 +1,39 @@
+#include "platform/graphics/image/MipChain.h"
+
+#include <algorithm>
+
+namespace zant::platform {
+
+std::vector<uint8_t> BoxFilterLevel(const uint8_t* source, int source_width, int source_height) {
+  const int width = std::max(1, source_width / 2);
+  const int height = std::max(1, source_height / 2);
+  std::vector<uint8_t> level(static_cast<size_t>(width) * height * 4);
+  const size_t pitch = static_cast<size_t>(source_width) * 4;
+  uint8_t* target = level.data();
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* top = source + static_cast<size_t>(2 * y) * pitch;
+    const uint8_t* bottom = source + static_cast<size_t>(std::min(2 * y + 1, source_height - 1)) * pitch;
+    for (int x = 0; x < width; ++x) {
+      const size_t left = static_cast<size_t>(2 * x) * 4;
+      const size_t right = static_cast<size_t>(std::min(2 * x + 1, source_width - 1)) * 4;
+      for (int channel = 0; channel < 4; ++channel) {
+        const int sum = top[left + channel] + top[right + channel] + bottom[left + channel] + bottom[right + channel];
+        *target++ = static_cast<uint8_t>((sum + 2) / 4);
+      }
+    }
+  }
+  return level;
+}
+
+void AppendMipChain(DecodedImage* image) {
+  int width = image->width;
+  int height = image->height;
+  while (width > 1 || height > 1) {
+    std::vector<uint8_t> next = BoxFilterLevel(image->levels.back().data(), width, height);
+    image->levels.push_back(std::move(next));
+    width = std::max(1, width / 2);
+    height = std::max(1, height / 2);
+  }
+}
+
+}  // namespace zant::platform
