@@ -26,6 +26,7 @@ TEST(BackendsTest, HeadlessWindowDrawsOnData) {
   EXPECT_FALSE(window->PollEvent(event));
   std::unique_ptr<IGraphicsDevice> device = window->CreateGraphicsDevice();
   ASSERT_NE(device, nullptr);
+  ASSERT_EQ(device->CreateDevice(PresentParameters{}, 0), DeviceResult::Ok);
   ASSERT_EQ(device->Clear(kClearTarget, 0xFF0A0B0C, 1.0f, 0), DeviceResult::Ok);
   PixelImage image;
   ASSERT_TRUE(device->ReadBackBuffer(image));

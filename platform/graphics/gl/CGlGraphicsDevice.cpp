@@ -61,6 +61,15 @@ bool CGlGraphicsDevice::MakeCurrent() {
   return false;
 }
 
+DeviceResult CGlGraphicsDevice::CreateDevice(const PresentParameters& parameters, uint32_t /*behaviour_flags*/) {
+  const DeviceResult allowed = _model.CheckCreate(parameters);
+  if (allowed != DeviceResult::Ok) return allowed;
+  _back_buffer_surface = std::make_unique<CMemorySurface>(
+      _model.Link(), SurfaceDesc{kFormatX8R8G8B8, kUsageRenderTarget, kPoolDefault, _width, _height}, nullptr, 0, true);
+  _model.Create(parameters, _back_buffer_surface.get(), nullptr);
+  return DeviceResult::Ok;
+}
+
 DeviceResult CGlGraphicsDevice::BeginScene() { return _model.BeginScene(); }
 
 DeviceResult CGlGraphicsDevice::EndScene() { return _model.EndScene(); }

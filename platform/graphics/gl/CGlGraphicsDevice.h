@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/graphics/CDeviceModel.h"
+#include "platform/graphics/CMemorySurface.h"
 #include "platform/graphics/IGraphicsDevice.h"
 
 struct SDL_Window;
@@ -37,12 +38,12 @@ public:
   bool CheckDepthStencilFormat(uint32_t, uint32_t) override { return false; }
   uint64_t GetVideoMemory() override { return 0; }
   uint64_t GetAvailableTextureMem() override { return 0; }
-  DeviceResult CreateDevice(const PresentParameters&, uint32_t) override { return DeviceResult::InvalidCall; }
+  DeviceResult CreateDevice(const PresentParameters& parameters, uint32_t behaviour_flags) override;
   DeviceResult TestCooperativeLevel() override { return DeviceResult::InvalidCall; }
   DeviceResult Reset(const PresentParameters&) override { return DeviceResult::InvalidCall; }
   void ReleaseDevice() override {}
-  bool HasDevice() const override { return false; }
-  const PresentParameters& GetPresentParameters() const override { return _stub_parameters; }
+  bool HasDevice() const override { return _model.HasDevice(); }
+  const PresentParameters& GetPresentParameters() const override { return _model.Parameters(); }
   std::unique_ptr<IDeviceTexture> CreateTexture(int, int, int, uint32_t, uint32_t, uint32_t, DeviceResult*) override { return {}; }
   std::unique_ptr<IDeviceSurface> CreateDepthStencilSurface(int, int, uint32_t, DeviceResult*) override { return {}; }
   std::unique_ptr<IDeviceVertexBuffer> CreateVertexBuffer(uint32_t, uint32_t, uint32_t, uint32_t, DeviceResult*) override { return {}; }
@@ -72,7 +73,6 @@ public:
   void FailNextReset() override {}
 
 private:
-  PresentParameters _stub_parameters;
   CGlGraphicsDevice(SDL_Window* window, void* context, int width, int height);
   bool MakeCurrent();
 
@@ -81,6 +81,7 @@ private:
   int _width;
   int _height;
   CDeviceModel _model;
+  std::unique_ptr<CMemorySurface> _back_buffer_surface;
 };
 
 }  // namespace zant::platform

@@ -30,7 +30,10 @@ class DemoLoopTest : public ::testing::Test {
 protected:
   DemoLoopTest()
       : window(WindowDesc{{64, 48}, "demo", false}),
-        device(std::make_unique<CRecordingGraphicsDevice>(window.DrawableSize())) {}
+        device(std::make_unique<CRecordingGraphicsDevice>(window.DrawableSize())) {
+    EXPECT_EQ(device->CreateDevice(PresentParameters{}, 0), DeviceResult::Ok);
+    device->ClearCalls();
+  }
 
   int Run(unsigned frames) { return RunDemoLoop(os, window, *device, DemoOptions{frames}, report); }
 

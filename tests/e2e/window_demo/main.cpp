@@ -7,6 +7,7 @@
 #include "DemoLoop.h"
 #include "DemoOptions.h"
 #include "platform/Backends.h"
+#include "platform/graphics/IGraphicsDevice.h"
 
 int main(int argc, char** argv) {
   using namespace zant;
@@ -29,6 +30,17 @@ int main(int argc, char** argv) {
   std::unique_ptr<platform::IGraphicsDevice> device = window->CreateGraphicsDevice(&error);
   if (!device) {
     std::cerr << "window_demo: " << error << "\n";
+    return 1;
+  }
+  // The window's own size (0×0 asks for the drawable), shown without waiting for vsync.
+  platform::PresentParameters parameters;
+  parameters.back_buffer_format = platform::kFormatX8R8G8B8;
+  parameters.back_buffer_count = 1;
+  parameters.swap_effect = platform::kSwapDiscard;
+  parameters.presentation_interval = platform::kIntervalImmediate;
+  const platform::DeviceResult created = device->CreateDevice(parameters, 0);
+  if (created != platform::DeviceResult::Ok) {
+    std::cerr << "window_demo: CreateDevice failed: " << platform::DeviceResultName(created) << "\n";
     return 1;
   }
   return demo::RunDemoLoop(*os, *window, *device, options, std::cout);

@@ -52,7 +52,18 @@ void PrintTo(const DeviceMaker& maker, std::ostream* out) { *out << maker.name; 
 void GraphicsDeviceContract::SetUp() {
   std::string why;
   _made = GetParam().make(kSize, why);
-  if (_made) return;
+  if (_made) {
+    // The window's own size (0×0), with the depth-stencil buffer the engine asks for.
+    platform::PresentParameters parameters;
+    parameters.back_buffer_format = platform::kFormatX8R8G8B8;
+    parameters.back_buffer_count = 1;
+    parameters.swap_effect = platform::kSwapDiscard;
+    parameters.enable_auto_depth_stencil = true;
+    parameters.auto_depth_stencil_format = platform::kFormatD24S8;
+    parameters.presentation_interval = platform::kIntervalImmediate;
+    ASSERT_EQ(device().CreateDevice(parameters, 0), DeviceResult::Ok);
+    return;
+  }
   if (DisplayRequired()) FAIL() << "no display, and ZANT_REQUIRE_DISPLAY=1: " << why;
   GTEST_SKIP() << "no display: " << why;
 }
