@@ -19,7 +19,9 @@ ImageResult PrepareLevelZero(int image_width, int image_height, const DecodeOpti
   const int height = TextureSide(image_height, options.max_size, options.pad_to_power_of_two);
   if (width == 0 || height == 0) return ImageResult::TooLarge;
   try {
-    out->levels.assign(1, std::vector<uint8_t>(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0));
+    // Built in place: copying a zeroed level cost more than the whole decode.
+    out->levels.clear();
+    out->levels.emplace_back(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, uint8_t{0});
   } catch (const std::bad_alloc&) {
     out->levels.clear();
     return ImageResult::OutOfMemory;

@@ -121,6 +121,21 @@ TEST(ImageDecoderTest, EveryPngColourTypeDecodesToBgra) {
   }
 }
 
+TEST(ImageDecoderTest, InterlacedPngDecodesLikeAPlainOne) {
+  PngSpec spec{13, 9, PNG_COLOR_TYPE_RGB, 8, {}, {}, {}, true};
+  for (int y = 0; y < 9; ++y) {
+    std::vector<uint8_t> row;
+    for (int x = 0; x < 13; ++x) row.insert(row.end(), {uint8_t(x * 19), uint8_t(y * 28), uint8_t(x * y)});
+    spec.rows.push_back(row);
+  }
+  DecodedImage interlaced, plain;
+  ASSERT_EQ(Decode(EncodePng(spec), &interlaced), ImageResult::Ok);
+  spec.interlaced = false;
+  ASSERT_EQ(Decode(EncodePng(spec), &plain), ImageResult::Ok);
+  EXPECT_EQ(interlaced.levels, plain.levels);
+  EXPECT_EQ(PixelAt(plain, 12, 8), (Bgra{96, 224, 228, 255}));
+}
+
 TEST(ImageDecoderTest, JpegLoadsOpaqueAndPadded) {
   DecodedImage image;
   ASSERT_EQ(Decode(GradientJpeg(300, 200), &image), ImageResult::Ok);
@@ -189,8 +204,10 @@ TEST(ImageDecoderTest, UnknownAndDdsDataAreRefused) {
   };
   std::string dds = "DDS ";
   dds.append(124, '\0');
+  const std::vector<uint8_t> cmyk(8 * 8 * 4, 100);
   const Case cases[] = {
       {"dds", dds, ImageResult::Unsupported},
+      {"cmyk jpeg", EncodeJpeg(cmyk, 8, 8, 4), ImageResult::Unsupported},
       {"empty", "", ImageResult::NotAnImage},
       {"text", "<texture name='x'/>", ImageResult::NotAnImage},
       {"png signature cut short", std::string("\x89PNG\r\n", 6), ImageResult::NotAnImage},

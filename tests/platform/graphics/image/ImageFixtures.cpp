@@ -28,7 +28,8 @@ bool WritePng(const PngSpec& spec, std::string* out) {
     return false;
   }
   png_set_write_fn(png, out, AppendToString, NoFlush);
-  png_set_IHDR(png, info, spec.width, spec.height, spec.bit_depth, spec.color_type, PNG_INTERLACE_NONE,
+  png_set_IHDR(png, info, spec.width, spec.height, spec.bit_depth, spec.color_type,
+               spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   if (!spec.palette.empty())
     png_set_PLTE(png, info, reinterpret_cast<png_const_colorp>(spec.palette.data()),
@@ -36,7 +37,9 @@ bool WritePng(const PngSpec& spec, std::string* out) {
   if (!spec.transparency.empty())
     png_set_tRNS(png, info, spec.transparency.data(), static_cast<int>(spec.transparency.size()), nullptr);
   png_write_info(png, info);
-  for (const std::vector<uint8_t>& row : spec.rows) png_write_row(png, row.data());
+  const int passes = spec.interlaced ? png_set_interlace_handling(png) : 1;
+  for (int pass = 0; pass < passes; ++pass)
+    for (const std::vector<uint8_t>& row : spec.rows) png_write_row(png, row.data());
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return true;
@@ -59,7 +62,7 @@ std::string EncodePng(const PngSpec& spec) {
 }
 
 std::string PatternPng(int width, int height) {
-  PngSpec spec{width, height, PNG_COLOR_TYPE_RGB_ALPHA, 8, {}, {}, {}};
+  PngSpec spec{width, height, PNG_COLOR_TYPE_RGB_ALPHA, 8, {}, {}, {}, false};
   for (int y = 0; y < height; ++y) {
     std::vector<uint8_t> row;
     for (int x = 0; x < width; ++x) {
@@ -71,7 +74,8 @@ std::string PatternPng(int width, int height) {
   return EncodePng(spec);
 }
 
-std::string EncodeJpeg(const std::vector<uint8_t>& samples, int width, int height, int components) {
+std::string EncodeJpeg(const std::vector<uint8_t>& samples, int width, int height, int components,
+                       bool progressive) {
   jpeg_compress_struct info;
   jpeg_error_mgr errors;
   info.err = jpeg_std_error(&errors);  // exits on error: the fixtures are always valid
@@ -82,9 +86,10 @@ std::string EncodeJpeg(const std::vector<uint8_t>& samples, int width, int heigh
   info.image_width = width;
   info.image_height = height;
   info.input_components = components;
-  info.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+  info.in_color_space = components == 1 ? JCS_GRAYSCALE : (components == 4 ? JCS_CMYK : JCS_RGB);
   jpeg_set_defaults(&info);
   jpeg_set_quality(&info, 95, TRUE);
+  if (progressive) jpeg_simple_progression(&info);
   jpeg_start_compress(&info, TRUE);
   while (info.next_scanline < info.image_height) {
     JSAMPROW row = const_cast<uint8_t*>(samples.data()) + static_cast<size_t>(info.next_scanline) * width * components;
@@ -103,14 +108,14 @@ Bgra GradientPixel(int x, int y, int width, int height) {
   return {static_cast<uint8_t>((red + green) / 2), green, red, 255};
 }
 
-std::string GradientJpeg(int width, int height) {
+std::string GradientJpeg(int width, int height, bool progressive) {
   std::vector<uint8_t> samples;
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
       const Bgra pixel = GradientPixel(x, y, width, height);
       samples.insert(samples.end(), {pixel.r, pixel.g, pixel.b});
     }
-  return EncodeJpeg(samples, width, height, 3);
+  return EncodeJpeg(samples, width, height, 3, progressive);
 }
 
 }  // namespace zant::test

@@ -28,6 +28,7 @@ struct PngSpec {
   std::vector<std::vector<uint8_t>> rows;  // packed as the file stores them
   std::vector<uint8_t> palette;            // RGB triples, palette images only
   std::vector<uint8_t> transparency;       // tRNS alphas, palette images only
+  bool interlaced = false;                 // Adam7
 };
 
 // Encodes through libpng's full writer, which alone can produce every colour type.
@@ -35,12 +36,13 @@ std::string EncodePng(const PngSpec& spec);
 // An RGBA PNG of the pattern.
 std::string PatternPng(int width, int height);
 
-// Baseline JPEG of RGB or gray (components 1) samples, quality 95.
-std::string EncodeJpeg(const std::vector<uint8_t>& samples, int width, int height, int components);
+// A JPEG of RGB, gray (components 1) or CMYK (components 4) samples, quality 95, baseline or progressive.
+std::string EncodeJpeg(const std::vector<uint8_t>& samples, int width, int height, int components,
+                       bool progressive = false);
 // A smooth opaque gradient (red right, green down, blue along the diagonal): JPEG keeps
 // it within a few levels, where the pattern's sharp checker would ring.
 Bgra GradientPixel(int x, int y, int width, int height);
 // An RGB JPEG of the gradient.
-std::string GradientJpeg(int width, int height);
+std::string GradientJpeg(int width, int height, bool progressive = false);
 
 }  // namespace zant::test

@@ -13,13 +13,14 @@
 #include "kernel/kernel.h"
 #include "platform/graphics/image/ImageDecoder.h"
 
-namespace zant::kernel_impl {
-namespace {
-
-#define ZANT_RES_LOG(kind, ...) \
-  do {                                                          \
+// The device may outlive the log (and tests run without one).
+#define ZANT_RES_LOG(kind, ...)                                               \
+  do {                                                                        \
     if (::zant::kernel::IsLogAlive()) ::zant::kernel::log->kind(__VA_ARGS__); \
   } while (false)
+
+namespace zant::kernel_impl {
+namespace {
 
 CDx9IncTexture* EngineTexture(ITexture* texture) { return dynamic_cast<CDx9IncTexture*>(texture); }
 

@@ -12,7 +12,10 @@
 #include "kernel/ITexture.h"
 #include "kernel/IVertexBuffer.h"
 #include "platform/graphics/IGraphicsDevice.h"
-#include "platform/graphics/image/ImageDecoder.h"
+
+namespace zant::platform {
+struct DecodedImage;
+}
 
 namespace zant::kernel_impl {
 

@@ -12,7 +12,6 @@ using kernel_impl::CDx9Resources;
 
 class BufferTest : public ResourcesTest {
 protected:
-  FailingDevice& failing() { return static_cast<FailingDevice&>(device); }
   // The crash text of call, or "" when it returns.
   template <class Call>
   static std::string CrashOf(Call call) {
@@ -71,12 +70,12 @@ TEST_F(BufferTest, LocksCoverStrideTimesCountFromStrideTimesFirst) {
 }
 
 TEST_F(BufferTest, CreationFailureIsTheCrash) {
-  failing().fail_vertex_buffers = true;
-  EXPECT_EQ(CrashOf([&] { resources.CreateVertexBuffer(4, 24, 0, 0x142, platform::kPoolDefault); }),
+  failing.fail_vertex_buffers = true;
+  EXPECT_EQ(CrashOf([&] { failing_resources.CreateVertexBuffer(4, 24, 0, 0x142, platform::kPoolDefault); }),
             "Can't create D3D vertex buffer (error code 8007000E)");
-  failing().fail_index_buffers = true;
-  failing().failure = platform::DeviceResult::InvalidCall;
-  EXPECT_EQ(CrashOf([&] { resources.CreateIndexBuffer(4, 0, platform::kPoolDefault); }),
+  failing.fail_index_buffers = true;
+  failing.failure = platform::DeviceResult::InvalidCall;
+  EXPECT_EQ(CrashOf([&] { failing_resources.CreateIndexBuffer(4, 0, platform::kPoolDefault); }),
             "Can't create D3D index buffer (error code 8876086C)");
 }
 
@@ -116,14 +115,14 @@ TEST_F(BufferTest, BuffersOutsideTheManagedPoolComeBackAfterAReset) {
 }
 
 TEST_F(BufferTest, ARecreationFailureIsTheCrash) {
-  const vertex_buffer_ptr vertices = resources.CreateVertexBuffer(4, 24, 0, 0x142, platform::kPoolDefault);
-  const index_buffer_ptr indices = resources.CreateIndexBuffer(6, 0, platform::kPoolDefault);
-  resources.ReleaseForReset();
-  failing().fail_index_buffers = true;
-  EXPECT_EQ(CrashOf([&] { resources.RestoreBuffers(); }), "Can't create D3D index buffer (error code 8007000E)");
-  failing().fail_index_buffers = false;
-  failing().fail_vertex_buffers = true;
-  EXPECT_EQ(CrashOf([&] { resources.RestoreBuffers(); }), "Can't create D3D vertex buffer (error code 8007000E)");
+  const vertex_buffer_ptr vertices = failing_resources.CreateVertexBuffer(4, 24, 0, 0x142, platform::kPoolDefault);
+  const index_buffer_ptr indices = failing_resources.CreateIndexBuffer(6, 0, platform::kPoolDefault);
+  failing_resources.ReleaseForReset();
+  failing.fail_index_buffers = true;
+  EXPECT_EQ(CrashOf([&] { failing_resources.RestoreBuffers(); }), "Can't create D3D index buffer (error code 8007000E)");
+  failing.fail_index_buffers = false;
+  failing.fail_vertex_buffers = true;
+  EXPECT_EQ(CrashOf([&] { failing_resources.RestoreBuffers(); }), "Can't create D3D vertex buffer (error code 8007000E)");
 }
 
 TEST_F(BufferTest, ReleaseAllEmptiesEveryBuffer) {

@@ -13,7 +13,6 @@ using kernel_impl::CDx9Resources;
 
 class TargetTest : public ResourcesTest {
 protected:
-  FailingDevice& failing() { return static_cast<FailingDevice&>(device); }
   static platform::SurfaceDesc ColourDesc(const target_ptr& target) {
     platform::IDeviceSurface* surface = CDx9Resources::ColourSurface(target.get());
     return surface ? surface->GetDesc() : platform::SurfaceDesc{};
@@ -57,14 +56,14 @@ TEST_F(TargetTest, FormatFollowsTheAlphaChoiceInTheDefaultPool) {
 }
 
 TEST_F(TargetTest, CreationFailures) {
-  failing().fail_textures = true;
-  EXPECT_FALSE(resources.CreateTarget(8, 8, true, true, platform::kFormatX8R8G8B8, platform::kFormatD24S8));
+  failing.fail_textures = true;
+  EXPECT_FALSE(failing_resources.CreateTarget(8, 8, true, true, platform::kFormatX8R8G8B8, platform::kFormatD24S8));
   EXPECT_THAT(Warnings(), ElementsAre("Error: can't create render target texture."));
 
   log->Clear();
-  failing().fail_textures = false;
-  failing().fail_depth = true;
-  EXPECT_FALSE(resources.CreateTarget(8, 8, true, true, platform::kFormatX8R8G8B8, platform::kFormatD24S8));
+  failing.fail_textures = false;
+  failing.fail_depth = true;
+  EXPECT_FALSE(failing_resources.CreateTarget(8, 8, true, true, platform::kFormatX8R8G8B8, platform::kFormatD24S8));
   EXPECT_THAT(Warnings(), ElementsAre("Error: can't create render target depth buffer."));
   EXPECT_EQ(core::object_chain<kernel_impl::CDx9Target>::Head(), nullptr);
 }
@@ -106,24 +105,24 @@ TEST_F(TargetTest, AfterAResetATargetIsBlackWithItsSizeFormatAndDepthKept) {
 }
 
 TEST_F(TargetTest, RecreationFailuresLeaveTheTargetEmpty) {
-  const target_ptr target = resources.CreateTarget(8, 8, true, true, platform::kFormatX8R8G8B8, platform::kFormatD24S8);
-  resources.ReleaseForReset();
-  failing().fail_textures = true;
-  resources.RestoreTargets(platform::kFormatX8R8G8B8, platform::kFormatD24S8);
+  const target_ptr target = failing_resources.CreateTarget(8, 8, true, true, platform::kFormatX8R8G8B8, platform::kFormatD24S8);
+  failing_resources.ReleaseForReset();
+  failing.fail_textures = true;
+  failing_resources.RestoreTargets(platform::kFormatX8R8G8B8, platform::kFormatD24S8);
   EXPECT_THAT(Warnings(), ElementsAre("Error: can't recreate render target texture."));
   EXPECT_EQ(CDx9Resources::ColourSurface(target.get()), nullptr);
 
   log->Clear();
-  failing().fail_textures = false;
-  failing().fail_depth = true;
-  resources.RestoreTargets(platform::kFormatX8R8G8B8, platform::kFormatD24S8);
+  failing.fail_textures = false;
+  failing.fail_depth = true;
+  failing_resources.RestoreTargets(platform::kFormatX8R8G8B8, platform::kFormatD24S8);
   EXPECT_THAT(Warnings(), ElementsAre("Error: can't recreate render target depth buffer."));
   EXPECT_EQ(CDx9Resources::ColourSurface(target.get()), nullptr);
   EXPECT_EQ(CDx9Resources::DepthSurface(target.get()), nullptr);
 
   // The next reset brings it back.
-  failing().fail_depth = false;
-  resources.RestoreTargets(platform::kFormatX8R8G8B8, platform::kFormatD24S8);
+  failing.fail_depth = false;
+  failing_resources.RestoreTargets(platform::kFormatX8R8G8B8, platform::kFormatD24S8);
   EXPECT_NE(CDx9Resources::ColourSurface(target.get()), nullptr);
   EXPECT_NE(CDx9Resources::DepthSurface(target.get()), nullptr);
   EXPECT_EQ(target->GetTexture()->GetWidth(), 8);

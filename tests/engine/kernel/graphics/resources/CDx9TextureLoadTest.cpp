@@ -173,9 +173,19 @@ TEST_F(LoadTextureTest, BadDataGivesTheLoadWarningAndNull) {
   EXPECT_EQ(StatisticsLine(), "Loaded 11 textures. Total size: 0K in files, 0K in memory.");
 }
 
+TEST_F(LoadTextureTest, ImagesLargerThanTheDeviceTakesAreRefused) {
+  device.Facts().caps.max_texture_width = 512;
+  device.Facts().caps.max_texture_height = 512;
+  EXPECT_TRUE(Load(EncodePng(BgraImage::Pattern(300, 200))));  // 512 × 256 fits
+  device.Facts().caps.max_texture_width = 256;
+  EXPECT_FALSE(Load(EncodePng(BgraImage::Pattern(300, 200))));
+  EXPECT_THAT(Warnings(), ElementsAre(MatchesRegex("Error: can't load texture from memory \\(error code [0-9A-F]+\\)\\.")));
+}
+
 TEST_F(LoadTextureTest, ADeviceThatCannotMakeTheTextureGivesTheLoadWarning) {
-  static_cast<FailingDevice&>(device).fail_textures = true;
-  EXPECT_FALSE(Load(EncodePng(BgraImage::Pattern(8, 8))));
+  failing.fail_textures = true;
+  const std::vector<uint8_t> png = EncodePng(BgraImage::Pattern(8, 8));
+  EXPECT_FALSE(failing_resources.LoadTexture(png.data(), static_cast<int>(png.size()), 0, nullptr));
   EXPECT_THAT(Warnings(), ElementsAre("Error: can't load texture from memory (error code 8007000E)."));
 }
 

@@ -35,7 +35,6 @@ private:
 
 class TextureTest : public ResourcesTest {
 protected:
-  FailingDevice& failing() { return static_cast<FailingDevice&>(device); }
   // A texture with every pixel of every level set to bgra.
   texture_ptr Filled(int width, int height, std::vector<uint8_t> bgra, const char* name = nullptr) {
     texture_ptr texture = resources.CreateTexture(width, height);
@@ -60,8 +59,8 @@ TEST_F(TextureTest, CreateTextureKeepsItsExactSizeUnnamed) {
   EXPECT_EQ(desc.pool, platform::kPoolManaged);
   EXPECT_EQ(LevelCount(texture.get()), 1);
 
-  failing().fail_textures = true;
-  EXPECT_FALSE(resources.CreateTexture(4, 4));
+  failing.fail_textures = true;
+  EXPECT_FALSE(failing_resources.CreateTexture(4, 4));
   EXPECT_THAT(Warnings(), ElementsAre("Error: can't create texture"));
 }
 
@@ -77,7 +76,7 @@ TEST_F(TextureTest, TexturesLiveWhileReferencedAndLeaveTheirChain) {
 
 TEST_F(TextureTest, CopyTextureCopiesEveryLevelNameImageSizeAndGrayFlag) {
   // A mipped texture made by hand, so every level can hold its own marker.
-  auto mipped_device = device.CreateTexture(8, 4, 4, 0, platform::kFormatA8R8G8B8, platform::kPoolManaged);
+  auto mipped_device = device.CreateTexture(8, 4, 4, 0, platform::kFormatA8R8G8B8, platform::kPoolManaged, nullptr);
   ASSERT_TRUE(mipped_device);
   texture_ptr mipped(new kernel_impl::CDx9Texture());
   static_cast<kernel_impl::CDx9Texture*>(mipped.get())->Attach(std::move(mipped_device), {6, 3});
@@ -111,8 +110,8 @@ TEST_F(TextureTest, CopyTextureRefusals) {
 
   log->Clear();
   const texture_ptr named = Filled(2, 2, {1, 2, 3, 4}, "stone");
-  failing().fail_textures = true;
-  EXPECT_FALSE(resources.CopyTexture(named, nullptr));
+  failing.fail_textures = true;
+  EXPECT_FALSE(failing_resources.CopyTexture(named, nullptr));
   EXPECT_THAT(Warnings(), ElementsAre("Error: texture 'stone' - can't create copy."));
 
   log->Clear();
@@ -122,10 +121,11 @@ TEST_F(TextureTest, CopyTextureRefusals) {
 }
 
 TEST_F(TextureTest, CopyOfAnotherFormatIsMadeButNotFilled) {
+  // The recording device keeps only 32-bit pixels; the double makes 16-bit targets.
   const target_ptr target =
-      resources.CreateTarget(4, 4, false, false, platform::kFormatR5G6B5, platform::kFormatD24S8);
+      failing_resources.CreateTarget(4, 4, false, false, platform::kFormatR5G6B5, platform::kFormatD24S8);
   ASSERT_TRUE(target);
-  const texture_ptr copy = resources.CopyTexture(target->GetTexture(), nullptr);
+  const texture_ptr copy = failing_resources.CopyTexture(target->GetTexture(), nullptr);
   EXPECT_TRUE(copy);
   EXPECT_THAT(Warnings(), ElementsAre("Unsupported texture format encountered when copying texture data."));
 }
@@ -174,21 +174,22 @@ TEST_F(TextureTest, GrayRefusals) {
 
   log->Clear();
   const target_ptr target =
-      resources.CreateTarget(4, 4, false, false, platform::kFormatR5G6B5, platform::kFormatD24S8);
-  EXPECT_FALSE(resources.GetGrayTexture(target->GetTexture(), "flat"));
+      failing_resources.CreateTarget(4, 4, false, false, platform::kFormatR5G6B5, platform::kFormatD24S8);
+  EXPECT_FALSE(failing_resources.GetGrayTexture(target->GetTexture(), "flat"));
   EXPECT_THAT(Warnings(), ElementsAre("Unsupported texture format encountered when copying texture data.",
                                       "Error: can't gray texture flat - invalid texture format."));
 
   log->Clear();
-  const texture_ptr source = Filled(2, 2, {1, 2, 3, 4}, "rock");
-  failing().unlockable_format = platform::kFormatA8R8G8B8;
-  EXPECT_FALSE(resources.GetGrayTexture(source, "rock-gray"));
+  const texture_ptr source = failing_resources.CreateTexture(2, 2);
+  failing_resources.SetTextureName(source, "rock");
+  failing.unlockable_format = platform::kFormatA8R8G8B8;
+  EXPECT_FALSE(failing_resources.GetGrayTexture(source, "rock-gray"));
   EXPECT_THAT(Warnings(), ElementsAre("Error: can't gray texture rock-gray - can't lock surface."));
 
   log->Clear();
-  failing().unlockable_format = platform::kFormatUnknown;
-  resources.ReleaseAll();
-  EXPECT_FALSE(resources.GetGrayTexture(source, "rock-gray"));
+  failing.unlockable_format = platform::kFormatUnknown;
+  failing_resources.ReleaseAll();
+  EXPECT_FALSE(failing_resources.GetGrayTexture(source, "rock-gray"));
   EXPECT_THAT(Warnings(), ElementsAre("Error: texture 'rock' has no valid dx texture.",
                                       "Error: texture rock grayed copy empty."));
 }
@@ -243,7 +244,8 @@ TEST_F(TextureTest, LockOutsideTheTextureAnswersNull) {
 }
 
 TEST_F(TextureTest, OnlyThirtyTwoBitTexturesLock) {
-  const target_ptr flat = resources.CreateTarget(4, 4, false, false, platform::kFormatR5G6B5, platform::kFormatD24S8);
+  const target_ptr flat =
+      failing_resources.CreateTarget(4, 4, false, false, platform::kFormatR5G6B5, platform::kFormatD24S8);
   EXPECT_EQ(flat->GetTexture()->Lock(true), nullptr);
   const target_ptr opaque = resources.CreateTarget(4, 4, false, false, platform::kFormatX8R8G8B8, platform::kFormatD24S8);
   EXPECT_NE(opaque->GetTexture()->Lock(true), nullptr);

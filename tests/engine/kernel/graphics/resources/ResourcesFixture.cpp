@@ -19,7 +19,19 @@ read_data_ptr ImageFiles::ReadFile(const char* name) {
       new kernel_impl::CReadMemory(found->second.data(), static_cast<unsigned>(found->second.size()), nullptr));
 }
 
-ResourcesTest::ResourcesTest() : device_holder(std::make_unique<FailingDevice>()), device(*device_holder) {}
+ResourcesTest::ResourcesTest() { EXPECT_EQ(device.CreateDevice(Parameters(), 0), platform::DeviceResult::Ok); }
+
+platform::PresentParameters ResourcesTest::Parameters() {
+  platform::PresentParameters parameters;
+  parameters.back_buffer_width = 800;
+  parameters.back_buffer_height = 600;
+  parameters.back_buffer_format = platform::kFormatX8R8G8B8;
+  parameters.back_buffer_count = 1;
+  parameters.swap_effect = platform::kSwapDiscard;
+  parameters.enable_auto_depth_stencil = true;
+  parameters.auto_depth_stencil_format = platform::kFormatD24S8;
+  return parameters;
+}
 
 std::vector<uint8_t> ResourcesTest::Pixel(ITexture* texture, int level, int x, int y) {
   platform::IDeviceTexture* device_texture = kernel_impl::CDx9Resources::DeviceTexture(texture);

@@ -1,5 +1,6 @@
-// The fixture of the device-object tests: a recording log, a device with CPU pixels and
-// the resources under test, plus small readers of texture pixels and of the log.
+// The fixture of the device-object tests: a recording log, the recording device (created,
+// 800×600) with the resources under test, a failing double with resources of its own for
+// the failure paths, plus small readers of texture pixels and of the log.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include "FailingDevice.h"
 #include "kernel/IFileSystem.h"
 #include "kernel/graphics/impl/CDx9Resources.h"
+#include "platform/graphics/headless/CRecordingGraphicsDevice.h"
 #include "support/RecordingLog.h"
 
 namespace zant::test {
@@ -50,10 +52,13 @@ protected:
 
   std::vector<std::string> Warnings() { return log->Lines("Warning"); }
 
+  static platform::PresentParameters Parameters();
+
   ScopedRecordingLog log;
-  std::unique_ptr<platform::IGraphicsDevice> device_holder;
-  platform::IGraphicsDevice& device;
+  platform::CRecordingGraphicsDevice device{{800, 600}};
   kernel_impl::CDx9Resources resources{device};
+  FailingDevice failing;
+  kernel_impl::CDx9Resources failing_resources{failing};
 };
 
 }  // namespace zant::test

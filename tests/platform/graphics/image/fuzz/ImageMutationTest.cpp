@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <png.h>
+
+#include <map>
 #include <string>
+#include <vector>
 
 #include "platform/graphics/image/ImageDecoder.h"
 #include "tests/platform/graphics/image/ImageFixtures.h"
@@ -78,22 +82,54 @@ TEST_F(ImageMutationTest, EveryTruncationFails) {
   }
 }
 
-// Thousands of damaged files, the same in every run. Half the PNG mutants get their
-// checksums repaired, or libpng would stop nearly all of them at the first CRC.
-TEST_F(ImageMutationTest, PngMutantsDecodeSafely) {
-  ByteMutator mutator(png, 20261218u);
-  for (int i = 0; i < kMutants; ++i) {
-    std::string mutant = mutator.Next();
-    if (i % 2 == 0) RepairPngChecksums(&mutant);
-    ASSERT_TRUE(Check(mutant)) << "mutant " << i;
+struct Seed {
+  const char* name;
+  std::string bytes;
+  int mutants;
+  bool repair_png_checksums;
+};
+
+// The main seeds of each format get the most mutants; the others reach the colour
+// conversions and the progressive JPEG path. Half the PNG mutants get their checksums
+// repaired, or libpng would stop nearly all of them at the first CRC.
+std::vector<Seed> Seeds() {
+  std::vector<uint8_t> gray(24 * 16);
+  for (size_t i = 0; i < gray.size(); ++i) gray[i] = static_cast<uint8_t>(i * 7);
+  PngSpec palette{13, 7, PNG_COLOR_TYPE_PALETTE, 4, {}, {0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255}, {0, 100}};
+  palette.rows.assign(7, std::vector<uint8_t>{0x01, 0x23, 0x12, 0x30, 0x21, 0x02, 0x10});
+  PngSpec deep{9, 5, PNG_COLOR_TYPE_RGB_ALPHA, 16, {}, {}, {}};
+  for (int y = 0; y < 5; ++y) {
+    std::vector<uint8_t> row;
+    for (int i = 0; i < 9 * 8; ++i) row.push_back(static_cast<uint8_t>(y * 50 + i * 3));
+    deep.rows.push_back(row);
   }
+  return {
+      {"png rgba", PatternPng(kSeedWidth, kSeedHeight), kMutants, true},
+      {"png palette", EncodePng(palette), kMutants / 3, true},
+      {"png 16-bit", EncodePng(deep), kMutants / 3, true},
+      {"jpeg baseline", GradientJpeg(kSeedWidth, kSeedHeight), kMutants, false},
+      {"jpeg progressive", GradientJpeg(kSeedWidth, kSeedHeight, true), kMutants / 3, false},
+      {"jpeg gray", EncodeJpeg(gray, 24, 16, 1), kMutants / 3, false},
+  };
 }
 
-TEST_F(ImageMutationTest, JpegMutantsDecodeSafely) {
-  ByteMutator mutator(jpeg, 20261219u);
-  for (int i = 0; i < kMutants; ++i) {
-    const std::string mutant = mutator.Next();
-    ASSERT_TRUE(Check(mutant)) << "mutant " << i;
+// Thousands of damaged files, the same in every run. Each seed's mutants must also come
+// out both ways, so the damage reaches the decoders and not only their signature test.
+TEST(ImageMutationSetTest, MutantsDecodeSafely) {
+  uint32_t seed_number = 20261218u;
+  for (const Seed& seed : Seeds()) {
+    SCOPED_TRACE(seed.name);
+    ASSERT_EQ(Decode(seed.bytes), ImageResult::Ok);
+    ByteMutator mutator(seed.bytes, seed_number++);
+    std::map<ImageResult, int> outcomes;
+    for (int i = 0; i < seed.mutants; ++i) {
+      std::string mutant = mutator.Next();
+      if (seed.repair_png_checksums && i % 2 == 0) RepairPngChecksums(&mutant);
+      ASSERT_TRUE(Check(mutant)) << "mutant " << i;
+      ++outcomes[Decode(mutant)];
+    }
+    EXPECT_GT(outcomes[ImageResult::Ok], 0);
+    EXPECT_GT(outcomes[ImageResult::Corrupt], seed.mutants / 2);
   }
 }
 
