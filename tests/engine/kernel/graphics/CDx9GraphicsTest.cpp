@@ -746,6 +746,11 @@ TEST_F(GraphicsLifetimeTest, WithoutAFactoryThereIsNoBridge) {
   CDx9Graphics& g = Create();
   EXPECT_TRUE(g.GetGraphics3d().IsEmpty());
   EXPECT_FALSE(g.GetGraphics3d().IsAlive());
+  // What the kernel start-up publishes from it.
+  kernel::graphics3d.Set(g.GetGraphics3d());
+  EXPECT_FALSE(kernel::graphics3d.IsAlive());
+  EXPECT_EQ(kernel::graphics3d.Get(), nullptr);
+  kernel::graphics3d.Reset();
 }
 
 TEST_F(GraphicsLifetimeTest, TheBridgeIsMadeLastAndDestroyedFirst) {
