@@ -7,6 +7,7 @@
 
 #include "GraphicsFixture.h"
 #include "core/crush_exception.h"
+#include "core/failure.h"
 #include "kernel/kernel.h"
 
 namespace zant::test {
@@ -741,6 +742,16 @@ public:
 private:
   std::function<void()> _on_destroy;
 };
+
+TEST_F(GraphicsLifetimeTest, AStartUpThatFailsLateLeavesNoCallbackOnTheWindow) {
+  kernel_impl::SetGraphics3dFactory([](int, int, int, IGraphics&) -> std::unique_ptr<IGraphics3d> {
+    ZANT_CRASH("the bridge could not start");
+    return nullptr;
+  });
+  EXPECT_EQ(CrashText([&] { Create(); }), "the bridge could not start");
+  EXPECT_TRUE(window.callbacks[window_callback_close].empty());
+  EXPECT_TRUE(window.callbacks[window_callback_mode_changed].empty());
+}
 
 TEST_F(GraphicsLifetimeTest, WithoutAFactoryThereIsNoBridge) {
   CDx9Graphics& g = Create();
