@@ -1,87 +1,143 @@
 // The real device: an OpenGL 2.1 compatibility context on an SDL window, whose default
-// framebuffer is the back buffer.
+// framebuffer is the back buffer. Direct3D 9's state lives in the shared model; each
+// draw and clear puts the model's state on GL (so whatever texture is bound gets its
+// stage's sampler state), which keeps GL's own state out of the picture.
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "platform/graphics/AdapterFacts.h"
 #include "platform/graphics/CDeviceModel.h"
 #include "platform/graphics/CMemorySurface.h"
 #include "platform/graphics/IGraphicsDevice.h"
+#include "platform/graphics/gl/GlFunctions.h"
 
 struct SDL_Window;
 
 namespace zant::platform {
 
+class IPlatformWindow;
+class CGlTexture;
+
 class CGlGraphicsDevice final : public IGraphicsDevice {
 public:
-  // Null when no usable context can be made, with the reason in *why when given. The
-  // window must have been made with SDL_WINDOW_OPENGL and must outlive the device.
-  static std::unique_ptr<CGlGraphicsDevice> Create(SDL_Window* window, std::string* why);
+  // Null when no context can be made, with the reason in *why when given. The window must
+  // have been made with SDL_WINDOW_OPENGL and must outlive the device; `owner`, when
+  // given, learns the back buffer's size on CreateDevice and Reset.
+  static std::unique_ptr<CGlGraphicsDevice> Create(SDL_Window* window, std::string* why,
+                                                   IPlatformWindow* owner = nullptr);
   ~CGlGraphicsDevice() override;
   CGlGraphicsDevice(const CGlGraphicsDevice&) = delete;
   CGlGraphicsDevice& operator=(const CGlGraphicsDevice&) = delete;
 
-  DeviceResult BeginScene() override;
-  DeviceResult EndScene() override;
-  DeviceResult Clear(uint32_t flags, Argb colour, float z, uint32_t stencil) override;
-  DeviceResult Present() override;
-  int BackBufferWidth() const override { return _width; }
-  int BackBufferHeight() const override { return _height; }
-  bool ReadBackBuffer(PixelImage& image) override;
+  // What GetVideoMemory and GetAvailableTextureMem answer (kDefaultVideoMemory unless set).
+  void SetVideoMemory(uint64_t bytes) { _video_memory = bytes; }
 
-  // Not yet implemented: answers failure.
-  AdapterIdentifier GetAdapterIdentifier() override { return {}; }
-  DeviceCaps GetDeviceCaps() override { return {}; }
-  DeviceResult GetAdapterDisplayMode(DisplayMode*) override { return DeviceResult::InvalidCall; }
-  std::vector<DisplayMode> EnumAdapterModes(uint32_t) override { return {}; }
-  bool CheckDepthStencilFormat(uint32_t, uint32_t) override { return false; }
-  uint64_t GetVideoMemory() override { return 0; }
-  uint64_t GetAvailableTextureMem() override { return 0; }
+  // --- IGraphicsDevice.
+  AdapterIdentifier GetAdapterIdentifier() override;
+  DeviceCaps GetDeviceCaps() override;
+  DeviceResult GetAdapterDisplayMode(DisplayMode* mode) override;
+  std::vector<DisplayMode> EnumAdapterModes(uint32_t format) override;
+  bool CheckDepthStencilFormat(uint32_t adapter_format, uint32_t depth_format) override;
+  uint64_t GetVideoMemory() override { return _video_memory; }
+  uint64_t GetAvailableTextureMem() override { return _video_memory; }
+
   DeviceResult CreateDevice(const PresentParameters& parameters, uint32_t behaviour_flags) override;
-  DeviceResult TestCooperativeLevel() override { return DeviceResult::InvalidCall; }
-  DeviceResult Reset(const PresentParameters&) override { return DeviceResult::InvalidCall; }
-  void ReleaseDevice() override {}
+  DeviceResult TestCooperativeLevel() override { return _model.CooperativeLevel(); }
+  DeviceResult Reset(const PresentParameters& parameters) override;
+  void ReleaseDevice() override;
   bool HasDevice() const override { return _model.HasDevice(); }
   const PresentParameters& GetPresentParameters() const override { return _model.Parameters(); }
-  std::unique_ptr<IDeviceTexture> CreateTexture(int, int, int, uint32_t, uint32_t, uint32_t, DeviceResult*) override { return {}; }
-  std::unique_ptr<IDeviceSurface> CreateDepthStencilSurface(int, int, uint32_t, DeviceResult*) override { return {}; }
-  std::unique_ptr<IDeviceVertexBuffer> CreateVertexBuffer(uint32_t, uint32_t, uint32_t, uint32_t, DeviceResult*) override { return {}; }
-  std::unique_ptr<IDeviceIndexBuffer> CreateIndexBuffer(uint32_t, uint32_t, uint32_t, DeviceResult*) override { return {}; }
-  IDeviceSurface* GetRenderTarget() override { return nullptr; }
-  IDeviceSurface* GetDepthStencilSurface() override { return nullptr; }
-  DeviceResult SetRenderTarget(IDeviceSurface*) override { return DeviceResult::InvalidCall; }
-  DeviceResult SetDepthStencilSurface(IDeviceSurface*) override { return DeviceResult::InvalidCall; }
-  DeviceResult SetRenderState(uint32_t, uint32_t) override { return DeviceResult::InvalidCall; }
-  DeviceResult SetTextureStageState(int, uint32_t, uint32_t) override { return DeviceResult::InvalidCall; }
-  DeviceResult SetSamplerState(int, uint32_t, uint32_t) override { return DeviceResult::InvalidCall; }
-  DeviceResult SetTransform(uint32_t, const Matrix&) override { return DeviceResult::InvalidCall; }
-  DeviceResult SetViewport(const Viewport&) override { return DeviceResult::InvalidCall; }
-  Viewport GetViewport() const override { return {}; }
-  DeviceResult SetMaterial(const Material&) override { return DeviceResult::InvalidCall; }
-  DeviceResult SetLight(int, const Light&) override { return DeviceResult::InvalidCall; }
-  DeviceResult LightEnable(int, bool) override { return DeviceResult::InvalidCall; }
-  DeviceResult SetTexture(int, IDeviceTexture*) override { return DeviceResult::InvalidCall; }
-  DeviceResult SetFvf(uint32_t) override { return DeviceResult::InvalidCall; }
-  DeviceResult SetStreamSource(IDeviceVertexBuffer*, uint32_t) override { return DeviceResult::InvalidCall; }
-  DeviceResult SetIndices(IDeviceIndexBuffer*) override { return DeviceResult::InvalidCall; }
-  DeviceResult SetGammaRamp(const GammaRamp&) override { return DeviceResult::InvalidCall; }
-  GammaRamp GetGammaRamp() override { return {}; }
-  DeviceResult DrawPrimitive(uint32_t, uint32_t, uint32_t) override { return DeviceResult::InvalidCall; }
-  DeviceResult DrawIndexedPrimitive(uint32_t, int, uint32_t, uint32_t, uint32_t, uint32_t) override { return DeviceResult::InvalidCall; }
-  void SimulateLoss(DeviceResult) override {}
-  void FailNextReset() override {}
+
+  std::unique_ptr<IDeviceTexture> CreateTexture(int width, int height, int levels, uint32_t usage, uint32_t format,
+                                                uint32_t pool, DeviceResult* result) override;
+  std::unique_ptr<IDeviceSurface> CreateDepthStencilSurface(int width, int height, uint32_t format,
+                                                             DeviceResult* result) override;
+  std::unique_ptr<IDeviceVertexBuffer> CreateVertexBuffer(uint32_t size, uint32_t usage, uint32_t fvf, uint32_t pool,
+                                                          DeviceResult* result) override;
+  std::unique_ptr<IDeviceIndexBuffer> CreateIndexBuffer(uint32_t size, uint32_t usage, uint32_t pool,
+                                                        DeviceResult* result) override;
+
+  IDeviceSurface* GetRenderTarget() override { return _model.State().target; }
+  IDeviceSurface* GetDepthStencilSurface() override { return _model.State().depth; }
+  DeviceResult SetRenderTarget(IDeviceSurface* surface) override { return _model.SetRenderTarget(surface); }
+  DeviceResult SetDepthStencilSurface(IDeviceSurface* surface) override {
+    return _model.SetDepthStencilSurface(surface);
+  }
+
+  DeviceResult SetRenderState(uint32_t state, uint32_t value) override { return _model.SetRenderState(state, value); }
+  DeviceResult SetTextureStageState(int stage, uint32_t type, uint32_t value) override {
+    return _model.SetTextureStageState(stage, type, value);
+  }
+  DeviceResult SetSamplerState(int sampler, uint32_t type, uint32_t value) override {
+    return _model.SetSamplerState(sampler, type, value);
+  }
+  DeviceResult SetTransform(uint32_t kind, const Matrix& matrix) override { return _model.SetTransform(kind, matrix); }
+  DeviceResult SetViewport(const Viewport& viewport) override { return _model.SetViewport(viewport); }
+  Viewport GetViewport() const override { return _model.State().viewport; }
+  DeviceResult SetMaterial(const Material& material) override { return _model.SetMaterial(material); }
+  DeviceResult SetLight(int index, const Light& light) override { return _model.SetLight(index, light); }
+  DeviceResult LightEnable(int index, bool enable) override { return _model.LightEnable(index, enable); }
+  DeviceResult SetTexture(int stage, IDeviceTexture* texture) override { return _model.SetTexture(stage, texture); }
+  DeviceResult SetFvf(uint32_t fvf) override { return _model.SetFvf(fvf); }
+  DeviceResult SetStreamSource(IDeviceVertexBuffer* buffer, uint32_t stride) override {
+    return _model.SetStreamSource(buffer, stride);
+  }
+  DeviceResult SetIndices(IDeviceIndexBuffer* buffer) override { return _model.SetIndices(buffer); }
+  // Recorded only: the user's display keeps its own ramp.
+  DeviceResult SetGammaRamp(const GammaRamp& ramp) override { return _model.SetGammaRamp(ramp); }
+  GammaRamp GetGammaRamp() override { return _model.GetGammaRamp(); }
+
+  DeviceResult BeginScene() override { return _model.BeginScene(); }
+  DeviceResult EndScene() override { return _model.EndScene(); }
+  DeviceResult Clear(uint32_t flags, Argb colour, float z, uint32_t stencil) override;
+  DeviceResult DrawPrimitive(uint32_t type, uint32_t start_vertex, uint32_t primitive_count) override;
+  DeviceResult DrawIndexedPrimitive(uint32_t type, int base_vertex, uint32_t min_vertex, uint32_t vertex_count,
+                                    uint32_t start_index, uint32_t primitive_count) override;
+  DeviceResult Present() override;
+
+  int BackBufferWidth() const override { return _back_buffer_width; }
+  int BackBufferHeight() const override { return _back_buffer_height; }
+  bool ReadBackBuffer(PixelImage& image) override;
+
+  void SimulateLoss(DeviceResult state) override { _model.SimulateLoss(state); }
+  void FailNextReset() override { _model.FailNextReset(); }
+
+  // --- For the device's own objects.
+  const std::shared_ptr<DeviceLink>& Link() const { return _model.Link(); }
+  const gl::GlFunctions& Functions() const { return _gl; }
+  bool MakeCurrent();
+  // A target's framebuffer goes away (unbound first when bound).
+  void DropFramebuffer(unsigned framebuffer);
 
 private:
-  CGlGraphicsDevice(SDL_Window* window, void* context, int width, int height);
-  bool MakeCurrent();
+  CGlGraphicsDevice(SDL_Window* window, void* context, IPlatformWindow* owner);
+  void MakeSurfaces(const PresentParameters& parameters);
+  void StartContextState();
+  // Binds the framebuffer of the bound target and sets viewport, scissor and the
+  // projection correction; answers the target texture (null for the back buffer).
+  CGlTexture* ApplyTarget();
+  void ApplyDrawState(uint32_t fvf);
+  void ApplyStages();
+  void ApplyLighting(bool has_normal, bool has_diffuse);
+  void SetClientArrays(const uint8_t* base, uint32_t fvf, uint32_t stride);
+  void ClearOutsideTheImage();
 
   SDL_Window* _window;
   void* _context;  // SDL_GLContext
-  int _width;
-  int _height;
+  IPlatformWindow* _owner;
+  gl::GlFunctions _gl;
+  bool _gl_ready = false;
+  std::string _gl_missing;
   CDeviceModel _model;
   std::unique_ptr<CMemorySurface> _back_buffer_surface;
+  std::unique_ptr<CMemorySurface> _depth_surface;
+  int _back_buffer_width = 0;
+  int _back_buffer_height = 0;
+  unsigned _white = 0;  // the 1×1 texture stages without a texture sample
+  uint64_t _video_memory = kDefaultVideoMemory;
+  bool _warned_scaling = false;
 };
 
 }  // namespace zant::platform

@@ -1,0 +1,130 @@
+// A graphics device on the recording back end: a fake engine window (published through
+// kernel::window and kernel::window_internal) whose platform window hands out a recording
+// device with adapter facts the test sets, and a recording log.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/RecordingLog.h"
+#include "support/FakeOsServices.h"
+#include "kernel/IWindow.h"
+#include "kernel/IWindowInternal.h"
+#include "kernel/graphics/impl/CDx9Graphics.h"
+#include "platform/graphics/headless/CRecordingGraphicsDevice.h"
+#include "platform/window/IPlatformWindow.h"
+
+namespace zant::test {
+
+// Hands out one recording device with the facts set beforehand; none when told so.
+class FakePlatformWindow final : public platform::IPlatformWindow {
+public:
+  platform::AdapterFacts facts = platform::CRecordingGraphicsDevice::DefaultFacts();
+  bool refuse_device = false;
+  platform::CRecordingGraphicsDevice* device = nullptr;  // the last one made
+
+  bool PollMessage(platform::WindowMessage&) override { return false; }
+  bool PollEvent(platform::WindowEvent&) override { return false; }
+  void SetMode(bool, int, int, int, int) override {}
+  bool IsFullscreen() const override { return false; }
+  void Destroy() override {}
+  bool IsDestroyed() const override { return false; }
+  platform::WindowSize DrawableSize() const override { return {1024, 768}; }
+  void SetBackBufferSize(platform::WindowSize) override {}
+  platform::Presentation GetPresentation() const override { return {}; }
+  std::unique_ptr<platform::IGraphicsDevice> CreateGraphicsDevice(std::string* why) override;
+  platform::CursorPosition GetCursorPosition() override { return {}; }
+  void SetCursorPosition(int, int) override {}
+};
+
+// The engine window as the graphics device sees it: mode sizes and availability, the
+// windowed flag, the work area, and callback lists dispatched in order until one answers
+// true.
+class FakeWindow final : public IWindow, public IWindowInternal {
+public:
+  FakePlatformWindow platform;
+  bool windowed = true;
+  int sizes[3][2] = {{1024, 768}, {1024, 768}, {1024, 768}};  // [mode][width, height]
+  bool available[3] = {true, true, true};
+  bool has_work_area = true;
+  core::int_rect work_area{0, 0, 1920, 1040};
+  std::vector<WindowCallback> callbacks[6];
+  bool closed = false;
+  std::vector<std::string> events;  // "SetSize 2 800x600", "SetWindowed 0", ...
+
+  window_handle GetParentHandle() const override { return nullptr; }
+  window_handle GetHandle() const override { return const_cast<FakePlatformWindow*>(&platform); }
+  const std::string& GetTitle() const override { return _title; }
+  bool IsActive() const override { return true; }
+  bool IsWindowed() const override { return windowed; }
+  void SetWindowed(bool value) override;
+  int GetWidth(int mode) const override { return sizes[Mode(mode)][0]; }
+  int GetHeight(int mode) const override { return sizes[Mode(mode)][1]; }
+
+  void SetSize(int mode, int width, int height) override;
+  void SetModeAvailable(int mode, bool value) override { available[Mode(mode)] = value; }
+  bool IsModeAvailable(int mode) const override { return available[Mode(mode)]; }
+  void AddKeyboardListener(WindowKeyListener) override {}
+  void AddMouseListener(WindowMouseListener) override {}
+  void SetCallback(int kind, WindowCallback callback) override { callbacks[kind].push_back(callback); }
+  void RemoveKeyboardListener(WindowKeyListener) override {}
+  void RemoveMouseListener(WindowMouseListener) override {}
+  void OffCallback(int kind, WindowCallback callback) override;
+  pump_result PumpOne() override { return pump_result::none; }
+  void SendClose() override;
+  bool IsQuitPosted() const override { return closed; }
+  bool GetWorkArea(core::int_rect* area) const override;
+
+  // Sets both mode sizes.
+  void SetSizes(int windowed_w, int windowed_h, int full_w, int full_h);
+  bool Dispatch(int kind);
+
+private:
+  int Mode(int mode) const { return mode == window_mode_current ? (windowed ? 1 : 2) : mode; }
+  std::string _title = "Test";
+};
+
+class GraphicsFixture : public ::testing::Test {
+protected:
+  GraphicsFixture();
+  ~GraphicsFixture() override;
+
+  // Creates the device singleton (a crash report propagates).
+  kernel_impl::CDx9Graphics& Create(const GraphicsDesc& desc = GraphicsDesc());
+  void Destroy();
+
+  platform::CRecordingGraphicsDevice& Device() { return *window.platform.device; }
+  // The device's calls in short form since the last ClearCalls.
+  std::vector<std::string> Printed() { return Device().Printed(); }
+  // The calls that set render, stage and sampler states, in short form.
+  std::vector<std::string> StateCalls();
+  // The primitive counts of the draws since the last ClearCalls, as "quads 2001",
+  // "lines 1", "triangles 2".
+  std::vector<std::string> Draws();
+  bool Logged(const std::string& kind, const std::string& text);
+
+  ScopedRecordingLog log;
+  ScopedOsServices os;
+  FakeWindow window;
+  kernel_impl::CDx9Graphics* graphics = nullptr;
+
+private:
+  bool _window_alive = true;
+  core::singleton_ptr<kernel_impl::IGraphicsManager> _manager;
+};
+
+// One frame bracket on the back buffer around `draw`.
+template <class Draw>
+void Frame(IGraphics& graphics, Draw draw) {
+  graphics.BeginScene(nullptr);
+  draw();
+  graphics.EndScene();
+}
+
+// A quad at (x, y) of one pixel, in colour.
+SpriteQuad MakeQuad(float x, float y, uint32_t colour = 0xFFFFFFFF, texture_ptr texture = {}, int render_state = 0);
+
+}  // namespace zant::test
