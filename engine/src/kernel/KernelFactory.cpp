@@ -4,9 +4,11 @@
 
 #include "core/failure.h"
 #include "kernel/file_system/impl/CPakFileSystem.h"
+#include "kernel/graphics/impl/CDx9Graphics.h"
 #include "kernel/log/impl/CEmptyLog.h"
 #include "kernel/log/impl/CHtmlLog.h"
 #include "kernel/store/impl/CStore.h"
+#include "kernel/window/impl/CWinWindow.h"
 #include "os/services/impl/CWin32Services.h"
 
 namespace zant::kernel_impl {
@@ -36,8 +38,8 @@ KernelFactory DefaultKernelFactory() {
   factory.create_file_system = [](const char* pak_name, int folder_mode) {
     return CreatePakFileSystem(pak_name, folder_mode);
   };
-  factory.create_window = Missing<IWindowManager, const WindowPartDesc&>("window");
-  factory.create_graphics = Missing<IGraphicsManager, const GraphicsDesc&>("graphics");
+  factory.create_window = [](const WindowPartDesc& desc) { return CreateWindowSystem(desc); };
+  factory.create_graphics = &CreateGraphicsSystem;
   factory.create_audio = Missing<IAudioManager, const AudioPartDesc&>("audio");
   factory.create_input = Missing<IInputManager, const InputPartDesc&>("input");
   return factory;

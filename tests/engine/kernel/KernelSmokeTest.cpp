@@ -1,5 +1,6 @@
-// The kernel with its real OS services, store, log and file system (stages 0 to 3) on
-// the real platform, under a temporary home; the parts that come later are doubles.
+// The kernel with its real parts up to the graphics device (stages 0 to 5): OS services,
+// store, log and file system on the real platform under a temporary home, the window and
+// the graphics device on the headless display; audio and input are doubles.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +10,8 @@
 #include "kernel/Kernel.h"
 #include "kernel/KernelState.h"
 #include "kernel/kernel.h"
+#include "kernel/window/impl/DisplayFactory.h"
+#include "platform/Backends.h"
 #include "os/os.h"
 #include "support/DebugCapture.h"
 #include "support/ScopedEnv.h"
@@ -20,9 +23,10 @@ using namespace zant;
 
 class KernelSmokeTest : public ::testing::Test {
 protected:
-  void SetUp() override {
+  KernelSmokeTest() {
     kernel_impl::kernel_stage = 0;
     desc.title = "Smoke";
+    desc.window.caption = "Smoke window";
     desc.store.mode = 1;  // application data, which lies under the temporary home
     desc.store.store_folder_in_work = "Maker/Smoke";
     desc.pak.use_pak = true;
@@ -30,17 +34,20 @@ protected:
     desc.pak.folder_mode = 2;  // the test's working folder stays as it is
   }
 
+  void SetUp() override {
+    kernel_impl::SetDisplayFactory([] { return platform::CreateDisplay(platform::Backend::Headless); });
+  }
+
   void TearDown() override {
     DestroyKernel();
     kernel_impl::SetKernelFactory(kernel_impl::DefaultKernelFactory());
+    kernel_impl::SetDisplayFactory(nullptr);
   }
 
-  // The engine's own parts up to the file system; doubles from the window on.
-  kernel_impl::KernelFactory RealUpToFileSystem() {
+  // The engine's own parts up to the graphics device; doubles for audio and input.
+  kernel_impl::KernelFactory RealUpToGraphics() {
     kernel_impl::KernelFactory factory = kernel_impl::DefaultKernelFactory();
     const kernel_impl::KernelFactory doubles = test::FakeKernelFactory(recorder);
-    factory.create_window = doubles.create_window;
-    factory.create_graphics = doubles.create_graphics;
     factory.create_audio = doubles.create_audio;
     factory.create_input = doubles.create_input;
     return factory;
@@ -59,11 +66,20 @@ protected:
 };
 
 TEST_F(KernelSmokeTest, StartAndStopWriteTheLogFromFirstToLastLine) {
-  kernel_impl::SetKernelFactory(RealUpToFileSystem());
+  kernel_impl::SetKernelFactory(RealUpToGraphics());
   CreateKernel(desc);
   EXPECT_STREQ(kernel::store->GetSaveFolder(), SaveFolder().c_str());
   EXPECT_TRUE(kernel::fs.IsAlive());
   EXPECT_FALSE(kernel::fs->IsFilePacked("settings/graphics.xml"));
+  ASSERT_TRUE(kernel::window.IsAlive());
+  EXPECT_EQ(kernel::window->GetTitle(), "Smoke window");
+  ASSERT_TRUE(kernel::graphics.IsAlive());
+  EXPECT_EQ(kernel::graphics->GetWidth(), 1024);  // screen mode 4
+  EXPECT_TRUE(kernel::graphics_internal.IsAlive());
+  EXPECT_FALSE(kernel::graphics3d.IsAlive());  // no 3D bridge is registered
+  kernel::graphics->BeginScene();
+  kernel::graphics->Clear(0xFF000000, 1);
+  kernel::graphics->EndScene();
   DestroyKernel();
 
   for (bool alive : {os::io.IsAlive(), os::run.IsAlive(), os::sys.IsAlive(), os::mouse.IsAlive(),
@@ -78,13 +94,22 @@ TEST_F(KernelSmokeTest, StartAndStopWriteTheLogFromFirstToLastLine) {
   const size_t creating = log.find("Creating engine kernel...");
   const size_t folder = log.find("Save folder: " + SaveFolder());
   const size_t missing = log.find("File system: pak file missing.pak not found, work without it.");
+  const size_t window = log.find("Window system (Windows common) creating...");
+  const size_t graphics = log.find("Graphics system (DirectX 9) creating...");
+  const size_t graphics_off = log.find("Graphics system (DirectX 9) destroying...");
+  const size_t window_off = log.find("Window system (Windows common) destroying...");
   const size_t bye = log.find("All seems ok. Bye.");
   const size_t off = log.find("Log off.");
-  for (size_t at : {on, creating, folder, missing, bye, off}) ASSERT_NE(at, std::string::npos) << log;
+  for (size_t at : {on, creating, folder, missing, window, graphics, graphics_off, window_off, bye, off})
+    ASSERT_NE(at, std::string::npos) << log;
   EXPECT_LT(on, creating);
   EXPECT_LT(creating, folder);
   EXPECT_LT(folder, missing);
-  EXPECT_LT(missing, bye);
+  EXPECT_LT(missing, window);
+  EXPECT_LT(window, graphics);
+  EXPECT_LT(graphics, graphics_off);
+  EXPECT_LT(graphics_off, window_off);
+  EXPECT_LT(window_off, bye);
   EXPECT_LT(bye, off);
   EXPECT_EQ(log.substr(log.size() - 16), "</Body>\n</Html>\n");
 }
@@ -92,10 +117,10 @@ TEST_F(KernelSmokeTest, StartAndStopWriteTheLogFromFirstToLastLine) {
 TEST_F(KernelSmokeTest, APartStillMissingIsAFatalReportNamedInTheLog) {
   kernel_impl::SetKernelFactory(kernel_impl::DefaultKernelFactory());
   EXPECT_THROW(CreateKernel(desc), core::crush_exception);
-  EXPECT_EQ(kernel_impl::kernel_stage, 4);
+  EXPECT_EQ(kernel_impl::kernel_stage, 6);
   DestroyKernel();
   EXPECT_FALSE(kernel::log.IsAlive());
-  EXPECT_NE(test::ReadWholeFile(SaveFolder() + "log.html").find("Crash: Kernel part not available: window"),
+  EXPECT_NE(test::ReadWholeFile(SaveFolder() + "log.html").find("Crash: Kernel part not available: audio"),
             std::string::npos);
 }
 
