@@ -437,6 +437,85 @@ TEST_F(GlPixels, DepthTestWithTheAutomaticDepthBuffer) {
   EXPECT_EQ(image.At(110, 10), 0xFF0000FFu) << "z-disabled drawing left the depth at 1.0";
 }
 
+// FVF 0x112 (XYZ, NORMAL, TEX1) has no colour: white, as in Direct3D. A directional
+// light straight into the screen lights a quad facing the viewer with its colour times
+// the material; without lights only the (zero) ambient is left.
+TEST_F(GlPixels, LightsAndMaterialOnANormalFormat) {
+  struct NormalVertex {
+    float x, y, z, nx, ny, nz, u, v;
+  };
+  static_assert(sizeof(NormalVertex) == 32);
+  auto buffer = device().CreateVertexBuffer(12 * sizeof(NormalVertex), 0, 0x112, kPoolManaged, nullptr);
+  ASSERT_NE(buffer, nullptr);
+  void* data = nullptr;
+  ASSERT_EQ(buffer->Lock(0, 0, &data, 0), DeviceResult::Ok);
+  auto* vertices = static_cast<NormalVertex*>(data);
+  for (int q = 0; q < 2; ++q) {
+    const float x0 = 10.0f + 100.0f * q;
+    const float x1 = x0 + 40.0f;
+    const NormalVertex corners[4] = {{x0, 10, 0, 0, 0, -1, 0, 0},
+                                     {x1, 10, 0, 0, 0, -1, 1, 0},
+                                     {x1, 50, 0, 0, 0, -1, 1, 1},
+                                     {x0, 50, 0, 0, 0, -1, 0, 1}};
+    const int order[6] = {0, 1, 2, 2, 3, 0};
+    for (int i = 0; i < 6; ++i) vertices[q * 6 + i] = corners[order[i]];
+  }
+  ASSERT_EQ(buffer->Unlock(), DeviceResult::Ok);
+
+  Begin(0xFF808080);
+  ASSERT_EQ(device().SetFvf(0x112), DeviceResult::Ok);
+  ASSERT_EQ(device().SetStreamSource(buffer.get(), sizeof(NormalVertex)), DeviceResult::Ok);
+  ASSERT_EQ(device().SetRenderState(kRsAlphaBlendEnable, 0), DeviceResult::Ok);
+  ASSERT_EQ(device().SetRenderState(kRsAlphaTestEnable, 0), DeviceResult::Ok);
+  ASSERT_EQ(device().DrawPrimitive(kTriangleList, 0, 2), DeviceResult::Ok);  // unlit: white
+
+  ASSERT_EQ(device().SetRenderState(kRsLighting, 1), DeviceResult::Ok);
+  Material material;
+  material.diffuse = {1.0f, 0.5f, 1.0f, 1.0f};
+  ASSERT_EQ(device().SetMaterial(material), DeviceResult::Ok);
+  Light light;
+  light.type = kLightDirectional;
+  light.diffuse = {1.0f, 1.0f, 0.0f, 1.0f};
+  light.direction[2] = 1.0f;
+  ASSERT_EQ(device().SetLight(0, light), DeviceResult::Ok);
+  ASSERT_EQ(device().LightEnable(0, true), DeviceResult::Ok);
+  ASSERT_EQ(device().DrawPrimitive(kTriangleList, 6, 2), DeviceResult::Ok);
+  ASSERT_EQ(device().EndScene(), DeviceResult::Ok);
+  PixelImage image = Read();
+  EXPECT_EQ(image.At(30, 30), kWhite);
+  EXPECT_TRUE(Near(image.At(130, 30), 0xFFFF8000, 1)) << "light colour × material diffuse";
+
+  Begin(0xFF808080);
+  ASSERT_EQ(device().LightEnable(0, false), DeviceResult::Ok);
+  ASSERT_EQ(device().DrawPrimitive(kTriangleList, 6, 2), DeviceResult::Ok);
+  ASSERT_EQ(device().EndScene(), DeviceResult::Ok);
+  image = Read();
+  EXPECT_EQ(image.At(130, 30), 0xFF000000u) << "ambient 0, no lights";
+}
+
+// A back buffer smaller than the drawable is presented through the mapping; reading it
+// back gives its own size and content.
+TEST_F(GlPixels, BackBufferOfAnotherSizeThanTheDrawable) {
+  PresentParameters small = Parameters();
+  small.back_buffer_width = 512;
+  small.back_buffer_height = 384;
+  ASSERT_EQ(device().Reset(small), DeviceResult::Ok);
+  EXPECT_EQ(device().BackBufferWidth(), 512);
+  EXPECT_EQ(device().GetViewport().width, 512);
+  Use2dStates(512, 384);
+  Begin(0xFF0000FF);
+  Quad(256, 0, 512, 384, 0xFFFF0000);
+  ASSERT_EQ(device().EndScene(), DeviceResult::Ok);
+  const PixelImage image = Read();
+  ASSERT_EQ(image.width, 512);
+  ASSERT_EQ(image.height, 384);
+  EXPECT_EQ(image.At(0, 0), 0xFF0000FFu);
+  EXPECT_EQ(image.At(255, 383), 0xFF0000FFu);
+  EXPECT_EQ(image.At(256, 0), 0xFFFF0000u);
+  EXPECT_EQ(image.At(511, 383), 0xFFFF0000u);
+  EXPECT_EQ(device().Present(), DeviceResult::Ok);
+}
+
 TEST_F(GlPixels, AdapterFactsComeFromTheContext) {
   const AdapterIdentifier identifier = device().GetAdapterIdentifier();
   EXPECT_FALSE(identifier.description.empty());
