@@ -280,6 +280,51 @@ TEST_F(GlPixels, ShadeModeGouraudAndFlatWithTheFirstVertex) {
   EXPECT_EQ(image.At(450, 250), 0xFF0000FFu) << "triangle 2-3-0 takes vertex 2";
 }
 
+// Blend factors and operations over a known background: (64, 128, 192) under a source
+// of (200, 100, 50) with alpha 0x40.
+TEST_F(GlPixels, BlendFactorsAndOperations) {
+  struct BlendCase {
+    uint32_t src;
+    uint32_t dest;
+    uint32_t op;
+    Argb expected;
+  };
+  const std::vector<BlendCase> cases = {
+      {2, 2, 1, 0xFFFFE4F2},  // ONE + ONE, saturated
+      {2, 2, 2, 0xFF880000},  // ONE − ONE: source minus destination, clamped
+      {2, 2, 3, 0xFF001C8E},  // reversed: destination minus source
+      {2, 2, 4, 0xFF406432},  // MIN
+      {2, 2, 5, 0xFFC880C0},  // MAX
+      {1, 2, 1, 0xFF4080C0},  // ZERO + ONE: the background
+      {5, 6, 1, 0xFF62799C},  // SRCALPHA, INVSRCALPHA
+      {9, 1, 1, 0xFF323225},  // DESTCOLOR × source
+      {3, 4, 1, 0xFFAB75A4},  // SRCCOLOR, INVSRCCOLOR
+      {7, 1, 1, 0xFFC86432},  // DESTALPHA: the back buffer's alpha reads 1
+  };
+  for (const BlendCase& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "src " << c.src << ", dest " << c.dest << ", op " << c.op);
+    Begin(0xFF4080C0);
+    ASSERT_EQ(device().SetRenderState(kRsAlphaTestEnable, 0), DeviceResult::Ok);
+    ASSERT_EQ(device().SetRenderState(kRsSrcBlend, c.src), DeviceResult::Ok);
+    ASSERT_EQ(device().SetRenderState(kRsDestBlend, c.dest), DeviceResult::Ok);
+    ASSERT_EQ(device().SetRenderState(kRsBlendOp, c.op), DeviceResult::Ok);
+    Quad(0, 0, 8, 8, 0x40C86432);
+    ASSERT_EQ(device().EndScene(), DeviceResult::Ok);
+    EXPECT_TRUE(Near(Read().At(4, 4), c.expected, 1));
+    ASSERT_EQ(device().Present(), DeviceResult::Ok);
+  }
+}
+
+TEST_F(GlPixels, WireframeFillDrawsOnlyTheEdges) {
+  Begin(0xFF000000);
+  ASSERT_EQ(device().SetRenderState(kRsFillMode, 2), DeviceResult::Ok);
+  Quad(100.5f, 100.5f, 200.5f, 200.5f, kWhite);
+  ASSERT_EQ(device().EndScene(), DeviceResult::Ok);
+  const PixelImage image = Read();
+  EXPECT_EQ(image.At(150, 100), kWhite);
+  EXPECT_EQ(image.At(150, 120), 0xFF000000u);
+}
+
 // Logical half-integers fall on pixel centres.
 TEST_F(GlPixels, UntexturedLineOnPixelCentres) {
   Begin(0xFF000000);
