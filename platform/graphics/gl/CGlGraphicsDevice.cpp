@@ -664,7 +664,7 @@ DeviceResult CGlGraphicsDevice::Present() {
   _gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
   SDL_GL_SwapWindow(_window);
   if (scaled) ClearOutsideTheImage();
-  return ZANT_GL_CHECK(glGetError()) ? DeviceResult::Ok : DeviceResult::DriverError;
+  return gl::ReportGlErrors("presenting", __FILE__, __LINE__) ? DeviceResult::Ok : DeviceResult::DriverError;
 }
 
 bool CGlGraphicsDevice::ReadBackBuffer(PixelImage& image) {

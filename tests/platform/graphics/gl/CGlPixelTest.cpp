@@ -561,6 +561,31 @@ TEST_F(GlPixels, BackBufferOfAnotherSizeThanTheDrawable) {
   EXPECT_EQ(device().Present(), DeviceResult::Ok);
 }
 
+// A target with its own depth-stencil surface tests depth like the back buffer does.
+TEST_F(GlPixels, RenderTargetWithItsOwnDepthSurface) {
+  auto target = device().CreateTexture(32, 32, 1, kUsageRenderTarget, kFormatA8R8G8B8, kPoolDefault, nullptr);
+  auto depth = device().CreateDepthStencilSurface(32, 32, kFormatD24S8, nullptr);
+  ASSERT_NE(target, nullptr);
+  ASSERT_NE(depth, nullptr);
+  ASSERT_EQ(device().BeginScene(), DeviceResult::Ok);
+  ASSERT_EQ(device().SetRenderTarget(target->GetSurfaceLevel(0)), DeviceResult::Ok);
+  ASSERT_EQ(device().SetDepthStencilSurface(depth.get()), DeviceResult::Ok);
+  ASSERT_EQ(device().SetTransform(kTransformProjection, EngineProjection(32, 32)), DeviceResult::Ok);
+  ASSERT_EQ(device().Clear(kClearTarget | kClearZBuffer | kClearStencil, 0xFF000000, 1.0f, 0), DeviceResult::Ok);
+  ASSERT_EQ(device().SetRenderState(kRsZEnable, 1), DeviceResult::Ok);
+  std::vector<Vertex> near = {{0, 0, 0.3f, 0xFFFF0000, 0, 0}, {32, 0, 0.3f, 0xFFFF0000, 0, 0},
+                              {0, 32, 0.3f, 0xFFFF0000, 0, 0}};
+  Draw(kTriangleList, near, 1);
+  for (Vertex& v : near) v.colour = 0xFF00FF00, v.z = 0.7f;
+  Draw(kTriangleList, near, 1);
+  ASSERT_EQ(device().EndScene(), DeviceResult::Ok);
+  LockedRect locked;
+  ASSERT_EQ(target->LockRect(0, &locked, nullptr, kLockReadOnly), DeviceResult::Ok);
+  EXPECT_EQ(static_cast<const Argb*>(locked.bits)[4 * 32 + 4], 0xFFFF0000u);
+  EXPECT_EQ(static_cast<const Argb*>(locked.bits)[30 * 32 + 30], 0xFF000000u);
+  ASSERT_EQ(target->UnlockRect(0), DeviceResult::Ok);
+}
+
 TEST_F(GlPixels, AdapterFactsComeFromTheContext) {
   const AdapterIdentifier identifier = device().GetAdapterIdentifier();
   EXPECT_FALSE(identifier.description.empty());
