@@ -133,6 +133,7 @@ DeviceResult CDeviceModel::CheckIndexedDraw(uint32_t type, int base_vertex, uint
   const auto* indices = static_cast<const CMemoryIndexBuffer*>(_state.indices);
   if ((uint64_t{start_index} + count) * 2 > indices->GetSize()) return DeviceResult::InvalidCall;
   const int64_t vertex_count = _state.stream->GetSize() / _state.stride;
+  if (base_vertex >= 0 && int64_t{base_vertex} + indices->MaxIndex() < vertex_count) return DeviceResult::Ok;
   for (uint32_t i = 0; i < count; ++i) {
     const int64_t vertex = int64_t{base_vertex} + indices->Index(start_index + i);
     if (vertex < 0 || vertex >= vertex_count) return DeviceResult::InvalidCall;

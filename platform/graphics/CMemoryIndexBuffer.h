@@ -24,6 +24,9 @@ public:
 
   // Index i of the buffer (the caller checks i < GetSize() / 2).
   uint16_t Index(uint32_t i) const;
+  // The largest index in the whole buffer, so draws can be checked without a pass over
+  // their indices; worked out again after a lock.
+  uint16_t MaxIndex() const;
   const uint8_t* Bytes() const { return _bytes.data(); }
   const std::shared_ptr<DeviceLink>& Link() const { return _ticket.Link(); }
 
@@ -32,6 +35,8 @@ private:
   uint32_t _usage;
   uint32_t _pool;
   int _locks = 0;
+  mutable bool _max_known = false;
+  mutable uint16_t _max = 0;
   PoolTicket _ticket;
 };
 

@@ -226,6 +226,18 @@ DeviceResult CGlGraphicsDevice::CreateDevice(const PresentParameters& parameters
     return DeviceResult::DriverError;
   }
   if (!MakeCurrent()) return DeviceResult::DriverError;
+  if (parameters.enable_auto_depth_stencil) {
+    // The window asked for a D24S8 default framebuffer; a driver may have given less.
+    GLint depth_bits = 0;
+    GLint stencil_bits = 0;
+    glGetIntegerv(GL_DEPTH_BITS, &depth_bits);
+    glGetIntegerv(GL_STENCIL_BITS, &stencil_bits);
+    if (depth_bits < 24 || stencil_bits < 8) {
+      std::fprintf(stderr, "OpenGL device: the window's framebuffer has %d depth and %d stencil bits, not 24 and 8\n",
+                   depth_bits, stencil_bits);
+      return DeviceResult::DriverError;
+    }
+  }
   StartContextState();
   MakeSurfaces(parameters);
   _model.Create(parameters, _back_buffer_surface.get(), _depth_surface.get());
@@ -652,7 +664,7 @@ DeviceResult CGlGraphicsDevice::Present() {
   _gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
   SDL_GL_SwapWindow(_window);
   if (scaled) ClearOutsideTheImage();
-  return ZANT_GL_CHECK(glGetError()) ? DeviceResult::Ok : DeviceResult::DriverError;
+  return gl::ReportGlErrors("presenting", __FILE__, __LINE__) ? DeviceResult::Ok : DeviceResult::DriverError;
 }
 
 bool CGlGraphicsDevice::ReadBackBuffer(PixelImage& image) {

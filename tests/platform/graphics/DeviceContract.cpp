@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace zant::test {
@@ -116,6 +117,134 @@ TEST_P(GraphicsDeviceContract, SceneRulesRefuseOutOfOrderCalls) {
   EXPECT_EQ(device().Present(), DeviceResult::Ok);
   EXPECT_EQ(device().Clear(kClearTarget, 0xFF778899, 1.0f, 0), DeviceResult::Ok) << "Clear is allowed outside one";
   EXPECT_TRUE(AllPixelsAre(device(), 0xFF778899));
+}
+
+}  // namespace zant::test
+
+namespace zant::test {
+namespace {
+
+using platform::IDeviceTexture;
+using platform::LockedRect;
+using platform::PixelRect;
+using platform::Viewport;
+
+std::unique_ptr<IDeviceTexture> MakeTarget(platform::IGraphicsDevice& device, int width, int height) {
+  return device.CreateTexture(width, height, 1, platform::kUsageRenderTarget, platform::kFormatA8R8G8B8,
+                              platform::kPoolDefault, nullptr);
+}
+
+// The level-0 pixels of a texture, read through a read-only lock.
+std::vector<Argb> ReadTexture(IDeviceTexture& texture) {
+  platform::SurfaceDesc desc;
+  LockedRect locked;
+  if (!texture.GetLevelDesc(0, &desc) || texture.LockRect(0, &locked, nullptr, platform::kLockReadOnly) != DeviceResult::Ok) {
+    return {};
+  }
+  const auto* pixels = static_cast<const Argb*>(locked.bits);
+  std::vector<Argb> copy(pixels, pixels + static_cast<size_t>(desc.width) * static_cast<size_t>(desc.height));
+  (void)texture.UnlockRect(0);
+  return copy;
+}
+
+}  // namespace
+
+TEST_P(GraphicsDeviceContract, ClearStaysInsideTheViewport) {
+  ASSERT_EQ(device().Clear(kClearTarget, 0xFF000000, 1.0f, 0), DeviceResult::Ok);
+  ASSERT_EQ(device().SetViewport({10, 20, 30, 5, 0.0f, 1.0f}), DeviceResult::Ok);
+  ASSERT_EQ(device().Clear(kClearTarget, 0xFFFF8000, 1.0f, 0), DeviceResult::Ok);
+  PixelImage image;
+  ASSERT_TRUE(device().ReadBackBuffer(image));
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      const bool inside = x >= 10 && x < 40 && y >= 20 && y < 25;
+      ASSERT_EQ(image.At(x, y), inside ? 0xFFFF8000u : 0xFF000000u) << x << ", " << y;
+    }
+  }
+  EXPECT_EQ(device().SetViewport({90, 0, 7, 5, 0.0f, 1.0f}), DeviceResult::InvalidCall) << "leaves the back buffer";
+}
+
+TEST_P(GraphicsDeviceContract, RenderTargetsStartClearedAndTakeTheirOwnViewport) {
+  auto target = MakeTarget(device(), 12, 6);
+  ASSERT_NE(target, nullptr);
+  EXPECT_EQ(ReadTexture(*target), std::vector<Argb>(72, 0u)) << "a new target is cleared to 0";
+  platform::IDeviceSurface* back_buffer = device().GetRenderTarget();
+  ASSERT_EQ(device().SetRenderTarget(target->GetSurfaceLevel(0)), DeviceResult::Ok);
+  EXPECT_EQ(device().GetViewport().width, 12);
+  EXPECT_EQ(device().GetViewport().height, 6);
+  ASSERT_EQ(device().SetDepthStencilSurface(nullptr), DeviceResult::Ok);
+  ASSERT_EQ(device().SetViewport({2, 1, 3, 2, 0.0f, 1.0f}), DeviceResult::Ok);
+  ASSERT_EQ(device().Clear(kClearTarget, 0xFF00FF00, 1.0f, 0), DeviceResult::Ok);
+  EXPECT_EQ(device().Clear(kClearZBuffer, 0, 1.0f, 0), DeviceResult::InvalidCall) << "no depth surface bound";
+  const std::vector<Argb> pixels = ReadTexture(*target);
+  ASSERT_EQ(pixels.size(), 72u);
+  EXPECT_EQ(pixels[1 * 12 + 2], 0xFF00FF00u) << "row 0 is the top row";
+  EXPECT_EQ(pixels[2 * 12 + 4], 0xFF00FF00u);
+  EXPECT_EQ(pixels[0 * 12 + 2], 0u);
+  EXPECT_EQ(pixels[3 * 12 + 2], 0u);
+  EXPECT_EQ(pixels[1 * 12 + 5], 0u);
+  ASSERT_EQ(device().SetRenderTarget(back_buffer), DeviceResult::Ok);
+  EXPECT_EQ(device().GetViewport().width, device().BackBufferWidth());
+  EXPECT_EQ(device().SetRenderTarget(nullptr), DeviceResult::InvalidCall);
+}
+
+TEST_P(GraphicsDeviceContract, LocksAnswerThePixelAndRefuseRectanglesOutside) {
+  auto texture = device().CreateTexture(30, 20, 1, 0, platform::kFormatA8R8G8B8, platform::kPoolManaged, nullptr);
+  ASSERT_NE(texture, nullptr);
+  LockedRect whole;
+  ASSERT_EQ(texture->LockRect(0, &whole, nullptr, 0), DeviceResult::Ok);
+  EXPECT_EQ(whole.pitch, 120);
+  for (int i = 0; i < 600; ++i) static_cast<Argb*>(whole.bits)[i] = 0xFF000000u | static_cast<Argb>(i);
+  ASSERT_EQ(texture->UnlockRect(0), DeviceResult::Ok);
+
+  const PixelRect part{4, 3, 9, 7};
+  LockedRect locked;
+  ASSERT_EQ(texture->LockRect(0, &locked, &part, platform::kLockReadOnly), DeviceResult::Ok);
+  EXPECT_EQ(*static_cast<const Argb*>(locked.bits), 0xFF000000u | (3 * 30 + 4)) << "the pixel at (4, 3)";
+  ASSERT_EQ(texture->UnlockRect(0), DeviceResult::Ok);
+  const PixelRect outside{25, 15, 31, 20};
+  EXPECT_EQ(texture->LockRect(0, &locked, &outside, 0), DeviceResult::InvalidCall);
+  EXPECT_EQ(locked.bits, nullptr);
+  EXPECT_EQ(ReadTexture(*texture)[599], 0xFF000000u | 599) << "what was written stays";
+}
+
+// Reset refuses while a default-pool object lives, then brings every state back.
+TEST_P(GraphicsDeviceContract, ResetNeedsTheDefaultPoolEmptyAndRestoresTheDefaults) {
+  auto target = MakeTarget(device(), 8, 8);
+  auto managed = device().CreateTexture(8, 8, 1, 0, platform::kFormatA8R8G8B8, platform::kPoolManaged, nullptr);
+  ASSERT_EQ(device().SetRenderState(platform::kRsLighting, 0), DeviceResult::Ok);
+  ASSERT_EQ(device().SetViewport({1, 1, 2, 2, 0.0f, 1.0f}), DeviceResult::Ok);
+  const platform::PresentParameters parameters = device().GetPresentParameters();
+  EXPECT_EQ(device().Reset(parameters), DeviceResult::InvalidCall);
+  target.reset();
+  device().FailNextReset();
+  EXPECT_EQ(device().Reset(parameters), DeviceResult::DriverError);
+  ASSERT_EQ(device().Reset(parameters), DeviceResult::Ok);
+  EXPECT_EQ(device().GetViewport().width, device().BackBufferWidth());
+  EXPECT_NE(managed, nullptr) << "managed objects survive";
+  EXPECT_EQ(device().TestCooperativeLevel(), DeviceResult::Ok);
+}
+
+TEST_P(GraphicsDeviceContract, SimulatedLossSkipsPresentsUntilReset) {
+  device().SimulateLoss(DeviceResult::DeviceLost);
+  EXPECT_EQ(device().TestCooperativeLevel(), DeviceResult::DeviceLost);
+  EXPECT_EQ(device().Present(), DeviceResult::DeviceLost);
+  EXPECT_EQ(device().Reset(device().GetPresentParameters()), DeviceResult::DeviceLost);
+  device().SimulateLoss(DeviceResult::DeviceNotReset);
+  EXPECT_EQ(device().TestCooperativeLevel(), DeviceResult::DeviceNotReset);
+  ASSERT_EQ(device().Reset(device().GetPresentParameters()), DeviceResult::Ok);
+  EXPECT_EQ(device().TestCooperativeLevel(), DeviceResult::Ok);
+  EXPECT_EQ(device().Present(), DeviceResult::Ok);
+}
+
+TEST_P(GraphicsDeviceContract, AdapterFactsFollowTheDesktop) {
+  platform::DisplayMode desktop;
+  ASSERT_EQ(device().GetAdapterDisplayMode(&desktop), DeviceResult::Ok);
+  EXPECT_EQ(desktop.format, platform::kFormatX8R8G8B8);
+  EXPECT_TRUE(device().CheckDepthStencilFormat(platform::kFormatX8R8G8B8, platform::kFormatD24S8));
+  EXPECT_EQ(device().GetVideoMemory(), uint64_t{256} << 20);
+  EXPECT_EQ(device().GetDeviceCaps().vertex_processing_caps, 0u);
+  EXPECT_TRUE(device().EnumAdapterModes(platform::kFormatR5G6B5).empty());
 }
 
 }  // namespace zant::test

@@ -280,6 +280,51 @@ TEST_F(GlPixels, ShadeModeGouraudAndFlatWithTheFirstVertex) {
   EXPECT_EQ(image.At(450, 250), 0xFF0000FFu) << "triangle 2-3-0 takes vertex 2";
 }
 
+// Blend factors and operations over a known background: (64, 128, 192) under a source
+// of (200, 100, 50) with alpha 0x40.
+TEST_F(GlPixels, BlendFactorsAndOperations) {
+  struct BlendCase {
+    uint32_t src;
+    uint32_t dest;
+    uint32_t op;
+    Argb expected;
+  };
+  const std::vector<BlendCase> cases = {
+      {2, 2, 1, 0xFFFFE4F2},  // ONE + ONE, saturated
+      {2, 2, 2, 0xFF880000},  // ONE − ONE: source minus destination, clamped
+      {2, 2, 3, 0xFF001C8E},  // reversed: destination minus source
+      {2, 2, 4, 0xFF406432},  // MIN
+      {2, 2, 5, 0xFFC880C0},  // MAX
+      {1, 2, 1, 0xFF4080C0},  // ZERO + ONE: the background
+      {5, 6, 1, 0xFF62799C},  // SRCALPHA, INVSRCALPHA
+      {9, 1, 1, 0xFF323225},  // DESTCOLOR × source
+      {3, 4, 1, 0xFFAB75A4},  // SRCCOLOR, INVSRCCOLOR
+      {7, 1, 1, 0xFFC86432},  // DESTALPHA: the back buffer's alpha reads 1
+  };
+  for (const BlendCase& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "src " << c.src << ", dest " << c.dest << ", op " << c.op);
+    Begin(0xFF4080C0);
+    ASSERT_EQ(device().SetRenderState(kRsAlphaTestEnable, 0), DeviceResult::Ok);
+    ASSERT_EQ(device().SetRenderState(kRsSrcBlend, c.src), DeviceResult::Ok);
+    ASSERT_EQ(device().SetRenderState(kRsDestBlend, c.dest), DeviceResult::Ok);
+    ASSERT_EQ(device().SetRenderState(kRsBlendOp, c.op), DeviceResult::Ok);
+    Quad(0, 0, 8, 8, 0x40C86432);
+    ASSERT_EQ(device().EndScene(), DeviceResult::Ok);
+    EXPECT_TRUE(Near(Read().At(4, 4), c.expected, 1));
+    ASSERT_EQ(device().Present(), DeviceResult::Ok);
+  }
+}
+
+TEST_F(GlPixels, WireframeFillDrawsOnlyTheEdges) {
+  Begin(0xFF000000);
+  ASSERT_EQ(device().SetRenderState(kRsFillMode, 2), DeviceResult::Ok);
+  Quad(100.5f, 100.5f, 200.5f, 200.5f, kWhite);
+  ASSERT_EQ(device().EndScene(), DeviceResult::Ok);
+  const PixelImage image = Read();
+  EXPECT_EQ(image.At(150, 100), kWhite);
+  EXPECT_EQ(image.At(150, 120), 0xFF000000u);
+}
+
 // Logical half-integers fall on pixel centres.
 TEST_F(GlPixels, UntexturedLineOnPixelCentres) {
   Begin(0xFF000000);
@@ -435,6 +480,110 @@ TEST_F(GlPixels, DepthTestWithTheAutomaticDepthBuffer) {
   const PixelImage image = Read();
   EXPECT_EQ(image.At(10, 10), 0xFFFF0000u) << "the nearer triangle stays";
   EXPECT_EQ(image.At(110, 10), 0xFF0000FFu) << "z-disabled drawing left the depth at 1.0";
+}
+
+// FVF 0x112 (XYZ, NORMAL, TEX1) has no colour: white, as in Direct3D. A directional
+// light straight into the screen lights a quad facing the viewer with its colour times
+// the material; without lights only the (zero) ambient is left.
+TEST_F(GlPixels, LightsAndMaterialOnANormalFormat) {
+  struct NormalVertex {
+    float x, y, z, nx, ny, nz, u, v;
+  };
+  static_assert(sizeof(NormalVertex) == 32);
+  auto buffer = device().CreateVertexBuffer(12 * sizeof(NormalVertex), 0, 0x112, kPoolManaged, nullptr);
+  ASSERT_NE(buffer, nullptr);
+  void* data = nullptr;
+  ASSERT_EQ(buffer->Lock(0, 0, &data, 0), DeviceResult::Ok);
+  auto* vertices = static_cast<NormalVertex*>(data);
+  for (int q = 0; q < 2; ++q) {
+    const float x0 = 10.0f + 100.0f * q;
+    const float x1 = x0 + 40.0f;
+    const NormalVertex corners[4] = {{x0, 10, 0, 0, 0, -1, 0, 0},
+                                     {x1, 10, 0, 0, 0, -1, 1, 0},
+                                     {x1, 50, 0, 0, 0, -1, 1, 1},
+                                     {x0, 50, 0, 0, 0, -1, 0, 1}};
+    const int order[6] = {0, 1, 2, 2, 3, 0};
+    for (int i = 0; i < 6; ++i) vertices[q * 6 + i] = corners[order[i]];
+  }
+  ASSERT_EQ(buffer->Unlock(), DeviceResult::Ok);
+
+  Begin(0xFF808080);
+  ASSERT_EQ(device().SetFvf(0x112), DeviceResult::Ok);
+  ASSERT_EQ(device().SetStreamSource(buffer.get(), sizeof(NormalVertex)), DeviceResult::Ok);
+  ASSERT_EQ(device().SetRenderState(kRsAlphaBlendEnable, 0), DeviceResult::Ok);
+  ASSERT_EQ(device().SetRenderState(kRsAlphaTestEnable, 0), DeviceResult::Ok);
+  ASSERT_EQ(device().DrawPrimitive(kTriangleList, 0, 2), DeviceResult::Ok);  // unlit: white
+
+  ASSERT_EQ(device().SetRenderState(kRsLighting, 1), DeviceResult::Ok);
+  Material material;
+  material.diffuse = {1.0f, 0.5f, 1.0f, 1.0f};
+  ASSERT_EQ(device().SetMaterial(material), DeviceResult::Ok);
+  Light light;
+  light.type = kLightDirectional;
+  light.diffuse = {1.0f, 1.0f, 0.0f, 1.0f};
+  light.direction[2] = 1.0f;
+  ASSERT_EQ(device().SetLight(0, light), DeviceResult::Ok);
+  ASSERT_EQ(device().LightEnable(0, true), DeviceResult::Ok);
+  ASSERT_EQ(device().DrawPrimitive(kTriangleList, 6, 2), DeviceResult::Ok);
+  ASSERT_EQ(device().EndScene(), DeviceResult::Ok);
+  PixelImage image = Read();
+  EXPECT_EQ(image.At(30, 30), kWhite);
+  EXPECT_TRUE(Near(image.At(130, 30), 0xFFFF8000, 1)) << "light colour × material diffuse";
+
+  Begin(0xFF808080);
+  ASSERT_EQ(device().LightEnable(0, false), DeviceResult::Ok);
+  ASSERT_EQ(device().DrawPrimitive(kTriangleList, 6, 2), DeviceResult::Ok);
+  ASSERT_EQ(device().EndScene(), DeviceResult::Ok);
+  image = Read();
+  EXPECT_EQ(image.At(130, 30), 0xFF000000u) << "ambient 0, no lights";
+}
+
+// A back buffer smaller than the drawable is presented through the mapping; reading it
+// back gives its own size and content.
+TEST_F(GlPixels, BackBufferOfAnotherSizeThanTheDrawable) {
+  PresentParameters small = Parameters();
+  small.back_buffer_width = 512;
+  small.back_buffer_height = 384;
+  ASSERT_EQ(device().Reset(small), DeviceResult::Ok);
+  EXPECT_EQ(device().BackBufferWidth(), 512);
+  EXPECT_EQ(device().GetViewport().width, 512);
+  Use2dStates(512, 384);
+  Begin(0xFF0000FF);
+  Quad(256, 0, 512, 384, 0xFFFF0000);
+  ASSERT_EQ(device().EndScene(), DeviceResult::Ok);
+  const PixelImage image = Read();
+  ASSERT_EQ(image.width, 512);
+  ASSERT_EQ(image.height, 384);
+  EXPECT_EQ(image.At(0, 0), 0xFF0000FFu);
+  EXPECT_EQ(image.At(255, 383), 0xFF0000FFu);
+  EXPECT_EQ(image.At(256, 0), 0xFFFF0000u);
+  EXPECT_EQ(image.At(511, 383), 0xFFFF0000u);
+  EXPECT_EQ(device().Present(), DeviceResult::Ok);
+}
+
+// A target with its own depth-stencil surface tests depth like the back buffer does.
+TEST_F(GlPixels, RenderTargetWithItsOwnDepthSurface) {
+  auto target = device().CreateTexture(32, 32, 1, kUsageRenderTarget, kFormatA8R8G8B8, kPoolDefault, nullptr);
+  auto depth = device().CreateDepthStencilSurface(32, 32, kFormatD24S8, nullptr);
+  ASSERT_NE(target, nullptr);
+  ASSERT_NE(depth, nullptr);
+  ASSERT_EQ(device().BeginScene(), DeviceResult::Ok);
+  ASSERT_EQ(device().SetRenderTarget(target->GetSurfaceLevel(0)), DeviceResult::Ok);
+  ASSERT_EQ(device().SetDepthStencilSurface(depth.get()), DeviceResult::Ok);
+  ASSERT_EQ(device().SetTransform(kTransformProjection, EngineProjection(32, 32)), DeviceResult::Ok);
+  ASSERT_EQ(device().Clear(kClearTarget | kClearZBuffer | kClearStencil, 0xFF000000, 1.0f, 0), DeviceResult::Ok);
+  ASSERT_EQ(device().SetRenderState(kRsZEnable, 1), DeviceResult::Ok);
+  std::vector<Vertex> near = {{0, 0, 0.3f, 0xFFFF0000, 0, 0}, {32, 0, 0.3f, 0xFFFF0000, 0, 0},
+                              {0, 32, 0.3f, 0xFFFF0000, 0, 0}};
+  Draw(kTriangleList, near, 1);
+  for (Vertex& v : near) v.colour = 0xFF00FF00, v.z = 0.7f;
+  Draw(kTriangleList, near, 1);
+  ASSERT_EQ(device().EndScene(), DeviceResult::Ok);
+  LockedRect locked;
+  ASSERT_EQ(target->LockRect(0, &locked, nullptr, kLockReadOnly), DeviceResult::Ok);
+  EXPECT_EQ(static_cast<const Argb*>(locked.bits)[4 * 32 + 4], 0xFFFF0000u);
+  EXPECT_EQ(static_cast<const Argb*>(locked.bits)[30 * 32 + 30], 0xFF000000u);
+  ASSERT_EQ(target->UnlockRect(0), DeviceResult::Ok);
 }
 
 TEST_F(GlPixels, AdapterFactsComeFromTheContext) {

@@ -333,6 +333,33 @@ TEST_F(RecordingDevice, DrawsKeepTheVerticesTheyDrew) {
   EXPECT_TRUE(quads[1].drawn.vertices.empty()) << "a refused draw drew nothing";
 }
 
+// Indices written after a draw are checked again: a draw never reads past the vertices.
+TEST_F(RecordingDevice, IndexedDrawsSeeIndicesWrittenLater) {
+  auto buffer = QuadBuffer();
+  auto indices = device.CreateIndexBuffer(6, 0, kPoolManaged, nullptr);
+  ASSERT_EQ(device.SetFvf(0x142), DeviceResult::Ok);
+  ASSERT_EQ(device.SetStreamSource(buffer.get(), 24), DeviceResult::Ok);
+  ASSERT_EQ(device.SetIndices(indices.get()), DeviceResult::Ok);
+  ASSERT_EQ(device.BeginScene(), DeviceResult::Ok);
+  const auto write = [&](uint16_t last) {
+    void* data = nullptr;
+    ASSERT_EQ(indices->Lock(0, 0, &data, 0), DeviceResult::Ok);
+    const uint16_t values[3] = {0, 1, last};
+    std::memcpy(data, values, sizeof values);
+    ASSERT_EQ(indices->Unlock(), DeviceResult::Ok);
+  };
+  write(3);
+  EXPECT_EQ(device.DrawIndexedPrimitive(kTriangleList, 0, 0, 4, 0, 1), DeviceResult::Ok);
+  EXPECT_EQ(device.DrawIndexedPrimitive(kTriangleList, 1, 0, 4, 0, 1), DeviceResult::InvalidCall)
+      << "base vertex 1 puts index 3 past the buffer";
+  write(4);
+  EXPECT_EQ(device.DrawIndexedPrimitive(kTriangleList, 0, 0, 4, 0, 1), DeviceResult::InvalidCall);
+  write(2);
+  EXPECT_EQ(device.DrawIndexedPrimitive(kTriangleList, 0, 0, 4, 0, 1), DeviceResult::Ok);
+  EXPECT_EQ(device.DrawIndexedPrimitive(kTriangleList, 0, 0, 4, 1, 1), DeviceResult::InvalidCall)
+      << "indices past the index buffer";
+}
+
 TEST_F(RecordingDevice, PrintsCallsInAShortForm) {
   auto texture = device.CreateTexture(2, 2, 1, 0, kFormatA8R8G8B8, kPoolManaged, nullptr);
   device.ClearCalls();
