@@ -19,7 +19,7 @@ build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
 run: build
-	@$(BUILD_DIR)/tests/e2e/window_demo/window_demo
+	@$(BUILD_DIR)/kernel_gfx_demo
 
 # Every test: unit suites, real GL pixel tests (under a private Xvfb) and the
 # whole-program screenshot tests; then the core and parser suites once more under

@@ -3,6 +3,7 @@
 // CreateGraphicsDevice draws into it and must be destroyed first. Main thread only.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -59,6 +60,17 @@ public:
   // Outside the window the position is the global one minus the window's origin.
   virtual CursorPosition GetCursorPosition() = 0;
   virtual void SetCursorPosition(int x, int y) = 0;
+
+  // Run by this window's device in Present, once the frame is complete and before it is
+  // shown, while the back buffer can still be read (screenshots). Null removes it.
+  using present_hook = std::function<void(IGraphicsDevice&)>;
+  void SetPresentHook(present_hook hook) { _present_hook = std::move(hook); }
+  void RunPresentHook(IGraphicsDevice& device) {
+    if (_present_hook) _present_hook(device);
+  }
+
+private:
+  present_hook _present_hook;
 };
 
 }  // namespace zant::platform

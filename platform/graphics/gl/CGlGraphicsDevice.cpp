@@ -662,6 +662,8 @@ DeviceResult CGlGraphicsDevice::Present() {
     _warned_scaling = true;
   }
   _gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (_owner != nullptr) _owner->RunPresentHook(*this);
+  if (!MakeCurrent()) return DeviceResult::DriverError;
   SDL_GL_SwapWindow(_window);
   if (scaled) ClearOutsideTheImage();
   return gl::ReportGlErrors("presenting", __FILE__, __LINE__) ? DeviceResult::Ok : DeviceResult::DriverError;

@@ -310,7 +310,11 @@ DeviceResult CRecordingGraphicsDevice::DrawIndexedPrimitive(uint32_t type, int b
       allowed);
 }
 
-DeviceResult CRecordingGraphicsDevice::Present() { return Record(PresentCall{}, _model.CheckPresent()); }
+DeviceResult CRecordingGraphicsDevice::Present() {
+  const DeviceResult allowed = _model.CheckPresent();
+  if (allowed == DeviceResult::Ok && _window != nullptr) _window->RunPresentHook(*this);
+  return Record(PresentCall{}, allowed);
+}
 
 bool CRecordingGraphicsDevice::ReadBackBuffer(PixelImage& image) {
   image = _back_buffer;

@@ -50,7 +50,7 @@ std::unique_ptr<IGraphicsDevice> CHeadlessWindow::CreateGraphicsDevice(std::stri
     if (why != nullptr) *why = "the window is destroyed";
     return nullptr;
   }
-  return std::make_unique<CRecordingGraphicsDevice>(DrawableSize());
+  return std::make_unique<CRecordingGraphicsDevice>(DrawableSize(), this);
 }
 
 CursorPosition CHeadlessWindow::GetCursorPosition() { return _cursor; }

@@ -64,8 +64,11 @@ std::unique_ptr<CSdlWindow> CSdlWindow::Create(const WindowDesc& desc, std::stri
   RequestGlFramebuffer();
   Uint32 flags = SDL_WINDOW_OPENGL;
   if (desc.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_Window* window = SDL_CreateWindow(desc.caption.c_str(), ClientX(desc.x), ClientY(desc.y), desc.size.width,
-                                        desc.size.height, flags);
+  // A full-screen window covers the display from its origin; the caption offset of a
+  // windowed position would push it down.
+  const int x = desc.fullscreen ? 0 : ClientX(desc.x);
+  const int y = desc.fullscreen ? 0 : ClientY(desc.y);
+  SDL_Window* window = SDL_CreateWindow(desc.caption.c_str(), x, y, desc.size.width, desc.size.height, flags);
   if (window == nullptr) {
     SetReason(why, std::string("cannot create a window: ") + SDL_GetError());
     StopSdlVideo();
@@ -144,7 +147,7 @@ std::unique_ptr<IGraphicsDevice> CSdlWindow::CreateGraphicsDevice(std::string* w
     SetReason(why, "the window is destroyed");
     return nullptr;
   }
-  return CGlGraphicsDevice::Create(_window, why);
+  return CGlGraphicsDevice::Create(_window, why, this);
 }
 
 SdlWindowView CSdlWindow::View() const {

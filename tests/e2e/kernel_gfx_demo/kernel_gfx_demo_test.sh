@@ -1,0 +1,153 @@
+#!/usr/bin/env bash
+# The graphics demo as a player meets it, under private Xvfb servers: the pattern's probe
+# pixels in the demo's own screenshot and in a screenshot of the screen; full screen on a
+# wider screen shows black bars beside the white logical screen; a quit request (SIGTERM)
+# ends it with status 0 and a clean log. Every wait is bounded.
+# Usage: kernel_gfx_demo_test.sh DEMO OUT_DIR WITH_XVFB
+set -euo pipefail
+
+demo=$1
+out=$2
+with_xvfb=$3
+caption='^Quillomar graphics demo$'
+
+if [ "${ZANT_E2E_INSIDE:-}" = "" ]; then
+  rm -rf "$out"
+  mkdir -p "$out"
+  for part in windowed fullscreen; do
+    mkdir -p "$out/$part/home" "$out/$part/runtime"
+    chmod 700 "$out/$part/runtime"
+  done
+  export ZANT_NO_MESSAGE_BOX=1
+  unset SDL_VIDEODRIVER XDG_DATA_HOME XDG_CONFIG_HOME XDG_CACHE_HOME
+  HOME="$out/windowed/home" XDG_RUNTIME_DIR="$out/windowed/runtime" ZANT_E2E_INSIDE=windowed \
+    ZANT_XVFB_SCREEN=1280x1024x24 "$with_xvfb" bash "$0" "$@"
+  HOME="$out/fullscreen/home" XDG_RUNTIME_DIR="$out/fullscreen/runtime" ZANT_E2E_INSIDE=fullscreen \
+    ZANT_XVFB_SCREEN=1280x720x24 "$with_xvfb" bash "$0" "$@"
+  echo "kernel_gfx_demo e2e: passed; screenshots in $out"
+  exit 0
+fi
+
+part=$ZANT_E2E_INSIDE
+dir=$out/$part
+log_file=$dir/home/.local/share/Quillomar/GfxDemo/log.html
+demo_pid=
+fail() {
+  echo "kernel_gfx_demo e2e ($part): FAIL: $*" >&2
+  for f in "$dir"/demo-*.txt "$log_file"; do [ -e "$f" ] && { echo "--- $f" >&2; sed 's/<[^>]*>//g' "$f" >&2; }; done
+  exit 1
+}
+cleanup() {
+  if [ -n "$demo_pid" ]; then
+    kill -KILL "$demo_pid" 2>/dev/null
+    wait "$demo_pid" 2>/dev/null
+  fi
+  return 0
+}
+trap cleanup EXIT
+
+start_demo() {  # name, demo arguments...
+  local name=$1
+  shift
+  "$demo" "$@" >"$dir/demo-$name.txt" 2>&1 &
+  demo_pid=$!
+}
+
+demo_status=
+wait_demo() {  # seconds
+  for _ in $(seq $(($1 * 10))); do
+    kill -0 "$demo_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$demo_pid" 2>/dev/null; then
+    kill -KILL "$demo_pid" 2>/dev/null
+    wait "$demo_pid" 2>/dev/null || true
+    demo_pid=
+    fail "the demo did not end within $1 s"
+  fi
+  demo_status=0
+  wait "$demo_pid" || demo_status=$?
+  demo_pid=
+}
+
+find_window() {
+  timeout 10 xdotool search --sync --name "$caption" | head -n1 || true
+}
+
+# R,G,B of one pixel of an image.
+pixel() {  # image x y
+  convert "$1" -format "%[pixel:p{$2,$3}]" info: | sed -E 's/^srgba?\(([0-9]+),([0-9]+),([0-9]+).*/\1,\2,\3/'
+}
+
+within() {  # value expected tolerance
+  local d=$(($1 > $2 ? $1 - $2 : $2 - $1))
+  [ "$d" -le "$3" ]
+}
+
+# Whether pixel (x, y) of an image matches r,g,b within a tolerance.
+matches() {  # image x y r g b tolerance
+  local got gr gg gb
+  got=$(pixel "$1" "$2" "$3") || return 1
+  IFS=, read -r gr gg gb <<<"$got"
+  [[ "$gr$gg$gb" =~ ^[0-9]+$ ]] || return 1
+  within "$gr" "$4" "$7" && within "$gg" "$5" "$7" && within "$gb" "$6" "$7"
+}
+
+check_probes() {  # image offset_x offset_y
+  local image=$1 ox=$2 oy=$3 x y r g b tol what
+  while read -r x y r g b tol what; do
+    matches "$image" $((x + ox)) $((y + oy)) "$r" "$g" "$b" "$tol" ||
+      fail "$what: pixel ($((x + ox)), $((y + oy))) of $image is $(pixel "$image" $((x + ox)) $((y + oy))), not $r,$g,$b ± $tol"
+  done < <("$demo" --print-probes)
+}
+
+if [ "$part" = windowed ]; then
+  # --- the demo's own screenshot, taken before the swap ---
+  start_demo frames --frames 30 --screenshot "$dir/shot.png"
+  wait_demo 30
+  [ "$demo_status" = 0 ] || fail "--frames 30 ended with status $demo_status"
+  [ "$(identify -format '%wx%h' "$dir/shot.png")" = 1024x768 ] || fail "the screenshot is not 1024x768"
+  check_probes "$dir/shot.png" 0 0
+
+  # --- the screen as the player sees it, then a quit request ---
+  start_demo quit
+  wid=$(find_window)
+  [ -n "$wid" ] || fail "no window named 'Quillomar graphics demo' within 10 s"
+  x= y= width= height=
+  while IFS='=' read -r key value; do
+    case $key in X) x=$value ;; Y) y=$value ;; WIDTH) width=$value ;; HEIGHT) height=$value ;; esac
+  done < <(xdotool getwindowgeometry --shell "$wid")
+  [ "$width" = 1024 ] && [ "$height" = 768 ] || fail "window is ${width}x${height}, not 1024x768"
+  for _ in $(seq 50); do
+    import -window root "$dir/screen.png" || fail "import could not take a screenshot"
+    matches "$dir/screen.png" $((x + 100)) $((y + 100)) 16 16 255 0 && break
+    sleep 0.1
+  done
+  check_probes "$dir/screen.png" "$x" "$y"
+  kill -TERM "$demo_pid"
+  wait_demo 10
+  [ "$demo_status" = 0 ] || fail "SIGTERM ended the demo with status $demo_status"
+  grep -q 'Close application...' "$log_file" || fail "the log lacks 'Close application...'"
+  grep -q 'Graphics system (DirectX 9) destroying...' "$log_file" || fail "the log lacks the graphics teardown"
+  grep -q 'All seems ok. Bye.' "$log_file" || fail "the log lacks its last line"
+else
+  # --- full screen on a 1280x720 screen: the 4:3 logical screen between black bars ---
+  start_demo fullscreen --fullscreen
+  [ -n "$(find_window)" ] || fail "no full-screen window within 10 s"
+  for _ in $(seq 50); do
+    import -window root "$dir/screen.png" || fail "import could not take a screenshot"
+    matches "$dir/screen.png" 640 30 255 255 255 0 && break
+    sleep 0.1
+  done
+  for point in "0 360" "159 10" "159 710" "1120 360" "1279 700"; do
+    # shellcheck disable=SC2086
+    matches "$dir/screen.png" $point 0 0 0 0 || fail "bar pixel ($point) is $(pixel "$dir/screen.png" $point), not black"
+  done
+  for point in "160 5" "1119 5" "640 715"; do
+    # shellcheck disable=SC2086
+    matches "$dir/screen.png" $point 255 255 255 0 || fail "screen pixel ($point) is $(pixel "$dir/screen.png" $point), not white"
+  done
+  kill -TERM "$demo_pid"
+  wait_demo 10
+  [ "$demo_status" = 0 ] || fail "SIGTERM ended the full-screen demo with status $demo_status"
+fi
