@@ -137,8 +137,9 @@ uint32_t CDx9Resources::DecodeIntoDevice(const void* data, size_t size, bool mip
   return 0;
 }
 
-bool CDx9Resources::FilterLevels(platform::IDeviceTexture& texture, platform::LockedRect above) {
+bool CDx9Resources::FilterLevels(platform::IDeviceTexture& texture, platform::LockedRect level_zero) {
   // Each level is filtered from the one above while that one is still locked.
+  platform::LockedRect above = level_zero;
   platform::SurfaceDesc above_desc;
   if (!texture.GetLevelDesc(0, &above_desc)) return false;
   for (int level = 1; level < texture.GetLevelCount(); ++level) {
