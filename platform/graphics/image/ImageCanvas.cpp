@@ -1,6 +1,6 @@
 #include "platform/graphics/image/ImageCanvas.h"
 
-#include <new>
+#include <cstring>
 
 namespace zant::platform {
 
@@ -13,24 +13,25 @@ int TextureSide(int image_side, int limit, bool pad_to_power_of_two) {
   return side > limit ? 0 : static_cast<int>(side);
 }
 
-ImageResult PrepareLevelZero(int image_width, int image_height, const DecodeOptions& options, DecodedImage* out) {
+ImageResult SizeLevelZero(int image_width, int image_height, const DecodeOptions& options, ImageInfo* info) {
   if (image_width <= 0 || image_height <= 0) return ImageResult::Corrupt;
   const int width = TextureSide(image_width, options.max_size, options.pad_to_power_of_two);
   const int height = TextureSide(image_height, options.max_size, options.pad_to_power_of_two);
   if (width == 0 || height == 0) return ImageResult::TooLarge;
-  try {
-    // Built in place: copying a zeroed level cost more than the whole decode.
-    out->levels.clear();
-    out->levels.emplace_back(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, uint8_t{0});
-  } catch (const std::bad_alloc&) {
-    out->levels.clear();
-    return ImageResult::OutOfMemory;
-  }
-  out->image_width = image_width;
-  out->image_height = image_height;
-  out->width = width;
-  out->height = height;
+  *info = ImageInfo{image_width, image_height, width, height};
   return ImageResult::Ok;
+}
+
+void ClearPadding(const ImageInfo& info, uint8_t* pixels, size_t pitch) {
+  const size_t image_bytes = static_cast<size_t>(info.image_width) * 4;
+  const size_t row_bytes = static_cast<size_t>(info.width) * 4;
+  for (int row = 0; row < info.height; ++row) {
+    uint8_t* line = pixels + static_cast<size_t>(row) * pitch;
+    if (row < info.image_height)
+      std::memset(line + image_bytes, 0, row_bytes - image_bytes);
+    else
+      std::memset(line, 0, row_bytes);
+  }
 }
 
 }  // namespace zant::platform

@@ -2,6 +2,8 @@
 // BGRA bytes (A8R8G8B8 little-endian), pitch = width × 4, optionally padded to powers of
 // two and with the full mip chain. DDS data is recognised and refused. Failures answer a
 // result and leave the output empty; nothing is logged here (the caller owns the message).
+// A caller that owns the pixel memory (a texture's locked level) reads the header first
+// and then decodes level 0 straight into it, so the pixels are written only once.
 // Thread-safe: no state is shared between calls.
 #pragma once
 
@@ -31,6 +33,14 @@ struct DecodeOptions {
   bool pad_to_power_of_two = true;   // transparent black right of and below the image
 };
 
+// The sizes of an image's level 0, known from its header alone.
+struct ImageInfo {
+  int image_width = 0;   // the source image's size
+  int image_height = 0;
+  int width = 0;         // level 0's size: the source size, padded when asked
+  int height = 0;
+};
+
 struct DecodedImage {
   int image_width = 0;   // the source image's size
   int image_height = 0;
@@ -42,5 +52,18 @@ struct DecodedImage {
 
 // Decodes size bytes at data. On any failure out is left empty (no levels, sizes 0).
 ImageResult DecodeImage(const void* data, size_t size, const DecodeOptions& options, DecodedImage* out);
+
+// Reads only the header of size bytes at data: level 0's sizes under options, or the
+// failure DecodeImage would answer for the header (TooLarge before anything is
+// allocated). options.mip_chain plays no part. On failure info is left zero.
+ImageResult ReadImageInfo(const void* data, size_t size, const DecodeOptions& options, ImageInfo* info);
+
+// Decodes level 0 of the same bytes into caller memory: info.height rows of pitch bytes
+// from pixels, each row's first info.width × 4 bytes written, padding included
+// (transparent black), so the memory may hold anything before. info must be what
+// ReadImageInfo gave for these bytes; a header of another size, a null pixels or a pitch
+// below info.width × 4 answer Corrupt without writing. After a failure the rows hold
+// partial pixels. Builds no mip chain (MipChain.h filters levels from level 0).
+ImageResult DecodeImageInto(const void* data, size_t size, const ImageInfo& info, uint8_t* pixels, size_t pitch);
 
 }  // namespace zant::platform

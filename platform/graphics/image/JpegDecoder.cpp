@@ -6,7 +6,6 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
-#include "platform/graphics/image/ImageCanvas.h"
 
 namespace zant::platform {
 
@@ -65,27 +64,42 @@ bool ReadPixels(JpegReader* reader, uint8_t* pixels, size_t pitch) {
   return reader->errors.manager.num_warnings == 0;
 }
 
+void StartReader(JpegReader* reader) {
+  reader->info.err = jpeg_std_error(&reader->errors.manager);
+  reader->errors.manager.error_exit = JumpOut;
+  reader->errors.manager.emit_message = CountWarning;
+}
+
 }  // namespace
 
-ImageResult DecodeJpeg(const uint8_t* data, size_t size, const DecodeOptions& options, DecodedImage* out) {
+ImageResult ReadJpegSize(const uint8_t* data, size_t size, int* width, int* height) {
   JpegReader reader{};
-  reader.info.err = jpeg_std_error(&reader.errors.manager);
-  reader.errors.manager.error_exit = JumpOut;
-  reader.errors.manager.emit_message = CountWarning;
-
-  ImageResult result = ImageResult::Corrupt;
-  if (!ReadHeader(&reader, data, size)) {
-    result = FailureOf(reader);
-  } else {
+  StartReader(&reader);
+  ImageResult result = ImageResult::Ok;
+  if (ReadHeader(&reader, data, size)) {
     // JPEG sides are 16-bit, so they fit an int.
-    result = PrepareLevelZero(static_cast<int>(reader.info.image_width), static_cast<int>(reader.info.image_height),
-                              options, out);
-    if (result == ImageResult::Ok && !ReadPixels(&reader, out->levels[0].data(), static_cast<size_t>(out->width) * 4)) {
-      result = FailureOf(reader);
-      *out = DecodedImage();
-    }
+    *width = static_cast<int>(reader.info.image_width);
+    *height = static_cast<int>(reader.info.image_height);
+  } else {
+    result = FailureOf(reader);
   }
   // Safe after a failure at any point, even inside jpeg_create_decompress.
+  jpeg_destroy_decompress(&reader.info);
+  return result;
+}
+
+ImageResult DecodeJpegInto(const uint8_t* data, size_t size, const ImageInfo& info, uint8_t* pixels, size_t pitch) {
+  JpegReader reader{};
+  StartReader(&reader);
+  ImageResult result = ImageResult::Ok;
+  if (!ReadHeader(&reader, data, size)) {
+    result = FailureOf(reader);
+  } else if (static_cast<int>(reader.info.image_width) != info.image_width ||
+             static_cast<int>(reader.info.image_height) != info.image_height) {
+    result = ImageResult::Corrupt;
+  } else if (!ReadPixels(&reader, pixels, pitch)) {
+    result = FailureOf(reader);
+  }
   jpeg_destroy_decompress(&reader.info);
   return result;
 }

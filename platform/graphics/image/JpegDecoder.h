@@ -6,9 +6,14 @@
 
 namespace zant::platform {
 
+// The image size from the header; TooLarge for a frame libjpeg itself refuses, Corrupt
+// for damaged data.
+ImageResult ReadJpegSize(const uint8_t* data, size_t size, int* width, int* height);
+
 // Baseline and progressive, grayscale and colour JPEGs come out as opaque BGRA, written
-// straight into level 0 (padded per options). Any corrupt-data warning fails the decode:
-// libjpeg would otherwise hand back a half-gray image as a success.
-ImageResult DecodeJpeg(const uint8_t* data, size_t size, const DecodeOptions& options, DecodedImage* out);
+// at pitch into the image area of pixels (the padding is the caller's). Any corrupt-data
+// warning fails the decode: libjpeg would otherwise hand back a half-gray image as a
+// success. A header whose size is not info's image size answers Corrupt.
+ImageResult DecodeJpegInto(const uint8_t* data, size_t size, const ImageInfo& info, uint8_t* pixels, size_t pitch);
 
 }  // namespace zant::platform

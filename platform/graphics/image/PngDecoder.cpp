@@ -4,13 +4,10 @@
 
 #include <cstring>
 
-#include "platform/graphics/image/ImageCanvas.h"
-
 namespace zant::platform {
-
 namespace {
 
-// Frees libpng's state on every way out, including the early TooLarge one.
+// Frees libpng's state on every way out.
 class PngImage {
 public:
   PngImage() {
@@ -26,23 +23,27 @@ public:
 
 }  // namespace
 
-ImageResult DecodePng(const uint8_t* data, size_t size, const DecodeOptions& options, DecodedImage* out) {
+ImageResult ReadPngSize(const uint8_t* data, size_t size, int* width, int* height) {
   PngImage png;
   if (!png_image_begin_read_from_memory(&png.image, data, size)) return ImageResult::Corrupt;
   // PNG sides are at most 2^31 - 1, so they fit an int.
-  const ImageResult prepared =
-      PrepareLevelZero(static_cast<int>(png.image.width), static_cast<int>(png.image.height), options, out);
-  if (prepared != ImageResult::Ok) return prepared;
+  *width = static_cast<int>(png.image.width);
+  *height = static_cast<int>(png.image.height);
+  return ImageResult::Ok;
+}
 
+ImageResult DecodePngInto(const uint8_t* data, size_t size, const ImageInfo& info, uint8_t* pixels, size_t pitch) {
+  PngImage png;
+  if (!png_image_begin_read_from_memory(&png.image, data, size)) return ImageResult::Corrupt;
+  if (static_cast<int>(png.image.width) != info.image_width || static_cast<int>(png.image.height) != info.image_height)
+    return ImageResult::Corrupt;
   png.image.format = PNG_FORMAT_BGRA;
   // A 16-bit file without gamma information holds the same encoding as an 8-bit one;
   // read as linear light it would come out much too bright.
   png.image.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
-  const png_int_32 row_stride = out->width * 4;
-  if (!png_image_finish_read(&png.image, nullptr, out->levels[0].data(), row_stride, nullptr)) {
-    *out = DecodedImage();
+  // The caller keeps pitch within a texture row, far below png_int_32's limit.
+  if (!png_image_finish_read(&png.image, nullptr, pixels, static_cast<png_int_32>(pitch), nullptr))
     return ImageResult::Corrupt;
-  }
   return ImageResult::Ok;
 }
 

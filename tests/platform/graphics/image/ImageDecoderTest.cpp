@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -309,6 +310,108 @@ TEST(ImageDecoderTest, TheLargestSideFitsExactly) {
   small.max_size = 256;
   EXPECT_EQ(Decode(PatternPng(256, 256), &image, small), ImageResult::Ok);
   EXPECT_EQ(Decode(PatternPng(257, 3), &image, small), ImageResult::TooLarge);
+}
+
+// The header read answers the sizes and the header failures the whole decode answers.
+TEST(ImageDecoderTest, HeaderReadAgreesWithTheWholeDecode) {
+  DecodeOptions exact;
+  exact.pad_to_power_of_two = false;
+  DecodeOptions small;
+  small.max_size = 256;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    DecodeOptions options;
+  };
+  const Case cases[] = {
+      {"png padded", PatternPng(300, 200), DecodeOptions()},
+      {"png exact", PatternPng(300, 200), exact},
+      {"jpeg padded", GradientJpeg(40, 24), DecodeOptions()},
+      {"png too large", PatternPng(257, 3), small},
+      {"png 65535 square", WithPngSize(PatternPng(30, 20), 65535, 65535), DecodeOptions()},
+      {"jpeg 0 high", WithJpegSize(GradientJpeg(30, 20), 30, 0), DecodeOptions()},
+      {"dds", std::string("DDS ") + std::string(124, '\0'), DecodeOptions()},
+      {"text", "<texture/>", DecodeOptions()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DecodedImage image;
+    const ImageResult decoded = Decode(c.bytes, &image, c.options);
+    ImageInfo info{1, 2, 3, 4};
+    EXPECT_EQ(ReadImageInfo(c.bytes.data(), c.bytes.size(), c.options, &info), decoded);
+    EXPECT_EQ(info.image_width, image.image_width);
+    EXPECT_EQ(info.image_height, image.image_height);
+    EXPECT_EQ(info.width, image.width);
+    EXPECT_EQ(info.height, image.height);
+  }
+}
+
+// Caller memory starts as anything and has its own pitch: the rows come out as the
+// decoder's own level 0, padding cleared, and nothing past each row's width is touched.
+TEST(ImageDecoderTest, DecodingIntoCallerMemoryWritesEveryPixelOfEachRow) {
+  DecodeOptions exact;
+  exact.pad_to_power_of_two = false;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    DecodeOptions options;
+  };
+  const Case cases[] = {
+      {"png padded", PatternPng(300, 200), DecodeOptions()},
+      {"png exact", PatternPng(300, 200), exact},
+      {"jpeg padded", GradientJpeg(40, 24), DecodeOptions()},
+  };
+  constexpr size_t kSlack = 12;
+  constexpr uint8_t kGarbage = 0xCD;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DecodedImage image;
+    ASSERT_EQ(Decode(c.bytes, &image, c.options), ImageResult::Ok);
+    ImageInfo info;
+    ASSERT_EQ(ReadImageInfo(c.bytes.data(), c.bytes.size(), c.options, &info), ImageResult::Ok);
+    const size_t row_bytes = static_cast<size_t>(info.width) * 4;
+    const size_t pitch = row_bytes + kSlack;
+    std::vector<uint8_t> memory(pitch * static_cast<size_t>(info.height), kGarbage);
+    ASSERT_EQ(DecodeImageInto(c.bytes.data(), c.bytes.size(), info, memory.data(), pitch), ImageResult::Ok);
+    int wrong_rows = 0;
+    for (int y = 0; y < info.height; ++y) {
+      const uint8_t* row = memory.data() + static_cast<size_t>(y) * pitch;
+      const bool same = std::equal(row, row + row_bytes, image.levels[0].data() + static_cast<size_t>(y) * row_bytes);
+      const bool slack_kept = std::all_of(row + row_bytes, row + pitch, [](uint8_t b) { return b == kGarbage; });
+      if ((!same || !slack_kept) && ++wrong_rows <= 3) ADD_FAILURE() << "row " << y;
+    }
+    EXPECT_EQ(wrong_rows, 0);
+  }
+}
+
+TEST(ImageDecoderTest, DecodingIntoAWrongDestinationWritesNothing) {
+  const std::string png = PatternPng(30, 20);
+  ImageInfo info;
+  ASSERT_EQ(ReadImageInfo(png.data(), png.size(), DecodeOptions(), &info), ImageResult::Ok);  // 32 × 32
+  const size_t pitch = static_cast<size_t>(info.width) * 4;
+  ImageInfo other_image = info;
+  other_image.image_width = 31;
+  ImageInfo narrower = info;
+  narrower.width = 16;
+  struct Case {
+    const char* name;
+    ImageInfo info;
+    bool null_pixels;
+    size_t pitch;
+  };
+  const Case cases[] = {
+      {"another image's size", other_image, false, pitch},
+      {"padded size below the image", narrower, false, pitch},
+      {"null memory", info, true, pitch},
+      {"pitch below a row", info, false, pitch - 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint8_t> memory(pitch * static_cast<size_t>(info.height), 0xCD);
+    EXPECT_EQ(DecodeImageInto(png.data(), png.size(), c.info, c.null_pixels ? nullptr : memory.data(), c.pitch),
+              ImageResult::Corrupt);
+    EXPECT_TRUE(std::all_of(memory.begin(), memory.end(), [](uint8_t b) { return b == 0xCD; }));
+  }
 }
 
 TEST(ImageDecoderTest, ResultsHaveNamesAndLoaderCodes) {

@@ -31,6 +31,33 @@ TEST(MipChainTest, BoxFilterAveragesEachChannelWithRounding) {
   }
 }
 
+// Pitched memory (a texture's locked levels) filters like packed rows, and the bytes past
+// each target row stay as they were.
+TEST(MipChainTest, BoxFilterIntoPitchedMemoryMatchesPackedRows) {
+  constexpr int kWidth = 6, kHeight = 5;  // odd height: the last source row is dropped
+  constexpr size_t kSourcePitch = kWidth * 4 + 8, kTargetPitch = 3 * 4 + 4;
+  std::vector<uint8_t> packed(kWidth * kHeight * 4);
+  std::vector<uint8_t> pitched(kSourcePitch * kHeight, 0xEE);
+  for (int y = 0; y < kHeight; ++y)
+    for (int i = 0; i < kWidth * 4; ++i)
+      packed[y * kWidth * 4 + i] = pitched[y * kSourcePitch + i] = static_cast<uint8_t>(y * 37 + i * 11);
+  const std::vector<uint8_t> expected = BoxFilterLevel(packed.data(), kWidth, kHeight);  // 3 × 2
+  std::vector<uint8_t> target(kTargetPitch * 2, 0x77);
+  BoxFilterInto(pitched.data(), kWidth, kHeight, kSourcePitch, target.data(), kTargetPitch);
+  for (int y = 0; y < 2; ++y) {
+    const uint8_t* row = target.data() + y * kTargetPitch;
+    EXPECT_EQ(std::vector<uint8_t>(row, row + 12), std::vector<uint8_t>(&expected[y * 12], &expected[y * 12] + 12));
+    EXPECT_EQ(std::vector<uint8_t>(row + 12, row + kTargetPitch), std::vector<uint8_t>(4, 0x77));
+  }
+}
+
+TEST(MipChainTest, LevelCountRunsToOnePixelOnTheLongerSide) {
+  const struct {
+    int width, height, levels;
+  } cases[] = {{1, 1, 1}, {2, 1, 2}, {8, 2, 4}, {512, 256, 10}, {1, 300, 9}};
+  for (const auto& c : cases) EXPECT_EQ(MipLevelCount(c.width, c.height), c.levels) << c.width << "x" << c.height;
+}
+
 TEST(MipChainTest, ChainHalvesEachSideUntilOnePixel) {
   DecodedImage image;
   image.width = 8;

@@ -12,6 +12,7 @@
 #include "kernel/graphics/impl/CDx9VertexBuffer.h"
 #include "kernel/kernel.h"
 #include "platform/graphics/image/ImageDecoder.h"
+#include "platform/graphics/image/MipChain.h"
 
 // The device may outlive the log (and tests run without one).
 #define ZANT_RES_LOG(kind, ...)                                               \
@@ -73,17 +74,9 @@ texture_ptr CDx9Resources::LoadTexture(const void* data_or_file, int size, int f
   }
 
   ++_load_attempts;
-  platform::DecodedImage image;
-  platform::DeviceResult device_result = platform::DeviceResult::Ok;
+  platform::ImageInfo image;
   std::unique_ptr<platform::IDeviceTexture> device_texture;
-  uint32_t error = DecodeForDevice(data, data_size, (flags & 1) != 0, image);
-  if (error == 0) {
-    device_texture = _device.CreateTexture(image.width, image.height, static_cast<int>(image.levels.size()), 0,
-                                           platform::kFormatA8R8G8B8, platform::kPoolManaged, &device_result);
-    if (!device_texture || !FillLevels(*device_texture, image))
-      error = platform::DeviceResultCode(device_result != platform::DeviceResult::Ok ? device_result
-                                                                                    : platform::DeviceResult::InvalidCall);
-  }
+  const uint32_t error = DecodeIntoDevice(data, data_size, (flags & 1) != 0, image, device_texture);
   if (error != 0) {
     ZANT_RES_LOG(Warning, "Error: can't load texture %s (error code %X).",
                  size == 0 ? static_cast<const char*>(data_or_file) : "from memory", error);
@@ -101,36 +94,70 @@ texture_ptr CDx9Resources::LoadTexture(const void* data_or_file, int size, int f
   return result;
 }
 
-uint32_t CDx9Resources::DecodeForDevice(const void* data, size_t size, bool mip_chain,
-                                        platform::DecodedImage& image) {
+uint32_t CDx9Resources::DecodeIntoDevice(const void* data, size_t size, bool mip_chain, platform::ImageInfo& image,
+                                         std::unique_ptr<platform::IDeviceTexture>& texture) {
   platform::DecodeOptions options;
-  options.mip_chain = mip_chain;
   const platform::DeviceCaps caps = _device.GetDeviceCaps();
   const int max_side = std::min(caps.max_texture_width, caps.max_texture_height);
   if (max_side > 0) options.max_size = max_side;
-  platform::ImageResult result = platform::DecodeImage(data, size, options, &image);
   // The loader is asked twice, once in the file's own format and once in 32-bit ARGB;
-  // both answer the same pixels here, so the second try only repeats the first.
-  if (result != platform::ImageResult::Ok) result = platform::DecodeImage(data, size, options, &image);
-  return platform::ImageResultCode(result);
+  // both answer the same pixels here, so each second try only repeats the first.
+  platform::ImageResult result = platform::ReadImageInfo(data, size, options, &image);
+  if (result != platform::ImageResult::Ok) result = platform::ReadImageInfo(data, size, options, &image);
+  if (result != platform::ImageResult::Ok) return platform::ImageResultCode(result);
+
+  // The header alone sizes the texture; the pixels are decoded straight into its shadow.
+  platform::DeviceResult device_result = platform::DeviceResult::Ok;
+  const int levels = mip_chain ? platform::MipLevelCount(image.width, image.height) : 1;
+  texture = _device.CreateTexture(image.width, image.height, levels, 0, platform::kFormatA8R8G8B8,
+                                  platform::kPoolManaged, &device_result);
+  if (!texture)
+    return platform::DeviceResultCode(device_result != platform::DeviceResult::Ok ? device_result
+                                                                                  : platform::DeviceResult::InvalidCall);
+  platform::SurfaceDesc desc;
+  platform::LockedRect locked;
+  if (!texture->GetLevelDesc(0, &desc) || desc.width != image.width || desc.height != image.height ||
+      texture->LockRect(0, &locked, nullptr, 0) != platform::DeviceResult::Ok) {
+    texture.reset();
+    return platform::DeviceResultCode(platform::DeviceResult::InvalidCall);
+  }
+  auto* pixels = static_cast<uint8_t*>(locked.bits);
+  const auto pitch = static_cast<size_t>(locked.pitch);
+  result = platform::DecodeImageInto(data, size, image, pixels, pitch);
+  if (result != platform::ImageResult::Ok) result = platform::DecodeImageInto(data, size, image, pixels, pitch);
+  if (result != platform::ImageResult::Ok) {
+    texture->UnlockRect(0);
+    texture.reset();
+    return platform::ImageResultCode(result);
+  }
+  if (!FilterLevels(*texture, locked)) {
+    texture.reset();
+    return platform::DeviceResultCode(platform::DeviceResult::InvalidCall);
+  }
+  return 0;
 }
 
-bool CDx9Resources::FillLevels(platform::IDeviceTexture& texture, const platform::DecodedImage& image) {
-  for (int level = 0; level < static_cast<int>(image.levels.size()); ++level) {
+bool CDx9Resources::FilterLevels(platform::IDeviceTexture& texture, platform::LockedRect level_zero) {
+  // Each level is filtered from the one above while that one is still locked.
+  platform::LockedRect above = level_zero;
+  platform::SurfaceDesc above_desc;
+  if (!texture.GetLevelDesc(0, &above_desc)) return false;
+  for (int level = 1; level < texture.GetLevelCount(); ++level) {
     platform::SurfaceDesc desc;
     platform::LockedRect locked;
     if (!texture.GetLevelDesc(level, &desc) ||
-        texture.LockRect(level, &locked, nullptr, 0) != platform::DeviceResult::Ok)
+        texture.LockRect(level, &locked, nullptr, 0) != platform::DeviceResult::Ok) {
+      texture.UnlockRect(level - 1);
       return false;
-    const std::vector<uint8_t>& pixels = image.levels[static_cast<size_t>(level)];
-    const size_t row_bytes = static_cast<size_t>(desc.width) * 4;
-    if (pixels.size() >= row_bytes * static_cast<size_t>(desc.height)) {
-      for (int row = 0; row < desc.height; ++row)
-        std::memcpy(static_cast<uint8_t*>(locked.bits) + static_cast<size_t>(row) * static_cast<size_t>(locked.pitch),
-                    pixels.data() + static_cast<size_t>(row) * row_bytes, row_bytes);
     }
-    texture.UnlockRect(level);
+    platform::BoxFilterInto(static_cast<const uint8_t*>(above.bits), above_desc.width, above_desc.height,
+                            static_cast<size_t>(above.pitch), static_cast<uint8_t*>(locked.bits),
+                            static_cast<size_t>(locked.pitch));
+    texture.UnlockRect(level - 1);
+    above = locked;
+    above_desc = desc;
   }
+  texture.UnlockRect(texture.GetLevelCount() - 1);
   return true;
 }
 

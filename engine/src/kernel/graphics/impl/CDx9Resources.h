@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "kernel/IIndexBuffer.h"
 #include "kernel/ITarget.h"
@@ -14,7 +15,7 @@
 #include "platform/graphics/IGraphicsDevice.h"
 
 namespace zant::platform {
-struct DecodedImage;
+struct ImageInfo;
 }
 
 namespace zant::kernel_impl {
@@ -60,10 +61,13 @@ public:
   static bool IsEngineBuffer(IIndexBuffer* buffer);
 
 private:
-  // The decoder's error code for the load warning; 0 when image holds the pixels.
-  uint32_t DecodeForDevice(const void* data, size_t size, bool mip_chain, platform::DecodedImage& image);
-  // False when a level of the new texture cannot be written.
-  static bool FillLevels(platform::IDeviceTexture& texture, const platform::DecodedImage& image);
+  // The error code for the load warning (the decoder's or the device's); 0 when texture
+  // holds the decoded image, whose sizes are in image.
+  uint32_t DecodeIntoDevice(const void* data, size_t size, bool mip_chain, platform::ImageInfo& image,
+                            std::unique_ptr<platform::IDeviceTexture>& texture);
+  // Fills levels 1.. from level 0, which level_zero holds locked; unlocks every level.
+  // False when a level cannot be locked.
+  static bool FilterLevels(platform::IDeviceTexture& texture, platform::LockedRect level_zero);
 
   platform::IGraphicsDevice& _device;
   int _load_attempts = 0;

@@ -6,6 +6,7 @@
 #include "TestImages.h"
 #include "core/object_chain.h"
 #include "kernel/graphics/impl/CDx9Texture.h"
+#include "platform/graphics/image/ImageDecoder.h"
 
 namespace zant::test {
 namespace {
@@ -87,6 +88,35 @@ TEST_F(LoadTextureTest, FlagBitZeroGivesTheFullMipChainAndBitOneGrays) {
   EXPECT_TRUE(gray->IsGray());
   const std::vector<uint8_t> pixel = Pixel(gray.get(), 0, 10, 20);  // b 10, g 20, r 30
   EXPECT_THAT(pixel, ElementsAre(15, 15, 15, 255));
+}
+
+// The texture is decoded in place and its chain filtered level by level: every level
+// holds exactly what the decoder's own chain holds.
+TEST_F(LoadTextureTest, EveryLevelHoldsTheDecodersChain) {
+  const std::vector<uint8_t> png = EncodePng(BgraImage::Pattern(300, 200));
+  platform::DecodeOptions options;
+  options.mip_chain = true;
+  platform::DecodedImage decoded;
+  ASSERT_EQ(platform::DecodeImage(png.data(), png.size(), options, &decoded), platform::ImageResult::Ok);
+  const texture_ptr texture = Load(png, 1);
+  ASSERT_TRUE(texture);
+  platform::IDeviceTexture* levels = kernel_impl::CDx9Resources::DeviceTexture(texture.get());
+  ASSERT_NE(levels, nullptr);
+  ASSERT_EQ(levels->GetLevelCount(), static_cast<int>(decoded.levels.size()));
+  for (int level = 0; level < levels->GetLevelCount(); ++level) {
+    platform::SurfaceDesc desc;
+    platform::LockedRect locked;
+    ASSERT_TRUE(levels->GetLevelDesc(level, &desc));
+    ASSERT_EQ(levels->LockRect(level, &locked, nullptr, platform::kLockReadOnly), platform::DeviceResult::Ok);
+    const auto* bytes = static_cast<const uint8_t*>(locked.bits);
+    std::vector<uint8_t> pixels;
+    for (int row = 0; row < desc.height; ++row) {
+      const uint8_t* line = bytes + static_cast<size_t>(row) * static_cast<size_t>(locked.pitch);
+      pixels.insert(pixels.end(), line, line + static_cast<size_t>(desc.width) * 4);
+    }
+    levels->UnlockRect(level);
+    EXPECT_TRUE(pixels == decoded.levels[static_cast<size_t>(level)]) << "level " << level;
+  }
 }
 
 TEST_F(LoadTextureTest, FileNamesAreReadThroughTheFileSystem) {
