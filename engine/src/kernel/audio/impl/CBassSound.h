@@ -27,6 +27,8 @@ public:
   void Play(int volume, int pan, float speed, bool reuse) override;
   channel_ptr PlayChannel(int volume, bool loop, int pan, float speed, bool reuse) override;
 
+  platform::AudioHandle GetHandle() const { return _handle; }
+
 private:
   // Starts a playback with the markers already replaced; the channel, or 0 when none.
   platform::AudioHandle PlaySample(int volume, bool loop, int pan, float speed, bool reuse);
