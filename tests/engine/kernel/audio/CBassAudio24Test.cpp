@@ -4,6 +4,8 @@
 
 #include "AudioFixture.h"
 #include "AudioTestData.h"
+#include "kernel/audio/impl/AudioFactory.h"
+#include "kernel/audio/impl/CBassAudio24.h"
 #include "kernel/audio/impl/CBassMusic.h"
 #include "kernel/audio/impl/CBassStream.h"
 #include "platform/Backends.h"
@@ -72,6 +74,43 @@ TEST_F(BassAudio, SetVolumesReadBack) {
   audio.SetSoundVolume(7);
   EXPECT_EQ(audio.GetSoundVolume(), 7);
   EXPECT_EQ(audio.GetMusicVolume(), 55);
+}
+
+TEST_F(BassAudio, PauseFreezesPositionsAndSlidesUntilStart) {
+  IAudio& audio = StartAudio();
+  const sound_ptr sound = audio.LoadSound(Write("beep.wav", MakeWav({})).c_str());
+  const channel_ptr channel = sound->PlayChannel(100, true, 0, 1.0f, true);
+  channel->Slide(1.0f, 0, -101, -1.0f);
+  MixMs(200);
+  const float position = channel->GetPosition();
+  const int volume = channel->GetVolume();
+  audio.Pause();
+  EXPECT_EQ(MixMs(1000), 0.0f);
+  EXPECT_FLOAT_EQ(channel->GetPosition(), position);
+  EXPECT_EQ(channel->GetVolume(), volume);
+  audio.Start();
+  EXPECT_GT(MixMs(10), 0.0f);
+  EXPECT_TRUE(channel->IsSliding());
+}
+
+TEST_F(BassAudio, RestartStopsEveryPlayback) {
+  IAudio& audio = StartAudio();
+  const sound_ptr sound = audio.LoadSound(Write("beep.wav", MakeWav({})).c_str());
+  const channel_ptr channel = sound->PlayChannel(100, true, 0, 1.0f, true);
+  audio.Restart();
+  EXPECT_FALSE(channel->IsActive());
+  const channel_ptr again = sound->PlayChannel(100, false, 0, 1.0f, true);
+  EXPECT_GT(MixMs(20), 0.1f);
+}
+
+TEST_F(BassAudio, DefaultMixerComesFromTheFactory) {
+  kernel_impl::SetAudioFactory(&DrivenMixer);
+  auto manager = kernel_impl::CreateBassAudio(AudioPartDesc{});
+  kernel_impl::SetAudioFactory(nullptr);
+  ASSERT_FALSE(manager.IsEmpty());
+  EXPECT_EQ(Lines("Custom").front(), "Sound device: Name test output Driver test driver");
+  manager->Destroy();
+  EXPECT_TRUE(kernel_impl::CreateBassAudio(AudioPartDesc{}, nullptr).IsEmpty());
 }
 
 // CI has no sound device: one warning, then every load is inert without reading the file.
