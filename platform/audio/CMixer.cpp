@@ -761,7 +761,8 @@ void CMixer::MixPlayback(uint32_t index, float* out, uint32_t frames) {
     out[2 * i] += (p.cur[0] + (p.next[0] - p.cur[0]) * f) * left_gain;
     out[2 * i + 1] += (p.cur[1] + (p.next[1] - p.cur[1]) * f) * right_gain;
     if (stop) {
-      EndPlayback(index);
+      // Faded out: stopped like ChannelStop, so the handle still answers.
+      p.state = kChannelStopped;
       return;
     }
     p.fraction += p.attributes[0] / out_rate;

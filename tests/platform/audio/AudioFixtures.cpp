@@ -3,8 +3,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 namespace zant::test {
 namespace {
@@ -108,19 +106,9 @@ Bytes MakeMod() {
 bool MakeOggWithSox(const std::string& path, double hz, double seconds, int rate, int channels) {
   if (std::system("command -v sox >/dev/null 2>&1") != 0) return false;
   char command[512];
-  std::snprintf(command, sizeof(command), "sox -n -r %d -c %d '%s' synth %.3f sine %.1f vol 0.5 2>/dev/null", rate,
+  std::snprintf(command, sizeof(command), "sox -n -r %d -c %d -C 10 '%s' synth %.3f sine %.1f vol 0.5 2>/dev/null", rate,
                 channels, path.c_str(), seconds, hz);
   return std::system(command) == 0;
-}
-
-Bytes ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const std::string& path, const Bytes& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 double Rms(const std::vector<float>& stereo, int side, size_t from, size_t to) {

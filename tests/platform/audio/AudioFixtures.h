@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "support/TempFolder.h"
+
 namespace zant::test {
 
 using Bytes = std::vector<unsigned char>;
@@ -18,8 +20,6 @@ Bytes MakeSineWav(double hz, double seconds, int rate, int channels, double ampl
 Bytes MakeMod();
 // An Ogg Vorbis sine made by sox into path; false when sox is missing or fails.
 bool MakeOggWithSox(const std::string& path, double hz, double seconds, int rate, int channels);
-Bytes ReadBytes(const std::string& path);
-void WriteBytes(const std::string& path, const Bytes& bytes);
 
 // Root mean square of one side of interleaved stereo from frame `from` to `to`.
 double Rms(const std::vector<float>& stereo, int side, size_t from, size_t to);
