@@ -41,7 +41,8 @@ protected:
     std::mt19937 random(seed);
     for (int round = 0; round < 12; ++round) {
       std::vector<uint8_t> flipped = good;
-      for (int flip = 0; flip < 4; ++flip) flipped[random() % flipped.size()] ^= static_cast<uint8_t>(1u << (random() % 8));
+      for (int flip = 0; flip < 4; ++flip)
+        flipped[random() % flipped.size()] ^= static_cast<uint8_t>(1u << (random() % 8));
       LoadEveryWay(flipped);
       if (HasFatalFailure()) return;
     }

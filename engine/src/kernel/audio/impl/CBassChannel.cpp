@@ -109,8 +109,8 @@ void CBassChannel::Slide(float seconds, int volume, int pan, float speed) {
 
 bool CBassChannel::IsSliding() {
   if (_handle == 0) return false;
-  return _audio->ChannelIsSliding(_handle, kAttributeFrequency) || _audio->ChannelIsSliding(_handle, kAttributeVolume) ||
-         _audio->ChannelIsSliding(_handle, kAttributePan);
+  return _audio->ChannelIsSliding(_handle, kAttributeFrequency) ||
+         _audio->ChannelIsSliding(_handle, kAttributeVolume) || _audio->ChannelIsSliding(_handle, kAttributePan);
 }
 
 }  // namespace zant::kernel_impl
