@@ -1,5 +1,7 @@
 #include "platform/Backends.h"
 
+#include "platform/audio/CMixer.h"
+#include "platform/audio/sdl/CSdlAudioOutput.h"
 #include "platform/os/headless/CHeadlessOs.h"
 #include "platform/os/posix/CPosixOs.h"
 #include "platform/window/headless/CHeadlessDisplay.h"
@@ -27,6 +29,11 @@ std::unique_ptr<IPlatformWindow> CreatePlatformWindow(Backend backend, const Win
   }
   if (backend == Backend::Headless) return std::make_unique<CHeadlessWindow>(desc);
   return CSdlWindow::Create(desc, why);
+}
+
+std::unique_ptr<IPlatformAudio> CreateAudio(Backend backend) {
+  if (backend == Backend::Headless) return std::make_unique<CMixer>(nullptr);
+  return std::make_unique<CMixer>(std::make_unique<CSdlAudioOutput>());
 }
 
 }  // namespace zant::platform

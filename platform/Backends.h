@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/audio/IPlatformAudio.h"
 #include "platform/os/IPlatformOs.h"
 #include "platform/window/IPlatformDisplay.h"
 #include "platform/window/IPlatformWindow.h"
@@ -24,5 +25,10 @@ std::unique_ptr<IPlatformDisplay> CreateDisplay(Backend backend);
 // in *why when given.
 std::unique_ptr<IPlatformWindow> CreatePlatformWindow(Backend backend, const WindowDesc& desc,
                                                       std::string* why = nullptr);
+
+// Our mixer. Real plays through the default SDL output; Headless has no output at all,
+// so kAudioDefaultDevice fails with kAudioErrorNoDevice as on a machine without sound,
+// and the caller drives Mix itself.
+std::unique_ptr<IPlatformAudio> CreateAudio(Backend backend);
 
 }  // namespace zant::platform

@@ -52,6 +52,9 @@ public:
   virtual bool RenameFile(const std::string& from, const std::string& to) = 0;
   // A file or a folder.
   virtual bool Exists(const std::string& path) = 0;
+  // The path by the case rule: as found on disk, or as written (with '/') where nothing
+  // matches. For code that hands a path to a library that opens the file itself.
+  virtual std::string ResolvePath(const std::string& path) = 0;
   virtual bool IsFolder(const std::string& path) = 0;
   virtual MakeFolderResult MakeFolder(const std::string& path) = 0;
   virtual bool RemoveFolder(const std::string& path) = 0;

@@ -25,6 +25,8 @@ class FakeOsServices : public IOsIo, public IOsRun, public IOsSys, public IOsMou
 public:
   // IOsIo: stdio and POSIX calls on the paths as given.
   bool FileExists(const char* path) override;
+  // The path as given: no case rule here.
+  std::string ResolvePath(const char* path) override { return path ? path : ""; }
   std::FILE* OpenFile(const char* path, const char* mode) override;
   bool CloseFile(std::FILE* file) override;
   unsigned ReadFile(void* buffer, unsigned size, unsigned count, std::FILE* file) override;

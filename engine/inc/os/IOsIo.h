@@ -12,6 +12,9 @@ class IOsIo {
 public:
   // A file or a folder.
   virtual bool FileExists(const char* path) = 0;
+  // The path as the OS layer finds it on disk, ignoring case where the spelling does not
+  // match, for a library that opens the file itself; empty for a null or empty path.
+  virtual std::string ResolvePath(const char* path) = 0;
   // stdio modes ("rb", "wb", "ab", "wt", "at"); null on failure.
   virtual std::FILE* OpenFile(const char* path, const char* mode) = 0;
   // True for a null file.

@@ -31,6 +31,7 @@ public:
   bool DeleteFile(const std::string& path) override;
   bool RenameFile(const std::string& from, const std::string& to) override;
   bool Exists(const std::string& path) override;
+  std::string ResolvePath(const std::string& path) override { return _files.Resolve(path); }
   bool IsFolder(const std::string& path) override;
   MakeFolderResult MakeFolder(const std::string& path) override;
   bool RemoveFolder(const std::string& path) override;

@@ -174,6 +174,15 @@ private:
 class FakeAudio : public IAudio, public FakePart<FakeAudio, kernel_impl::IAudioManager> {
 public:
   FakeAudio() : FakePart("audio") {}
+  music_ptr LoadMusic(const char*) override { return nullptr; }
+  sound_ptr LoadSound(const char*) override { return nullptr; }
+  void SetMusicVolume(int) override {}
+  void SetSoundVolume(int) override {}
+  int GetMusicVolume() override { return 0; }
+  int GetSoundVolume() override { return 0; }
+  void Start() override {}
+  void Pause() override {}
+  void Restart() override {}
   core::singleton_ptr<IAudio> GetAudio() override { return Publish<IAudio>(this); }
 };
 

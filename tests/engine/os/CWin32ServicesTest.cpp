@@ -141,6 +141,7 @@ TEST_F(OsServicesTest, NullOrEmptyPathNeverReachesThePlatform) {
   };
   const Case cases[] = {
       {"FileExists", [&](const char* p) { return os->FileExists(p); }},
+      {"ResolvePath", [&](const char* p) { return !os->ResolvePath(p).empty(); }},
       {"OpenFile", [&](const char* p) { return os->OpenFile(p, "rb") != nullptr; }},
       {"OpenFile mode", [&](const char* p) { return os->OpenFile(existing.c_str(), p) != nullptr; }},
       {"DeleteFile", [&](const char* p) { return os->DeleteFile(p); }},
@@ -165,6 +166,11 @@ TEST_F(OsServicesTest, NullOrEmptyPathNeverReachesThePlatform) {
     }
   }
   EXPECT_EQ(test::ReadWholeFile(existing), "x");
+}
+
+TEST_F(OsServicesTest, ResolvePathAnswersThePlatformsPath) {
+  EXPECT_EQ(os->ResolvePath("Music/Theme.OGG"), "Music/Theme.OGG");
+  EXPECT_EQ(platform->calls, std::vector<std::string>{"ResolvePath Music/Theme.OGG"});
 }
 
 TEST_F(OsServicesTest, FoldersAreCachedWithoutTrailingSeparator) {

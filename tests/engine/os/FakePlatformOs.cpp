@@ -31,6 +31,11 @@ bool FakePlatformOs::RenameFile(const std::string& from, const std::string& to) 
   return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
+std::string FakePlatformOs::ResolvePath(const std::string& path) {
+  calls.push_back("ResolvePath " + path);
+  return path;
+}
+
 bool FakePlatformOs::Exists(const std::string& path) {
   calls.push_back("Exists " + path);
   struct stat info;

@@ -29,6 +29,8 @@ public:
   bool DeleteFile(const std::string& path) override;
   bool RenameFile(const std::string& from, const std::string& to) override;
   bool Exists(const std::string& path) override;
+  // The path as given.
+  std::string ResolvePath(const std::string& path) override;
   bool IsFolder(const std::string& path) override;
   platform::MakeFolderResult MakeFolder(const std::string& path) override;
   bool RemoveFolder(const std::string& path) override;

@@ -78,6 +78,10 @@ CWin32Services::~CWin32Services() {
 
 bool CWin32Services::FileExists(const char* path) { return !Empty(path) && _platform->Exists(path); }
 
+std::string CWin32Services::ResolvePath(const char* path) {
+  return Empty(path) ? std::string() : _platform->ResolvePath(path);
+}
+
 std::FILE* CWin32Services::OpenFile(const char* path, const char* mode) {
   if (Empty(path) || Empty(mode)) return nullptr;
   return _platform->OpenFile(path, mode);

@@ -26,6 +26,7 @@ public:
 
   // IOsIo
   bool FileExists(const char* path) override;
+  std::string ResolvePath(const char* path) override;
   std::FILE* OpenFile(const char* path, const char* mode) override;
   bool CloseFile(std::FILE* file) override;
   unsigned ReadFile(void* buffer, unsigned size, unsigned count, std::FILE* file) override;

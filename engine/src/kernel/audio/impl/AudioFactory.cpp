@@ -1,0 +1,21 @@
+#include "kernel/audio/impl/AudioFactory.h"
+
+#include "platform/Backends.h"
+
+namespace zant::kernel_impl {
+
+namespace {
+
+std::unique_ptr<platform::IPlatformAudio> MakeRealAudio() { return platform::CreateAudio(platform::Backend::Real); }
+
+audio_factory g_factory = &MakeRealAudio;
+
+}  // namespace
+
+void SetAudioFactory(audio_factory factory) { g_factory = factory != nullptr ? factory : &MakeRealAudio; }
+
+audio_factory GetAudioFactory() { return g_factory; }
+
+std::unique_ptr<platform::IPlatformAudio> MakeAudio() { return g_factory(); }
+
+}  // namespace zant::kernel_impl

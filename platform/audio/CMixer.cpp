@@ -1,0 +1,798 @@
+#include "platform/audio/CMixer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/audio/CModuleSource.h"
+#include "platform/audio/COggSource.h"
+#include "platform/audio/CPcmSource.h"
+#include "platform/audio/WavDecoder.h"
+
+namespace zant::platform {
+namespace {
+
+constexpr uint32_t kMaxSlots = 0xFFFF;
+constexpr uint32_t kBufferFrames = 256;
+constexpr int kMaxFrequency = 1000000;
+constexpr int kMaxBufferMs = 5000;
+// A sample decoded at load may not grow past this many 16-bit values (about 190 s of
+// 48 kHz stereo); longer sounds belong in streams.
+constexpr size_t kMaxSampleValues = size_t{1} << 24;
+constexpr int kAttributeCount = 3;
+
+int AttributeIndex(int attribute) {
+  switch (attribute) {
+    case kAttributeFrequency: return 0;
+    case kAttributeVolume: return 1;
+    case kAttributePan: return 2;
+    default: return -1;
+  }
+}
+
+bool DecodeOggWhole(const void* data, size_t size, PcmData* pcm, int* error) {
+  std::unique_ptr<COggSource> source = COggSource::OpenMemory(data, size, error);
+  if (!source) return false;
+  pcm->rate = source->Rate();
+  pcm->channels = source->Channels();
+  std::vector<float> block(4096 * 2);
+  for (;;) {
+    const uint32_t got = source->Read(block.data(), 4096);
+    if (got == 0) break;
+    const size_t values = static_cast<size_t>(got) * static_cast<size_t>(pcm->channels);
+    if (pcm->samples.size() + values > kMaxSampleValues) {
+      *error = kAudioErrorMemory;
+      return false;
+    }
+    for (size_t i = 0; i < values; ++i) {
+      const float v = std::clamp(block[i], -1.0f, 1.0f) * 32767.0f;
+      pcm->samples.push_back(static_cast<int16_t>(std::lround(v)));
+    }
+  }
+  return true;
+}
+
+bool ReadWholeFile(const std::string& path, std::vector<unsigned char>* bytes) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return false;
+  unsigned char block[65536];
+  size_t got = 0;
+  while ((got = std::fread(block, 1, sizeof(block), file)) > 0) bytes->insert(bytes->end(), block, block + got);
+  const bool ok = std::ferror(file) == 0;
+  std::fclose(file);
+  return ok;
+}
+
+}  // namespace
+
+struct CMixer::Playback {
+  std::unique_ptr<IAudioSource> source;
+  int global = kGlobalSampleVolume;
+  int rate = 0;
+  int channels = 0;
+  int state = kChannelStopped;
+  bool loop = false;
+  bool ended = false;   // ran off its end: the next play starts over
+  bool primed = false;  // cur and next hold the frames around the position
+  float attributes[kAttributeCount] = {0.0f, 1.0f, 0.0f};
+  Slide slides[kAttributeCount];
+  uint64_t position = 0;  // the frame being heard
+  uint64_t next_index = 0;
+  uint64_t read_index = 0;  // the frame the next fetch gives
+  double fraction = 0.0;
+  float cur[2] = {0.0f, 0.0f};
+  float next[2] = {0.0f, 0.0f};
+  bool have_next = false;
+  std::vector<float> buffer = std::vector<float>(kBufferFrames * 2);
+  uint32_t buffer_frames = 0;
+  uint32_t buffer_index = 0;
+  uint32_t owner = 0;  // the sample's slot, for sample playbacks
+};
+
+struct CMixer::Sample {
+  std::shared_ptr<const PcmData> pcm;
+  int max_playbacks = 1;
+  std::vector<uint32_t> playbacks;  // slots, busy or idle
+};
+
+struct CMixer::Slot {
+  Kind kind = Kind::Free;
+  uint16_t generation = 1;
+  std::unique_ptr<Sample> sample;
+  std::unique_ptr<Playback> playback;
+};
+
+CMixer::CMixer(std::unique_ptr<IAudioOutput> output) : output_(std::move(output)) {}
+
+CMixer::~CMixer() { Free(); }
+
+bool CMixer::Fail(int error) {
+  last_error_ = error;
+  return false;
+}
+
+bool CMixer::Succeed() {
+  last_error_ = kAudioOk;
+  return true;
+}
+
+bool CMixer::CheckStarted() { return started_ || Fail(kAudioErrorNotStarted); }
+
+// --- Device ---------------------------------------------------------------------------
+
+bool CMixer::Init(int device, int frequency) {
+  {
+    std::lock_guard lock(mutex_);
+    if (started_) return Fail(kAudioErrorParameter);
+    if (frequency <= 0 || frequency > 384000) return Fail(kAudioErrorParameter);
+    if (device != kAudioDefaultDevice && device != kAudioNoSoundDevice && device != 1) return Fail(kAudioErrorNoDevice);
+  }
+  bool has_output = false;
+  if (device != kAudioNoSoundDevice) {
+    std::string why;
+    // The output's thread starts mixing at once and takes the lock, so it opens outside it.
+    if (output_ == nullptr || !output_->Open(frequency, [this](float* out, uint32_t frames) { Mix(out, frames); }, &why)) {
+      std::lock_guard lock(mutex_);
+      return Fail(kAudioErrorNoDevice);
+    }
+    has_output = true;
+  }
+  std::lock_guard lock(mutex_);
+  frequency_ = frequency;
+  has_output_ = has_output;
+  paused_ = false;
+  stopped_ = false;
+  started_ = true;
+  return Succeed();
+}
+
+void CMixer::Free() {
+  bool close = false;
+  {
+    std::lock_guard lock(mutex_);
+    close = has_output_;
+  }
+  // Closing waits for the output's thread, which may be waiting for the lock.
+  if (close) output_->Close();
+  std::lock_guard lock(mutex_);
+  slots_.clear();
+  free_slots_.clear();
+  has_output_ = false;
+  started_ = false;
+  paused_ = false;
+  stopped_ = false;
+  last_error_ = kAudioOk;
+}
+
+bool CMixer::Start() {
+  std::lock_guard lock(mutex_);
+  if (!CheckStarted()) return false;
+  paused_ = false;
+  stopped_ = false;
+  return Succeed();
+}
+
+bool CMixer::Pause() {
+  std::lock_guard lock(mutex_);
+  if (!CheckStarted()) return false;
+  paused_ = true;
+  return Succeed();
+}
+
+bool CMixer::Stop() {
+  std::lock_guard lock(mutex_);
+  if (!CheckStarted()) return false;
+  for (Slot& slot : slots_) {
+    if (slot.playback) {
+      slot.playback->state = kChannelStopped;
+      for (Slide& slide : slot.playback->slides) slide = Slide{};
+    }
+  }
+  stopped_ = true;
+  return Succeed();
+}
+
+bool CMixer::GetDeviceInfo(AudioDeviceInfo* info) {
+  std::lock_guard lock(mutex_);
+  if (!CheckStarted()) return false;
+  if (info == nullptr) return Fail(kAudioErrorParameter);
+  if (has_output_) {
+    info->name = output_->DeviceName();
+    info->driver = output_->DriverName();
+  } else {
+    info->name = "No sound";
+    info->driver = "";
+  }
+  return Succeed();
+}
+
+int CMixer::GetLastError() const { return last_error_; }
+
+bool CMixer::SetBufferLength(int milliseconds) {
+  std::lock_guard lock(mutex_);
+  if (milliseconds <= 0 || milliseconds > kMaxBufferMs) return Fail(kAudioErrorParameter);
+  // Only kept: the device buffer stays small so positions follow what is heard.
+  buffer_ms_ = milliseconds;
+  return Succeed();
+}
+
+int CMixer::GetBufferLength() const {
+  std::lock_guard lock(mutex_);
+  return buffer_ms_;
+}
+
+void CMixer::SetGlobalVolume(int which, int volume) {
+  std::lock_guard lock(mutex_);
+  if (which < kGlobalSampleVolume || which > kGlobalModuleVolume) {
+    Fail(kAudioErrorParameter);
+    return;
+  }
+  global_volumes_[which] = std::clamp(volume, 0, 10000);
+  Succeed();
+}
+
+int CMixer::GetGlobalVolume(int which) const {
+  std::lock_guard lock(mutex_);
+  if (which < kGlobalSampleVolume || which > kGlobalModuleVolume) return 0;
+  return global_volumes_[which];
+}
+
+// --- Handles --------------------------------------------------------------------------
+
+AudioHandle CMixer::HandleOf(uint32_t index) const {
+  return static_cast<AudioHandle>(slots_[index].generation) << 16 | (index + 1);
+}
+
+CMixer::Slot* CMixer::Find(AudioHandle handle, bool channels_only) {
+  const uint32_t low = handle & 0xFFFFu;
+  if (low == 0 || low > slots_.size()) return nullptr;
+  Slot& slot = slots_[low - 1];
+  if (slot.kind == Kind::Free || slot.generation != (handle >> 16)) return nullptr;
+  if (channels_only && slot.kind == Kind::Sample) return nullptr;
+  return &slot;
+}
+
+CMixer::Playback* CMixer::FindChannel(AudioHandle handle) {
+  if (!started_) {
+    Fail(kAudioErrorNotStarted);
+    return nullptr;
+  }
+  Slot* slot = Find(handle, true);
+  if (slot == nullptr) {
+    Fail(kAudioErrorHandle);
+    return nullptr;
+  }
+  return slot->playback.get();
+}
+
+uint32_t CMixer::AllocateSlot() {
+  if (!free_slots_.empty()) {
+    const uint32_t index = free_slots_.back();
+    free_slots_.pop_back();
+    return index;
+  }
+  if (slots_.size() >= kMaxSlots) return kMaxSlots;
+  slots_.emplace_back();
+  return static_cast<uint32_t>(slots_.size() - 1);
+}
+
+void CMixer::RetireHandle(uint32_t index) {
+  Slot& slot = slots_[index];
+  slot.generation = static_cast<uint16_t>(slot.generation + 1);
+  if (slot.generation == 0) slot.generation = 1;  // a handle is never 0
+}
+
+void CMixer::ReleaseSlot(uint32_t index) {
+  Slot& slot = slots_[index];
+  slot.kind = Kind::Free;
+  slot.sample.reset();
+  slot.playback.reset();
+  RetireHandle(index);
+  free_slots_.push_back(index);
+}
+
+void CMixer::ResetPlayback(Playback* playback) {
+  playback->state = kChannelStopped;
+  playback->loop = false;
+  playback->attributes[0] = static_cast<float>(playback->rate);
+  playback->attributes[1] = 1.0f;
+  playback->attributes[2] = 0.0f;
+  for (Slide& slide : playback->slides) slide = Slide{};
+  Rewind(playback, 0);
+}
+
+void CMixer::Rewind(Playback* playback, uint64_t frame) {
+  playback->position = frame;
+  playback->read_index = frame;
+  playback->fraction = 0.0;
+  playback->buffer_frames = 0;
+  playback->buffer_index = 0;
+  playback->primed = false;
+  playback->ended = false;
+}
+
+// --- Samples --------------------------------------------------------------------------
+
+AudioHandle CMixer::SampleLoad(const void* data, size_t size, int max_playbacks) {
+  std::lock_guard lock(mutex_);
+  if (!CheckStarted()) return 0;
+  if (max_playbacks < 1 || max_playbacks > static_cast<int>(kMaxSlots)) return Fail(kAudioErrorParameter);
+  if (data == nullptr || size == 0) return Fail(kAudioErrorNotThisKind);
+  auto pcm = std::make_shared<PcmData>();
+  if (LooksLikeWav(data, size)) {
+    if (!DecodeWav(data, size, pcm.get())) return Fail(kAudioErrorNotThisKind);
+  } else {
+    int error = kAudioOk;
+    if (!DecodeOggWhole(data, size, pcm.get(), &error)) return Fail(error);
+  }
+  const uint32_t index = AllocateSlot();
+  if (index == kMaxSlots) return Fail(kAudioErrorMemory);
+  Slot& slot = slots_[index];
+  slot.kind = Kind::Sample;
+  slot.sample = std::make_unique<Sample>();
+  slot.sample->pcm = std::move(pcm);
+  slot.sample->max_playbacks = max_playbacks;
+  Succeed();
+  return HandleOf(index);
+}
+
+bool CMixer::SampleFree(AudioHandle sample) {
+  std::lock_guard lock(mutex_);
+  if (!CheckStarted()) return false;
+  Slot* slot = Find(sample, false);
+  if (slot == nullptr || slot->kind != Kind::Sample) return Fail(kAudioErrorHandle);
+  const std::vector<uint32_t> playbacks = slot->sample->playbacks;
+  for (uint32_t playback : playbacks) ReleaseSlot(playback);
+  ReleaseSlot(static_cast<uint32_t>((sample & 0xFFFFu) - 1));
+  return Succeed();
+}
+
+bool CMixer::SampleGetInfo(AudioHandle sample, AudioSampleInfo* info) {
+  std::lock_guard lock(mutex_);
+  if (!CheckStarted()) return false;
+  Slot* slot = Find(sample, false);
+  if (slot == nullptr || slot->kind != Kind::Sample) return Fail(kAudioErrorHandle);
+  if (info == nullptr) return Fail(kAudioErrorParameter);
+  info->frequency = slot->sample->pcm->rate;
+  info->channels = slot->sample->pcm->channels;
+  info->max_playbacks = slot->sample->max_playbacks;
+  return Succeed();
+}
+
+bool CMixer::SampleSetInfo(AudioHandle sample, const AudioSampleInfo& info) {
+  std::lock_guard lock(mutex_);
+  if (!CheckStarted()) return false;
+  Slot* slot = Find(sample, false);
+  if (slot == nullptr || slot->kind != Kind::Sample) return Fail(kAudioErrorHandle);
+  if (info.max_playbacks < 1 || info.max_playbacks > static_cast<int>(kMaxSlots)) return Fail(kAudioErrorParameter);
+  // Playbacks beyond a lowered limit play on; no new one is made past it.
+  slot->sample->max_playbacks = info.max_playbacks;
+  return Succeed();
+}
+
+AudioHandle CMixer::SampleGetChannel(AudioHandle sample, bool only_new) {
+  std::lock_guard lock(mutex_);
+  if (!CheckStarted()) return 0;
+  Slot* slot = Find(sample, false);
+  if (slot == nullptr || slot->kind != Kind::Sample) return Fail(kAudioErrorHandle);
+  const uint32_t sample_index = (sample & 0xFFFFu) - 1;
+  // An idle playback (never played, stopped or finished) is used first.
+  uint32_t chosen = kMaxSlots;
+  for (uint32_t index : slot->sample->playbacks) {
+    if (slots_[index].playback->state == kChannelStopped) {
+      chosen = index;
+      break;
+    }
+  }
+  if (chosen == kMaxSlots && slot->sample->playbacks.size() < static_cast<size_t>(slot->sample->max_playbacks)) {
+    const uint32_t index = AllocateSlot();
+    if (index == kMaxSlots) return Fail(kAudioErrorMemory);
+    Slot& fresh = slots_[index];  // slot may have moved with the vector
+    fresh.kind = Kind::SamplePlayback;
+    fresh.playback = std::make_unique<Playback>();
+    Playback& playback = *fresh.playback;
+    playback.global = kGlobalSampleVolume;
+    playback.owner = sample_index;
+    Sample& owner = *slots_[sample_index].sample;
+    playback.source = std::make_unique<CPcmSource>(owner.pcm);
+    playback.rate = owner.pcm->rate;
+    playback.channels = owner.pcm->channels;
+    owner.playbacks.push_back(index);
+    ResetPlayback(&playback);
+    Succeed();
+    return HandleOf(index);
+  }
+  Sample& owner = *slots_[sample_index].sample;
+  if (chosen == kMaxSlots) {
+    if (only_new) return Fail(kAudioErrorNoFreePlayback);
+    uint64_t furthest = 0;
+    for (uint32_t index : owner.playbacks) {
+      if (chosen == kMaxSlots || slots_[index].playback->position > furthest) {
+        chosen = index;
+        furthest = slots_[index].playback->position;
+      }
+    }
+  }
+  // The old handle must not steer the new playback.
+  RetireHandle(chosen);
+  ResetPlayback(slots_[chosen].playback.get());
+  Succeed();
+  return HandleOf(chosen);
+}
+
+// --- Modules and streams --------------------------------------------------------------
+
+AudioHandle CMixer::AddChannelSource(Kind kind, std::unique_ptr<IAudioSource> source) {
+  const uint32_t index = AllocateSlot();
+  if (index == kMaxSlots) return Fail(kAudioErrorMemory);
+  Slot& slot = slots_[index];
+  slot.kind = kind;
+  slot.playback = std::make_unique<Playback>();
+  Playback& playback = *slot.playback;
+  playback.global = kind == Kind::Module ? kGlobalModuleVolume : kGlobalStreamVolume;
+  playback.rate = source->Rate();
+  playback.channels = source->Channels();
+  playback.source = std::move(source);
+  ResetPlayback(&playback);
+  Succeed();
+  return HandleOf(index);
+}
+
+AudioHandle CMixer::ModuleLoad(const void* data, size_t size) {
+  std::lock_guard lock(mutex_);
+  if (!CheckStarted()) return 0;
+  int error = kAudioOk;
+  std::unique_ptr<CModuleSource> source = CModuleSource::LoadMemory(data, size, &error);
+  if (!source) return Fail(error);
+  return AddChannelSource(Kind::Module, std::move(source));
+}
+
+AudioHandle CMixer::ModuleLoadFile(const std::string& path) {
+  std::lock_guard lock(mutex_);
+  if (!CheckStarted()) return 0;
+  std::FILE* probe = std::fopen(path.c_str(), "rb");
+  if (probe == nullptr) return Fail(kAudioErrorFileOpen);
+  std::fclose(probe);
+  int error = kAudioOk;
+  std::unique_ptr<CModuleSource> source = CModuleSource::LoadFile(path, &error);
+  if (!source) return Fail(error);
+  return AddChannelSource(Kind::Module, std::move(source));
+}
+
+bool CMixer::ModuleFree(AudioHandle module) {
+  std::lock_guard lock(mutex_);
+  if (!CheckStarted()) return false;
+  Slot* slot = Find(module, true);
+  if (slot == nullptr || slot->kind != Kind::Module) return Fail(kAudioErrorHandle);
+  ReleaseSlot((module & 0xFFFFu) - 1);
+  return Succeed();
+}
+
+AudioHandle CMixer::StreamCreateFile(const std::string& path) {
+  std::lock_guard lock(mutex_);
+  if (!CheckStarted()) return 0;
+  unsigned char head[12] = {};
+  std::FILE* probe = std::fopen(path.c_str(), "rb");
+  if (probe == nullptr) return Fail(kAudioErrorFileOpen);
+  const size_t got = std::fread(head, 1, sizeof(head), probe);
+  std::fclose(probe);
+  if (LooksLikeWav(head, got)) {
+    std::vector<unsigned char> bytes;
+    if (!ReadWholeFile(path, &bytes)) return Fail(kAudioErrorFileOpen);
+    auto pcm = std::make_shared<PcmData>();
+    if (!DecodeWav(bytes.data(), bytes.size(), pcm.get())) return Fail(kAudioErrorNotThisKind);
+    return AddChannelSource(Kind::Stream, std::make_unique<CPcmSource>(std::move(pcm)));
+  }
+  int error = kAudioOk;
+  std::unique_ptr<COggSource> source = COggSource::OpenFile(path, &error);
+  if (!source) return Fail(error);
+  return AddChannelSource(Kind::Stream, std::move(source));
+}
+
+AudioHandle CMixer::StreamCreateMemory(const void* data, size_t size) {
+  std::lock_guard lock(mutex_);
+  if (!CheckStarted()) return 0;
+  if (data == nullptr || size == 0) return Fail(kAudioErrorNotThisKind);
+  if (LooksLikeWav(data, size)) {
+    auto pcm = std::make_shared<PcmData>();
+    if (!DecodeWav(data, size, pcm.get())) return Fail(kAudioErrorNotThisKind);
+    return AddChannelSource(Kind::Stream, std::make_unique<CPcmSource>(std::move(pcm)));
+  }
+  int error = kAudioOk;
+  std::unique_ptr<COggSource> source = COggSource::OpenMemory(data, size, &error);
+  if (!source) return Fail(error);
+  return AddChannelSource(Kind::Stream, std::move(source));
+}
+
+bool CMixer::StreamFree(AudioHandle stream) {
+  std::lock_guard lock(mutex_);
+  if (!CheckStarted()) return false;
+  Slot* slot = Find(stream, true);
+  if (slot == nullptr || slot->kind != Kind::Stream) return Fail(kAudioErrorHandle);
+  // Under the lock, so the caller may release the stream's memory as soon as this returns.
+  ReleaseSlot((stream & 0xFFFFu) - 1);
+  return Succeed();
+}
+
+// --- Channels -------------------------------------------------------------------------
+
+bool CMixer::ChannelPlay(AudioHandle channel, bool restart) {
+  std::lock_guard lock(mutex_);
+  Playback* playback = FindChannel(channel);
+  if (playback == nullptr) return false;
+  if (restart || playback->ended) {
+    if (!playback->source->Seek(0)) return Fail(kAudioErrorPosition);
+    Rewind(playback, 0);
+  }
+  playback->state = kChannelPlaying;
+  return Succeed();
+}
+
+bool CMixer::ChannelPause(AudioHandle channel) {
+  std::lock_guard lock(mutex_);
+  Playback* playback = FindChannel(channel);
+  if (playback == nullptr) return false;
+  if (playback->state == kChannelStopped) return Fail(kAudioErrorParameter);
+  playback->state = kChannelPaused;
+  return Succeed();
+}
+
+bool CMixer::ChannelStop(AudioHandle channel) {
+  std::lock_guard lock(mutex_);
+  Playback* playback = FindChannel(channel);
+  if (playback == nullptr) return false;
+  playback->state = kChannelStopped;
+  for (Slide& slide : playback->slides) slide = Slide{};
+  return Succeed();
+}
+
+int CMixer::ChannelIsActive(AudioHandle channel) {
+  std::lock_guard lock(mutex_);
+  Playback* playback = FindChannel(channel);
+  if (playback == nullptr) return kChannelStopped;
+  Succeed();
+  return playback->state;
+}
+
+bool CMixer::ChannelSetLoop(AudioHandle channel, bool loop) {
+  std::lock_guard lock(mutex_);
+  Playback* playback = FindChannel(channel);
+  if (playback == nullptr) return false;
+  playback->loop = loop;
+  return Succeed();
+}
+
+bool CMixer::ChannelGetInfo(AudioHandle channel, AudioChannelInfo* info) {
+  std::lock_guard lock(mutex_);
+  Playback* playback = FindChannel(channel);
+  if (playback == nullptr) return false;
+  if (info == nullptr) return Fail(kAudioErrorParameter);
+  info->frequency = playback->rate;
+  info->channels = playback->channels;
+  return Succeed();
+}
+
+namespace {
+
+// The attribute's value as the mixer keeps it; false for a value that means nothing.
+bool ClampAttribute(int index, float value, int own_rate, float* out) {
+  if (std::isnan(value)) return false;
+  switch (index) {
+    case 0:
+      // 0 asks for the source's own rate.
+      *out = value <= 0.0f ? static_cast<float>(own_rate) : std::min(value, static_cast<float>(kMaxFrequency));
+      *out = std::max(*out, 1.0f);
+      return true;
+    case 1: *out = std::clamp(value, 0.0f, 1.0f); return true;
+    case 2: *out = std::clamp(value, -1.0f, 1.0f); return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+bool CMixer::ChannelSetAttribute(AudioHandle channel, int attribute, float value) {
+  std::lock_guard lock(mutex_);
+  Playback* playback = FindChannel(channel);
+  if (playback == nullptr) return false;
+  const int index = AttributeIndex(attribute);
+  float clamped = 0.0f;
+  if (index < 0 || !ClampAttribute(index, value, playback->rate, &clamped)) return Fail(kAudioErrorParameter);
+  // A running slide goes on from here to its target in the time it has left.
+  playback->attributes[index] = clamped;
+  return Succeed();
+}
+
+bool CMixer::ChannelGetAttribute(AudioHandle channel, int attribute, float* value) {
+  std::lock_guard lock(mutex_);
+  Playback* playback = FindChannel(channel);
+  if (playback == nullptr) return false;
+  const int index = AttributeIndex(attribute);
+  if (index < 0 || value == nullptr) return Fail(kAudioErrorParameter);
+  *value = playback->attributes[index];
+  return Succeed();
+}
+
+bool CMixer::ChannelSlideAttribute(AudioHandle channel, int attribute, float value, int milliseconds) {
+  std::lock_guard lock(mutex_);
+  Playback* playback = FindChannel(channel);
+  if (playback == nullptr) return false;
+  const int index = AttributeIndex(attribute);
+  if (index < 0 || milliseconds < 0) return Fail(kAudioErrorParameter);
+  Slide slide;
+  if (index == 1 && value < 0.0f) {
+    // A volume slide to a negative value fades out and then stops the channel.
+    slide.stop_at_end = true;
+    slide.target = 0.0f;
+  } else if (!ClampAttribute(index, value, playback->rate, &slide.target)) {
+    return Fail(kAudioErrorParameter);
+  }
+  slide.frames_left = static_cast<uint64_t>(milliseconds) * static_cast<uint64_t>(frequency_) / 1000;
+  if (slide.frames_left == 0) {
+    playback->slides[index] = Slide{};
+    playback->attributes[index] = slide.target;
+    if (slide.stop_at_end) playback->state = kChannelStopped;
+    return Succeed();
+  }
+  slide.active = true;
+  playback->slides[index] = slide;
+  return Succeed();
+}
+
+bool CMixer::ChannelIsSliding(AudioHandle channel, int attribute) {
+  std::lock_guard lock(mutex_);
+  Playback* playback = FindChannel(channel);
+  if (playback == nullptr) return false;
+  const int index = AttributeIndex(attribute);
+  if (index < 0) return Fail(kAudioErrorParameter);
+  Succeed();
+  return playback->slides[index].active;
+}
+
+uint64_t CMixer::ChannelGetPosition(AudioHandle channel) {
+  std::lock_guard lock(mutex_);
+  Playback* playback = FindChannel(channel);
+  if (playback == nullptr) return 0;
+  Succeed();
+  return playback->position * 2u * static_cast<uint64_t>(playback->channels);
+}
+
+bool CMixer::ChannelSetPosition(AudioHandle channel, uint64_t bytes) {
+  std::lock_guard lock(mutex_);
+  Playback* playback = FindChannel(channel);
+  if (playback == nullptr) return false;
+  const uint64_t frame = bytes / (2u * static_cast<uint64_t>(playback->channels));
+  if (!playback->source->Seek(frame)) {
+    // The source may have moved; put it back where the playback was.
+    playback->source->Seek(playback->position);
+    Rewind(playback, playback->position);
+    return Fail(kAudioErrorPosition);
+  }
+  Rewind(playback, frame);
+  return Succeed();
+}
+
+double CMixer::ChannelBytesToSeconds(AudioHandle channel, uint64_t bytes) {
+  std::lock_guard lock(mutex_);
+  Playback* playback = FindChannel(channel);
+  if (playback == nullptr || playback->rate <= 0) return -1.0;
+  Succeed();
+  const uint64_t frames = bytes / (2u * static_cast<uint64_t>(playback->channels));
+  return static_cast<double>(frames) / playback->rate;
+}
+
+uint64_t CMixer::ChannelSecondsToBytes(AudioHandle channel, double seconds) {
+  std::lock_guard lock(mutex_);
+  Playback* playback = FindChannel(channel);
+  if (playback == nullptr) return 0;
+  Succeed();
+  if (!(seconds > 0.0)) return 0;
+  const auto frames = static_cast<uint64_t>(seconds * playback->rate);
+  return frames * 2u * static_cast<uint64_t>(playback->channels);
+}
+
+// --- Mixing ---------------------------------------------------------------------------
+
+bool CMixer::Fetch(Playback* playback, float* frame, uint64_t* index) {
+  if (playback->buffer_index == playback->buffer_frames) {
+    uint32_t got = playback->source->Read(playback->buffer.data(), kBufferFrames);
+    if (got == 0 && playback->loop && playback->read_index > 0 && playback->source->Seek(0)) {
+      playback->read_index = 0;
+      got = playback->source->Read(playback->buffer.data(), kBufferFrames);
+    }
+    if (got == 0) return false;
+    playback->buffer_frames = got;
+    playback->buffer_index = 0;
+  }
+  const float* in = playback->buffer.data() + static_cast<size_t>(playback->buffer_index) * playback->channels;
+  frame[0] = in[0];
+  frame[1] = playback->channels == 2 ? in[1] : in[0];
+  *index = playback->read_index;
+  ++playback->read_index;
+  ++playback->buffer_index;
+  return true;
+}
+
+void CMixer::EndPlayback(uint32_t index) {
+  Playback& playback = *slots_[index].playback;
+  playback.state = kChannelStopped;
+  playback.ended = true;
+  for (Slide& slide : playback.slides) slide = Slide{};
+  // A finished sample playback's handle is spent; the slot waits to be reused.
+  if (slots_[index].kind == Kind::SamplePlayback) RetireHandle(index);
+}
+
+void CMixer::MixPlayback(uint32_t index, float* out, uint32_t frames) {
+  Playback& p = *slots_[index].playback;
+  if (!p.primed) {
+    uint64_t at = 0;
+    if (!Fetch(&p, p.cur, &at)) {
+      EndPlayback(index);
+      return;
+    }
+    p.position = at;
+    p.have_next = Fetch(&p, p.next, &p.next_index);
+    if (!p.have_next) {
+      p.next[0] = 0.0f;
+      p.next[1] = 0.0f;
+    }
+    p.primed = true;
+  }
+  const float global = static_cast<float>(global_volumes_[p.global]) / 10000.0f;
+  const double out_rate = static_cast<double>(frequency_);
+  for (uint32_t i = 0; i < frames; ++i) {
+    bool stop = false;
+    for (Slide& slide : p.slides) {
+      if (!slide.active) continue;
+      const int a = static_cast<int>(&slide - p.slides);
+      p.attributes[a] += (slide.target - p.attributes[a]) / static_cast<float>(slide.frames_left);
+      if (--slide.frames_left == 0) {
+        p.attributes[a] = slide.target;
+        slide.active = false;
+        stop = stop || slide.stop_at_end;
+      }
+    }
+    const float volume = p.attributes[1] * global;
+    const float pan = p.attributes[2];
+    const float left_gain = volume * (pan > 0.0f ? 1.0f - pan : 1.0f);
+    const float right_gain = volume * (pan < 0.0f ? 1.0f + pan : 1.0f);
+    const auto f = static_cast<float>(p.fraction);
+    out[2 * i] += (p.cur[0] + (p.next[0] - p.cur[0]) * f) * left_gain;
+    out[2 * i + 1] += (p.cur[1] + (p.next[1] - p.cur[1]) * f) * right_gain;
+    if (stop) {
+      // Faded out: stopped like ChannelStop, so the handle still answers.
+      p.state = kChannelStopped;
+      return;
+    }
+    p.fraction += p.attributes[0] / out_rate;
+    while (p.fraction >= 1.0) {
+      p.fraction -= 1.0;
+      if (!p.have_next) {
+        EndPlayback(index);
+        return;
+      }
+      p.cur[0] = p.next[0];
+      p.cur[1] = p.next[1];
+      p.position = p.next_index;
+      p.have_next = Fetch(&p, p.next, &p.next_index);
+      if (!p.have_next) {
+        p.next[0] = 0.0f;
+        p.next[1] = 0.0f;
+      }
+    }
+  }
+}
+
+void CMixer::Mix(float* out, uint32_t frames) {
+  std::fill(out, out + static_cast<size_t>(frames) * 2, 0.0f);
+  std::lock_guard lock(mutex_);
+  if (!started_ || paused_ || stopped_) return;
+  for (uint32_t index = 0; index < slots_.size(); ++index) {
+    const Slot& slot = slots_[index];
+    if (slot.playback && slot.playback->state == kChannelPlaying) MixPlayback(index, out, frames);
+  }
+  for (size_t i = 0; i < static_cast<size_t>(frames) * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+}
+
+}  // namespace zant::platform

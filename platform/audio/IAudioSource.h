@@ -1,0 +1,20 @@
+// A source of PCM frames that a playback pulls while it is mixed. Read and Seek run
+// on the output thread under the mixer's lock, so they must not log or allocate.
+#pragma once
+
+#include <cstdint>
+
+namespace zant::platform {
+
+class IAudioSource {
+public:
+  virtual ~IAudioSource() = default;
+  virtual int Rate() const = 0;
+  virtual int Channels() const = 0;  // 1 or 2
+  // Up to `frames` interleaved frames scaled to -1..1; 0 at the end.
+  virtual uint32_t Read(float* out, uint32_t frames) = 0;
+  // False when the frame lies past the end or the source cannot seek.
+  virtual bool Seek(uint64_t frame) = 0;
+};
+
+}  // namespace zant::platform
