@@ -113,7 +113,6 @@ TEST_F(InputTest, WithoutAnInputSystemQueriesAnswerFalseAndThePositionWorks) {
   Create({}, false);
   EXPECT_TRUE(Logged("Warning", "Error: failed to create DirectInput (error code 4)."));
   os_mouse.cursor = {100, 60};
-
   window.Key(0, 0, 'a');
   Frame();
   EXPECT_FALSE(input->IsAnyDown());

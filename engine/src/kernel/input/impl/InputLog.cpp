@@ -13,9 +13,6 @@ unsigned Code(platform::InputResult result) { return static_cast<unsigned>(resul
 
 }  // namespace
 
-// The formats are the system's fixed lines, each with one %X.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
 void WarnInput(const char* format, platform::InputResult result) {
   if (kernel::IsLogAlive()) kernel::log->Warning(format, Code(result));
 }
@@ -23,7 +20,6 @@ void WarnInput(const char* format, platform::InputResult result) {
 void TraceInput(const char* format, platform::InputResult result) {
   if (kernel::IsLogAlive()) kernel::log->Trace(format, Code(result));
 }
-#pragma GCC diagnostic pop
 
 void ShowInputError(platform::InputResult result) {
   if (!os::sys.IsAlive()) return;
