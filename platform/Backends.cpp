@@ -2,6 +2,8 @@
 
 #include "platform/audio/CMixer.h"
 #include "platform/audio/sdl/CSdlAudioOutput.h"
+#include "platform/input/headless/CFakeInput.h"
+#include "platform/input/sdl/CSdlInput.h"
 #include "platform/os/headless/CHeadlessOs.h"
 #include "platform/os/posix/CPosixOs.h"
 #include "platform/window/headless/CHeadlessDisplay.h"
@@ -19,6 +21,11 @@ std::unique_ptr<IPlatformOs> CreateOs(Backend backend) {
 std::unique_ptr<IPlatformDisplay> CreateDisplay(Backend backend) {
   if (backend == Backend::Headless) return std::make_unique<CHeadlessDisplay>();
   return std::make_unique<CSdlDisplay>();
+}
+
+std::unique_ptr<IPlatformInput> CreateInput(Backend backend) {
+  if (backend == Backend::Headless) return std::make_unique<CFakeInput>();
+  return std::make_unique<CSdlInput>();
 }
 
 std::unique_ptr<IPlatformWindow> CreatePlatformWindow(Backend backend, const WindowDesc& desc, std::string* why) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/audio/IPlatformAudio.h"
+#include "platform/input/IPlatformInput.h"
 #include "platform/os/IPlatformOs.h"
 #include "platform/window/IPlatformDisplay.h"
 #include "platform/window/IPlatformWindow.h"
@@ -19,6 +20,10 @@ std::unique_ptr<IPlatformOs> CreateOs(Backend backend);
 
 // The display windows are made on: SDL's (call Start first), or a CHeadlessDisplay.
 std::unique_ptr<IPlatformDisplay> CreateDisplay(Backend backend);
+
+// The system mouse and keyboard: SDL's (its devices need the window's video), or a
+// CFakeInput with nothing held.
+std::unique_ptr<IPlatformInput> CreateInput(Backend backend);
 
 // A window without a display object, for programs that need no desktop facts. Null on
 // failure (a size that is not positive, no video, no window), with the reason

@@ -53,8 +53,8 @@ struct WindowMessage {
   bool extended = false;
   bool repeated = false;
   // A UTF-16 unit typed with this key, or 0. Typed text arrives as KeyDown messages with
-  // scan code 0 and the character; Backspace 8, Tab 9, Enter 13, Esc 27 and Ctrl+letter
-  // 1..26 come with their key-downs, repeats included.
+  // scan code 0 and the character; Backspace 8, Tab 9, Enter 13 and Esc 27 come with
+  // their key-downs, repeats included (platform/input/sdl/CSdlCharacterTranslator).
   int character = 0;
   // SysKeyDown: the key is Enter (Alt+Enter toggles the window mode).
   bool is_return = false;

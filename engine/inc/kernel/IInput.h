@@ -1,12 +1,16 @@
-// Input devices (kernel::input).
-// Its operations arrive with the part that implements it; until then it is only a name
-// that the accessors and the kernel start-up can hold.
+// Input devices as a whole (kernel::input): did anything go down this frame, is anything
+// held. Read after the frame's BeginFrame; main thread only.
 #pragma once
 
 namespace zant {
 
 class IInput {
 public:
+  // A mouse button or a key went down this frame.
+  virtual bool IsAnyPressed() const = 0;
+  // A mouse button or a key is held.
+  virtual bool IsAnyDown() const = 0;
+
   virtual ~IInput() = default;
 };
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "platform/graphics/gl/CGlGraphicsDevice.h"
+#include "platform/input/sdl/SdlWheel.h"
 #include "platform/window/DesktopFacts.h"
 #include "platform/window/WindowIcons.h"
 #include "platform/window/sdl/SdlVideo.h"
@@ -92,6 +93,7 @@ bool CSdlWindow::PollMessage(WindowMessage& message) {
     if (_window == nullptr) return false;
     SDL_Event event;
     if (SDL_PollEvent(&event) == 0) return false;
+    CollectWheel(event);
     _translated.clear();
     TranslateSdlMessages(event, View(), _message_state, _translated);
     if (_translated.empty()) {
@@ -108,6 +110,7 @@ bool CSdlWindow::PollMessage(WindowMessage& message) {
 bool CSdlWindow::PollEvent(WindowEvent& event) {
   SDL_Event sdl_event;
   if (SDL_PollEvent(&sdl_event) == 0) return false;
+  CollectWheel(sdl_event);
   event = TranslateSdlEvent(sdl_event, _id);
   return true;
 }
@@ -148,6 +151,13 @@ std::unique_ptr<IGraphicsDevice> CSdlWindow::CreateGraphicsDevice(std::string* w
     return nullptr;
   }
   return CGlGraphicsDevice::Create(_window, why, this);
+}
+
+// The input module's mouse reads the wheel as a sum per poll; only the pump sees it.
+void CSdlWindow::CollectWheel(const SDL_Event& event) const {
+  if (event.type == SDL_MOUSEWHEEL && event.wheel.windowID == _id) {
+    AddSdlWheel(event.wheel.y, event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED);
+  }
 }
 
 SdlWindowView CSdlWindow::View() const {

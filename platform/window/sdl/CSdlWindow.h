@@ -10,6 +10,7 @@
 #include "platform/window/sdl/SdlEventTranslation.h"
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace zant::platform {
 
@@ -38,6 +39,7 @@ public:
 private:
   CSdlWindow(SDL_Window* window, bool fullscreen);
   SdlWindowView View() const;
+  void CollectWheel(const SDL_Event& event) const;
 
   SDL_Window* _window;  // null once destroyed
   uint32_t _id;

@@ -3,9 +3,8 @@
 #include <SDL.h>
 
 #include <cmath>
-#include <cstring>
 
-#include "platform/window/sdl/SdlScanCodes.h"
+#include "platform/input/sdl/SdlScanCodes.h"
 
 namespace zant::platform {
 namespace {
@@ -26,9 +25,6 @@ WindowEvent TranslateWindowEvent(const SDL_WindowEvent& event) {
     default: return {};
   }
 }
-
-// Alt means the left Alt key: the right one is AltGr on the layouts that type with it.
-bool AltHeld(const SDL_Keysym& keysym) { return (keysym.mod & KMOD_LALT) != 0 || keysym.scancode == SDL_SCANCODE_LALT; }
 
 uint8_t Modifiers(uint16_t mod) {
   uint8_t result = 0;
@@ -74,12 +70,12 @@ void WindowMessages(const SDL_WindowEvent& event, const SdlWindowView& view, Sdl
                     std::vector<WindowMessage>& out) {
   switch (event.event) {
     case SDL_WINDOWEVENT_FOCUS_GAINED:
-      state.alt_key_down = false;
+      state.characters.ForgetAlt();
       out.push_back(ActivateApp(true));
       out.push_back(Activate(true, false));
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
-      state.alt_key_down = false;
+      state.characters.ForgetAlt();
       out.push_back(Activate(false, false));
       out.push_back(ActivateApp(false));
       break;
@@ -91,98 +87,32 @@ void WindowMessages(const SDL_WindowEvent& event, const SdlWindowView& view, Sdl
   }
 }
 
-// The characters a key gives by itself, on key-down and with each repeat; printable
-// text comes from text events instead.
-int KeyCharacter(const SDL_Keysym& keysym) {
-  switch (keysym.scancode) {
-    case SDL_SCANCODE_BACKSPACE: return 8;
-    case SDL_SCANCODE_TAB: return 9;
-    case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_KP_ENTER: return 13;
-    case SDL_SCANCODE_ESCAPE: return 27;
-    default: break;
-  }
-  // The letter of the layout, not of the position: Ctrl+A is 1 on every board.
-  if ((keysym.mod & KMOD_CTRL) != 0 && keysym.sym >= SDLK_a && keysym.sym <= SDLK_z) {
-    return static_cast<int>(keysym.sym - SDLK_a) + 1;
-  }
-  return 0;
-}
-
-void KeyMessages(const SDL_KeyboardEvent& event, SdlMessageState& state, std::vector<WindowMessage>& out) {
-  const bool down = event.type == SDL_KEYDOWN;
-  const bool alt = AltHeld(event.keysym);
-  if (down) state.alt_key_down = alt;
-  Set1Key key;
-  if (!SdlScancodeToSet1(event.keysym.scancode, key)) return;
-  const MessageType type = down ? (alt ? MessageType::SysKeyDown : MessageType::KeyDown)
-                                : (alt ? MessageType::SysKeyUp : MessageType::KeyUp);
-  WindowMessage message = Message(type);
-  message.scan_code = key.code;
-  message.extended = key.extended;
-  message.repeated = event.repeat != 0;
-  if (down && !alt) message.character = KeyCharacter(event.keysym);
-  message.is_return = down && alt &&
-                      (event.keysym.scancode == SDL_SCANCODE_RETURN || event.keysym.scancode == SDL_SCANCODE_KP_ENTER);
-  out.push_back(message);
-}
-
-// Decodes UTF-8 leniently: a malformed sequence loses its first byte and decoding goes
-// on. Calls `emit` with each code point.
-template <typename Emit>
-void DecodeUtf8(const char* text, size_t length, Emit emit) {
-  size_t i = 0;
-  while (i < length) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    uint32_t code_point = 0;
-    size_t count = 0;
-    uint32_t minimum = 0;
-    if (lead < 0x80) {
-      code_point = lead;
-      count = 1;
-    } else if ((lead & 0xE0) == 0xC0) {
-      code_point = lead & 0x1F;
-      count = 2;
-      minimum = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-      code_point = lead & 0x0F;
-      count = 3;
-      minimum = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-      code_point = lead & 0x07;
-      count = 4;
-      minimum = 0x10000;
-    } else {
-      ++i;
-      continue;
-    }
-    bool valid = i + count <= length;
-    for (size_t k = 1; valid && k < count; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      if ((next & 0xC0) != 0x80) valid = false;
-      else code_point = (code_point << 6) | (next & 0x3F);
-    }
-    if (valid && count > 1 && code_point < minimum) valid = false;  // overlong
-    if (valid && ((code_point >= 0xD800 && code_point <= 0xDFFF) || code_point > 0x10FFFF)) valid = false;
-    if (!valid) {
-      ++i;
-      continue;
-    }
-    emit(code_point);
-    i += count;
-  }
-}
-
-void TextMessages(const SDL_TextInputEvent& event, const SdlMessageState& state, std::vector<WindowMessage>& out) {
-  if (state.alt_key_down) return;
-  const size_t length = strnlen(event.text, sizeof(event.text));
-  DecodeUtf8(event.text, length, [&out](uint32_t code_point) {
-    // A key delivers one UTF-16 unit and cannot form a surrogate pair.
-    if (code_point > 0xFFFF) return;
-    WindowMessage message = Message(MessageType::KeyDown);
-    message.character = static_cast<int>(code_point);
+void KeyMessages(const SDL_Event& event, SdlMessageState& state, std::vector<WindowMessage>& out) {
+  if (event.type == SDL_KEYUP) {
+    Set1Key key;
+    if (!SdlScancodeToSet1(event.key.keysym.scancode, key)) return;
+    WindowMessage message =
+        Message(CSdlCharacterTranslator::IsSystemKey(event) ? MessageType::SysKeyUp : MessageType::KeyUp);
+    message.scan_code = key.code;
+    message.extended = key.extended;
+    message.repeated = event.key.repeat != 0;
     out.push_back(message);
-  });
+    return;
+  }
+  // Key-downs and typed text: the characters come from the translator only.
+  state.typed.clear();
+  state.characters.Translate(event, state.typed);
+  const bool is_return = event.type == SDL_KEYDOWN && (event.key.keysym.scancode == SDL_SCANCODE_RETURN ||
+                                                       event.key.keysym.scancode == SDL_SCANCODE_KP_ENTER);
+  for (const TypedKey& typed : state.typed) {
+    WindowMessage message = Message(typed.system ? MessageType::SysKeyDown : MessageType::KeyDown);
+    message.scan_code = typed.scan_code;
+    message.extended = typed.extended;
+    message.repeated = typed.repeated;
+    message.character = typed.character;
+    message.is_return = typed.system && is_return;
+    out.push_back(message);
+  }
 }
 
 WindowMessage MouseAt(MessageType type, const SdlWindowView& view, int x, int y) {
@@ -257,10 +187,10 @@ void TranslateSdlMessages(const SDL_Event& event, const SdlWindowView& view, Sdl
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-      if (event.key.windowID == view.window_id) KeyMessages(event.key, state, out);
+      if (event.key.windowID == view.window_id) KeyMessages(event, state, out);
       break;
     case SDL_TEXTINPUT:
-      if (event.text.windowID == view.window_id) TextMessages(event.text, state, out);
+      if (event.text.windowID == view.window_id) KeyMessages(event, state, out);
       break;
     case SDL_MOUSEMOTION:
       if (event.motion.windowID == view.window_id) MotionMessages(event.motion, view, out);

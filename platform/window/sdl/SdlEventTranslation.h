@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/input/sdl/CSdlCharacterTranslator.h"
 #include "platform/window/Presentation.h"
 #include "platform/window/WindowEvent.h"
 #include "platform/window/WindowMessage.h"
@@ -27,8 +28,8 @@ struct SdlWindowView {
 
 // Carried from one event to the next, per window.
 struct SdlMessageState {
-  // The last key went down with Alt held: the text it typed is not delivered.
-  bool alt_key_down = false;
+  CSdlCharacterTranslator characters;
+  std::vector<TypedKey> typed;  // the translator's records of one event
 };
 
 // Appends the messages one event becomes to `out`: none for events that are not

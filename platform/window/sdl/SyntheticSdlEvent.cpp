@@ -53,6 +53,8 @@ const SDL_Event& SyntheticSdlEvent::Get() const { return *reinterpret_cast<const
 
 SDL_Event& SyntheticSdlEvent::Edit() { return *reinterpret_cast<SDL_Event*>(_storage); }
 
+int SdlScancodeFromName(const std::string& key) { return NamedScancode(key); }
+
 SyntheticSdlEvent MakeSdlQuit() {
   SyntheticSdlEvent made;
   made.Edit().type = SDL_QUIT;

@@ -24,6 +24,9 @@ private:
 
 enum class SdlWindowChange : uint8_t { FocusGained, FocusLost, Minimized, Restored, Exposed, Close, Moved };
 
+// SDL's scan code of a key named as for MakeSdlKey (an unknown name aborts).
+int SdlScancodeFromName(const std::string& key);
+
 SyntheticSdlEvent MakeSdlQuit();
 SyntheticSdlEvent MakeSdlWindowEvent(uint32_t window_id, SdlWindowChange change);
 // `key` is SDL's name of the key's position ("A", "Return", "Keypad Enter", "Left Alt",

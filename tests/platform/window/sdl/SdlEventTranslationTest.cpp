@@ -118,12 +118,12 @@ INSTANTIATE_TEST_SUITE_P(
         TranslationCase{"Enter", {Down("Return")}, {"KeyDown sc=0x1C ch=13"}},
         TranslationCase{"KeypadEnter", {Down("Keypad Enter")}, {"KeyDown sc=0x1C ext ch=13"}},
         TranslationCase{"Escape", {Down("Escape"), Up("Escape")}, {"KeyDown sc=0x01 ch=27", "KeyUp sc=0x01 ch=0"}},
+        // Ctrl with a letter types nothing; the scan code stays the position.
         TranslationCase{"CtrlC", {Down("Left Ctrl", kModCtrl), Down("C", kModCtrl)},
-                        {"KeyDown sc=0x1D ch=0", "KeyDown sc=0x2E ch=3"}},
-        TranslationCase{"CtrlZ", {Down("Z", kModCtrl)}, {"KeyDown sc=0x2C ch=26"}},
-        // Ctrl+letter follows the layout's letter; the scan code stays the position.
+                        {"KeyDown sc=0x1D ch=0", "KeyDown sc=0x2E ch=0"}},
+        TranslationCase{"CtrlZ", {Down("Z", kModCtrl)}, {"KeyDown sc=0x2C ch=0"}},
         TranslationCase{"CtrlAOnAzerty", {MakeSdlKey(kWindow, true, "Q", kModCtrl, false, 'a')},
-                        {"KeyDown sc=0x10 ch=1"}},
+                        {"KeyDown sc=0x10 ch=0"}},
         TranslationCase{"PrintableKeyCarriesNoCharacter", {Down("A"), Text("a")},
                         {"KeyDown sc=0x1E ch=0", "KeyDown sc=0x00 ch=97"}},
         // Alt makes system keys with no character, and its text is not delivered.
@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
         TranslationCase{"AltKeypadEnterToggles", {Down("Keypad Enter", kModAlt)}, {"SysKeyDown sc=0x1C ext ch=0 ret"}},
         TranslationCase{"AltGrTypesNormally", {Down("Right Alt", kModAltGr), Down("Q", kModAltGr), Text("@")},
                         {"KeyDown sc=0x38 ext ch=0", "KeyDown sc=0x10 ch=0", "KeyDown sc=0x00 ch=64"}},
-        TranslationCase{"UnknownKeyGivesNothing", {Down("Pause")}, {}},
+        TranslationCase{"UnknownKeyGivesNothing", {Down("Help")}, {}},
         // Mouse: every press is a down; double clicks never become kinds 7..9.
         TranslationCase{"DoubleClick",
                         {Button(true, MouseButton::Left, 1), Button(false, MouseButton::Left, 1),

@@ -1,4 +1,4 @@
-#include "platform/window/sdl/SdlScanCodes.h"
+#include "platform/input/sdl/SdlScanCodes.h"
 
 #include <SDL.h>
 
@@ -67,6 +67,32 @@ constexpr Entry kEntries[] = {
     {SDL_SCANCODE_F11, 0x57, false}, {SDL_SCANCODE_F12, 0x58, false},
     {SDL_SCANCODE_LGUI, 0x5B, true}, {SDL_SCANCODE_RGUI, 0x5C, true},
     {SDL_SCANCODE_APPLICATION, 0x5D, true},
+    // Keys the US board lacks: the set-1 codes of the keyboards that have them.
+    {SDL_SCANCODE_PAUSE, 0x45, true},  // shares 0x45 with Num Lock, told apart as extended
+    {SDL_SCANCODE_KP_EQUALS, 0x59, false},
+    {SDL_SCANCODE_F13, 0x64, false}, {SDL_SCANCODE_F14, 0x65, false}, {SDL_SCANCODE_F15, 0x66, false},
+    {SDL_SCANCODE_F16, 0x67, false}, {SDL_SCANCODE_F17, 0x68, false}, {SDL_SCANCODE_F18, 0x69, false},
+    {SDL_SCANCODE_F19, 0x6A, false}, {SDL_SCANCODE_F20, 0x6B, false}, {SDL_SCANCODE_F21, 0x6C, false},
+    {SDL_SCANCODE_F22, 0x6D, false}, {SDL_SCANCODE_F23, 0x6E, false}, {SDL_SCANCODE_F24, 0x76, false},
+    {SDL_SCANCODE_INTERNATIONAL2, 0x70, false},  // Katakana/Hiragana
+    {SDL_SCANCODE_INTERNATIONAL1, 0x73, false},  // Ro
+    {SDL_SCANCODE_INTERNATIONAL4, 0x79, false},  // Henkan
+    {SDL_SCANCODE_INTERNATIONAL5, 0x7B, false},  // Muhenkan
+    {SDL_SCANCODE_INTERNATIONAL3, 0x7D, false},  // Yen
+    {SDL_SCANCODE_KP_COMMA, 0x7E, false},
+    // Media and browser keys, all extended.
+    {SDL_SCANCODE_AUDIOPREV, 0x10, true}, {SDL_SCANCODE_AUDIONEXT, 0x19, true},
+    {SDL_SCANCODE_MUTE, 0x20, true}, {SDL_SCANCODE_AUDIOMUTE, 0x20, true},
+    {SDL_SCANCODE_CALCULATOR, 0x21, true}, {SDL_SCANCODE_AUDIOPLAY, 0x22, true},
+    {SDL_SCANCODE_AUDIOSTOP, 0x24, true},
+    {SDL_SCANCODE_VOLUMEDOWN, 0x2E, true}, {SDL_SCANCODE_VOLUMEUP, 0x30, true},
+    {SDL_SCANCODE_AC_HOME, 0x32, true},
+    {SDL_SCANCODE_POWER, 0x5E, true}, {SDL_SCANCODE_SLEEP, 0x5F, true},
+    {SDL_SCANCODE_AC_SEARCH, 0x65, true}, {SDL_SCANCODE_AC_BOOKMARKS, 0x66, true},
+    {SDL_SCANCODE_AC_REFRESH, 0x67, true}, {SDL_SCANCODE_AC_STOP, 0x68, true},
+    {SDL_SCANCODE_AC_FORWARD, 0x69, true}, {SDL_SCANCODE_AC_BACK, 0x6A, true},
+    {SDL_SCANCODE_COMPUTER, 0x6B, true}, {SDL_SCANCODE_MAIL, 0x6C, true},
+    {SDL_SCANCODE_MEDIASELECT, 0x6D, true},
 };
 
 // Indexed by SDL scan code: the set-1 code, bit 8 the extended bit; 0 when unknown.
@@ -79,6 +105,8 @@ std::array<uint16_t, SDL_NUM_SCANCODES> BuildTable() {
 }
 
 }  // namespace
+
+int SdlScancodeCount() { return SDL_NUM_SCANCODES; }
 
 bool SdlScancodeToSet1(int sdl_scancode, Set1Key& key) {
   static const std::array<uint16_t, SDL_NUM_SCANCODES> table = BuildTable();

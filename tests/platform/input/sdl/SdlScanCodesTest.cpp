@@ -1,0 +1,81 @@
+// SDL key positions into the keyboard state's indices (set-1, extended keys + 0x80).
+#include "platform/input/sdl/SdlScanCodes.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "platform/window/sdl/SyntheticSdlEvent.h"
+
+namespace {
+
+using namespace zant::platform;
+
+int IndexOf(const std::string& key_name) {
+  Set1Key key;
+  if (!SdlScancodeToSet1(SdlScancodeFromName(key_name), key)) return -1;
+  return Set1Index(key);
+}
+
+struct IndexCase {
+  const char* key;
+  int index;
+};
+
+// The keys the game asks for by code, the keys behind each pseudo key, and the Enters.
+TEST(SdlScanCodes, KeysTheGameUsesHaveTheirCodes) {
+  const IndexCase cases[] = {
+      {"Escape", 1},       {"1", 2},          {"2", 3},           {"3", 4},          {"4", 5},
+      {"5", 6},            {"6", 7},          {"7", 8},           {"8", 9},          {"9", 10},
+      {"0", 11},           {"Space", 0x39},   {"F3", 0x3D},       {"F4", 0x3E},      {"F5", 0x3F},
+      {"F6", 0x40},        {"F7", 0x41},      {"F8", 0x42},       {"F9", 0x43},      {"Home", 199},
+      {"PageUp", 201},     {"End", 207},      {"PageDown", 209},  {"A", 30},         {"Return", 28},
+      {"Keypad Enter", 156},
+      // Either shift, alt, control and Windows key.
+      {"Left Shift", 42},  {"Right Shift", 54}, {"Left Alt", 56}, {"Right Alt", 184},
+      {"Left Ctrl", 29},   {"Right Ctrl", 157}, {"Left GUI", 219}, {"Right GUI", 220},
+  };
+  for (const IndexCase& c : cases) EXPECT_EQ(IndexOf(c.key), c.index) << c.key;
+}
+
+TEST(SdlScanCodes, NumLockAndPauseAreTwoKeys) {
+  EXPECT_EQ(IndexOf("Numlock"), 0x45);
+  EXPECT_EQ(IndexOf("Pause"), 0xC5);
+}
+
+// Two SDL positions may name one physical key; any other shared index would make two
+// keys indistinguishable.
+TEST(SdlScanCodes, EveryKnownKeyHasItsOwnIndex) {
+  const std::map<int, std::string> aliases = {
+      {0x2B, "backslash and the non-US hash sit on one key"},
+      {0xA0, "SDL has two mute codes"},
+  };
+  std::map<int, int> seen;  // index → SDL scan code
+  int known = 0;
+  for (int scancode = 0; scancode < SdlScancodeCount(); ++scancode) {
+    Set1Key key;
+    if (!SdlScancodeToSet1(scancode, key)) continue;
+    ++known;
+    const int index = Set1Index(key);
+    EXPECT_GT(index, 0) << scancode;
+    EXPECT_LT(index, 256) << scancode;
+    EXPECT_LT(key.code, 0x80) << scancode;
+    const auto [it, inserted] = seen.emplace(index, scancode);
+    if (!inserted) {
+      EXPECT_TRUE(aliases.count(index)) << "SDL " << scancode << " and " << it->second << " share " << index;
+    }
+  }
+  EXPECT_GT(known, 120);
+}
+
+TEST(SdlScanCodes, UnknownAndOutOfRangeCodesAreRefused) {
+  Set1Key key{0x77, true};
+  EXPECT_FALSE(SdlScancodeToSet1(SdlScancodeFromName("Help"), key));
+  EXPECT_FALSE(SdlScancodeToSet1(-1, key));
+  EXPECT_FALSE(SdlScancodeToSet1(SdlScancodeCount(), key));
+  EXPECT_FALSE(SdlScancodeToSet1(0, key));
+  EXPECT_EQ(key.code, 0x77);  // left alone
+}
+
+}  // namespace
