@@ -2,9 +2,10 @@
 
 #include <optional>
 
-#include "core/failure.h"
+#include "kernel/audio/impl/CBassAudio24.h"
 #include "kernel/file_system/impl/CPakFileSystem.h"
 #include "kernel/graphics/impl/CDx9Graphics.h"
+#include "kernel/input/impl/CDx8Input.h"
 #include "kernel/log/impl/CEmptyLog.h"
 #include "kernel/log/impl/CHtmlLog.h"
 #include "kernel/store/impl/CStore.h"
@@ -16,15 +17,6 @@ namespace zant::kernel_impl {
 namespace {
 
 std::optional<KernelFactory> g_factory;
-
-// A part that has no implementation in this build: asking for it is fatal.
-template <class Manager, class... Args>
-KernelFactory::creator<Manager, Args...> Missing(const char* part) {
-  return [part](Args...) -> core::singleton_ptr<Manager> {
-    ZANT_CRASH(std::string("Kernel part not available: ") + part);
-    return {};
-  };
-}
 
 }  // namespace
 
@@ -40,8 +32,8 @@ KernelFactory DefaultKernelFactory() {
   };
   factory.create_window = [](const WindowPartDesc& desc) { return CreateWindowSystem(desc); };
   factory.create_graphics = &CreateGraphicsSystem;
-  factory.create_audio = Missing<IAudioManager, const AudioPartDesc&>("audio");
-  factory.create_input = Missing<IInputManager, const InputPartDesc&>("input");
+  factory.create_audio = [](const AudioPartDesc& desc) { return CreateBassAudio(desc); };
+  factory.create_input = [](const InputPartDesc& desc) { return CreateInputSystem(desc); };
   return factory;
 }
 

@@ -10,7 +10,6 @@
 #include "GfxDemoOptions.h"
 #include "GfxPattern.h"
 #include "Screenshot.h"
-#include "SilentParts.h"
 #include "core/crush_exception.h"
 #include "kernel/Kernel.h"
 #include "kernel/kernel.h"
@@ -84,7 +83,6 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  kernel_impl::SetKernelFactory(demo::FactoryWithSilentAudioAndInput());
   int status = 1;
   try {
     CreateKernel(DemoDesc(options));

@@ -1,17 +1,20 @@
-// The kernel with its real parts up to the graphics device (stages 0 to 5): OS services,
-// store, log and file system on the real platform under a temporary home, the window and
-// the graphics device on the headless display; audio and input are doubles.
+// The whole kernel with its real parts: OS services, store, log and file system on the
+// real platform under a temporary home; window, graphics, audio and input on the
+// headless back ends (a display without a screen, a mixer without a device, scripted input).
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "FakeKernelParts.h"
 #include "core/crush_exception.h"
 #include "kernel/Kernel.h"
+#include "kernel/KernelFactory.h"
 #include "kernel/KernelState.h"
 #include "kernel/kernel.h"
+#include "kernel/audio/impl/AudioFactory.h"
+#include "kernel/input/impl/InputFactory.h"
 #include "kernel/window/impl/DisplayFactory.h"
 #include "platform/Backends.h"
+#include "platform/window/headless/CHeadlessDisplay.h"
 #include "os/os.h"
 #include "support/DebugCapture.h"
 #include "support/ScopedEnv.h"
@@ -35,22 +38,17 @@ protected:
   }
 
   void SetUp() override {
+    kernel_impl::SetKernelFactory(kernel_impl::DefaultKernelFactory());
     kernel_impl::SetDisplayFactory([] { return platform::CreateDisplay(platform::Backend::Headless); });
+    kernel_impl::SetAudioFactory([] { return platform::CreateAudio(platform::Backend::Headless); });
+    kernel_impl::SetInputFactory([] { return platform::CreateInput(platform::Backend::Headless); });
   }
 
   void TearDown() override {
     DestroyKernel();
-    kernel_impl::SetKernelFactory(kernel_impl::DefaultKernelFactory());
     kernel_impl::SetDisplayFactory(nullptr);
-  }
-
-  // The engine's own parts up to the graphics device; doubles for audio and input.
-  kernel_impl::KernelFactory RealUpToGraphics() {
-    kernel_impl::KernelFactory factory = kernel_impl::DefaultKernelFactory();
-    const kernel_impl::KernelFactory doubles = test::FakeKernelFactory(recorder);
-    factory.create_audio = doubles.create_audio;
-    factory.create_input = doubles.create_input;
-    return factory;
+    kernel_impl::SetAudioFactory(nullptr);
+    kernel_impl::SetInputFactory(nullptr);
   }
 
   std::string SaveFolder() const { return home / ".local/share/Maker/Smoke/"; }
@@ -60,19 +58,21 @@ protected:
   test::ScopedEnv data_env{"XDG_DATA_HOME", nullptr};
   test::ScopedEnv config_env{"XDG_CONFIG_HOME", nullptr};
   test::ScopedEnv box_env{"ZANT_NO_MESSAGE_BOX", "1"};
-  test::KernelRecorder recorder;
   test::DebugCapture debug;
   EngineDesc desc;
 };
 
 TEST_F(KernelSmokeTest, StartAndStopWriteTheLogFromFirstToLastLine) {
-  kernel_impl::SetKernelFactory(RealUpToGraphics());
   CreateKernel(desc);
   EXPECT_STREQ(kernel::store->GetSaveFolder(), SaveFolder().c_str());
   EXPECT_TRUE(kernel::fs.IsAlive());
   EXPECT_FALSE(kernel::fs->IsFilePacked("settings/graphics.xml"));
   ASSERT_TRUE(kernel::window.IsAlive());
   EXPECT_EQ(kernel::window->GetTitle(), "Smoke window");
+  ASSERT_TRUE(kernel::audio.IsAlive());
+  EXPECT_EQ(kernel::audio->GetSoundVolume(), desc.sample_volume);
+  ASSERT_TRUE(kernel::input.IsAlive());
+  EXPECT_FALSE(kernel::keyboard->IsAnyKeyDown());
   ASSERT_TRUE(kernel::graphics.IsAlive());
   EXPECT_EQ(kernel::graphics->GetWidth(), 1024);  // screen mode 4
   EXPECT_TRUE(kernel::graphics_internal.IsAlive());
@@ -96,32 +96,53 @@ TEST_F(KernelSmokeTest, StartAndStopWriteTheLogFromFirstToLastLine) {
   const size_t missing = log.find("File system: pak file missing.pak not found, work without it.");
   const size_t window = log.find("Window system (Windows common) creating...");
   const size_t graphics = log.find("Graphics system (DirectX 9) creating...");
+  const size_t audio = log.find("Audio system (BASS 2.4.5) creating...");
+  const size_t no_sound = log.find("using no sound.");
+  const size_t input = log.find("Input system (DirectInput 8.1) creating...");
+  const size_t input_off = log.find("Input system (DirectInput 8.1) destroying...");
+  const size_t audio_off = log.find("Audio system (BASS) destroying...");
   const size_t graphics_off = log.find("Graphics system (DirectX 9) destroying...");
   const size_t window_off = log.find("Window system (Windows common) destroying...");
   const size_t bye = log.find("All seems ok. Bye.");
   const size_t off = log.find("Log off.");
-  for (size_t at : {on, creating, folder, missing, window, graphics, graphics_off, window_off, bye, off})
+  for (size_t at : {on, creating, folder, missing, window, graphics, audio, no_sound, input, input_off, audio_off,
+                    graphics_off, window_off, bye, off})
     ASSERT_NE(at, std::string::npos) << log;
   EXPECT_LT(on, creating);
   EXPECT_LT(creating, folder);
   EXPECT_LT(folder, missing);
   EXPECT_LT(missing, window);
   EXPECT_LT(window, graphics);
-  EXPECT_LT(graphics, graphics_off);
+  EXPECT_LT(graphics, audio);
+  EXPECT_LT(audio, no_sound);
+  EXPECT_LT(no_sound, input);
+  EXPECT_LT(input, input_off);
+  EXPECT_LT(input_off, audio_off);
+  EXPECT_LT(audio_off, graphics_off);
   EXPECT_LT(graphics_off, window_off);
   EXPECT_LT(window_off, bye);
   EXPECT_LT(bye, off);
   EXPECT_EQ(log.substr(log.size() - 16), "</Body>\n</Html>\n");
 }
 
-TEST_F(KernelSmokeTest, APartStillMissingIsAFatalReportNamedInTheLog) {
-  kernel_impl::SetKernelFactory(kernel_impl::DefaultKernelFactory());
+// A headless display that cannot make a window: the creation crash, named in the log,
+// and a teardown that leaves every accessor empty.
+std::unique_ptr<platform::IPlatformDisplay> DisplayWithoutWindows() {
+  std::unique_ptr<platform::IPlatformDisplay> display = platform::CreateDisplay(platform::Backend::Headless);
+  static_cast<platform::CHeadlessDisplay*>(display.get())->SetCreateFailure("no screen");
+  return display;
+}
+
+TEST_F(KernelSmokeTest, AWindowThatCannotBeMadeIsAFatalReportNamedInTheLog) {
+  kernel_impl::SetDisplayFactory(&DisplayWithoutWindows);
   EXPECT_THROW(CreateKernel(desc), core::crush_exception);
-  EXPECT_EQ(kernel_impl::kernel_stage, 6);
+  EXPECT_EQ(kernel_impl::kernel_stage, 4);
   DestroyKernel();
   EXPECT_FALSE(kernel::log.IsAlive());
-  EXPECT_NE(test::ReadWholeFile(SaveFolder() + "log.html").find("Crash: Kernel part not available: audio"),
-            std::string::npos);
+  EXPECT_FALSE(kernel::window.IsAlive());
+  EXPECT_FALSE(os::io.IsAlive());
+  const std::string log = test::ReadWholeFile(SaveFolder() + "log.html");
+  EXPECT_NE(log.find("Crash: Can't create window"), std::string::npos) << log;
 }
 
 }  // namespace
