@@ -695,7 +695,7 @@ uint64_t CMixer::ChannelSecondsToBytes(AudioHandle channel, double seconds) {
 // --- Mixing ---------------------------------------------------------------------------
 
 bool CMixer::Fetch(Playback* playback, float* frame, uint64_t* index) {
-  if (playback->buffer_index == playback->buffer_frames) {
+  if (__builtin_expect(playback->buffer_index == playback->buffer_frames, 0)) {
     uint32_t got = playback->source->Read(playback->buffer.data(), kBufferFrames);
     if (got == 0 && playback->loop && playback->read_index > 0 && playback->source->Seek(0)) {
       playback->read_index = 0;
@@ -740,47 +740,86 @@ void CMixer::MixPlayback(uint32_t index, float* out, uint32_t frames) {
     p.primed = true;
   }
   const float global = static_cast<float>(global_volumes_[p.global]) / 10000.0f;
-  const double out_rate = static_cast<double>(frequency_);
-  for (uint32_t i = 0; i < frames; ++i) {
-    bool stop = false;
-    for (Slide& slide : p.slides) {
+  const double per_hz = 1.0 / static_cast<double>(frequency_);
+  uint32_t i = 0;
+  while (i < frames) {
+    // A segment ends where the first slide does, so each slide moves by a fixed step in it.
+    uint32_t count = frames - i;
+    float steps[kAttributeCount] = {0.0f, 0.0f, 0.0f};
+    for (int a = 0; a < kAttributeCount; ++a) {
+      const Slide& slide = p.slides[a];
       if (!slide.active) continue;
-      const int a = static_cast<int>(&slide - p.slides);
-      p.attributes[a] += (slide.target - p.attributes[a]) / static_cast<float>(slide.frames_left);
-      if (--slide.frames_left == 0) {
+      count = static_cast<uint32_t>(std::min<uint64_t>(count, slide.frames_left));
+      steps[a] = (slide.target - p.attributes[a]) / static_cast<float>(slide.frames_left);
+    }
+    float frequency = p.attributes[0];
+    float volume = p.attributes[1];
+    float pan = p.attributes[2];
+    bool ended = false;
+    uint32_t done = 0;
+    float* o = out + static_cast<size_t>(i) * 2;
+    // Locals, so the stores into `out` do not make the compiler reload them each frame.
+    double fraction = p.fraction;
+    float cur0 = p.cur[0], cur1 = p.cur[1], next0 = p.next[0], next1 = p.next[1];
+    for (; done < count; ++done) {
+      frequency += steps[0];
+      volume += steps[1];
+      pan += steps[2];
+      const float gain = volume * global;
+      const float left_gain = gain * std::min(1.0f, 1.0f - pan);
+      const float right_gain = gain * std::min(1.0f, 1.0f + pan);
+      const auto f = static_cast<float>(fraction);
+      o[2 * done] += (cur0 + (next0 - cur0) * f) * left_gain;
+      o[2 * done + 1] += (cur1 + (next1 - cur1) * f) * right_gain;
+      fraction += frequency * per_hz;
+      while (fraction >= 1.0) {
+        fraction -= 1.0;
+        if (!p.have_next) {
+          ended = true;
+          break;
+        }
+        cur0 = next0;
+        cur1 = next1;
+        p.position = p.next_index;
+        float frame[2];
+        p.have_next = Fetch(&p, frame, &p.next_index);
+        next0 = p.have_next ? frame[0] : 0.0f;
+        next1 = p.have_next ? frame[1] : 0.0f;
+      }
+      if (ended) {
+        ++done;
+        break;
+      }
+    }
+    p.fraction = fraction;
+    p.cur[0] = cur0;
+    p.cur[1] = cur1;
+    p.next[0] = next0;
+    p.next[1] = next1;
+    p.attributes[0] = frequency;
+    p.attributes[1] = volume;
+    p.attributes[2] = pan;
+    bool stop = false;
+    for (int a = 0; a < kAttributeCount; ++a) {
+      Slide& slide = p.slides[a];
+      if (!slide.active) continue;
+      slide.frames_left -= done;
+      if (slide.frames_left == 0) {
         p.attributes[a] = slide.target;
         slide.active = false;
         stop = stop || slide.stop_at_end;
       }
     }
-    const float volume = p.attributes[1] * global;
-    const float pan = p.attributes[2];
-    const float left_gain = volume * (pan > 0.0f ? 1.0f - pan : 1.0f);
-    const float right_gain = volume * (pan < 0.0f ? 1.0f + pan : 1.0f);
-    const auto f = static_cast<float>(p.fraction);
-    out[2 * i] += (p.cur[0] + (p.next[0] - p.cur[0]) * f) * left_gain;
-    out[2 * i + 1] += (p.cur[1] + (p.next[1] - p.cur[1]) * f) * right_gain;
+    if (ended) {
+      EndPlayback(index);
+      return;
+    }
     if (stop) {
       // Faded out: stopped like ChannelStop, so the handle still answers.
       p.state = kChannelStopped;
       return;
     }
-    p.fraction += p.attributes[0] / out_rate;
-    while (p.fraction >= 1.0) {
-      p.fraction -= 1.0;
-      if (!p.have_next) {
-        EndPlayback(index);
-        return;
-      }
-      p.cur[0] = p.next[0];
-      p.cur[1] = p.next[1];
-      p.position = p.next_index;
-      p.have_next = Fetch(&p, p.next, &p.next_index);
-      if (!p.have_next) {
-        p.next[0] = 0.0f;
-        p.next[1] = 0.0f;
-      }
-    }
+    i += done;
   }
 }
 
