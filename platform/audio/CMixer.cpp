@@ -21,6 +21,7 @@ constexpr int kMaxBufferMs = 5000;
 // 48 kHz stereo); longer sounds belong in streams.
 constexpr size_t kMaxSampleValues = size_t{1} << 24;
 constexpr int kAttributeCount = 3;
+constexpr double kOne = 4294967296.0;  // 1.0 in the mixer's 32.32 fixed point
 
 int AttributeIndex(int attribute) {
   switch (attribute) {
@@ -73,21 +74,24 @@ struct CMixer::Playback {
   int channels = 0;
   int state = kChannelStopped;
   bool loop = false;
-  bool ended = false;   // ran off its end: the next play starts over
-  bool primed = false;  // cur and next hold the frames around the position
+  bool ended = false;      // ran off its end: the next play starts over
+  bool exhausted = false;  // the source has no frame after the buffer's last
   float attributes[kAttributeCount] = {0.0f, 1.0f, 0.0f};
   Slide slides[kAttributeCount];
   uint64_t position = 0;  // the frame being heard
-  uint64_t next_index = 0;
-  uint64_t read_index = 0;  // the frame the next fetch gives
-  double fraction = 0.0;
-  float cur[2] = {0.0f, 0.0f};
-  float next[2] = {0.0f, 0.0f};
-  bool have_next = false;
-  std::vector<float> buffer = std::vector<float>(kBufferFrames * 2);
-  uint32_t buffer_frames = 0;
-  uint32_t buffer_index = 0;
+  // Stereo frames from the source. buffer[0] may be the last frame of the previous
+  // fill (the one being heard), so a loop's wrap can lie between buffer[0] and buffer[1].
+  std::vector<float> buffer = std::vector<float>((kBufferFrames + 1) * 2);
+  std::vector<float> raw = std::vector<float>(kBufferFrames * 2);  // as the source gives them
+  uint32_t count = 0;   // frames in buffer
+  uint32_t at = 0;      // the frame being heard, in buffer
+  double fraction = 0.0;  // how far towards buffer[at + 1]
+  uint64_t first_index = 0;  // source frame of buffer[0]
+  uint64_t base_index = 0;   // source frame of buffer[1]
+  uint64_t read_index = 0;   // the source frame the next read gives
   uint32_t owner = 0;  // the sample's slot, for sample playbacks
+
+  uint64_t IndexAt(uint32_t k) const { return k == 0 ? first_index : base_index + k - 1; }
 };
 
 struct CMixer::Sample {
@@ -305,10 +309,12 @@ void CMixer::ResetPlayback(Playback* playback) {
 void CMixer::Rewind(Playback* playback, uint64_t frame) {
   playback->position = frame;
   playback->read_index = frame;
+  playback->first_index = frame;
+  playback->base_index = frame;
   playback->fraction = 0.0;
-  playback->buffer_frames = 0;
-  playback->buffer_index = 0;
-  playback->primed = false;
+  playback->count = 0;
+  playback->at = 0;
+  playback->exhausted = false;
   playback->ended = false;
 }
 
@@ -694,23 +700,47 @@ uint64_t CMixer::ChannelSecondsToBytes(AudioHandle channel, double seconds) {
 
 // --- Mixing ---------------------------------------------------------------------------
 
-bool CMixer::Fetch(Playback* playback, float* frame, uint64_t* index) {
-  if (__builtin_expect(playback->buffer_index == playback->buffer_frames, 0)) {
-    uint32_t got = playback->source->Read(playback->buffer.data(), kBufferFrames);
-    if (got == 0 && playback->loop && playback->read_index > 0 && playback->source->Seek(0)) {
-      playback->read_index = 0;
-      got = playback->source->Read(playback->buffer.data(), kBufferFrames);
-    }
-    if (got == 0) return false;
-    playback->buffer_frames = got;
-    playback->buffer_index = 0;
+uint32_t CMixer::ReadInto(Playback* playback, uint32_t offset) {
+  IAudioSource& source = *playback->source;
+  uint64_t start = playback->read_index;
+  uint32_t got = source.Read(playback->raw.data(), kBufferFrames);
+  if (got == 0 && playback->loop && playback->read_index > 0 && source.Seek(0)) {
+    start = 0;
+    got = source.Read(playback->raw.data(), kBufferFrames);
   }
-  const float* in = playback->buffer.data() + static_cast<size_t>(playback->buffer_index) * playback->channels;
-  frame[0] = in[0];
-  frame[1] = playback->channels == 2 ? in[1] : in[0];
-  *index = playback->read_index;
-  ++playback->read_index;
-  ++playback->buffer_index;
+  float* to = playback->buffer.data() + static_cast<size_t>(offset) * 2;
+  const float* from = playback->raw.data();
+  if (playback->channels == 2) {
+    std::copy(from, from + static_cast<size_t>(got) * 2, to);
+  } else {
+    for (uint32_t i = 0; i < got; ++i) to[2 * i] = to[2 * i + 1] = from[i];
+  }
+  playback->read_index = start + got;
+  if (offset == 0) playback->first_index = start;
+  playback->base_index = offset == 0 ? start + 1 : start;
+  return got;
+}
+
+bool CMixer::Refill(Playback* playback) {
+  Playback& p = *playback;
+  while (p.at + 1 >= p.count) {
+    uint32_t keep = 0;
+    if (p.at < p.count) {
+      // The frame being heard moves to the front.
+      if (p.at != 0) {
+        p.first_index = p.IndexAt(p.at);
+        p.buffer[0] = p.buffer[2 * static_cast<size_t>(p.at)];
+        p.buffer[1] = p.buffer[2 * static_cast<size_t>(p.at) + 1];
+      }
+      p.at = 0;
+      keep = 1;
+    } else {
+      p.at -= p.count;  // a fast playback skipped past the buffer's end
+    }
+    const uint32_t got = ReadInto(&p, keep);
+    p.count = keep + got;
+    if (got == 0) return false;
+  }
   return true;
 }
 
@@ -725,77 +755,61 @@ void CMixer::EndPlayback(uint32_t index) {
 
 void CMixer::MixPlayback(uint32_t index, float* out, uint32_t frames) {
   Playback& p = *slots_[index].playback;
-  if (!p.primed) {
-    uint64_t at = 0;
-    if (!Fetch(&p, p.cur, &at)) {
-      EndPlayback(index);
-      return;
-    }
-    p.position = at;
-    p.have_next = Fetch(&p, p.next, &p.next_index);
-    if (!p.have_next) {
-      p.next[0] = 0.0f;
-      p.next[1] = 0.0f;
-    }
-    p.primed = true;
-  }
   const float global = static_cast<float>(global_volumes_[p.global]) / 10000.0f;
   const double per_hz = 1.0 / static_cast<double>(frequency_);
   uint32_t i = 0;
-  while (i < frames) {
+  bool ended = false;
+  while (i < frames && !ended) {
     // A segment ends where the first slide does, so each slide moves by a fixed step in it.
-    uint32_t count = frames - i;
+    uint32_t segment = frames - i;
     float steps[kAttributeCount] = {0.0f, 0.0f, 0.0f};
     for (int a = 0; a < kAttributeCount; ++a) {
       const Slide& slide = p.slides[a];
       if (!slide.active) continue;
-      count = static_cast<uint32_t>(std::min<uint64_t>(count, slide.frames_left));
+      segment = static_cast<uint32_t>(std::min<uint64_t>(segment, slide.frames_left));
       steps[a] = (slide.target - p.attributes[a]) / static_cast<float>(slide.frames_left);
     }
     float frequency = p.attributes[0];
     float volume = p.attributes[1];
     float pan = p.attributes[2];
-    bool ended = false;
-    uint32_t done = 0;
     float* o = out + static_cast<size_t>(i) * 2;
-    // Locals, so the stores into `out` do not make the compiler reload them each frame.
-    double fraction = p.fraction;
-    float cur0 = p.cur[0], cur1 = p.cur[1], next0 = p.next[0], next1 = p.next[1];
-    for (; done < count; ++done) {
-      frequency += steps[0];
-      volume += steps[1];
-      pan += steps[2];
-      const float gain = volume * global;
-      const float left_gain = gain * std::min(1.0f, 1.0f - pan);
-      const float right_gain = gain * std::min(1.0f, 1.0f + pan);
-      const auto f = static_cast<float>(fraction);
-      o[2 * done] += (cur0 + (next0 - cur0) * f) * left_gain;
-      o[2 * done + 1] += (cur1 + (next1 - cur1) * f) * right_gain;
-      fraction += frequency * per_hz;
-      while (fraction >= 1.0) {
-        fraction -= 1.0;
-        if (!p.have_next) {
-          ended = true;
-          break;
-        }
-        cur0 = next0;
-        cur1 = next1;
-        p.position = p.next_index;
-        float frame[2];
-        p.have_next = Fetch(&p, frame, &p.next_index);
-        next0 = p.have_next ? frame[0] : 0.0f;
-        next1 = p.have_next ? frame[1] : 0.0f;
-      }
-      if (ended) {
-        ++done;
+    uint32_t done = 0;
+    while (done < segment) {
+      if (p.at + 1 >= p.count && !p.exhausted && !Refill(&p)) p.exhausted = true;
+      if (p.at >= p.count) {
+        ended = true;
         break;
       }
+      // Locals, so the stores into `out` do not make the compiler reload them each frame.
+      const float* __restrict b = p.buffer.data();
+      float* __restrict to = o;
+      const float step0 = steps[0], step1 = steps[1], step2 = steps[2];
+      uint32_t at = p.at;
+      // 32.32 fixed point: the position's carry chain stays in integer registers.
+      uint64_t fraction = static_cast<uint64_t>(p.fraction * kOne);
+      const uint32_t last = p.count - 1;
+      // At the last frame of a source that has ended, the next one is silence.
+      const uint32_t stop_at = at < last ? last : at + 1;
+      const float zero[2] = {0.0f, 0.0f};
+      for (; done < segment && at < stop_at; ++done) {
+        frequency += step0;
+        volume += step1;
+        pan += step2;
+        const float gain = volume * global;
+        const float left_gain = gain * std::min(1.0f, 1.0f - pan);
+        const float right_gain = gain * std::min(1.0f, 1.0f + pan);
+        const float* c = b + 2 * static_cast<size_t>(at);
+        const float* n = at < last ? c + 2 : zero;
+        const auto f = static_cast<float>(static_cast<uint32_t>(fraction)) * static_cast<float>(1.0 / kOne);
+        to[2 * done] += (c[0] + (n[0] - c[0]) * f) * left_gain;
+        to[2 * done + 1] += (c[1] + (n[1] - c[1]) * f) * right_gain;
+        fraction += static_cast<uint64_t>(static_cast<double>(frequency) * per_hz * kOne);
+        at += static_cast<uint32_t>(fraction >> 32);
+        fraction &= 0xFFFFFFFFu;
+      }
+      p.at = at;
+      p.fraction = static_cast<double>(fraction) / kOne;
     }
-    p.fraction = fraction;
-    p.cur[0] = cur0;
-    p.cur[1] = cur1;
-    p.next[0] = next0;
-    p.next[1] = next1;
     p.attributes[0] = frequency;
     p.attributes[1] = volume;
     p.attributes[2] = pan;
@@ -810,17 +824,19 @@ void CMixer::MixPlayback(uint32_t index, float* out, uint32_t frames) {
         stop = stop || slide.stop_at_end;
       }
     }
-    if (ended) {
-      EndPlayback(index);
-      return;
-    }
-    if (stop) {
+    if (stop && !ended) {
       // Faded out: stopped like ChannelStop, so the handle still answers.
+      p.position = p.IndexAt(p.at);
       p.state = kChannelStopped;
       return;
     }
     i += done;
   }
+  if (ended) {
+    EndPlayback(index);
+    return;
+  }
+  p.position = p.IndexAt(p.at);
 }
 
 void CMixer::Mix(float* out, uint32_t frames) {

@@ -89,7 +89,8 @@ private:
   AudioHandle AddChannelSource(Kind kind, std::unique_ptr<IAudioSource> source);
   void ResetPlayback(Playback* playback);
   void Rewind(Playback* playback, uint64_t frame);
-  bool Fetch(Playback* playback, float* frame, uint64_t* index);
+  uint32_t ReadInto(Playback* playback, uint32_t offset);
+  bool Refill(Playback* playback);
   void EndPlayback(uint32_t index);
   void MixPlayback(uint32_t index, float* out, uint32_t frames);
   bool Fail(int error);
