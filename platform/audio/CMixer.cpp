@@ -21,6 +21,8 @@ constexpr int kMaxBufferMs = 5000;
 // 48 kHz stereo); longer sounds belong in streams.
 constexpr size_t kMaxSampleValues = size_t{1} << 24;
 constexpr int kAttributeCount = 3;
+// Gains and rate are held for this many frames while they slide.
+constexpr uint32_t kRampFrames = 32;
 constexpr double kOne = 4294967296.0;  // 1.0 in the mixer's 32.32 fixed point
 
 int AttributeIndex(int attribute) {
@@ -769,9 +771,9 @@ void CMixer::MixPlayback(uint32_t index, float* out, uint32_t frames) {
       segment = static_cast<uint32_t>(std::min<uint64_t>(segment, slide.frames_left));
       steps[a] = (slide.target - p.attributes[a]) / static_cast<float>(slide.frames_left);
     }
-    float frequency = p.attributes[0];
-    float volume = p.attributes[1];
-    float pan = p.attributes[2];
+    const float frequency = p.attributes[0];
+    const float volume = p.attributes[1];
+    const float pan = p.attributes[2];
     float* o = out + static_cast<size_t>(i) * 2;
     uint32_t done = 0;
     while (done < segment) {
@@ -780,39 +782,65 @@ void CMixer::MixPlayback(uint32_t index, float* out, uint32_t frames) {
         ended = true;
         break;
       }
+      // Gains and rate hold for a short ramp, taken at its middle: a slide still moves
+      // smoothly, and the frame loop stays small.
+      const bool sliding = steps[0] != 0.0f || steps[1] != 0.0f || steps[2] != 0.0f;
+      const uint32_t ramp_end = sliding ? std::min(segment, done + kRampFrames) : segment;
+      const float middle = static_cast<float>(done) + 0.5f * static_cast<float>(ramp_end - done + 1);
+      const float gain = (volume + steps[1] * middle) * global;
+      const float ramp_pan = pan + steps[2] * middle;
+      const float left_gain = gain * std::min(1.0f, 1.0f - ramp_pan);
+      const float right_gain = gain * std::min(1.0f, 1.0f + ramp_pan);
+      const double rate = static_cast<double>(frequency + steps[0] * middle);
+      // 32.32 fixed point, so the position's carry chain stays in integer registers.
+      const auto advance = static_cast<uint64_t>(rate * per_hz * kOne);
       // Locals, so the stores into `out` do not make the compiler reload them each frame.
       const float* __restrict b = p.buffer.data();
       float* __restrict to = o;
-      const float step0 = steps[0], step1 = steps[1], step2 = steps[2];
       uint32_t at = p.at;
-      // 32.32 fixed point: the position's carry chain stays in integer registers.
       uint64_t fraction = static_cast<uint64_t>(p.fraction * kOne);
       const uint32_t last = p.count - 1;
-      // At the last frame of a source that has ended, the next one is silence.
-      const uint32_t stop_at = at < last ? last : at + 1;
-      const float zero[2] = {0.0f, 0.0f};
-      for (; done < segment && at < stop_at; ++done) {
-        frequency += step0;
-        volume += step1;
-        pan += step2;
-        const float gain = volume * global;
-        const float left_gain = gain * std::min(1.0f, 1.0f - pan);
-        const float right_gain = gain * std::min(1.0f, 1.0f + pan);
+      const float to_fraction = static_cast<float>(1.0 / kOne);
+      if (at < last && fraction == 0 && advance == (uint64_t{1} << 32)) {
+        // At the source's own rate every frame is heard as it is.
+        const uint32_t run = std::min(ramp_end - done, last - at);
         const float* c = b + 2 * static_cast<size_t>(at);
-        const float* n = at < last ? c + 2 : zero;
-        const auto f = static_cast<float>(static_cast<uint32_t>(fraction)) * static_cast<float>(1.0 / kOne);
-        to[2 * done] += (c[0] + (n[0] - c[0]) * f) * left_gain;
-        to[2 * done + 1] += (c[1] + (n[1] - c[1]) * f) * right_gain;
-        fraction += static_cast<uint64_t>(static_cast<double>(frequency) * per_hz * kOne);
-        at += static_cast<uint32_t>(fraction >> 32);
-        fraction &= 0xFFFFFFFFu;
+        float* d = to + 2 * static_cast<size_t>(done);
+        for (uint32_t k = 0; k < run; ++k) {
+          d[2 * k] += c[2 * k] * left_gain;
+          d[2 * k + 1] += c[2 * k + 1] * right_gain;
+        }
+        done += run;
+        at += run;
+      } else if (at < last) {
+        for (; done < ramp_end && at < last; ++done) {
+          const float* c = b + 2 * static_cast<size_t>(at);
+          const auto f = static_cast<float>(static_cast<uint32_t>(fraction)) * to_fraction;
+          to[2 * done] += (c[0] + (c[2] - c[0]) * f) * left_gain;
+          to[2 * done + 1] += (c[1] + (c[3] - c[1]) * f) * right_gain;
+          fraction += advance;
+          at += static_cast<uint32_t>(fraction >> 32);
+          fraction &= 0xFFFFFFFFu;
+        }
+      } else {
+        // The last frame of a source that has ended: the one after it is silence.
+        const float* c = b + 2 * static_cast<size_t>(at);
+        for (; done < ramp_end && at == last; ++done) {
+          const float keep = 1.0f - static_cast<float>(static_cast<uint32_t>(fraction)) * to_fraction;
+          to[2 * done] += c[0] * keep * left_gain;
+          to[2 * done + 1] += c[1] * keep * right_gain;
+          fraction += advance;
+          at += static_cast<uint32_t>(fraction >> 32);
+          fraction &= 0xFFFFFFFFu;
+        }
       }
       p.at = at;
       p.fraction = static_cast<double>(fraction) / kOne;
     }
-    p.attributes[0] = frequency;
-    p.attributes[1] = volume;
-    p.attributes[2] = pan;
+    const auto moved = static_cast<float>(done);
+    p.attributes[0] = frequency + steps[0] * moved;
+    p.attributes[1] = volume + steps[1] * moved;
+    p.attributes[2] = pan + steps[2] * moved;
     bool stop = false;
     for (int a = 0; a < kAttributeCount; ++a) {
       Slide& slide = p.slides[a];
