@@ -2,6 +2,10 @@
 // play, modules through libxmp, all mixed by Mix into float stereo at the rate given to
 // Init. Without an output (or with the "no sound" device) nothing calls Mix but the
 // caller, which is how tests drive it frame by frame.
+//
+// Stop stops every playback (handles stay valid) and silences the output until Start, so
+// a restart is Stop then Start. A sample playback's handle is spent when it runs to its
+// end or is taken over; a fade to -1 stops it like ChannelStop.
 #pragma once
 
 #include <cstdint>

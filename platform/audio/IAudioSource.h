@@ -1,5 +1,6 @@
 // A source of PCM frames that a playback pulls while it is mixed. Read and Seek run
-// on the output thread under the mixer's lock, so they must not log or allocate.
+// on the output thread under the mixer's lock, so they touch nothing but the source:
+// no log, no engine code, no file but the source's own.
 #pragma once
 
 #include <cstdint>
