@@ -43,14 +43,16 @@ bool DecodeOggWhole(const void* data, size_t size, PcmData* pcm, int* error) {
   for (;;) {
     const uint32_t got = source->Read(block.data(), 4096);
     if (got == 0) break;
-    const size_t values = static_cast<size_t>(got) * static_cast<size_t>(pcm->channels);
-    if (pcm->samples.size() + values > kMaxSampleValues) {
+    const size_t channels = static_cast<size_t>(pcm->channels);
+    if (pcm->samples.size() + size_t{got} * channels > kMaxSampleValues) {
       *error = kAudioErrorMemory;
       return false;
     }
-    for (size_t i = 0; i < values; ++i) {
-      const float v = std::clamp(block[i], -1.0f, 1.0f) * 32767.0f;
-      pcm->samples.push_back(static_cast<int16_t>(std::lround(v)));
+    for (size_t i = 0; i < got; ++i) {
+      for (size_t c = 0; c < channels; ++c) {
+        const float v = std::clamp(block[2 * i + c], -1.0f, 1.0f) * 32767.0f;
+        pcm->samples.push_back(static_cast<int16_t>(std::lround(v)));
+      }
     }
   }
   return true;
@@ -84,7 +86,6 @@ struct CMixer::Playback {
   // Stereo frames from the source. buffer[0] may be the last frame of the previous
   // fill (the one being heard), so a loop's wrap can lie between buffer[0] and buffer[1].
   std::vector<float> buffer = std::vector<float>((kBufferFrames + 1) * 2);
-  std::vector<float> raw = std::vector<float>(kBufferFrames * 2);  // as the source gives them
   uint32_t count = 0;   // frames in buffer
   uint32_t at = 0;      // the frame being heard, in buffer
   double fraction = 0.0;  // how far towards buffer[at + 1]
@@ -705,17 +706,11 @@ uint64_t CMixer::ChannelSecondsToBytes(AudioHandle channel, double seconds) {
 uint32_t CMixer::ReadInto(Playback* playback, uint32_t offset) {
   IAudioSource& source = *playback->source;
   uint64_t start = playback->read_index;
-  uint32_t got = source.Read(playback->raw.data(), kBufferFrames);
+  float* to = playback->buffer.data() + static_cast<size_t>(offset) * 2;
+  uint32_t got = source.Read(to, kBufferFrames);
   if (got == 0 && playback->loop && playback->read_index > 0 && source.Seek(0)) {
     start = 0;
-    got = source.Read(playback->raw.data(), kBufferFrames);
-  }
-  float* to = playback->buffer.data() + static_cast<size_t>(offset) * 2;
-  const float* from = playback->raw.data();
-  if (playback->channels == 2) {
-    std::copy(from, from + static_cast<size_t>(got) * 2, to);
-  } else {
-    for (uint32_t i = 0; i < got; ++i) to[2 * i] = to[2 * i + 1] = from[i];
+    got = source.Read(to, kBufferFrames);
   }
   playback->read_index = start + got;
   if (offset == 0) playback->first_index = start;
@@ -815,7 +810,7 @@ void CMixer::MixPlayback(uint32_t index, float* out, uint32_t frames) {
       } else if (at < last) {
         for (; done < ramp_end && at < last; ++done) {
           const float* c = b + 2 * static_cast<size_t>(at);
-          const auto f = static_cast<float>(static_cast<uint32_t>(fraction)) * to_fraction;
+          const auto f = static_cast<float>(static_cast<int64_t>(fraction)) * to_fraction;
           to[2 * done] += (c[0] + (c[2] - c[0]) * f) * left_gain;
           to[2 * done + 1] += (c[1] + (c[3] - c[1]) * f) * right_gain;
           fraction += advance;
@@ -826,7 +821,7 @@ void CMixer::MixPlayback(uint32_t index, float* out, uint32_t frames) {
         // The last frame of a source that has ended: the one after it is silence.
         const float* c = b + 2 * static_cast<size_t>(at);
         for (; done < ramp_end && at == last; ++done) {
-          const float keep = 1.0f - static_cast<float>(static_cast<uint32_t>(fraction)) * to_fraction;
+          const float keep = 1.0f - static_cast<float>(static_cast<int64_t>(fraction)) * to_fraction;
           to[2 * done] += c[0] * keep * left_gain;
           to[2 * done + 1] += c[1] * keep * right_gain;
           fraction += advance;
