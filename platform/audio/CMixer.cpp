@@ -18,7 +18,7 @@ constexpr uint32_t kBufferFrames = 256;
 constexpr int kMaxFrequency = 1000000;
 constexpr int kMaxBufferMs = 5000;
 // A sample decoded at load may not grow past this many 16-bit values (about 190 s of
-// 48 kHz stereo); longer sounds belong in streams.
+// 44.1 kHz stereo); longer sounds belong in streams.
 constexpr size_t kMaxSampleValues = size_t{1} << 24;
 constexpr int kAttributeCount = 3;
 // Gains and rate are held for this many frames while they slide.
