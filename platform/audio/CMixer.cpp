@@ -18,9 +18,12 @@ constexpr uint32_t kBufferFrames = 256;
 constexpr int kMaxFrequency = 1000000;
 constexpr int kMaxBufferMs = 5000;
 // A sample decoded at load may not grow past this many 16-bit values (about 190 s of
-// 48 kHz stereo); longer sounds belong in streams.
+// 44.1 kHz stereo); longer sounds belong in streams.
 constexpr size_t kMaxSampleValues = size_t{1} << 24;
 constexpr int kAttributeCount = 3;
+// Gains and rate are held for this many frames while they slide.
+constexpr uint32_t kRampFrames = 32;
+constexpr double kOne = 4294967296.0;  // 1.0 in the mixer's 32.32 fixed point
 
 int AttributeIndex(int attribute) {
   switch (attribute) {
@@ -40,14 +43,16 @@ bool DecodeOggWhole(const void* data, size_t size, PcmData* pcm, int* error) {
   for (;;) {
     const uint32_t got = source->Read(block.data(), 4096);
     if (got == 0) break;
-    const size_t values = static_cast<size_t>(got) * static_cast<size_t>(pcm->channels);
-    if (pcm->samples.size() + values > kMaxSampleValues) {
+    const size_t channels = static_cast<size_t>(pcm->channels);
+    if (pcm->samples.size() + size_t{got} * channels > kMaxSampleValues) {
       *error = kAudioErrorMemory;
       return false;
     }
-    for (size_t i = 0; i < values; ++i) {
-      const float v = std::clamp(block[i], -1.0f, 1.0f) * 32767.0f;
-      pcm->samples.push_back(static_cast<int16_t>(std::lround(v)));
+    for (size_t i = 0; i < got; ++i) {
+      for (size_t c = 0; c < channels; ++c) {
+        const float v = std::clamp(block[2 * i + c], -1.0f, 1.0f) * 32767.0f;
+        pcm->samples.push_back(static_cast<int16_t>(std::lround(v)));
+      }
     }
   }
   return true;
@@ -73,21 +78,23 @@ struct CMixer::Playback {
   int channels = 0;
   int state = kChannelStopped;
   bool loop = false;
-  bool ended = false;   // ran off its end: the next play starts over
-  bool primed = false;  // cur and next hold the frames around the position
+  bool ended = false;      // ran off its end: the next play starts over
+  bool exhausted = false;  // the source has no frame after the buffer's last
   float attributes[kAttributeCount] = {0.0f, 1.0f, 0.0f};
   Slide slides[kAttributeCount];
   uint64_t position = 0;  // the frame being heard
-  uint64_t next_index = 0;
-  uint64_t read_index = 0;  // the frame the next fetch gives
-  double fraction = 0.0;
-  float cur[2] = {0.0f, 0.0f};
-  float next[2] = {0.0f, 0.0f};
-  bool have_next = false;
-  std::vector<float> buffer = std::vector<float>(kBufferFrames * 2);
-  uint32_t buffer_frames = 0;
-  uint32_t buffer_index = 0;
+  // Stereo frames from the source. buffer[0] may be the last frame of the previous
+  // fill (the one being heard), so a loop's wrap can lie between buffer[0] and buffer[1].
+  std::vector<float> buffer = std::vector<float>((kBufferFrames + 1) * 2);
+  uint32_t count = 0;   // frames in buffer
+  uint32_t at = 0;      // the frame being heard, in buffer
+  double fraction = 0.0;  // how far towards buffer[at + 1]
+  uint64_t first_index = 0;  // source frame of buffer[0]
+  uint64_t base_index = 0;   // source frame of buffer[1]
+  uint64_t read_index = 0;   // the source frame the next read gives
   uint32_t owner = 0;  // the sample's slot, for sample playbacks
+
+  uint64_t IndexAt(uint32_t k) const { return k == 0 ? first_index : base_index + k - 1; }
 };
 
 struct CMixer::Sample {
@@ -305,10 +312,12 @@ void CMixer::ResetPlayback(Playback* playback) {
 void CMixer::Rewind(Playback* playback, uint64_t frame) {
   playback->position = frame;
   playback->read_index = frame;
+  playback->first_index = frame;
+  playback->base_index = frame;
   playback->fraction = 0.0;
-  playback->buffer_frames = 0;
-  playback->buffer_index = 0;
-  playback->primed = false;
+  playback->count = 0;
+  playback->at = 0;
+  playback->exhausted = false;
   playback->ended = false;
 }
 
@@ -694,23 +703,41 @@ uint64_t CMixer::ChannelSecondsToBytes(AudioHandle channel, double seconds) {
 
 // --- Mixing ---------------------------------------------------------------------------
 
-bool CMixer::Fetch(Playback* playback, float* frame, uint64_t* index) {
-  if (playback->buffer_index == playback->buffer_frames) {
-    uint32_t got = playback->source->Read(playback->buffer.data(), kBufferFrames);
-    if (got == 0 && playback->loop && playback->read_index > 0 && playback->source->Seek(0)) {
-      playback->read_index = 0;
-      got = playback->source->Read(playback->buffer.data(), kBufferFrames);
-    }
-    if (got == 0) return false;
-    playback->buffer_frames = got;
-    playback->buffer_index = 0;
+uint32_t CMixer::ReadInto(Playback* playback, uint32_t offset) {
+  IAudioSource& source = *playback->source;
+  uint64_t start = playback->read_index;
+  float* to = playback->buffer.data() + static_cast<size_t>(offset) * 2;
+  uint32_t got = source.Read(to, kBufferFrames);
+  if (got == 0 && playback->loop && playback->read_index > 0 && source.Seek(0)) {
+    start = 0;
+    got = source.Read(to, kBufferFrames);
   }
-  const float* in = playback->buffer.data() + static_cast<size_t>(playback->buffer_index) * playback->channels;
-  frame[0] = in[0];
-  frame[1] = playback->channels == 2 ? in[1] : in[0];
-  *index = playback->read_index;
-  ++playback->read_index;
-  ++playback->buffer_index;
+  playback->read_index = start + got;
+  if (offset == 0) playback->first_index = start;
+  playback->base_index = offset == 0 ? start + 1 : start;
+  return got;
+}
+
+bool CMixer::Refill(Playback* playback) {
+  Playback& p = *playback;
+  while (p.at + 1 >= p.count) {
+    uint32_t keep = 0;
+    if (p.at < p.count) {
+      // The frame being heard moves to the front.
+      if (p.at != 0) {
+        p.first_index = p.IndexAt(p.at);
+        p.buffer[0] = p.buffer[2 * static_cast<size_t>(p.at)];
+        p.buffer[1] = p.buffer[2 * static_cast<size_t>(p.at) + 1];
+      }
+      p.at = 0;
+      keep = 1;
+    } else {
+      p.at -= p.count;  // a fast playback skipped past the buffer's end
+    }
+    const uint32_t got = ReadInto(&p, keep);
+    p.count = keep + got;
+    if (got == 0) return false;
+  }
   return true;
 }
 
@@ -725,63 +752,114 @@ void CMixer::EndPlayback(uint32_t index) {
 
 void CMixer::MixPlayback(uint32_t index, float* out, uint32_t frames) {
   Playback& p = *slots_[index].playback;
-  if (!p.primed) {
-    uint64_t at = 0;
-    if (!Fetch(&p, p.cur, &at)) {
-      EndPlayback(index);
-      return;
-    }
-    p.position = at;
-    p.have_next = Fetch(&p, p.next, &p.next_index);
-    if (!p.have_next) {
-      p.next[0] = 0.0f;
-      p.next[1] = 0.0f;
-    }
-    p.primed = true;
-  }
   const float global = static_cast<float>(global_volumes_[p.global]) / 10000.0f;
-  const double out_rate = static_cast<double>(frequency_);
-  for (uint32_t i = 0; i < frames; ++i) {
-    bool stop = false;
-    for (Slide& slide : p.slides) {
+  const double per_hz = 1.0 / static_cast<double>(frequency_);
+  uint32_t i = 0;
+  bool ended = false;
+  while (i < frames && !ended) {
+    // A segment ends where the first slide does, so each slide moves by a fixed step in it.
+    uint32_t segment = frames - i;
+    float steps[kAttributeCount] = {0.0f, 0.0f, 0.0f};
+    for (int a = 0; a < kAttributeCount; ++a) {
+      const Slide& slide = p.slides[a];
       if (!slide.active) continue;
-      const int a = static_cast<int>(&slide - p.slides);
-      p.attributes[a] += (slide.target - p.attributes[a]) / static_cast<float>(slide.frames_left);
-      if (--slide.frames_left == 0) {
+      segment = static_cast<uint32_t>(std::min<uint64_t>(segment, slide.frames_left));
+      steps[a] = (slide.target - p.attributes[a]) / static_cast<float>(slide.frames_left);
+    }
+    const float frequency = p.attributes[0];
+    const float volume = p.attributes[1];
+    const float pan = p.attributes[2];
+    float* o = out + static_cast<size_t>(i) * 2;
+    uint32_t done = 0;
+    while (done < segment) {
+      if (p.at + 1 >= p.count && !p.exhausted && !Refill(&p)) p.exhausted = true;
+      if (p.at >= p.count) {
+        ended = true;
+        break;
+      }
+      // Gains and rate hold for a short ramp, taken at its middle: a slide still moves
+      // smoothly, and the frame loop stays small.
+      const bool sliding = steps[0] != 0.0f || steps[1] != 0.0f || steps[2] != 0.0f;
+      const uint32_t ramp_end = sliding ? std::min(segment, done + kRampFrames) : segment;
+      const float middle = static_cast<float>(done) + 0.5f * static_cast<float>(ramp_end - done + 1);
+      const float gain = (volume + steps[1] * middle) * global;
+      const float ramp_pan = pan + steps[2] * middle;
+      const float left_gain = gain * std::min(1.0f, 1.0f - ramp_pan);
+      const float right_gain = gain * std::min(1.0f, 1.0f + ramp_pan);
+      const double rate = static_cast<double>(frequency + steps[0] * middle);
+      // 32.32 fixed point, so the position's carry chain stays in integer registers.
+      const auto advance = static_cast<uint64_t>(rate * per_hz * kOne);
+      // Locals, so the stores into `out` do not make the compiler reload them each frame.
+      const float* __restrict b = p.buffer.data();
+      float* __restrict to = o;
+      uint32_t at = p.at;
+      uint64_t fraction = static_cast<uint64_t>(p.fraction * kOne);
+      const uint32_t last = p.count - 1;
+      const float to_fraction = static_cast<float>(1.0 / kOne);
+      if (at < last && fraction == 0 && advance == (uint64_t{1} << 32)) {
+        // At the source's own rate every frame is heard as it is.
+        const uint32_t run = std::min(ramp_end - done, last - at);
+        const float* c = b + 2 * static_cast<size_t>(at);
+        float* d = to + 2 * static_cast<size_t>(done);
+        for (uint32_t k = 0; k < run; ++k) {
+          d[2 * k] += c[2 * k] * left_gain;
+          d[2 * k + 1] += c[2 * k + 1] * right_gain;
+        }
+        done += run;
+        at += run;
+      } else if (at < last) {
+        for (; done < ramp_end && at < last; ++done) {
+          const float* c = b + 2 * static_cast<size_t>(at);
+          const auto f = static_cast<float>(static_cast<int64_t>(fraction)) * to_fraction;
+          to[2 * done] += (c[0] + (c[2] - c[0]) * f) * left_gain;
+          to[2 * done + 1] += (c[1] + (c[3] - c[1]) * f) * right_gain;
+          fraction += advance;
+          at += static_cast<uint32_t>(fraction >> 32);
+          fraction &= 0xFFFFFFFFu;
+        }
+      } else {
+        // The last frame of a source that has ended: the one after it is silence.
+        const float* c = b + 2 * static_cast<size_t>(at);
+        for (; done < ramp_end && at == last; ++done) {
+          const float keep = 1.0f - static_cast<float>(static_cast<int64_t>(fraction)) * to_fraction;
+          to[2 * done] += c[0] * keep * left_gain;
+          to[2 * done + 1] += c[1] * keep * right_gain;
+          fraction += advance;
+          at += static_cast<uint32_t>(fraction >> 32);
+          fraction &= 0xFFFFFFFFu;
+        }
+      }
+      p.at = at;
+      p.fraction = static_cast<double>(fraction) / kOne;
+    }
+    const auto moved = static_cast<float>(done);
+    p.attributes[0] = frequency + steps[0] * moved;
+    p.attributes[1] = volume + steps[1] * moved;
+    p.attributes[2] = pan + steps[2] * moved;
+    bool stop = false;
+    for (int a = 0; a < kAttributeCount; ++a) {
+      Slide& slide = p.slides[a];
+      if (!slide.active) continue;
+      slide.frames_left -= done;
+      if (slide.frames_left == 0) {
         p.attributes[a] = slide.target;
         slide.active = false;
         stop = stop || slide.stop_at_end;
       }
     }
-    const float volume = p.attributes[1] * global;
-    const float pan = p.attributes[2];
-    const float left_gain = volume * (pan > 0.0f ? 1.0f - pan : 1.0f);
-    const float right_gain = volume * (pan < 0.0f ? 1.0f + pan : 1.0f);
-    const auto f = static_cast<float>(p.fraction);
-    out[2 * i] += (p.cur[0] + (p.next[0] - p.cur[0]) * f) * left_gain;
-    out[2 * i + 1] += (p.cur[1] + (p.next[1] - p.cur[1]) * f) * right_gain;
-    if (stop) {
+    if (stop && !ended) {
       // Faded out: stopped like ChannelStop, so the handle still answers.
+      p.position = p.IndexAt(p.at);
       p.state = kChannelStopped;
       return;
     }
-    p.fraction += p.attributes[0] / out_rate;
-    while (p.fraction >= 1.0) {
-      p.fraction -= 1.0;
-      if (!p.have_next) {
-        EndPlayback(index);
-        return;
-      }
-      p.cur[0] = p.next[0];
-      p.cur[1] = p.next[1];
-      p.position = p.next_index;
-      p.have_next = Fetch(&p, p.next, &p.next_index);
-      if (!p.have_next) {
-        p.next[0] = 0.0f;
-        p.next[1] = 0.0f;
-      }
-    }
+    i += done;
   }
+  if (ended) {
+    EndPlayback(index);
+    return;
+  }
+  p.position = p.IndexAt(p.at);
 }
 
 void CMixer::Mix(float* out, uint32_t frames) {

@@ -2,6 +2,10 @@
 // play, modules through libxmp, all mixed by Mix into float stereo at the rate given to
 // Init. Without an output (or with the "no sound" device) nothing calls Mix but the
 // caller, which is how tests drive it frame by frame.
+//
+// Stop stops every playback (handles stay valid) and silences the output until Start, so
+// a restart is Stop then Start. A sample playback's handle is spent when it runs to its
+// end or is taken over; a fade to -1 stops it like ChannelStop.
 #pragma once
 
 #include <cstdint>
@@ -89,7 +93,8 @@ private:
   AudioHandle AddChannelSource(Kind kind, std::unique_ptr<IAudioSource> source);
   void ResetPlayback(Playback* playback);
   void Rewind(Playback* playback, uint64_t frame);
-  bool Fetch(Playback* playback, float* frame, uint64_t* index);
+  uint32_t ReadInto(Playback* playback, uint32_t offset);
+  bool Refill(Playback* playback);
   void EndPlayback(uint32_t index);
   void MixPlayback(uint32_t index, float* out, uint32_t frames);
   bool Fail(int error);

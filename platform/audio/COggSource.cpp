@@ -120,8 +120,11 @@ uint32_t COggSource::Read(float* out, uint32_t frames) {
       had_error_ = true;
       break;
     }
+    const float* left = pcm[0];
+    const float* right = pcm[channels_ - 1];
     for (long i = 0; i < got; ++i) {
-      for (int c = 0; c < channels_; ++c) out[(done + static_cast<uint32_t>(i)) * channels_ + c] = pcm[c][i];
+      out[(done + static_cast<uint32_t>(i)) * 2] = left[i];
+      out[(done + static_cast<uint32_t>(i)) * 2 + 1] = right[i];
     }
     done += static_cast<uint32_t>(got);
   }

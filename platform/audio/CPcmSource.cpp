@@ -16,7 +16,12 @@ uint32_t CPcmSource::Read(float* out, uint32_t frames) {
   const auto count = static_cast<uint32_t>(std::min<uint64_t>(frames, total - frame_));
   const size_t channels = static_cast<size_t>(pcm_->channels);
   const int16_t* in = pcm_->samples.data() + frame_ * channels;
-  for (size_t i = 0; i < count * channels; ++i) out[i] = static_cast<float>(in[i]) * (1.0f / 32768.0f);
+  constexpr float kScale = 1.0f / 32768.0f;
+  if (channels == 2) {
+    for (size_t i = 0; i < size_t{count} * 2; ++i) out[i] = static_cast<float>(in[i]) * kScale;
+  } else {
+    for (size_t i = 0; i < count; ++i) out[2 * i] = out[2 * i + 1] = static_cast<float>(in[i]) * kScale;
+  }
   frame_ += count;
   return count;
 }

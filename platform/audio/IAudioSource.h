@@ -1,5 +1,6 @@
 // A source of PCM frames that a playback pulls while it is mixed. Read and Seek run
-// on the output thread under the mixer's lock, so they must not log or allocate.
+// on the output thread under the mixer's lock, so they touch nothing but the source:
+// no log, no engine code, no file but the source's own.
 #pragma once
 
 #include <cstdint>
@@ -10,8 +11,9 @@ class IAudioSource {
 public:
   virtual ~IAudioSource() = default;
   virtual int Rate() const = 0;
-  virtual int Channels() const = 0;  // 1 or 2
-  // Up to `frames` interleaved frames scaled to -1..1; 0 at the end.
+  virtual int Channels() const = 0;  // the source's own: 1 or 2
+  // Up to `frames` stereo frames scaled to -1..1 (a mono source gives each value to both
+  // sides, which spares the mixer a pass); 0 at the end.
   virtual uint32_t Read(float* out, uint32_t frames) = 0;
   // False when the frame lies past the end or the source cannot seek.
   virtual bool Seek(uint64_t frame) = 0;

@@ -146,6 +146,35 @@ TEST_F(MixerTest, DoubleFrequencyEndsAOneSecondSampleAfterHalfASecond) {
   EXPECT_EQ(Rms(out, 0, 450, 882), 0.0);
 }
 
+// Rising zero crossings per second of the left side: the pitch heard.
+double Pitch(const std::vector<float>& stereo, size_t from, size_t to, int rate) {
+  int crossings = 0;
+  for (size_t i = from + 1; i < to; ++i) {
+    if (stereo[2 * (i - 1)] < 0.0f && stereo[2 * i] >= 0.0f) ++crossings;
+  }
+  return crossings * static_cast<double>(rate) / static_cast<double>(to - from);
+}
+
+TEST_F(MixerTest, ResamplingKeepsTheLevelAndMovesThePitchWithTheFrequency) {
+  struct Case {
+    int source_rate;
+    double speed;
+    double pitch;
+  };
+  const Case cases[] = {{44100, 1.0, 440}, {22050, 1.0, 440}, {48000, 1.0, 440}, {8000, 1.0, 440},
+                        {44100, 0.5, 220}, {22050, 1.5, 660}, {48000, 1.3, 572}};
+  for (const Case& c : cases) {
+    const AudioHandle sample = LoadSample(MakeSineWav(440, 2.0, c.source_rate, 1));
+    const AudioHandle channel = PlaySample(sample);
+    ASSERT_TRUE(audio->ChannelSetAttribute(channel, kAttributeFrequency, static_cast<float>(c.source_rate * c.speed)));
+    const std::vector<float> out = MixMs(1000);
+    EXPECT_NEAR(Pitch(out, 0, 44100, kRate), c.pitch, 2.0) << c.source_rate << " at " << c.speed;
+    EXPECT_NEAR(Rms(out, 0, 0, 44100), kSineRms, kSineRms * 0.02) << c.source_rate << " at " << c.speed;
+    EXPECT_NEAR(audio->ChannelBytesToSeconds(channel, audio->ChannelGetPosition(channel)), c.speed, 0.001);
+    ASSERT_TRUE(audio->SampleFree(sample));
+  }
+}
+
 TEST_F(MixerTest, LoopingGoesOnPastTheEndUntilClearedOnReplay) {
   const Bytes wav = MakeSineWav(440, 0.2, kRate, 2);
   const AudioHandle stream = audio->StreamCreateMemory(wav.data(), wav.size());
