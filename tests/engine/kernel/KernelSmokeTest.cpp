@@ -125,6 +125,19 @@ TEST_F(KernelSmokeTest, StartAndStopWriteTheLogFromFirstToLastLine) {
   EXPECT_EQ(log.substr(log.size() - 16), "</Body>\n</Html>\n");
 }
 
+TEST_F(KernelSmokeTest, StartUpRecordReachesTheParts) {
+  desc.sample_volume = 50;
+  desc.music_volume = 10;
+  desc.log.enabled = false;
+  CreateKernel(desc);
+  EXPECT_EQ(kernel::audio->GetSoundVolume(), 50);
+  EXPECT_EQ(kernel::audio->GetMusicVolume(), 10);
+  EXPECT_TRUE(kernel::log.IsAlive());
+  DestroyKernel();
+  EXPECT_FALSE(home.Has(".local/share/Maker/Smoke/log.html"));
+  EXPECT_TRUE(home.Has(".local/share/Maker/Smoke"));  // the folder is still chosen and made
+}
+
 // A headless display that cannot make a window: the creation crash, named in the log,
 // and a teardown that leaves every accessor empty.
 std::unique_ptr<platform::IPlatformDisplay> DisplayWithoutWindows() {
