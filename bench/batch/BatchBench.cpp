@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "RatioReporter.h"
 #include "kernel/IWindow.h"
 #include "kernel/IWindowInternal.h"
 #include "kernel/graphics/impl/CDx9Graphics.h"
@@ -159,28 +160,9 @@ void BM_CopyAndDrawByHand(benchmark::State& state) {
 BENCHMARK(BM_DrawQuadThroughTheBatch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyAndDrawByHand)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time per iteration for the ratio printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration) times[run.run_name.function_name] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double batch = reporter.times["BM_DrawQuadThroughTheBatch"];
-  const double by_hand = reporter.times["BM_CopyAndDrawByHand"];
-  if (batch > 0 && by_hand > 0)
-    std::cout << "batch throughput / hand-made draws: " << by_hand / batch << " (target >= 0.5)\n";
-  benchmark::Shutdown();
-  return 0;
+  return zant::bench::RunRatioBenchmarks(argc, argv, {{"batch throughput / hand-made draws", "BM_DrawQuadThroughTheBatch", "BM_CopyAndDrawByHand", 0.5}});
 }

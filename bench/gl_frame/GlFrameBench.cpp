@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "RatioReporter.h"
 #include "core/crush_exception.h"
 #include "kernel/graphics/impl/CDx9Graphics.h"
 #include "kernel/kernel.h"
@@ -200,16 +201,6 @@ size_t DifferentPixels(const std::vector<uint32_t>& a, const std::vector<uint32_
   return different;
 }
 
-// Keeps each benchmark's time per iteration for the ratio printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration) times[run.run_name.function_name] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
 
 }  // namespace
 
@@ -236,12 +227,10 @@ int main(int argc, char** argv) {
   }
   ReadBothFrames(scene);
   g_scene = &scene;
-  RatioReporter reporter;
+  zant::bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double engine = reporter.times["BM_EngineSprites"];
-  const double by_hand = reporter.times["BM_HandWrittenSprites"];
-  if (engine > 0 && by_hand > 0)
-    std::cout << "engine throughput / hand-written client-array draw: " << by_hand / engine << " (target >= 0.7)\n";
+  zant::bench::PrintRatios(reporter, {{"engine throughput / hand-written client-array draw", "BM_EngineSprites",
+                                       "BM_HandWrittenSprites", 0.7}});
   if (!scene.engine_frame.empty() && !scene.baseline_frame.empty())
     std::cout << "pixels that differ between the two frames: " << DifferentPixels(scene.engine_frame, scene.baseline_frame)
               << " of " << scene.baseline_frame.size() << "\n";

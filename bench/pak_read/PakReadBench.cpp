@@ -14,6 +14,7 @@
 #include <random>
 
 #include "PakWriter.h"
+#include "RatioReporter.h"
 #include "ToolServices.h"
 #include "kernel/file_system/impl/CPakFileSystem.h"
 #include "kernel/file_system/impl/PakFormat.h"
@@ -140,28 +141,9 @@ void BM_ReadPlainFiles(benchmark::State& state) {
 BENCHMARK(BM_ReadThroughPak)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadPlainFiles)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time per iteration for the ratio printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration) times[run.run_name.function_name] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double pak = reporter.times["BM_ReadThroughPak"];
-  const double plain = reporter.times["BM_ReadPlainFiles"];
-  if (pak > 0 && plain > 0)
-    std::cout << "pak read throughput / plain files: " << plain / pak << " (target >= 0.8)\n";
-  benchmark::Shutdown();
-  return 0;
+  return zant::bench::RunRatioBenchmarks(argc, argv, {{"pak read throughput / plain files", "BM_ReadThroughPak", "BM_ReadPlainFiles", 0.8}});
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "RatioReporter.h"
 #include "platform/graphics/image/ImageDecoder.h"
 
 namespace {
@@ -88,30 +89,12 @@ BENCHMARK(BM_DecodeImage)->Unit(benchmark::kMillisecond);
 // The engine's LoadTexture of BenchPng() on the null device belongs here as a third
 // benchmark; the ratio report below picks up every benchmark it finds.
 
-// Keeps each benchmark's time per iteration for the ratios printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration) times[run.run_name.function_name] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double bare = reporter.times["BM_BarePngImageDecode"];
-  for (const auto& [name, time] : reporter.times) {
-    if (name == "BM_BarePngImageDecode" || bare <= 0 || time <= 0) continue;
-    std::cout << name << " throughput / bare png_image decode: " << bare / time << "\n";
-  }
-  std::cout << "(target for LoadTexture on the null device: >= 0.8)\n";
-  benchmark::Shutdown();
-  return 0;
+  return zant::bench::RunRatioBenchmarks(
+      argc, argv,
+      {{"DecodeImage / bare png_image decode", "BM_DecodeImage", "BM_BarePngImageDecode", 0.8},
+       {"LoadTexture on the null device / bare png_image decode", "BM_EngineLoadTexture", "BM_BarePngImageDecode", 0.8}});
 }

@@ -9,6 +9,7 @@
 
 #include <pugixml.hpp>
 
+#include "RatioReporter.h"
 #include "objects/CXmlFile.h"
 
 namespace {
@@ -108,32 +109,12 @@ void BM_QueriesRaw(benchmark::State& state) {
 BENCHMARK(BM_QueriesRaw)->Unit(benchmark::kMillisecond);
 
 // Keeps each benchmark's time per iteration for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
-
-void PrintRatio(const RatioReporter& reporter, const char* what, const char* ours, const char* raw, double target) {
-  const auto a = reporter.times.find(ours);
-  const auto b = reporter.times.find(raw);
-  if (a == reporter.times.end() || b == reporter.times.end() || a->second <= 0) return;
-  std::printf("%s: wrapper speed %.2fx of raw pugixml (target %.1fx)\n", what, b->second / a->second, target);
-}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  PrintRatio(reporter, "parse 1 MiB", "BM_ParseWrapper", "BM_ParseRaw", 0.9);
-  PrintRatio(reporter, "10000 node queries", "BM_QueriesWrapper", "BM_QueriesRaw", 0.5);
-  benchmark::Shutdown();
-  return 0;
+  return zant::bench::RunRatioBenchmarks(argc, argv,
+                                         {{"parse 1 MiB, wrapper / raw pugixml", "BM_ParseWrapper", "BM_ParseRaw", 0.9},
+                                          {"10000 node queries, wrapper / raw pugixml", "BM_QueriesWrapper",
+                                           "BM_QueriesRaw", 0.5}});
 }
