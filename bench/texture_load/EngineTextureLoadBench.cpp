@@ -8,43 +8,15 @@
 #include <random>
 #include <vector>
 
+#include "BenchImage.h"
 #include "kernel/graphics/impl/CDx9Resources.h"
 #include "platform/graphics/headless/CRecordingGraphicsDevice.h"
 
 namespace {
 
-constexpr int kSide = 1024;
-
-// The image of the decoder benchmarks in this program, made the same way.
-std::vector<uint8_t> EncodeSamePng() {
-  std::vector<uint8_t> rgba(static_cast<size_t>(kSide) * kSide * 4);
-  std::mt19937 random(2026);
-  for (int y = 0; y < kSide; ++y)
-    for (int x = 0; x < kSide; ++x) {
-      uint8_t* p = &rgba[(static_cast<size_t>(y) * kSide + x) * 4];
-      const int noise = static_cast<int>(random() % 9) - 4;
-      p[0] = static_cast<uint8_t>(x / 4);
-      p[1] = static_cast<uint8_t>(y / 4);
-      p[2] = static_cast<uint8_t>(((x / 32 + y / 32) % 2) * 160 + 40 + noise);
-      p[3] = static_cast<uint8_t>(x < 64 || y < 64 ? 0 : 255);
-    }
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  image.width = kSide;
-  image.height = kSide;
-  image.format = PNG_FORMAT_RGBA;
-  png_alloc_size_t size = 0;
-  png_image_write_get_memory_size(image, size, 0, rgba.data(), 0, nullptr);
-  std::vector<uint8_t> png(size);
-  png_image_write_to_memory(&image, png.data(), &size, 0, rgba.data(), 0, nullptr);
-  png.resize(size);
-  return png;
-}
-
 void BM_EngineLoadTexture(benchmark::State& state) {
-  static const std::vector<uint8_t> png = EncodeSamePng();
-  zant::platform::CRecordingGraphicsDevice device({kSide, kSide});
+  const std::vector<uint8_t>& png = zant::bench::BenchPng();
+  zant::platform::CRecordingGraphicsDevice device({zant::bench::kBenchImageSide, zant::bench::kBenchImageSide});
   device.SetRecording(false);
   zant::platform::PresentParameters parameters;
   parameters.back_buffer_format = zant::platform::kFormatX8R8G8B8;

@@ -12,48 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "BenchImage.h"
 #include "RatioReporter.h"
 #include "platform/graphics/image/ImageDecoder.h"
 
 namespace {
 
-constexpr int kSide = 1024;
-
-// A gradient under a checker with some noise: about the mix of smooth and busy areas a
-// sprite sheet has, so the compressed size is realistic.
-std::vector<uint8_t> EncodeBenchPng() {
-  std::vector<uint8_t> rgba(static_cast<size_t>(kSide) * kSide * 4);
-  std::mt19937 random(2026);
-  for (int y = 0; y < kSide; ++y)
-    for (int x = 0; x < kSide; ++x) {
-      uint8_t* p = &rgba[(static_cast<size_t>(y) * kSide + x) * 4];
-      const int noise = static_cast<int>(random() % 9) - 4;
-      p[0] = static_cast<uint8_t>(x / 4);
-      p[1] = static_cast<uint8_t>(y / 4);
-      p[2] = static_cast<uint8_t>(((x / 32 + y / 32) % 2) * 160 + 40 + noise);
-      p[3] = static_cast<uint8_t>(x < 64 || y < 64 ? 0 : 255);
-    }
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  image.width = kSide;
-  image.height = kSide;
-  image.format = PNG_FORMAT_RGBA;
-  png_alloc_size_t size = 0;
-  png_image_write_get_memory_size(image, size, 0, rgba.data(), 0, nullptr);
-  std::vector<uint8_t> png(size);
-  png_image_write_to_memory(&image, png.data(), &size, 0, rgba.data(), 0, nullptr);
-  png.resize(size);
-  return png;
-}
-
-const std::vector<uint8_t>& BenchPng() {
-  static const std::vector<uint8_t> png = EncodeBenchPng();
-  return png;
-}
-
 void BM_BarePngImageDecode(benchmark::State& state) {
-  const std::vector<uint8_t>& png = BenchPng();
+  const std::vector<uint8_t>& png = zant::bench::BenchPng();
   for (auto _ : state) {
     png_image image;
     std::memset(&image, 0, sizeof image);
@@ -71,7 +37,7 @@ void BM_BarePngImageDecode(benchmark::State& state) {
 }
 
 void BM_DecodeImage(benchmark::State& state) {
-  const std::vector<uint8_t>& png = BenchPng();
+  const std::vector<uint8_t>& png = zant::bench::BenchPng();
   const zant::platform::DecodeOptions options;
   for (auto _ : state) {
     zant::platform::DecodedImage image;
@@ -86,8 +52,8 @@ void BM_DecodeImage(benchmark::State& state) {
 
 BENCHMARK(BM_BarePngImageDecode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeImage)->Unit(benchmark::kMillisecond);
-// The engine's LoadTexture of BenchPng() on the null device belongs here as a third
-// benchmark; the ratio report below picks up every benchmark it finds.
+// The engine's LoadTexture of the same image is the third benchmark, in
+// EngineTextureLoadBench.cpp.
 
 
 }  // namespace
