@@ -139,9 +139,11 @@ grep -q 'Log on.' "$log_file" || fail "the log lacks 'Log on.'"
 grep -q 'Creating engine kernel...' "$log_file" || fail "the log lacks 'Creating engine kernel...'"
 grep -q 'Fail init BASS' "$log_file" && fail "the disk audio driver was not opened"
 grep -q 'Fail load sound' "$log_file" && fail "the tone did not load"
-tail_text=$(sed 's/<[^>]*>//g' "$log_file" | grep -v '^[[:space:]]*$' | tail -n 2)
-grep -q 'All seems ok. Bye.' <<<"$tail_text" && grep -q 'Log off.' <<<"$tail_text" ||
-  fail "the log does not end with 'All seems ok. Bye.' and 'Log off.' but: $tail_text"
+# The last two lines, whatever their time stamps.
+log_end=$(sed -e 's/<[^>]*>//g' -e 's/&nbsp;/ /g' "$log_file" | grep -v '^[[:space:]]*$' | tail -n 2 |
+  sed -E 's/^[0-9:.]+ +- +//' | tr '\n' '|')
+[ "$log_end" = "All seems ok. Bye.|Log off.|" ] ||
+  fail "the log does not end with 'All seems ok. Bye.' and 'Log off.' but: $log_end"
 
 # --- the tone in the disk driver's output: float stereo at 44100 Hz ---
 raw=(-t raw -e floating-point -b 32 -r 44100 -c 2)
