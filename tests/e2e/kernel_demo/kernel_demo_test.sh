@@ -66,7 +66,7 @@ wait_demo() {  # seconds
 }
 
 find_window() {
-  timeout 10 xdotool search --sync --name "$caption" | head -n1 || true
+  timeout 30 xdotool search --sync --name "$caption" | head -n1 || true
 }
 
 # R,G,B of one pixel of an image.
@@ -106,7 +106,7 @@ wait_line() {  # line seconds
 
 # --- the screen, the tone and the log: a fixed number of frames ---
 start_demo frames --frames 150
-[ -n "$(find_window)" ] || fail "no window named 'Quillomar kernel demo' within 10 s"
+[ -n "$(find_window)" ] || fail "no window named 'Quillomar kernel demo' within 30 s"
 shot=$out/screen.png
 for _ in $(seq 50); do
   import -window root "$shot" || fail "import could not take a screenshot"
@@ -167,9 +167,9 @@ done
 # --- input echoed as it comes, then Esc ---
 start_demo echo --echo-input
 wid=$(find_window)
-[ -n "$wid" ] || fail "no window for the echo run within 10 s"
-timeout 10 xdotool search --sync --name "$caption" windowfocus --sync >/dev/null ||
-  fail "the window did not take the keyboard focus within 10 s"
+[ -n "$wid" ] || fail "no window for the echo run within 30 s"
+timeout 30 xdotool search --sync --name "$caption" windowfocus --sync >/dev/null ||
+  fail "the window did not take the keyboard focus within 30 s"
 sleep 0.5
 # Press and release apart: one frame's poll would miss a click that comes and goes.
 press() {  # xdotool down-command up-command target

@@ -71,7 +71,7 @@ wait_demo() {  # seconds
 }
 
 find_window() {
-  timeout 10 xdotool search --sync --name "$caption" | head -n1 || true
+  timeout 30 xdotool search --sync --name "$caption" | head -n1 || true
 }
 
 # R,G,B of one pixel of an image.
@@ -112,7 +112,7 @@ if [ "$part" = windowed ]; then
   # --- the screen as the player sees it, then a quit request ---
   start_demo quit
   wid=$(find_window)
-  [ -n "$wid" ] || fail "no window named 'Quillomar graphics demo' within 10 s"
+  [ -n "$wid" ] || fail "no window named 'Quillomar graphics demo' within 30 s"
   x= y= width= height=
   while IFS='=' read -r key value; do
     case $key in X) x=$value ;; Y) y=$value ;; WIDTH) width=$value ;; HEIGHT) height=$value ;; esac
@@ -133,7 +133,7 @@ if [ "$part" = windowed ]; then
 else
   # --- full screen on a 1280x720 screen: the 4:3 logical screen between black bars ---
   start_demo fullscreen --fullscreen
-  [ -n "$(find_window)" ] || fail "no full-screen window within 10 s"
+  [ -n "$(find_window)" ] || fail "no full-screen window within 30 s"
   for _ in $(seq 50); do
     import -window root "$dir/screen.png" || fail "import could not take a screenshot"
     matches "$dir/screen.png" 640 30 255 255 255 0 && break

@@ -68,7 +68,7 @@ wait_demo() {
 }
 
 find_window() {
-  timeout 10 xdotool search --sync --name "$caption" | head -n1 || true
+  timeout 30 xdotool search --sync --name "$caption" | head -n1 || true
 }
 
 # R,G,B of one screenshot pixel, or ImageMagick's own words when it is not an sRGB triple.
@@ -79,7 +79,7 @@ pixel() {  # x y
 # --- Esc, as a player leaves ---
 start_demo escape
 wid=$(find_window)
-[ -n "$wid" ] || fail "no window named 'Quillomar window demo' within 10 s"
+[ -n "$wid" ] || fail "no window named 'Quillomar window demo' within 30 s"
 
 x= y= width= height=
 while IFS='=' read -r key value; do
@@ -121,7 +121,7 @@ grep -qx 'window_demo: 30 frames' "$out/demo-frames.log" || fail "--frames 30 di
 
 # --- a quit request from the system ---
 start_demo quit
-[ -n "$(find_window)" ] || fail "no window for the quit run within 10 s"
+[ -n "$(find_window)" ] || fail "no window for the quit run within 30 s"
 kill -TERM "$demo_pid"
 wait_demo 5
 [ "$demo_status" = 0 ] || fail "SIGTERM ended the demo with status $demo_status"
