@@ -752,6 +752,14 @@ uint64_t CMixer::ChannelSecondsToBytes(AudioHandle channel, double seconds) {
   return frames * 2u * static_cast<uint64_t>(playback->channels);
 }
 
+bool CMixer::ChannelHadDecodeError(AudioHandle channel) {
+  std::lock_guard lock(mutex_);
+  Playback* playback = FindChannel(channel);
+  if (playback == nullptr) return false;
+  Succeed();
+  return playback->source->TakeDecodeError();
+}
+
 // --- Mixing ---------------------------------------------------------------------------
 
 uint32_t CMixer::ReadInto(Playback* playback, uint32_t offset) {
