@@ -61,6 +61,9 @@ bool DecodeOggWhole(const void* data, size_t size, PcmData* pcm, int* error) {
 constexpr uint64_t kUnitAdvance = uint64_t{1} << 32;
 constexpr float kToFraction = static_cast<float>(1.0 / kOne);
 
+// Both sides of a stereo frame in one register.
+typedef float Pair __attribute__((vector_size(8)));
+
 void AddFrames(float* __restrict to, const float* __restrict from, uint32_t frames, float left, float right) {
   for (size_t k = 0; k < frames; ++k) {
     to[2 * k] += from[2 * k] * left;
@@ -75,15 +78,27 @@ uint32_t ResampleFrames(float* __restrict to, const float* __restrict b, uint32_
                         uint64_t advance, uint32_t frames, uint32_t last, float left, float right) {
   const uint64_t start = *fraction;
   const uint64_t room = (static_cast<uint64_t>(last - *at) << 32) - start;
-  const uint64_t fit = advance == 0 ? frames : (room + advance - 1) / advance;
-  const auto count = static_cast<uint32_t>(std::min<uint64_t>(frames, fit));
+  // A short ramp that stays in the buffer spares the division (the bound keeps the
+  // product from overflowing).
+  uint32_t count = frames;
+  if (frames > 4096 || (frames > 0 && (frames - 1) * advance >= room)) {
+    const uint64_t fit = advance == 0 ? frames : (room + advance - 1) / advance;
+    count = static_cast<uint32_t>(std::min<uint64_t>(frames, fit));
+  }
   const float* base = b + 2 * static_cast<size_t>(*at);
+  const Pair gains = {left, right};
   for (size_t k = 0; k < count; ++k) {
     const uint64_t position = start + k * advance;
     const float* c = base + 2 * static_cast<size_t>(position >> 32);
     const auto f = static_cast<float>(static_cast<int64_t>(position & 0xFFFFFFFFu)) * kToFraction;
-    to[2 * k] += (c[0] + (c[2] - c[0]) * f) * left;
-    to[2 * k + 1] += (c[1] + (c[3] - c[1]) * f) * right;
+    Pair now;
+    Pair next;
+    Pair sum;
+    std::memcpy(&now, c, sizeof(Pair));
+    std::memcpy(&next, c + 2, sizeof(Pair));
+    std::memcpy(&sum, to + 2 * k, sizeof(Pair));
+    sum += (now + (next - now) * f) * gains;
+    std::memcpy(to + 2 * k, &sum, sizeof(Pair));
   }
   const uint64_t end = start + count * advance;
   *at += static_cast<uint32_t>(end >> 32);
