@@ -58,6 +58,72 @@ bool DecodeOggWhole(const void* data, size_t size, PcmData* pcm, int* error) {
   return true;
 }
 
+constexpr uint64_t kUnitAdvance = uint64_t{1} << 32;
+constexpr float kToFraction = static_cast<float>(1.0 / kOne);
+
+// Both sides of a stereo frame in one register.
+typedef float Pair __attribute__((vector_size(8)));
+
+void AddFrames(float* __restrict to, const float* __restrict from, uint32_t frames, float left, float right) {
+  for (size_t k = 0; k < frames; ++k) {
+    to[2 * k] += from[2 * k] * left;
+    to[2 * k + 1] += from[2 * k + 1] * right;
+  }
+}
+
+// Linear steps between buffer frames while the frame after the heard one is in the
+// buffer; gives the output frames made. Each frame's position is worked out from the
+// first, so no frame waits on the one before it.
+uint32_t ResampleFrames(float* __restrict to, const float* __restrict b, uint32_t* at, uint64_t* fraction,
+                        uint64_t advance, uint32_t frames, uint32_t last, float left, float right) {
+  const uint64_t start = *fraction;
+  const uint64_t room = (static_cast<uint64_t>(last - *at) << 32) - start;
+  // A short ramp that stays in the buffer spares the division (the bound keeps the
+  // product from overflowing).
+  uint32_t count = frames;
+  if (frames > 4096 || (frames > 0 && (frames - 1) * advance >= room)) {
+    const uint64_t fit = advance == 0 ? frames : (room + advance - 1) / advance;
+    count = static_cast<uint32_t>(std::min<uint64_t>(frames, fit));
+  }
+  const float* base = b + 2 * static_cast<size_t>(*at);
+  const Pair gains = {left, right};
+  for (size_t k = 0; k < count; ++k) {
+    const uint64_t position = start + k * advance;
+    const float* c = base + 2 * static_cast<size_t>(position >> 32);
+    const auto f = static_cast<float>(static_cast<int64_t>(position & 0xFFFFFFFFu)) * kToFraction;
+    Pair now;
+    Pair next;
+    Pair sum;
+    std::memcpy(&now, c, sizeof(Pair));
+    std::memcpy(&next, c + 2, sizeof(Pair));
+    std::memcpy(&sum, to + 2 * k, sizeof(Pair));
+    sum += (now + (next - now) * f) * gains;
+    std::memcpy(to + 2 * k, &sum, sizeof(Pair));
+  }
+  const uint64_t end = start + count * advance;
+  *at += static_cast<uint32_t>(end >> 32);
+  *fraction = end & 0xFFFFFFFFu;
+  return count;
+}
+
+// The last frame of a source that has ended: the one after it is silence.
+uint32_t MixLastFrame(float* to, const float* c, uint32_t* at, uint64_t* fraction, uint64_t advance, uint32_t frames,
+                      float left, float right) {
+  const uint32_t last = *at;
+  uint64_t f = *fraction;
+  uint32_t done = 0;
+  for (; done < frames && *at == last; ++done) {
+    const float keep = 1.0f - static_cast<float>(static_cast<int64_t>(f)) * kToFraction;
+    to[2 * done] += c[0] * keep * left;
+    to[2 * done + 1] += c[1] * keep * right;
+    f += advance;
+    *at += static_cast<uint32_t>(f >> 32);
+    f &= 0xFFFFFFFFu;
+  }
+  *fraction = f;
+  return done;
+}
+
 bool ReadWholeFile(const std::string& path, std::vector<unsigned char>* bytes) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) return false;
@@ -701,6 +767,14 @@ uint64_t CMixer::ChannelSecondsToBytes(AudioHandle channel, double seconds) {
   return frames * 2u * static_cast<uint64_t>(playback->channels);
 }
 
+bool CMixer::ChannelHadDecodeError(AudioHandle channel) {
+  std::lock_guard lock(mutex_);
+  Playback* playback = FindChannel(channel);
+  if (playback == nullptr) return false;
+  Succeed();
+  return playback->source->TakeDecodeError();
+}
+
 // --- Mixing ---------------------------------------------------------------------------
 
 uint32_t CMixer::ReadInto(Playback* playback, uint32_t offset) {
@@ -770,6 +844,7 @@ void CMixer::MixPlayback(uint32_t index, float* out, uint32_t frames) {
     const float volume = p.attributes[1];
     const float pan = p.attributes[2];
     float* o = out + static_cast<size_t>(i) * 2;
+    const bool sliding = steps[0] != 0.0f || steps[1] != 0.0f || steps[2] != 0.0f;
     uint32_t done = 0;
     while (done < segment) {
       if (p.at + 1 >= p.count && !p.exhausted && !Refill(&p)) p.exhausted = true;
@@ -777,58 +852,37 @@ void CMixer::MixPlayback(uint32_t index, float* out, uint32_t frames) {
         ended = true;
         break;
       }
-      // Gains and rate hold for a short ramp, taken at its middle: a slide still moves
-      // smoothly, and the frame loop stays small.
-      const bool sliding = steps[0] != 0.0f || steps[1] != 0.0f || steps[2] != 0.0f;
-      const uint32_t ramp_end = sliding ? std::min(segment, done + kRampFrames) : segment;
-      const float middle = static_cast<float>(done) + 0.5f * static_cast<float>(ramp_end - done + 1);
-      const float gain = (volume + steps[1] * middle) * global;
-      const float ramp_pan = pan + steps[2] * middle;
-      const float left_gain = gain * std::min(1.0f, 1.0f - ramp_pan);
-      const float right_gain = gain * std::min(1.0f, 1.0f + ramp_pan);
-      const double rate = static_cast<double>(frequency + steps[0] * middle);
-      // 32.32 fixed point, so the position's carry chain stays in integer registers.
-      const auto advance = static_cast<uint64_t>(rate * per_hz * kOne);
-      // Locals, so the stores into `out` do not make the compiler reload them each frame.
-      const float* __restrict b = p.buffer.data();
-      float* __restrict to = o;
+      const float* b = p.buffer.data();
       uint32_t at = p.at;
       uint64_t fraction = static_cast<uint64_t>(p.fraction * kOne);
       const uint32_t last = p.count - 1;
-      const float to_fraction = static_cast<float>(1.0 / kOne);
-      if (at < last && fraction == 0 && advance == (uint64_t{1} << 32)) {
-        // At the source's own rate every frame is heard as it is.
-        const uint32_t run = std::min(ramp_end - done, last - at);
-        const float* c = b + 2 * static_cast<size_t>(at);
-        float* d = to + 2 * static_cast<size_t>(done);
-        for (uint32_t k = 0; k < run; ++k) {
-          d[2 * k] += c[2 * k] * left_gain;
-          d[2 * k + 1] += c[2 * k + 1] * right_gain;
+      // Ramps follow each other until the buffer has no frame after the one heard.
+      do {
+        // Gains and rate hold for a short ramp, taken at its middle: a slide still moves
+        // smoothly, and the frame loop stays small.
+        const uint32_t ramp_end = sliding ? std::min(segment, done + kRampFrames) : segment;
+        const float middle = static_cast<float>(done) + 0.5f * static_cast<float>(ramp_end - done + 1);
+        const float gain = (volume + steps[1] * middle) * global;
+        const float ramp_pan = pan + steps[2] * middle;
+        const float left_gain = gain * std::min(1.0f, 1.0f - ramp_pan);
+        const float right_gain = gain * std::min(1.0f, 1.0f + ramp_pan);
+        const double rate = static_cast<double>(frequency + steps[0] * middle);
+        // 32.32 fixed point, so the position's carry chain stays in integer registers.
+        const auto advance = static_cast<uint64_t>(rate * per_hz * kOne);
+        float* to = o + 2 * static_cast<size_t>(done);
+        if (at == last) {
+          done += MixLastFrame(to, b + 2 * static_cast<size_t>(at), &at, &fraction, advance, ramp_end - done,
+                               left_gain, right_gain);
+        } else if (fraction == 0 && advance == kUnitAdvance) {
+          // At the source's own rate every frame is heard as it is.
+          const uint32_t run = std::min(ramp_end - done, last - at);
+          AddFrames(to, b + 2 * static_cast<size_t>(at), run, left_gain, right_gain);
+          done += run;
+          at += run;
+        } else {
+          done += ResampleFrames(to, b, &at, &fraction, advance, ramp_end - done, last, left_gain, right_gain);
         }
-        done += run;
-        at += run;
-      } else if (at < last) {
-        for (; done < ramp_end && at < last; ++done) {
-          const float* c = b + 2 * static_cast<size_t>(at);
-          const auto f = static_cast<float>(static_cast<int64_t>(fraction)) * to_fraction;
-          to[2 * done] += (c[0] + (c[2] - c[0]) * f) * left_gain;
-          to[2 * done + 1] += (c[1] + (c[3] - c[1]) * f) * right_gain;
-          fraction += advance;
-          at += static_cast<uint32_t>(fraction >> 32);
-          fraction &= 0xFFFFFFFFu;
-        }
-      } else {
-        // The last frame of a source that has ended: the one after it is silence.
-        const float* c = b + 2 * static_cast<size_t>(at);
-        for (; done < ramp_end && at == last; ++done) {
-          const float keep = 1.0f - static_cast<float>(static_cast<int64_t>(fraction)) * to_fraction;
-          to[2 * done] += c[0] * keep * left_gain;
-          to[2 * done + 1] += c[1] * keep * right_gain;
-          fraction += advance;
-          at += static_cast<uint32_t>(fraction >> 32);
-          fraction &= 0xFFFFFFFFu;
-        }
-      }
+      } while (done < segment && at < last);
       p.at = at;
       p.fraction = static_cast<double>(fraction) / kOne;
     }

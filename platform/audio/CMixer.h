@@ -69,6 +69,7 @@ public:
   bool ChannelSetPosition(AudioHandle channel, uint64_t bytes) override;
   double ChannelBytesToSeconds(AudioHandle channel, uint64_t bytes) override;
   uint64_t ChannelSecondsToBytes(AudioHandle channel, double seconds) override;
+  bool ChannelHadDecodeError(AudioHandle channel) override;
 
   void Mix(float* out, uint32_t frames) override;
 

@@ -24,6 +24,7 @@ public:
   int Channels() const override;
   uint32_t Read(float* out, uint32_t frames) override;
   bool Seek(uint64_t frame) override;
+  bool TakeDecodeError() override { return false; }
 
 private:
   explicit CModuleSource(void* context);

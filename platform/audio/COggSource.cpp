@@ -131,6 +131,12 @@ uint32_t COggSource::Read(float* out, uint32_t frames) {
   return done;
 }
 
+bool COggSource::TakeDecodeError() {
+  const bool had = had_error_;
+  had_error_ = false;
+  return had;
+}
+
 bool COggSource::Seek(uint64_t frame) {
   const ogg_int64_t total = ov_pcm_total(&state_->file, -1);
   if (total < 0 || frame > static_cast<uint64_t>(total)) return false;

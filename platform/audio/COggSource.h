@@ -24,8 +24,7 @@ public:
   int Channels() const override;
   uint32_t Read(float* out, uint32_t frames) override;
   bool Seek(uint64_t frame) override;
-  // Set once the decoder met damage it could not read past; the output thread only sets it.
-  bool HadError() const { return had_error_; }
+  bool TakeDecodeError() override;
 
 private:
   struct State;
@@ -34,7 +33,7 @@ private:
   std::unique_ptr<State> state_;
   int rate_ = 0;
   int channels_ = 0;
-  bool had_error_ = false;
+  bool had_error_ = false;  // set on the output thread, taken on the main one, both under the mixer's lock
 };
 
 }  // namespace zant::platform

@@ -15,6 +15,7 @@ public:
   int Channels() const override;
   uint32_t Read(float* out, uint32_t frames) override;
   bool Seek(uint64_t frame) override;
+  bool TakeDecodeError() override { return false; }
 
 private:
   std::shared_ptr<const PcmData> pcm_;

@@ -167,6 +167,28 @@ TEST_F(OggTest, ACorruptPagePartwayPlaysWhatIsValidAndEnds) {
   EXPECT_EQ(audio->ChannelIsActive(stream), kChannelStopped);
 }
 
+TEST_F(OggTest, ADecodeErrorWhileMixingIsToldOnceOnTheMainThread) {
+  // A chained file whose second link changes the channel count cannot play on.
+  ASSERT_TRUE(MakeOggWithSox(folder / "mono.ogg", 330, 0.5, 22050, 1));
+  Bytes chained = ReadBytes(folder / "mono.ogg");
+  chained.insert(chained.end(), ogg.begin(), ogg.end());
+  const AudioHandle broken = audio->StreamCreateMemory(chained.data(), chained.size());
+  const AudioHandle good = audio->StreamCreateMemory(ogg.data(), ogg.size());
+  ASSERT_NE(broken, 0u);
+  ASSERT_NE(good, 0u);
+  ASSERT_TRUE(audio->ChannelPlay(broken, true));
+  ASSERT_TRUE(audio->ChannelPlay(good, true));
+  MixMs(1500);
+  EXPECT_EQ(audio->ChannelIsActive(broken), kChannelStopped);
+  EXPECT_TRUE(audio->ChannelHadDecodeError(broken));
+  EXPECT_FALSE(audio->ChannelHadDecodeError(broken));
+  EXPECT_FALSE(audio->ChannelHadDecodeError(good));
+  EXPECT_EQ(audio->GetLastError(), kAudioOk);
+  EXPECT_TRUE(audio->StreamFree(broken));
+  EXPECT_FALSE(audio->ChannelHadDecodeError(broken));
+  EXPECT_EQ(audio->GetLastError(), kAudioErrorHandle);
+}
+
 // Damaged copies of every kind of file, loaded each way and mixed briefly: under the
 // sanitizers this shows that no decoder reads outside its buffer.
 void LoadEveryWayAndMix(IPlatformAudio* audio, const Bytes& bytes, std::vector<float>* out) {
