@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "AudioFixtures.h"
+#include "RatioReporter.h"
 #include "platform/Backends.h"
 
 namespace {
@@ -76,27 +77,10 @@ void BM_PlainSumOneSecond(benchmark::State& state) {
 BENCHMARK(BM_MixerOneSecond)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainSumOneSecond)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time per iteration for the ratio printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration) times[run.run_name.function_name] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double mixer = reporter.times["BM_MixerOneSecond"];
-  const double plain = reporter.times["BM_PlainSumOneSecond"];
-  if (mixer > 0 && plain > 0) std::cout << "mixer rate / plain sum: " << plain / mixer << " (target >= 0.25)\n";
-  benchmark::Shutdown();
-  return 0;
+  return zant::bench::RunRatioBenchmarks(
+      argc, argv, {{"mixer rate / plain sum", "BM_MixerOneSecond", "BM_PlainSumOneSecond", 0.25}});
 }

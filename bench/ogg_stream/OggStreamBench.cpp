@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "AudioFixtures.h"
+#include "RatioReporter.h"
 #include "platform/Backends.h"
 #include "platform/audio/COggBaselineDecode.h"
 #include "support/TempFolder.h"
@@ -67,16 +68,6 @@ void BM_RawOvRead(benchmark::State& state) {
 BENCHMARK(BM_MixerStream)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawOvRead)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time per iteration for the ratio printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration) times[run.run_name.function_name] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
 
 }  // namespace
 
@@ -89,11 +80,9 @@ int main(int argc, char** argv) {
     std::cout << "sox is missing or cannot write Ogg Vorbis: nothing measured\n";
     return 0;
   }
-  RatioReporter reporter;
+  zant::bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double stream = reporter.times["BM_MixerStream"];
-  const double plain = reporter.times["BM_RawOvRead"];
-  if (stream > 0 && plain > 0) std::cout << "stream rate / plain ov_read: " << plain / stream << " (target >= 0.9)\n";
+  zant::bench::PrintRatios(reporter, {{"stream rate / plain ov_read", "BM_MixerStream", "BM_RawOvRead", 0.9}});
   benchmark::Shutdown();
   return 0;
 }
