@@ -190,13 +190,16 @@ void CBatch::DrawTriangle(const BatchTriangle& triangle) {
 
 void CBatch::DrawQuad(const SpriteQuad& quad) {
   if (_write == nullptr) return;
-  Prepare(kQuads);
+  // The common case (same kind, state and texture as the quad before) stays on this path
+  // without calls: sprites arrive by the hundred thousand a frame.
+  if (_kind != kQuads || _caller_bound) Prepare(kQuads);
   if (_count >= kMaxQuads) Flush(false);
-  ApplyHandle(quad.render_state);
-  UseTexture(quad.texture);
+  if (quad.render_state != 0) ApplyHandle(quad.render_state);
+  if (quad.texture != _texture) UseTexture(quad.texture);
   if (_write == nullptr) return;
-  std::copy(quad.vertices, quad.vertices + 4, _write);
-  Fade(4);
+  static_assert(sizeof quad.vertices == 4 * sizeof(BatchVertex), "a quad is four vertices");
+  std::memcpy(_write, quad.vertices, sizeof quad.vertices);
+  if (_global_alpha != 1.0f) Fade(4);
   _write += 4;
   ++_count;
 }
