@@ -3,6 +3,7 @@
 #include "core/failure.h"
 #include "support/FakeOsServices.h"
 #include "support/RecordingLog.h"
+#include "support/StubEngineWindow.h"
 
 namespace zant::test {
 
@@ -78,35 +79,15 @@ public:
   core::singleton_ptr<IFileSystem> GetFileSystem() override { return Publish<IFileSystem>(this); }
 };
 
-class FakeWindow : public IWindow, public IWindowInternal, public FakePart<FakeWindow, kernel_impl::IWindowManager> {
+class FakeWindow : public StubEngineWindow, public FakePart<FakeWindow, kernel_impl::IWindowManager> {
 public:
   FakeWindow() : FakePart("window") {}
-  window_handle GetParentHandle() const override { return nullptr; }
-  window_handle GetHandle() const override { return nullptr; }
-  const std::string& GetTitle() const override { return _title; }
-  bool IsActive() const override { return true; }
   bool IsWindowed() const override { return _windowed; }
   void SetWindowed(bool windowed) override { _windowed = windowed; }
-  int GetWidth(int) const override { return 800; }
-  int GetHeight(int) const override { return 600; }
-  void SetSize(int, int, int) override {}
-  void SetModeAvailable(int, bool) override {}
-  bool IsModeAvailable(int) const override { return true; }
-  void AddKeyboardListener(WindowKeyListener) override {}
-  void AddMouseListener(WindowMouseListener) override {}
-  void SetCallback(int, WindowCallback) override {}
-  void RemoveKeyboardListener(WindowKeyListener) override {}
-  void RemoveMouseListener(WindowMouseListener) override {}
-  void OffCallback(int, WindowCallback) override {}
-  pump_result PumpOne() override { return pump_result::none; }
-  void SendClose() override {}
-  bool IsQuitPosted() const override { return false; }
-  bool GetWorkArea(core::int_rect*) const override { return false; }
   core::singleton_ptr<IWindow> GetWindow() override { return Publish<IWindow>(this); }
   core::singleton_ptr<IWindowInternal> GetWindowInternal() override { return Publish<IWindowInternal>(this); }
 
 private:
-  std::string _title;
   bool _windowed = true;
 };
 

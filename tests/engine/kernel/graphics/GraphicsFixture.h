@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "support/RecordingLog.h"
+#include "support/StubEngineWindow.h"
 #include "support/FakeOsServices.h"
 #include "kernel/IWindow.h"
 #include "kernel/IWindowInternal.h"
@@ -43,7 +44,7 @@ public:
 // The engine window as the graphics device sees it: mode sizes and availability, the
 // windowed flag, the work area, and callback lists dispatched in order until one answers
 // true.
-class FakeWindow final : public IWindow, public IWindowInternal {
+class FakeWindow final : public StubEngineWindow {
 public:
   FakePlatformWindow platform;
   bool windowed = true;
@@ -55,10 +56,7 @@ public:
   bool closed = false;
   std::vector<std::string> events;  // "SetSize 2 800x600", "SetWindowed 0", ...
 
-  window_handle GetParentHandle() const override { return nullptr; }
   window_handle GetHandle() const override { return const_cast<FakePlatformWindow*>(&platform); }
-  const std::string& GetTitle() const override { return _title; }
-  bool IsActive() const override { return true; }
   bool IsWindowed() const override { return windowed; }
   void SetWindowed(bool value) override;
   int GetWidth(int mode) const override { return sizes[Mode(mode)][0]; }
@@ -67,13 +65,8 @@ public:
   void SetSize(int mode, int width, int height) override;
   void SetModeAvailable(int mode, bool value) override { available[Mode(mode)] = value; }
   bool IsModeAvailable(int mode) const override { return available[Mode(mode)]; }
-  void AddKeyboardListener(WindowKeyListener) override {}
-  void AddMouseListener(WindowMouseListener) override {}
   void SetCallback(int kind, WindowCallback callback) override { callbacks[kind].push_back(callback); }
-  void RemoveKeyboardListener(WindowKeyListener) override {}
-  void RemoveMouseListener(WindowMouseListener) override {}
   void OffCallback(int kind, WindowCallback callback) override;
-  pump_result PumpOne() override { return pump_result::none; }
   void SendClose() override;
   bool IsQuitPosted() const override { return closed; }
   bool GetWorkArea(core::int_rect* area) const override;
@@ -84,7 +77,6 @@ public:
 
 private:
   int Mode(int mode) const { return mode == window_mode_current ? (windowed ? 1 : 2) : mode; }
-  std::string _title = "Test";
 };
 
 class GraphicsFixture : public ::testing::Test {

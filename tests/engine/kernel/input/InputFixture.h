@@ -18,6 +18,7 @@
 #include "support/FakeClocks.h"
 #include "support/FakeOsServices.h"
 #include "support/RecordingLog.h"
+#include "support/StubEngineWindow.h"
 
 namespace zant::test {
 
@@ -44,29 +45,11 @@ public:
 };
 
 // The engine window as the input sees it: a handle and keyboard listeners.
-class ListeningWindow final : public IWindow, public IWindowInternal {
+class ListeningWindow final : public StubEngineWindow {
 public:
-  window_handle GetParentHandle() const override { return nullptr; }
   window_handle GetHandle() const override { return const_cast<int*>(&_marker); }
-  const std::string& GetTitle() const override { return _title; }
-  bool IsActive() const override { return true; }
-  bool IsWindowed() const override { return true; }
-  void SetWindowed(bool) override {}
-  int GetWidth(int) const override { return 1024; }
-  int GetHeight(int) const override { return 768; }
-  void SetSize(int, int, int) override {}
-  void SetModeAvailable(int, bool) override {}
-  bool IsModeAvailable(int) const override { return true; }
   void AddKeyboardListener(WindowKeyListener listener) override { listeners.push_back(listener); }
-  void AddMouseListener(WindowMouseListener) override {}
-  void SetCallback(int, WindowCallback) override {}
   void RemoveKeyboardListener(WindowKeyListener listener) override;
-  void RemoveMouseListener(WindowMouseListener) override {}
-  void OffCallback(int, WindowCallback) override {}
-  pump_result PumpOne() override { return pump_result::none; }
-  void SendClose() override {}
-  bool IsQuitPosted() const override { return false; }
-  bool GetWorkArea(core::int_rect*) const override { return false; }
 
   // A key message as the window hands it to its listeners.
   void Key(int kind, int scan_code, int character);
@@ -75,7 +58,6 @@ public:
 
 private:
   int _marker = 0;
-  std::string _title = "Input";
 };
 
 class InputFixture : public ::testing::Test {

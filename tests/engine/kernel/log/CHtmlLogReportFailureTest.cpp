@@ -11,6 +11,7 @@
 #include "kernel/log/impl/CHtmlLog.h"
 #include "kernel/store/impl/CStore.h"
 #include "support/DebugCapture.h"
+#include "support/StubEngineWindow.h"
 
 namespace {
 
@@ -20,15 +21,9 @@ using test::LogLine;
 
 // A window that may be full screen; it notes whether a box was already up when it was
 // switched.
-class FakeWindow : public IWindow {
+class FakeWindow : public test::StubEngineWindow {
 public:
   explicit FakeWindow(const std::vector<test::RecordedBox>& boxes) : _boxes(boxes) {}
-  window_handle GetParentHandle() const override { return nullptr; }
-  window_handle GetHandle() const override { return nullptr; }
-  const std::string& GetTitle() const override { return _title; }
-  bool IsActive() const override { return true; }
-  int GetWidth(int) const override { return 800; }
-  int GetHeight(int) const override { return 600; }
   bool IsWindowed() const override { return windowed; }
   void SetWindowed(bool value) override {
     switches.push_back(value);
@@ -42,7 +37,6 @@ public:
 
 private:
   const std::vector<test::RecordedBox>& _boxes;
-  std::string _title;
 };
 
 class ReportFailureTest : public test::HtmlLogFixture {
