@@ -44,9 +44,9 @@ bool Run(const std::vector<std::string>& arguments) {
 
 }  // namespace
 
-std::vector<uint8_t> MakeWav(const WavSpec& spec) {
-  const uint32_t frames = static_cast<uint32_t>(std::lround(spec.seconds * spec.rate));
-  const uint32_t frame_bytes = static_cast<uint32_t>(spec.channels * spec.bits / 8);
+std::vector<uint8_t> MakeWav(const WavShape& shape) {
+  const uint32_t frames = static_cast<uint32_t>(std::lround(shape.seconds * shape.rate));
+  const uint32_t frame_bytes = static_cast<uint32_t>(shape.channels * shape.bits / 8);
   const uint32_t data_bytes = frames * frame_bytes;
   std::vector<uint8_t> out;
   PutText(out, "RIFF");
@@ -54,17 +54,17 @@ std::vector<uint8_t> MakeWav(const WavSpec& spec) {
   PutText(out, "WAVEfmt ");
   Put32(out, 16);
   Put16(out, 1);  // PCM
-  Put16(out, static_cast<uint32_t>(spec.channels));
-  Put32(out, static_cast<uint32_t>(spec.rate));
-  Put32(out, static_cast<uint32_t>(spec.rate) * frame_bytes);
+  Put16(out, static_cast<uint32_t>(shape.channels));
+  Put32(out, static_cast<uint32_t>(shape.rate));
+  Put32(out, static_cast<uint32_t>(shape.rate) * frame_bytes);
   Put16(out, frame_bytes);
-  Put16(out, static_cast<uint32_t>(spec.bits));
+  Put16(out, static_cast<uint32_t>(shape.bits));
   PutText(out, "data");
   Put32(out, data_bytes);
   for (uint32_t i = 0; i < frames; ++i) {
-    const double value = 0.5 * std::sin(2.0 * M_PI * spec.frequency * i / spec.rate);
-    for (int c = 0; c < spec.channels; ++c) {
-      if (spec.bits == 8)
+    const double value = 0.5 * std::sin(2.0 * M_PI * shape.frequency * i / shape.rate);
+    for (int c = 0; c < shape.channels; ++c) {
+      if (shape.bits == 8)
         out.push_back(static_cast<uint8_t>(128 + std::lround(value * 127)));
       else
         Put16(out, static_cast<uint16_t>(static_cast<int16_t>(std::lround(value * 32767))));
@@ -96,10 +96,10 @@ std::vector<uint8_t> MakeMod() {
   return out;
 }
 
-std::vector<uint8_t> MakeOgg(const WavSpec& spec, const std::string& work_folder) {
+std::vector<uint8_t> MakeOgg(const WavShape& shape, const std::string& work_folder) {
   const std::string wav = work_folder + "/sox-source.wav";
   const std::string ogg = work_folder + "/sox-output.ogg";
-  WriteBytes(wav, MakeWav(spec));
+  WriteBytes(wav, MakeWav(shape));
   const bool encoded = Run({"sox", "-q", wav, ogg});
   EXPECT_TRUE(encoded) << "sox could not encode " << wav;
   std::vector<uint8_t> bytes = encoded ? ReadBytes(ogg) : std::vector<uint8_t>();

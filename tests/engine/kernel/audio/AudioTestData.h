@@ -8,7 +8,7 @@
 
 namespace zant::test {
 
-struct WavSpec {
+struct WavShape {
   int rate = 44100;
   int channels = 1;
   int bits = 16;  // 8 or 16
@@ -16,12 +16,12 @@ struct WavSpec {
   double frequency = 440.0;  // a sine at half scale
 };
 
-std::vector<uint8_t> MakeWav(const WavSpec& spec);
+std::vector<uint8_t> MakeWav(const WavShape& shape);
 
 // A four-channel module whose one pattern holds a looped square wave from its first row.
 std::vector<uint8_t> MakeMod();
 
-// The WAV of spec encoded by sox; empty (with a test failure) when sox fails.
-std::vector<uint8_t> MakeOgg(const WavSpec& spec, const std::string& work_folder);
+// The WAV of shape encoded by sox; empty (with a test failure) when sox fails.
+std::vector<uint8_t> MakeOgg(const WavShape& shape, const std::string& work_folder);
 
 }  // namespace zant::test

@@ -13,7 +13,7 @@ class BassStream : public AudioFixture {
 protected:
   void SetUp() override {
     StartAudio();
-    WavSpec short_tone;
+    WavShape short_tone;
     short_tone.seconds = 0.2;
     MountPak({{"music/long.ogg", MakeOgg({}, _folder.Path())},
               {"music/short.ogg", MakeOgg(short_tone, _folder.Path())},

@@ -50,15 +50,15 @@ protected:
 };
 
 TEST_F(DamagedFiles, Wav) {
-  WavSpec spec;
-  spec.seconds = 0.05;
-  Damage(MakeWav(spec), 1);
+  WavShape shape;
+  shape.seconds = 0.05;
+  Damage(MakeWav(shape), 1);
 }
 
 TEST_F(DamagedFiles, Ogg) {
-  WavSpec spec;
-  spec.seconds = 0.3;
-  Damage(MakeOgg(spec, _folder.Path()), 2);
+  WavShape shape;
+  shape.seconds = 0.3;
+  Damage(MakeOgg(shape, _folder.Path()), 2);
 }
 
 TEST_F(DamagedFiles, Mod) { Damage(MakeMod(), 3); }

@@ -65,7 +65,7 @@ TEST(ImageDecoderTest, WithoutPaddingTheTextureKeepsTheImageSize) {
 // One row of four pixels per colour type; each case gives the BGRA the file means.
 struct ColourCase {
   const char* name;
-  PngSpec spec;
+  PngShape shape;
   std::vector<Bgra> expected;
 };
 
@@ -109,7 +109,7 @@ TEST(ImageDecoderTest, EveryPngColourTypeDecodesToBgra) {
   for (const ColourCase& c : ColourCases()) {
     SCOPED_TRACE(c.name);
     DecodedImage image;
-    ASSERT_EQ(Decode(EncodePng(c.spec), &image), ImageResult::Ok);
+    ASSERT_EQ(Decode(EncodePng(c.shape), &image), ImageResult::Ok);
     ASSERT_EQ(image.width, 4);
     ASSERT_EQ(image.height, 1);
     for (int x = 0; x < 4; ++x) {
@@ -123,16 +123,16 @@ TEST(ImageDecoderTest, EveryPngColourTypeDecodesToBgra) {
 }
 
 TEST(ImageDecoderTest, InterlacedPngDecodesLikeAPlainOne) {
-  PngSpec spec{13, 9, PNG_COLOR_TYPE_RGB, 8, {}, {}, {}, true};
+  PngShape shape{13, 9, PNG_COLOR_TYPE_RGB, 8, {}, {}, {}, true};
   for (int y = 0; y < 9; ++y) {
     std::vector<uint8_t> row;
     for (int x = 0; x < 13; ++x) row.insert(row.end(), {uint8_t(x * 19), uint8_t(y * 28), uint8_t(x * y)});
-    spec.rows.push_back(row);
+    shape.rows.push_back(row);
   }
   DecodedImage interlaced, plain;
-  ASSERT_EQ(Decode(EncodePng(spec), &interlaced), ImageResult::Ok);
-  spec.interlaced = false;
-  ASSERT_EQ(Decode(EncodePng(spec), &plain), ImageResult::Ok);
+  ASSERT_EQ(Decode(EncodePng(shape), &interlaced), ImageResult::Ok);
+  shape.interlaced = false;
+  ASSERT_EQ(Decode(EncodePng(shape), &plain), ImageResult::Ok);
   EXPECT_EQ(interlaced.levels, plain.levels);
   EXPECT_EQ(PixelAt(plain, 12, 8), (Bgra{96, 224, 228, 255}));
 }

@@ -20,7 +20,7 @@ void NoFlush(png_structp) {}
 
 // libpng leaves an error by longjmp: this function holds nothing with a destructor.
 // The fixtures are always valid, so an error here is a broken test.
-bool WritePng(const PngSpec& spec, std::string* out) {
+bool WritePng(const PngShape& shape, std::string* out) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
   if (setjmp(png_jmpbuf(png))) {
@@ -28,18 +28,18 @@ bool WritePng(const PngSpec& spec, std::string* out) {
     return false;
   }
   png_set_write_fn(png, out, AppendToString, NoFlush);
-  png_set_IHDR(png, info, spec.width, spec.height, spec.bit_depth, spec.color_type,
-               spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+  png_set_IHDR(png, info, shape.width, shape.height, shape.bit_depth, shape.color_type,
+               shape.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  if (!spec.palette.empty())
-    png_set_PLTE(png, info, reinterpret_cast<png_const_colorp>(spec.palette.data()),
-                 static_cast<int>(spec.palette.size() / 3));
-  if (!spec.transparency.empty())
-    png_set_tRNS(png, info, spec.transparency.data(), static_cast<int>(spec.transparency.size()), nullptr);
+  if (!shape.palette.empty())
+    png_set_PLTE(png, info, reinterpret_cast<png_const_colorp>(shape.palette.data()),
+                 static_cast<int>(shape.palette.size() / 3));
+  if (!shape.transparency.empty())
+    png_set_tRNS(png, info, shape.transparency.data(), static_cast<int>(shape.transparency.size()), nullptr);
   png_write_info(png, info);
-  const int passes = spec.interlaced ? png_set_interlace_handling(png) : 1;
+  const int passes = shape.interlaced ? png_set_interlace_handling(png) : 1;
   for (int pass = 0; pass < passes; ++pass)
-    for (const std::vector<uint8_t>& row : spec.rows) png_write_row(png, row.data());
+    for (const std::vector<uint8_t>& row : shape.rows) png_write_row(png, row.data());
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return true;
@@ -55,23 +55,23 @@ Bgra PatternPixel(int x, int y, int width, int height) {
           static_cast<uint8_t>(width > 1 ? x * 255 / (width - 1) : 0), alpha};
 }
 
-std::string EncodePng(const PngSpec& spec) {
+std::string EncodePng(const PngShape& shape) {
   std::string out;
-  if (!WritePng(spec, &out)) std::abort();
+  if (!WritePng(shape, &out)) std::abort();
   return out;
 }
 
 std::string PatternPng(int width, int height) {
-  PngSpec spec{width, height, PNG_COLOR_TYPE_RGB_ALPHA, 8, {}, {}, {}, false};
+  PngShape shape{width, height, PNG_COLOR_TYPE_RGB_ALPHA, 8, {}, {}, {}, false};
   for (int y = 0; y < height; ++y) {
     std::vector<uint8_t> row;
     for (int x = 0; x < width; ++x) {
       const Bgra pixel = PatternPixel(x, y, width, height);
       row.insert(row.end(), {pixel.r, pixel.g, pixel.b, pixel.a});
     }
-    spec.rows.push_back(std::move(row));
+    shape.rows.push_back(std::move(row));
   }
-  return EncodePng(spec);
+  return EncodePng(shape);
 }
 
 std::string EncodeJpeg(const std::vector<uint8_t>& samples, int width, int height, int components,

@@ -20,7 +20,7 @@ struct Bgra {
 // alpha falls in bands (255, 128, 0) in the lower part, so transparency shows too.
 Bgra PatternPixel(int x, int y, int width, int height);
 
-struct PngSpec {
+struct PngShape {
   int width = 0;
   int height = 0;
   int color_type = 0;  // PNG_COLOR_TYPE_*
@@ -32,7 +32,7 @@ struct PngSpec {
 };
 
 // Encodes through libpng's full writer, which alone can produce every colour type.
-std::string EncodePng(const PngSpec& spec);
+std::string EncodePng(const PngShape& shape);
 // An RGBA PNG of the pattern.
 std::string PatternPng(int width, int height);
 

@@ -95,9 +95,9 @@ struct Seed {
 std::vector<Seed> Seeds() {
   std::vector<uint8_t> gray(24 * 16);
   for (size_t i = 0; i < gray.size(); ++i) gray[i] = static_cast<uint8_t>(i * 7);
-  PngSpec palette{13, 7, PNG_COLOR_TYPE_PALETTE, 4, {}, {0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255}, {0, 100}};
+  PngShape palette{13, 7, PNG_COLOR_TYPE_PALETTE, 4, {}, {0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255}, {0, 100}};
   palette.rows.assign(7, std::vector<uint8_t>{0x01, 0x23, 0x12, 0x30, 0x21, 0x02, 0x10});
-  PngSpec deep{9, 5, PNG_COLOR_TYPE_RGB_ALPHA, 16, {}, {}, {}};
+  PngShape deep{9, 5, PNG_COLOR_TYPE_RGB_ALPHA, 16, {}, {}, {}};
   for (int y = 0; y < 5; ++y) {
     std::vector<uint8_t> row;
     for (int i = 0; i < 9 * 8; ++i) row.push_back(static_cast<uint8_t>(y * 50 + i * 3));
