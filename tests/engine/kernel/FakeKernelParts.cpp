@@ -4,6 +4,7 @@
 #include "support/FakeOsServices.h"
 #include "support/RecordingLog.h"
 #include "support/StubEngineWindow.h"
+#include "support/StubGraphics.h"
 
 namespace zant::test {
 
@@ -91,65 +92,18 @@ private:
   bool _windowed = true;
 };
 
-class FakeGraphics : public IGraphics, public IGraphicsInternal, public IGraphics3d,
+class FakeGraphics : public StubGraphics, public IGraphicsInternal, public IGraphics3d,
                      public FakePart<FakeGraphics, kernel_impl::IGraphicsManager> {
 public:
   FakeGraphics() : FakePart("graphics") {}
-  int GetVideoMemory() override { return 0; }
   int GetWidth() const override { return 800; }
   int GetHeight() const override { return 600; }
-  int GetBpp() const override { return 32; }
-  core::vec2 ClientToScreen(float x, float y) const override { return {x, y}; }
-  core::vec2 ScreenToClient(float x, float y) const override { return {x, y}; }
-  int GetGamma() const override { return 0; }
-  void SetGamma(int) override {}
-  void BeginScene(ITarget*) override {}
-  void Clear(uint32_t, int) override {}
-  void EndScene() override {}
-  void SetViewport(int, int, int, int) override {}
-  void SetTransform(int, const core::matrix&) override {}
-  void SetViewTransform(float, float, float, float, float, float, float) override {}
-  void SetGlobalAlpha(float) override {}
-  float GetGlobalAlpha() const override { return 1.0f; }
-  void SetLight(const LightDesc&, int) override {}
-  void DisableLight(int) override {}
-  void DrawBuffers(const BufferBatch&) override {}
-  void DrawQuads(const QuadBatch&) override {}
-  void DrawQuad(const SpriteQuad&) override {}
-  void DrawTriangle(const BatchTriangle&) override {}
-  void DrawLine(const BatchLine&) override {}
-  texture_ptr CreateTexture(int, int) override { return {}; }
-  texture_ptr LoadTexture(const void*, int, int, const char*) override { return {}; }
-  texture_ptr CopyTexture(const texture_ptr&, const char*) override { return {}; }
-  texture_ptr GetGrayTexture(const texture_ptr&, const char*) override { return {}; }
-  bool SetTextureName(const texture_ptr&, const char*) override { return false; }
-  target_ptr CreateTarget(int, int, bool, bool) override { return {}; }
-  index_buffer_ptr CreateIndexBuffer(int, uint32_t, uint32_t) override { return {}; }
-  vertex_buffer_ptr CreateVertexBuffer(int, int, uint32_t, uint32_t, uint32_t) override { return {}; }
-  void SetZEnable(bool, int) override {}
-  void SetClipping(bool, int) override {}
-  void SetFillMode(int, int) override {}
-  void SetCullMode(int, int) override {}
-  void SetAlphaTest(bool, int) override {}
-  void SetAlphaFunc(int, int, int) override {}
-  void SetAlphaBlend(bool, int) override {}
-  void SetBlendFunc(int, int, int, int) override {}
-  void SetColorOp(int, int, int, int, int) override {}
-  void SetAlphaOp(int, int, int, int, int) override {}
-  int RegisterRenderState(const RenderState&) override { return 1; }
-  void ApplyRenderState(const RenderState&) override {}
-  void SetRenderState(int) override {}
-  const RenderState& GetRenderState(int) const override { return _state; }
-  const RenderState& GetCurrentRenderState() const override { return _state; }
   void SetWindowSize(int, int, int) override {}
   void SetCallback(int, GraphicsCallback) override {}
   void OffCallback(int, GraphicsCallback) override {}
   core::singleton_ptr<IGraphics> GetGraphics() override { return Publish<IGraphics>(this); }
   core::singleton_ptr<IGraphicsInternal> GetGraphicsInternal() override { return Publish<IGraphicsInternal>(this); }
   core::singleton_ptr<IGraphics3d> GetGraphics3d() override { return Publish<IGraphics3d>(this); }
-
-private:
-  RenderState _state;
 };
 
 class FakeAudio : public IAudio, public FakePart<FakeAudio, kernel_impl::IAudioManager> {

@@ -5,63 +5,19 @@
 #include "kernel/kernel.h"
 #include "os/os.h"
 #include "platform/input/headless/CFakeInput.h"
+#include "support/StubGraphics.h"
 
 namespace zant::test {
 
 namespace {
 
 // Back-buffer pixels are twice the logical ones; nothing else is used.
-class HalvingGraphics final : public IGraphics {
+class HalvingGraphics final : public StubGraphics {
 public:
-  int GetVideoMemory() override { return 0; }
   int GetWidth() const override { return 512; }
   int GetHeight() const override { return 384; }
-  int GetBpp() const override { return 32; }
   core::vec2 ClientToScreen(float x, float y) const override { return {x * 0.5f, y * 0.5f}; }
   core::vec2 ScreenToClient(float x, float y) const override { return {x * 2.0f, y * 2.0f}; }
-  int GetGamma() const override { return 0; }
-  void SetGamma(int) override {}
-  void BeginScene(ITarget*) override {}
-  void Clear(uint32_t, int) override {}
-  void EndScene() override {}
-  void SetViewport(int, int, int, int) override {}
-  void SetTransform(int, const core::matrix&) override {}
-  void SetViewTransform(float, float, float, float, float, float, float) override {}
-  void SetGlobalAlpha(float) override {}
-  float GetGlobalAlpha() const override { return 1.0f; }
-  void SetLight(const LightDesc&, int) override {}
-  void DisableLight(int) override {}
-  void DrawBuffers(const BufferBatch&) override {}
-  void DrawQuads(const QuadBatch&) override {}
-  void DrawQuad(const SpriteQuad&) override {}
-  void DrawTriangle(const BatchTriangle&) override {}
-  void DrawLine(const BatchLine&) override {}
-  texture_ptr CreateTexture(int, int) override { return {}; }
-  texture_ptr LoadTexture(const void*, int, int, const char*) override { return {}; }
-  texture_ptr CopyTexture(const texture_ptr&, const char*) override { return {}; }
-  texture_ptr GetGrayTexture(const texture_ptr&, const char*) override { return {}; }
-  bool SetTextureName(const texture_ptr&, const char*) override { return false; }
-  target_ptr CreateTarget(int, int, bool, bool) override { return {}; }
-  index_buffer_ptr CreateIndexBuffer(int, uint32_t, uint32_t) override { return {}; }
-  vertex_buffer_ptr CreateVertexBuffer(int, int, uint32_t, uint32_t, uint32_t) override { return {}; }
-  void SetZEnable(bool, int) override {}
-  void SetClipping(bool, int) override {}
-  void SetFillMode(int, int) override {}
-  void SetCullMode(int, int) override {}
-  void SetAlphaTest(bool, int) override {}
-  void SetAlphaFunc(int, int, int) override {}
-  void SetAlphaBlend(bool, int) override {}
-  void SetBlendFunc(int, int, int, int) override {}
-  void SetColorOp(int, int, int, int, int) override {}
-  void SetAlphaOp(int, int, int, int, int) override {}
-  int RegisterRenderState(const RenderState&) override { return 1; }
-  void ApplyRenderState(const RenderState&) override {}
-  void SetRenderState(int) override {}
-  const RenderState& GetRenderState(int) const override { return _state; }
-  const RenderState& GetCurrentRenderState() const override { return _state; }
-
-private:
-  RenderState _state;
 };
 
 }  // namespace
