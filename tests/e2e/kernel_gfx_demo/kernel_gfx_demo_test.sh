@@ -31,20 +31,13 @@ fi
 part=$ZANT_E2E_INSIDE
 dir=$out/$part
 log_file=$dir/home/.local/share/Quillomar/GfxDemo/log.html
-demo_pid=
 fail() {
   echo "kernel_gfx_demo e2e ($part): FAIL: $*" >&2
   for f in "$dir"/demo-*.txt "$log_file"; do [ -e "$f" ] && { echo "--- $f" >&2; sed 's/<[^>]*>//g' "$f" >&2; }; done
   exit 1
 }
-cleanup() {
-  if [ -n "$demo_pid" ]; then
-    kill -KILL "$demo_pid" 2>/dev/null
-    wait "$demo_pid" 2>/dev/null
-  fi
-  return 0
-}
-trap cleanup EXIT
+# shellcheck source=../e2e_common.sh
+source "$(dirname "$0")/../e2e_common.sh"
 
 start_demo() {  # name, demo arguments...
   local name=$1
@@ -53,45 +46,10 @@ start_demo() {  # name, demo arguments...
   demo_pid=$!
 }
 
-demo_status=
-wait_demo() {  # seconds
-  for _ in $(seq $(($1 * 10))); do
-    kill -0 "$demo_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$demo_pid" 2>/dev/null; then
-    kill -KILL "$demo_pid" 2>/dev/null
-    wait "$demo_pid" 2>/dev/null || true
-    demo_pid=
-    fail "the demo did not end within $1 s"
-  fi
-  demo_status=0
-  wait "$demo_pid" || demo_status=$?
-  demo_pid=
-}
 
-find_window() {
-  timeout 30 xdotool search --sync --name "$caption" | head -n1 || true
-}
 
-# R,G,B of one pixel of an image.
-pixel() {  # image x y
-  convert "$1" -format "%[pixel:p{$2,$3}]" info: | sed -E 's/^srgba?\(([0-9]+),([0-9]+),([0-9]+).*/\1,\2,\3/'
-}
 
-within() {  # value expected tolerance
-  local d=$(($1 > $2 ? $1 - $2 : $2 - $1))
-  [ "$d" -le "$3" ]
-}
 
-# Whether pixel (x, y) of an image matches r,g,b within a tolerance.
-matches() {  # image x y r g b tolerance
-  local got gr gg gb
-  got=$(pixel "$1" "$2" "$3") || return 1
-  IFS=, read -r gr gg gb <<<"$got"
-  [[ "$gr$gg$gb" =~ ^[0-9]+$ ]] || return 1
-  within "$gr" "$4" "$7" && within "$gg" "$5" "$7" && within "$gb" "$6" "$7"
-}
 
 check_probes() {  # image offset_x offset_y
   local image=$1 ox=$2 oy=$3 x y r g b tol what

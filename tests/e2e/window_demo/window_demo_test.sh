@@ -24,20 +24,13 @@ if [ "${ZANT_E2E_INSIDE:-}" != 1 ]; then
   ZANT_E2E_INSIDE=1 exec "$with_xvfb" bash "$0" "$@"
 fi
 
-demo_pid=
 fail() {
   echo "window_demo e2e: FAIL: $*" >&2
   for log in "$out"/demo-*.log; do [ -e "$log" ] && { echo "--- $log" >&2; cat "$log" >&2; }; done
   exit 1
 }
-cleanup() {
-  if [ -n "$demo_pid" ]; then
-    kill -KILL "$demo_pid" 2>/dev/null
-    wait "$demo_pid" 2>/dev/null
-  fi
-  return 0
-}
-trap cleanup EXIT
+# shellcheck source=../e2e_common.sh
+source "$(dirname "$0")/../e2e_common.sh"
 
 start_demo() {  # name, demo arguments...
   local name=$1
@@ -49,31 +42,11 @@ start_demo() {  # name, demo arguments...
 # Waits at most $1 seconds for the demo to end and sets demo_status; a demo still
 # running then is killed and the test fails. Not in a subshell: only this shell can
 # wait for the demo.
-demo_status=
-wait_demo() {
-  local seconds=$1
-  for _ in $(seq $((seconds * 10))); do
-    kill -0 "$demo_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$demo_pid" 2>/dev/null; then
-    kill -KILL "$demo_pid" 2>/dev/null
-    wait "$demo_pid" 2>/dev/null || true
-    demo_pid=
-    fail "the demo did not end within $seconds s"
-  fi
-  demo_status=0
-  wait "$demo_pid" || demo_status=$?
-  demo_pid=
-}
 
-find_window() {
-  timeout 30 xdotool search --sync --name "$caption" | head -n1 || true
-}
 
-# R,G,B of one screenshot pixel, or ImageMagick's own words when it is not an sRGB triple.
-pixel() {  # x y
-  convert "$out/shot.png" -format "%[pixel:p{$1,$2}]" info: | sed -E 's/^srgba?\(([0-9]+),([0-9]+),([0-9]+).*/\1,\2,\3/'
+# R,G,B of one pixel of the screenshot.
+shot_pixel() {  # x y
+  pixel "$out/shot.png" "$1" "$2"
 }
 
 # --- Esc, as a player leaves ---
@@ -91,19 +64,19 @@ done < <(xdotool getwindowgeometry --shell "$wid")
 centre_x=$((x + width / 2)) centre_y=$((y + height / 2))
 for _ in $(seq 50); do
   import -window root "$out/shot.png" || fail "import could not take a screenshot"
-  got=$(pixel "$centre_x" "$centre_y") || fail "ImageMagick could not read $out/shot.png"
+  got=$(shot_pixel "$centre_x" "$centre_y") || fail "ImageMagick could not read $out/shot.png"
   [ "$got" = "$expected" ] && break
   sleep 0.1
 done
 for point in "$centre_x $centre_y" "$((x + 1)) $((y + 1))" "$((x + width - 2)) $((y + 1))" \
   "$((x + 1)) $((y + height - 2))" "$((x + width - 2)) $((y + height - 2))"; do
   # shellcheck disable=SC2086
-  got=$(pixel $point) || fail "ImageMagick could not read $out/shot.png"
+  got=$(shot_pixel $point) || fail "ImageMagick could not read $out/shot.png"
   [ "$got" = "$expected" ] || fail "pixel ($point) of $out/shot.png is $got, not $expected"
 done
 # Outside the window the demo colour must not appear, or the check above proves nothing.
 outside_x=$((x > 0 ? x - 1 : x + width))
-got=$(pixel "$outside_x" "$centre_y") || fail "ImageMagick could not read $out/shot.png"
+got=$(shot_pixel "$outside_x" "$centre_y") || fail "ImageMagick could not read $out/shot.png"
 [ "$got" != "$expected" ] || fail "the demo colour shows outside the window at ($outside_x, $centre_y)"
 
 timeout 5 xdotool windowfocus --sync "$wid" || fail "the window did not take the focus"
