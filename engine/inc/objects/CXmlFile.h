@@ -47,6 +47,10 @@ public:
   // empty or malformed file logs a warning and answers false, and the document is left
   // empty; the file itself is not touched.
   bool Load(const char* name);
+  // The non-fatal form of parsing an opened stream, for the resource scripts: a malformed
+  // text logs "xml file '%s' - parse error '%s'" as a warning and leaves the document
+  // empty. name serves the messages and is the default save path.
+  bool LoadData(const char* name, const read_data_ptr& data);
 
   // Prints the document (4-space indentation) and writes it over the disk file through
   // os::io's atomic replace; a null or empty path uses the file's name. False, with the

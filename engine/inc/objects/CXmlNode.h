@@ -70,6 +70,8 @@ public:
   // True and out = the text when present; else out = def and false.
   bool QueryAttribute(const char* name, std::string& out, const std::string& def = std::string()) const;
   bool QueryAttributeBool(const char* name, bool& out, bool def) const;
+  // The element's text: its first child when that is text or CDATA, verbatim; else "".
+  std::string GetText() const;
 
   // Set or add the attribute; false on an invalid node or a null name.
   bool SetAttribute(const char* name, const std::string& value);

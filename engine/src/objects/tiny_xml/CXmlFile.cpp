@@ -39,6 +39,12 @@ bool CXmlFile::Load(const char* name) {
   return _impl->Open(name, CXmlFile_Impl::failure_warning);
 }
 
+bool CXmlFile::LoadData(const char* name, const read_data_ptr& data) {
+  _impl->_name = name ? name : "";
+  _impl->_document = std::make_shared<pugi::xml_document>();
+  return _impl->SetData(data, CXmlFile_Impl::failure_warning);
+}
+
 bool CXmlFile::Save(const char* path) {
   const char* target = path && *path ? path : _impl->_name.c_str();
   if (!*target || !os::io.IsAlive()) return false;

@@ -167,6 +167,13 @@ bool CXmlNode::QueryAttributeBool(const char* name, bool& out, bool def) const {
   return text != nullptr;
 }
 
+std::string CXmlNode::GetText() const {
+  if (!IsValid()) return std::string();
+  const pugi::xml_node first = _impl->_element.first_child();
+  if (first.type() != pugi::node_pcdata && first.type() != pugi::node_cdata) return std::string();
+  return first.value();
+}
+
 bool CXmlNode::SetAttribute(const char* name, const std::string& value) {
   if (!IsValid() || !name) return false;
   pugi::xml_attribute attribute = _impl->_element.attribute(name);

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "XmlFixtures.h"
-#include "XmlTestDoubles.h"
+#include "support/MemoryFileSystem.h"
 #include "core/crush_exception.h"
 #include "objects/CXmlFile.h"
 #include "support/DebugCapture.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "XmlFixtures.h"
-#include "XmlTestDoubles.h"
+#include "support/MemoryFileSystem.h"
 #include "core/rect.h"
 #include "objects/CXmlFile.h"
 #include "support/ScopedEnv.h"
@@ -263,3 +263,24 @@ TEST_F(CXmlRemoveTest, RemoveNodesThatReachesTheNodeInvalidatesIt) {
 }
 
 }  // namespace
+
+TEST(CXmlNodeTextTest, FirstChildTextOrCdataVerbatimElseEmpty) {
+  const CXmlFile file(R"(<Strings>
+    <String alias="plain">Hello | world</String>
+    <String alias="blanks">  two  words </String>
+    <String alias="cdata"><![CDATA[<b>&amp;]]></String>
+    <String alias="escaped">a &lt; b</String>
+    <String alias="element"><b>bold</b> tail</String>
+    <String alias="empty"></String>
+    <String alias="closed"/>
+  </Strings>)",
+                      true);
+  const struct {
+    const char* alias;
+    const char* text;
+  } cases[] = {{"plain", "Hello | world"}, {"blanks", "  two  words "}, {"cdata", "<b>&amp;"}, {"escaped", "a < b"},
+               {"element", ""},           {"empty", ""},                 {"closed", ""}};
+  for (const auto& c : cases)
+    EXPECT_EQ(c.text, file.GetNode(std::string("Strings/String[@alias='") + c.alias + "']").GetText()) << c.alias;
+  EXPECT_EQ("", CXmlNode().GetText());
+}

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "XmlTestDoubles.h"
+#include "support/MemoryFileSystem.h"
 #include "core/crush_exception.h"
 #include "objects/CXmlFile.h"
 

@@ -3,7 +3,7 @@
 #include <zlib.h>
 
 #include "ResourcesFixture.h"
-#include "TestImages.h"
+#include "support/TestImages.h"
 #include "core/object_chain.h"
 #include "kernel/graphics/impl/CDx9Texture.h"
 #include "platform/graphics/image/ImageDecoder.h"

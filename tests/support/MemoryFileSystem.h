@@ -1,9 +1,10 @@
-// Small doubles for the XML tests: streams over a std::string and an in-memory file
+// Streams over a std::string and an in-memory file
 // system published through kernel::fs.
 #pragma once
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "kernel/IFileSystem.h"
 
@@ -60,6 +61,7 @@ public:
   write_data_ptr WriteMemory(void*, unsigned, unsigned) override { return nullptr; }
 
   std::map<std::string, std::string> files;
+  std::vector<std::string> reads;  // every name ReadFile was asked for, found or not
 };
 
 // Publishes a MemoryFileSystem through kernel::fs for its lifetime.

@@ -1,4 +1,4 @@
-#include "XmlTestDoubles.h"
+#include "support/MemoryFileSystem.h"
 
 #include <algorithm>
 #include <cstring>
@@ -30,6 +30,7 @@ unsigned StringWriteData::Write(const void* source, unsigned count) {
 }
 
 read_data_ptr MemoryFileSystem::ReadFile(const char* name) {
+  reads.push_back(name ? name : "(null)");
   const auto found = name ? files.find(name) : files.end();
   if (found == files.end()) return nullptr;
   return read_data_ptr(new StringReadData(found->second));

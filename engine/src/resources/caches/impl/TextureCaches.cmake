@@ -1,0 +1,1 @@
+# Sources of this cache (filled by its own change).

@@ -1,0 +1,1 @@
+# Test sources of the font glyph table (filled by its own change).

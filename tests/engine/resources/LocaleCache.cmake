@@ -1,0 +1,1 @@
+# Test sources of this cache (filled by its own change).

@@ -1,0 +1,1 @@
+# Test sources of the locale, text and empty particle systems (filled by their own change).
