@@ -1,0 +1,1 @@
+# Sources of the controls registry (filled by its own change).

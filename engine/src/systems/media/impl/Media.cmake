@@ -1,0 +1,1 @@
+# Sources of the media system (filled by its own change).

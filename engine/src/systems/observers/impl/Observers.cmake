@@ -1,0 +1,1 @@
+# Sources of the observers system (filled by its own change).

@@ -1,0 +1,1 @@
+# Sources of the values system (filled by its own change).

@@ -1,0 +1,1 @@
+# Test suite of this system (filled by its own change).
