@@ -1,1 +1,2 @@
-# Test sources of this cache (filled by its own change).
+# The sprite cache's cases.
+target_sources(zant_resources_tests PRIVATE CSpriteCacheTest.cpp)
