@@ -162,12 +162,13 @@ TEST_F(TextureCacheTest, UnloadingAScriptLeavesTexturesLoadedByFileName) {
 TEST_F(TextureCacheTest, IncludedTexturesBelongToTheIncludingScript) {
   AddPng("sheet.png", 16, 16);
   AddPng("more.png", 2, 2);
-  AddScript("gfx.xml", R"(<Include file="Sub\More.xml"/>
+  AddScript("gfx.xml", R"(<Include file="Sub\More.xml"/><Include file="gone.xml"/>
       <Texture alias="sheet" file="sheet.png"><Sprite alias="a"/><Sprite alias="b" texture="other"/></Texture>)");
   AddScript("sub/more.xml", R"(<Texture alias="more" file="more.png"/>)");
   CTextureCache cache("gfx.xml", true, Xml());
   // A Texture with Sprite children is one texture; the sprites are not the texture cache's.
   EXPECT_EQ(2, TextureCreations());
+  EXPECT_EQ((std::vector<std::string>{"xml cache: file 'gone.xml' has no data."}), Warnings());
   EXPECT_TRUE(cache.GetTexture("sheet", 0));
   EXPECT_TRUE(cache.GetTexture("more", 0));
   EXPECT_EQ(2, TextureCreations());
@@ -175,6 +176,77 @@ TEST_F(TextureCacheTest, IncludedTexturesBelongToTheIncludingScript) {
   ClearReads();
   EXPECT_FALSE(cache.GetTexture("more", 0));
   EXPECT_EQ((std::vector<std::string>{"more"}), Reads());
+}
+
+TEST_F(TextureCacheTest, IncludeCyclesAreCutAndADiamondIsReadTwice) {
+  AddPng("pic.png", 2, 2);
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> scripts;
+    std::vector<std::string> warnings;
+  };
+  const Case cases[] = {
+      {"itself",
+       {{"main.xml", R"(<Include file="Main.xml"/><Texture alias="pic" file="pic.png"/>)"}},
+       {"Error: script 'main.xml' includes 'main.xml', which is already being read; include ignored."}},
+      {"through another",
+       {{"main.xml", R"(<Include file="a.xml"/>)"},
+        {"a.xml", R"(<Include file="main.xml"/><Texture alias="pic" file="pic.png"/>)"}},
+       {"Error: script 'a.xml' includes 'main.xml', which is already being read; include ignored."}},
+      {"diamond",
+       {{"main.xml", R"(<Include file="a.xml"/><Include file="b.xml"/>)"},
+        {"a.xml", R"(<Include file="c.xml"/>)"},
+        {"b.xml", R"(<Include file="c.xml"/>)"},
+        {"c.xml", R"(<Texture alias="pic" file="pic.png"/>)"}},
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& [name, body] : c.scripts) AddScript(name, body);
+    log->Clear();
+    CTextureCache cache("main.xml", false, Xml());
+    EXPECT_TRUE(cache.GetTexture("pic", 0));
+    EXPECT_EQ(c.warnings, Warnings());
+    files->files.clear();
+    xml.Clear();
+    AddPng("pic.png", 2, 2);
+  }
+}
+
+TEST_F(TextureCacheTest, UnloadClearAndDestructionLetGoOfTheCachesReference) {
+  AddPng("one.png", 2, 2);
+  AddScript("a.xml", R"(<Texture alias="pic" file="one.png"/>)");
+  // Counted references to the texture besides the holder's own.
+  const auto others = [](const texture_ptr& texture) {
+    const int count = texture->AddRef();
+    texture->Release();
+    return count - 2;
+  };
+  const texture_ptr by_name = [&] {
+    CTextureCache cache("a.xml", false, Xml());
+    const texture_ptr pic = cache.GetTexture("pic", 0);
+    EXPECT_EQ(1, others(pic));
+    EXPECT_TRUE(cache.UnloadScript("a.xml"));
+    EXPECT_EQ(0, others(pic));
+
+    const texture_ptr file = cache.GetTexture("one.png", 0);
+    EXPECT_EQ(1, others(file));
+    cache.Clear();
+    EXPECT_EQ(0, others(file));
+    return cache.GetTexture("one.png", 0);
+  }();
+  EXPECT_EQ(0, others(by_name));
+}
+
+TEST_F(TextureCacheTest, AScriptTextureThatFailsToLoadIsTriedAgainOnEveryRequest) {
+  AddScript("a.xml", R"(<Texture alias="broken" file="Gone.png"/>)");
+  CTextureCache cache("a.xml", false, Xml());
+  ClearReads();
+  EXPECT_FALSE(cache.GetTexture("broken", 0));
+  EXPECT_FALSE(cache.GetTexture("broken", 0));
+  EXPECT_EQ((std::vector<std::string>{"gone.png", "gone.png"}), Reads());
+  AddPng("gone.png", 2, 2);
+  EXPECT_TRUE(cache.GetTexture("broken", 0));
 }
 
 TEST_F(TextureCacheTest, PrecacheLoadsOneScriptOrAll) {
@@ -300,7 +372,7 @@ TEST_F(TextureCacheTest, LogStateListsImageSizesByNameOrBySize) {
   AddPng("b.png", 64, 64);   // 16K
   AddPng("a.png", 100, 20);  // 7K of image on a 128 × 32 surface (16K)
   AddPng("c.png", 32, 32);   // 4K
-  AddScript("gfx.xml", R"(<Texture alias="b" file="b.png"/><Texture alias="a" file="a.png"/>)");
+  AddScript("gfx.xml", R"(<Texture alias="b" file="B.png"/><Texture alias="a" file="a.png"/>)");
   CTextureCache cache("gfx.xml", true, Xml());
   const texture_ptr c = cache.GetTexture("c.png", 0);
   ASSERT_TRUE(c);
@@ -308,14 +380,14 @@ TEST_F(TextureCacheTest, LogStateListsImageSizesByNameOrBySize) {
 
   log->Clear();
   cache.LogState(1);
-  EXPECT_EQ((std::vector<std::string>{"Texture cache state. Full size of loaded textures 27K", "4K\t: ", "7K\t: a.png",
-                                      "16K\t: b.png"}),
+  EXPECT_EQ((std::vector<std::string>{"Texture cache state. Full size of loaded textures 27K", "4K\t: ", "16K\t: B.png",
+                                      "7K\t: a.png"}),
             Customs());
   EXPECT_EQ(4u, log->Entries().size());
 
   log->Clear();
   cache.LogState(0);
-  EXPECT_EQ((std::vector<std::string>{"Texture cache state. Full size of loaded textures 27K", "16K\t: b.png",
+  EXPECT_EQ((std::vector<std::string>{"Texture cache state. Full size of loaded textures 27K", "16K\t: B.png",
                                       "7K\t: a.png", "4K\t: "}),
             Customs());
 
