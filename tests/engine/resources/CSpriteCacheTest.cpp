@@ -1,5 +1,8 @@
 #include "resources/caches/impl/CSpriteCache.h"
 
+#include "resources/caches/impl/CRenderStateCache.h"
+#include "resources/caches/impl/CTextureCache.h"
+
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -7,46 +10,11 @@
 #include <vector>
 
 #include "CacheFixture.h"
-#include "kernel/kernel.h"
 
 namespace zant::test {
 namespace {
 
 using resources_impl::CSpriteCache;
-
-// Stand-ins for the sibling caches: files loaded through the device and kept by name.
-class FakeTextureCache final : public ITextureCache {
-public:
-  unsigned LoadScript(const char*) override { return 0; }
-  bool UnloadScript(const char*) override { return false; }
-  void Clear() override { _textures.clear(); }
-  bool Precache(const char*) override { return true; }
-  int PurgeUnused() override { return 0; }
-  texture_ptr GetTexture(const char* name, int flags) override {
-    if (!name || !*name) return nullptr;
-    texture_ptr& kept = _textures[name];
-    if (!kept) kept = kernel::graphics->LoadTexture(name, 0, flags, name);
-    return kept;
-  }
-  texture_ptr GetGrayTexture(const texture_ptr& texture) override { return texture; }
-  bool AddTexture(const texture_ptr&) override { return false; }
-  bool RemoveTexture(const texture_ptr&) override { return false; }
-  void LogState(int) override {}
-
-private:
-  std::map<std::string, texture_ptr> _textures;
-};
-
-class FakeRenderStateCache final : public IRenderStateCache {
-public:
-  unsigned LoadScript(const char*) override { return 0; }
-  bool UnloadScript(unsigned) override { return false; }
-  bool UnloadScript(const char*) override { return false; }
-  void Clear() override {}
-  bool Precache(const char*) override { return true; }
-  bool PurgeUnused(const char*) override { return true; }
-  int GetRenderState(const char*) override { return 1; }
-};
 
 std::string Describe(const SpriteFrame& frame) {
   char text[128];
@@ -62,16 +30,17 @@ std::vector<std::string> Describe(const std::vector<SpriteFrame>& frames) {
   return lines;
 }
 
+// The sprite cache over the real XML, texture and render-state caches.
 class SpriteCacheTest : public CacheFixture {
 protected:
-  SpriteCacheTest() {
+  explicit SpriteCacheTest(const GraphicsDesc& desc = GraphicsDesc()) : CacheFixture(desc) {
     AddPng("sheet.png", 256, 64);
     AddPng("wide.png", 300, 32);
   }
 
   std::unique_ptr<CSpriteCache> MakeCache(const char* script = nullptr, bool precache = false,
                                           float time_base = 60.0f) {
-    return std::make_unique<CSpriteCache>(script, precache, time_base, core::singleton_ptr<IXmlCache>(&xml, &_alive),
+    return std::make_unique<CSpriteCache>(script, precache, time_base, XmlPtr(),
                                           core::singleton_ptr<IRenderStateCache>(&render_states, &_alive),
                                           core::singleton_ptr<ITextureCache>(&textures, &_alive));
   }
@@ -79,15 +48,19 @@ protected:
   // One Sprite element (alias "s") in its own script, looked up.
   const SpriteDesc& ReadOne(CSpriteCache& cache, const std::string& element) {
     AddScript("one.xml", element);
+    xml.Clear();  // each case rewrites the file
     cache.LoadScript("one.xml");
     return cache.GetSprite("s");
   }
 
-  FakeTextureCache textures;
-  FakeRenderStateCache render_states;
+  core::singleton_ptr<IXmlCache> XmlPtr() { return core::singleton_ptr<IXmlCache>(&xml, &_alive); }
 
 private:
   bool _alive = true;
+
+protected:
+  resources_impl::CTextureCache textures{nullptr, false, XmlPtr()};
+  resources_impl::CRenderStateCache render_states{XmlPtr(), nullptr};
 };
 
 TEST_F(SpriteCacheTest, FramesOfGridsFramesAndDurations) {
@@ -261,7 +234,6 @@ TEST_F(SpriteCacheTest, MissingTextureLeavesNoTextureAndIsTriedAgain) {
   EXPECT_EQ(core::vec2(), missing.texture_size);
   EXPECT_TRUE(missing.frames.empty());
 
-  textures.Clear();  // the stand-in keeps the failure; the real cache stores nothing for it
   AddPng("later.png", 16, 16);
   const SpriteDesc& found = cache->GetSprite("a");
   EXPECT_TRUE(found.quad.texture);
@@ -403,9 +375,12 @@ TEST_F(SpriteCacheTest, PurgeUnusedTexturesReleasesOnlyTexturesNothingElseHolds)
   const texture_ptr holder = cache->GetSprite("held").quad.texture;
   ASSERT_TRUE(holder);
 
+  // The texture cache's purge frees a texture only once the descriptions let go of it.
+  EXPECT_EQ(0, textures.PurgeUnused());
   EXPECT_TRUE(cache->PurgeUnusedTextures());
   EXPECT_FALSE(cache->PurgeUnusedTextures());
   EXPECT_EQ(holder, cache->GetSprite("held").quad.texture);
+  EXPECT_EQ(1, textures.PurgeUnused());
 
   // A released description keeps its other fields and loads everything again on lookup.
   const SpriteDesc& shared = cache->GetSprite("shared1");
@@ -414,7 +389,43 @@ TEST_F(SpriteCacheTest, PurgeUnusedTexturesReleasesOnlyTexturesNothingElseHolds)
   EXPECT_EQ(core::rect(0, 0, 8, 8), shared.source_rect);
 }
 
+TEST_F(SpriteCacheTest, TextureWithSpriteChildrenIsOneTextureForTheTextureCacheAndSpritesForThis) {
+  AddPng("hero.png", 64, 32);
+  AddScript("gfx.xml", R"(<Texture alias="hero" file="hero.png"><Sprite alias="idle" rect="0 0 32 32"/>)"
+                       R"(<Sprite alias="walk" rect="0 0 32 32" frames="2" frames_in_row="2"/></Texture>)");
+  textures.LoadScript("gfx.xml");
+  auto cache = MakeCache("gfx.xml");
+  const texture_ptr idle = cache->GetSprite("idle").quad.texture;
+  ASSERT_TRUE(idle);
+  EXPECT_EQ(idle, cache->GetSprite("walk").quad.texture);
+  EXPECT_EQ(idle, textures.GetTexture("hero", 0));
+  EXPECT_EQ(2u, cache->GetSprite("walk").frames.size());
+  EXPECT_EQ(1, TextureCreations());
+}
+
+class SpriteCacheClippingTest : public SpriteCacheTest {
+protected:
+  SpriteCacheClippingTest() : SpriteCacheTest(Clipping()) {}
+  static GraphicsDesc Clipping() {
+    GraphicsDesc desc;
+    desc.clipping = true;
+    return desc;
+  }
+};
+
+TEST_F(SpriteCacheClippingTest, RenderModeIsResolvedByTheRenderStateCacheOnFirstLookup) {
+  AddScript("states.xml", R"(<RenderState alias="glow"/>)");
+  AddScript("s.xml", R"(<Sprite alias="lit" texture="sheet.png" render_mode="glow"/>)"
+                     R"(<Sprite alias="plain" texture="sheet.png"/><Sprite alias="odd" texture="sheet.png" render_mode="nosuch"/>)");
+  render_states.LoadScript("states.xml");
+  auto cache = MakeCache("s.xml");
+  EXPECT_EQ(2, cache->GetSprite("lit").quad.render_state);
+  EXPECT_EQ(1, cache->GetSprite("plain").quad.render_state);
+  EXPECT_EQ(1, cache->GetSprite("odd").quad.render_state);
+}
+
 TEST_F(SpriteCacheTest, CreationAndDestructionLines) {
+  log->Clear();
   MakeCache().reset();
   EXPECT_EQ((std::vector<std::string>{"Sprite kind cache creating...", "Sprite kind cache destroying..."}), Traces());
   EXPECT_TRUE(MakeCache()->PurgeUnused(nullptr));
