@@ -85,6 +85,6 @@ BENCHMARK(BM_ParseRaw)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   return zant::bench::RunRatioBenchmarks(
-      argc, argv, {{"load 2000-sprite script, sprite cache / raw pugixml parse", "BM_LoadSpriteScript", "BM_ParseRaw",
-                    0.25}});
+      argc, argv,
+      {{"load 2000-sprite script, sprite cache / raw pugixml parse", "BM_LoadSpriteScript", "BM_ParseRaw", 0.25}});
 }

@@ -100,10 +100,14 @@ TEST_F(SpriteCacheTest, FramesOfGridsFramesAndDurations) {
        {}},
       {"fps 0 is ignored", sheet + R"(frames="1" fps="0"/>)", {"0,0 0x0 +0,0 0.0166667s"}, {}},
       {"fps 10", sheet + R"(frames="1" fps="10"/>)", {"0,0 0x0 +0,0 0.1s"}, {}},
-      {"ticks_per_frame 3 wins over fps", sheet + R"(frames="1" fps="10" ticks_per_frame="3"/>)",
-       {"0,0 0x0 +0,0 0.05s"}, {}},
-      {"ticks_per_frame 0 is ignored", sheet + R"(frames="1" fps="10" ticks_per_frame="0"/>)",
-       {"0,0 0x0 +0,0 0.1s"}, {}},
+      {"ticks_per_frame 3 wins over fps",
+       sheet + R"(frames="1" fps="10" ticks_per_frame="3"/>)",
+       {"0,0 0x0 +0,0 0.05s"},
+       {}},
+      {"ticks_per_frame 0 is ignored",
+       sheet + R"(frames="1" fps="10" ticks_per_frame="0"/>)",
+       {"0,0 0x0 +0,0 0.1s"},
+       {}},
       {"fps -1 is kept as read", sheet + R"(frames="1" fps="-1"/>)", {"0,0 0x0 +0,0 -1s"}, {}},
       {"Frame children override frames",
        sheet + R"(rect="0 0 64 32" frames="8" fps="10"><Frame rect="10 20 30 40" offset="1 2"/>)"
@@ -114,8 +118,10 @@ TEST_F(SpriteCacheTest, FramesOfGridsFramesAndDurations) {
        sheet + R"(rect="0 0 1 1" frames="1000000"/>)",
        {},
        {"Error: sprite 's' asks for 1000000 grid frames, more than 4096; no frames made."}},
-      {"4096 frames are laid out", sheet + R"(rect="0 0 0 0" frames="4096"/>)",
-       std::vector<std::string>(4096, "0,0 0x0 +0,0 0.0166667s"), {}},
+      {"4096 frames are laid out",
+       sheet + R"(rect="0 0 0 0" frames="4096"/>)",
+       std::vector<std::string>(4096, "0,0 0x0 +0,0 0.0166667s"),
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -134,7 +140,8 @@ TEST_F(SpriteCacheTest, TimeBaseOfZeroMeansSixty) {
   for (const Case& c : {Case{0.0f, "0,0 0x0 +0,0 0.05s"}, Case{30.0f, "0,0 0x0 +0,0 0.1s"}}) {
     SCOPED_TRACE(c.time_base);
     auto cache = MakeCache(nullptr, false, c.time_base);
-    const SpriteDesc& desc = ReadOne(*cache, R"(<Sprite alias="s" texture="sheet.png" frames="1" ticks_per_frame="3"/>)");
+    const SpriteDesc& desc =
+        ReadOne(*cache, R"(<Sprite alias="s" texture="sheet.png" frames="1" ticks_per_frame="3"/>)");
     EXPECT_EQ(std::vector<std::string>{c.frames}, Describe(desc.frames));
   }
 }
@@ -237,8 +244,7 @@ TEST_F(SpriteCacheTest, MissingTextureLeavesNoTextureAndIsTriedAgain) {
   AddPng("later.png", 16, 16);
   const SpriteDesc& found = cache->GetSprite("a");
   EXPECT_TRUE(found.quad.texture);
-  EXPECT_EQ((std::vector<std::string>{"0,0 8x8 +0,0 0.0166667s", "8,0 8x8 +0,0 0.0166667s"}),
-            Describe(found.frames));
+  EXPECT_EQ((std::vector<std::string>{"0,0 8x8 +0,0 0.0166667s", "8,0 8x8 +0,0 0.0166667s"}), Describe(found.frames));
 }
 
 TEST_F(SpriteCacheTest, ElementsWithoutAliasOrTextureAreDropped) {
@@ -253,9 +259,10 @@ TEST_F(SpriteCacheTest, ElementsWithoutAliasOrTextureAreDropped) {
 
 TEST_F(SpriteCacheTest, GroupedSpritesDefaultToTheirTextureAndAreReadAfterTopLevelOnes) {
   AddPng("other.png", 64, 64);
-  AddScript("s.xml", R"(<Texture alias="other.png"><Sprite alias="dup" rect="0 0 1 1"/>)"
-                     R"(<Sprite alias="own" texture="sheet.png"/></Texture>)"
-                     R"(<Sprite alias="dup" texture="sheet.png" rect="0 0 2 2"/><Sprite alias="top" texture="sheet.png"/>)");
+  AddScript("s.xml",
+            R"(<Texture alias="other.png"><Sprite alias="dup" rect="0 0 1 1"/>)"
+            R"(<Sprite alias="own" texture="sheet.png"/></Texture>)"
+            R"(<Sprite alias="dup" texture="sheet.png" rect="0 0 2 2"/><Sprite alias="top" texture="sheet.png"/>)");
   auto cache = MakeCache("s.xml");
   // The grouped definition of "dup" comes later although it stands first in the file.
   const SpriteDesc& dup = cache->GetSprite("dup");
@@ -415,13 +422,46 @@ protected:
 
 TEST_F(SpriteCacheClippingTest, RenderModeIsResolvedByTheRenderStateCacheOnFirstLookup) {
   AddScript("states.xml", R"(<RenderState alias="glow"/>)");
-  AddScript("s.xml", R"(<Sprite alias="lit" texture="sheet.png" render_mode="glow"/>)"
-                     R"(<Sprite alias="plain" texture="sheet.png"/><Sprite alias="odd" texture="sheet.png" render_mode="nosuch"/>)");
+  AddScript(
+      "s.xml",
+      R"(<Sprite alias="lit" texture="sheet.png" render_mode="glow"/>)"
+      R"(<Sprite alias="plain" texture="sheet.png"/><Sprite alias="odd" texture="sheet.png" render_mode="nosuch"/>)");
   render_states.LoadScript("states.xml");
   auto cache = MakeCache("s.xml");
   EXPECT_EQ(2, cache->GetSprite("lit").quad.render_state);
   EXPECT_EQ(1, cache->GetSprite("plain").quad.render_state);
   EXPECT_EQ(1, cache->GetSprite("odd").quad.render_state);
+}
+
+// Hand-edited scripts: every attribute in turn takes a damaged value. Nothing may crash
+// (the suite also runs under the sanitizers) or lay out more frames than the cap.
+TEST_F(SpriteCacheTest, DamagedAttributesNeverCrashOrAllocateWithoutBound) {
+  const std::vector<std::pair<std::string, std::string>> good = {{"alias", "s"},           {"texture", "sheet.png"},
+                                                                 {"rect", "0 0 8 8"},      {"render_mode", ""},
+                                                                 {"hot_spot", "1 1"},      {"color", "0xFFFFFFFF"},
+                                                                 {"zorder", "0.5"},        {"h_flip", "0"},
+                                                                 {"v_flip", "0"},          {"bound", "1 2 3"},
+                                                                 {"ani_mode", "LOOP"},     {"loops", "1"},
+                                                                 {"start_frame", "0"},     {"fps", "10"},
+                                                                 {"ticks_per_frame", "3"}, {"frames", "3"},
+                                                                 {"frames_in_row", "2"}};
+  const std::vector<std::string> damaged = {"", "x", "-1", "1e30", "99999999", std::string(300, '7')};
+  std::string frame_list;
+  for (int i = 0; i < 300; ++i) frame_list += R"(<Frame rect="1 1 1 1" offset="x" ticks="1e30"/>)";
+  for (size_t which = 0; which < good.size(); ++which)
+    for (const std::string& value : damaged) {
+      SCOPED_TRACE(good[which].first + "=" + value.substr(0, 12));
+      std::string element = "<Sprite";
+      for (size_t i = 0; i < good.size(); ++i)
+        element += " " + good[i].first + "=\"" + (i == which ? value : good[i].second) + "\"";
+      auto cache = MakeCache();
+      EXPECT_LE(ReadOne(*cache, element + "/>").frames.size(), 4096u);
+      const SpriteDesc& listed = ReadOne(*cache, element + ">" + frame_list + "</Sprite>");
+      if (cache->HasSprite("s")) {
+        EXPECT_EQ(300u, listed.frames.size());
+      }
+      cache->PurgeUnusedTextures();
+    }
 }
 
 TEST_F(SpriteCacheTest, CreationAndDestructionLines) {

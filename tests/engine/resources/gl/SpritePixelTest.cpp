@@ -43,9 +43,8 @@ std::unique_ptr<platform::IPlatformWindow> MakeRealWindow(std::string& why) {
     std::unique_ptr<ScopedEnv> chosen;
     if (driver) chosen = std::make_unique<ScopedEnv>("SDL_VIDEODRIVER", driver);
     std::string reason;
-    auto window = platform::CreatePlatformWindow(platform::Backend::Real,
-                                                 platform::WindowDesc{{1024, 768}, "Quillomar sprite pixels", false},
-                                                 &reason);
+    auto window = platform::CreatePlatformWindow(
+        platform::Backend::Real, platform::WindowDesc{{1024, 768}, "Quillomar sprite pixels", false}, &reason);
     if (window && window->CreateGraphicsDevice(&reason)) return window;
     why += std::string(driver ? driver : "display") + ": " + reason + "; ";
   }

@@ -195,9 +195,9 @@ void CSpriteCache::Load(SpriteEntry& entry) {
   SpriteDesc& desc = entry.desc;
   if (!_textures.IsEmpty() && _textures.IsAlive()) desc.quad.texture = _textures->GetTexture(entry.texture_alias, 0);
   const ITexture* texture = desc.quad.texture.get();
-  desc.texture_size = texture ? core::vec2(static_cast<float>(texture->GetSize().width),
-                                           static_cast<float>(texture->GetSize().height))
-                              : core::vec2();
+  desc.texture_size =
+      texture ? core::vec2(static_cast<float>(texture->GetSize().width), static_cast<float>(texture->GetSize().height))
+              : core::vec2();
   desc.quad.render_state = !_render_states.IsEmpty() && _render_states.IsAlive()
                                ? _render_states->GetRenderState(entry.render_state_alias)
                                : 1;
