@@ -7,6 +7,9 @@
 
 #include "CacheFixture.h"
 #include "kernel/kernel.h"
+#include "resources/caches/impl/CFontCache.h"
+#include "resources/caches/impl/CRenderStateCache.h"
+#include "resources/caches/impl/CTextureCache.h"
 #include "systems/locale/impl/CLocaleSystem.h"
 
 namespace zant::test {
@@ -493,6 +496,69 @@ TEST_F(CLocaleCacheTest, BadAttributeValuesNeverBreakTheBuild) {
       }
     }
   }
+}
+
+}  // namespace
+}  // namespace zant::test
+
+namespace zant::test {
+namespace {
+
+GraphicsDesc WithClipping() {
+  GraphicsDesc desc;
+  desc.clipping = true;  // so that a named render state gets a handle of its own
+  return desc;
+}
+
+// The locale cache over the real XML, render-state, texture and font caches, all reading one script.
+class CLocaleCacheWithRealCachesTest : public CacheFixture {
+protected:
+  CLocaleCacheWithRealCachesTest() : CacheFixture(WithClipping()) {}
+
+  bool alive = true;
+};
+
+TEST_F(CLocaleCacheWithRealCachesTest, FontsTakeTheirTexturesAndStylesTheirRenderStates) {
+  AddPng("fonts/main.png", 64, 32);
+  AddScript("settings/locales.xml", R"(
+    <RenderState alias="glow"/>
+    <Font alias="main" texture="Fonts\Main.png" unknown_letter="65">
+      <Line y_top="0" y_bottom="15" x_right="40"><Letter ascii="65" pos_x="0"/><Letter ascii="66" pos_x="20"/></Line>
+    </Font>
+    <Locale alias="en">
+      <Fonts><Font alias="nosuch" index="0"/><Font alias="main" index="3"/></Fonts>
+      <Styles><Default render_state="glow"/><Style alias="title" render_state="glow"/><Style alias="body"/></Styles>
+    </Locale>)",
+            R"(default_locale="en")");
+  const char* script = "settings/locales.xml";
+  resources_impl::CRenderStateCache render_states(core::singleton_ptr<IXmlCache>(&xml, &alive), script);
+  resources_impl::CTextureCache textures(nullptr, false, core::singleton_ptr<IXmlCache>(&xml, &alive));
+  resources_impl::CFontCache fonts(script, false, core::singleton_ptr<IXmlCache>(&xml, &alive),
+                                   core::singleton_ptr<ITextureCache>(&textures, &alive));
+  resources_impl::CLocaleCache locales(script, core::singleton_ptr<IXmlCache>(&xml, &alive),
+                                       core::singleton_ptr<IRenderStateCache>(&render_states, &alive),
+                                       core::singleton_ptr<IFontCache>(&fonts, &alive));
+  EXPECT_EQ(0, TextureCreations());  // loading reads names only
+  log->Clear();
+
+  const locale_ptr locale = locales.GetDefaultLocale();
+  ASSERT_TRUE(locale);
+  ASSERT_EQ(4u, locale->fonts.size());
+  const FontData& main = locale->GetFont(3);
+  ASSERT_TRUE(main.texture);
+  EXPECT_EQ(64, main.texture->GetImageWidth());
+  EXPECT_FALSE(main.GetGlyph('B').unknown);
+  EXPECT_EQ(fonts.GetFont("main").texture, main.texture);
+  EXPECT_EQ(1, TextureCreations());
+
+  EXPECT_EQ(nullptr, locale->GetFont(1).texture);
+  EXPECT_TRUE(Warnings().empty());
+  EXPECT_EQ(&locale->fonts[0], &locale->GetFont(7));
+  EXPECT_EQ((std::vector<std::string>{"Error: font id 7 not found!"}), Warnings());
+
+  EXPECT_EQ(2, locale->GetDefaultStyle().render_state);
+  EXPECT_EQ(2, locale->GetStyle("title").render_state);
+  EXPECT_EQ(1, locale->GetStyle("body").render_state);
 }
 
 }  // namespace
