@@ -3,7 +3,6 @@
 // script that named it, and keeps it until the name is redefined, unloaded or cleared.
 #pragma once
 
-#include <functional>
 #include <map>
 #include <string>
 
