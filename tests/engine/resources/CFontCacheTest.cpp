@@ -6,33 +6,13 @@
 #include <vector>
 
 #include "CacheFixture.h"
-#include "kernel/kernel.h"
+#include "resources/caches/impl/CTextureCache.h"
 
 namespace zant::test {
 namespace {
 
 using resources_impl::CFontCache;
-
-// Stands in for the texture cache: records what it is asked and loads the file through
-// the device, so the memory file system's reads show every load.
-class FakeTextureCache : public ITextureCache {
-public:
-  unsigned LoadScript(const char*) override { return 0; }
-  bool UnloadScript(const char*) override { return false; }
-  void Clear() override {}
-  bool Precache(const char*) override { return true; }
-  int PurgeUnused() override { return 0; }
-  texture_ptr GetTexture(const char* name, int flags) override {
-    requests.push_back({name ? name : "(null)", flags});
-    return kernel::graphics->LoadTexture(name, 0, flags, name);
-  }
-  texture_ptr GetGrayTexture(const texture_ptr&) override { return {}; }
-  bool AddTexture(const texture_ptr&) override { return false; }
-  bool RemoveTexture(const texture_ptr&) override { return false; }
-  void LogState(int) override {}
-
-  std::vector<std::pair<std::string, int>> requests;
-};
+using resources_impl::CTextureCache;
 
 std::string Line(const std::string& attributes, const std::string& letters) {
   return "<Line " + attributes + ">" + letters + "</Line>";
@@ -62,10 +42,11 @@ protected:
     return static_cast<int>(std::count(Reads().begin(), Reads().end(), file));
   }
 
-  FakeTextureCache textures;
-
 private:
   const bool _alive = true;
+
+protected:
+  CTextureCache textures{nullptr, false, core::singleton_ptr<IXmlCache>(&xml, &_alive)};
 };
 
 TEST_F(CFontCacheTest, LettersBecomeGlyphsFromTheirLinePositions) {
@@ -230,19 +211,32 @@ TEST_F(CFontCacheTest, UnknownAliasGivesAnEmptyFontAndLoadsNothing) {
     EXPECT_FALSE(font.HasGlyph(32));
   }
   EXPECT_TRUE(Reads().empty());
-  EXPECT_TRUE(textures.requests.empty());
+  EXPECT_EQ(0, TextureCreations());
 }
 
 TEST_F(CFontCacheTest, TextureIsLoadedOnFirstUseAndKept) {
   AddScript("fonts.xml", R"(<Font alias="f" texture="fonts/main.png"/>)");
   const auto cache = MakeCache("fonts.xml");
-  EXPECT_EQ(0, TextureReads("fonts/main.png"));
+  EXPECT_EQ(0, TextureCreations());
   const FontData& font = cache->GetFont(std::string("f"));
   ASSERT_TRUE(font.texture);
   EXPECT_EQ(64, font.texture->GetImageWidth());
   EXPECT_EQ(&font, &cache->GetFont("f"));
   EXPECT_EQ(1, TextureReads("fonts/main.png"));
-  EXPECT_EQ((std::vector<std::pair<std::string, int>>{{"fonts/main.png", 0}}), textures.requests);
+  // Taken from the texture cache under the plain file key: no mipmaps, no grey copy.
+  EXPECT_EQ(font.texture, textures.GetTexture("fonts/main.png", 0));
+  EXPECT_FALSE(font.texture->IsGray());
+}
+
+TEST_F(CFontCacheTest, TextureMayBeATextureCacheAlias) {
+  AddScript("textures.xml", R"(<Texture alias="letters" file="Fonts\Main.png"/>)");
+  AddScript("fonts.xml", R"(<Font alias="f" texture="letters"/>)");
+  textures.LoadScript("textures.xml");
+  const auto cache = MakeCache("fonts.xml");
+  const FontData& font = cache->GetFont("f");
+  ASSERT_TRUE(font.texture);
+  EXPECT_EQ(font.texture, textures.GetTexture("letters", 0));
+  EXPECT_EQ(1, TextureReads("fonts/main.png"));
 }
 
 TEST_F(CFontCacheTest, TextureThatFailsIsTriedAgainOnEveryLookup) {
