@@ -1,7 +1,7 @@
 # The media system: its unit suite on a recording audio and a fake system clock, and an
 # integration suite on the real audio over the driven (headless) mixer, which needs no
 # sound device.
-zant_test_suite(zant_media_tests LABEL unit)
+zant_test_suite(zant_media_tests LABEL unit SANITIZED)
 target_sources(zant_media_tests PRIVATE
   ${PROJECT_SOURCE_DIR}/tests/support/RecordingAudio.cpp
   ${CMAKE_CURRENT_LIST_DIR}/media/MediaFixture.cpp
