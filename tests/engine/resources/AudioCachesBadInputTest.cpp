@@ -119,7 +119,8 @@ TEST_F(AudioCachesBadInputTest, HostileNumbersAreReadWithoutOverflow) {
     <Sample alias="d" file="d.wav" music_fade="-99999999999,-3e9,3e9"/>
   </ResourceScript>)";
   EXPECT_EQ(4u, ExerciseSounds(samples, {"a", "b", "c", "d"}).size());
-  const std::string musics = R"(<ResourceScript><Music alias="m" file="m.ogg" volume="-99999999999"/></ResourceScript>)";
+  const std::string musics =
+      R"(<ResourceScript><Music alias="m" file="m.ogg" volume="-99999999999"/></ResourceScript>)";
   EXPECT_EQ(1u, ExerciseMusics(musics, {"m"}).size());
 }
 

@@ -57,7 +57,9 @@ TEST_F(CSoundCacheTest, SampleAttributesGiveTheEntryAndTheCallsOnTheLoadedSample
        {1, nullptr, "e.wav", 0, 0, 0, 0.0f, 0, none},
        {"LoadSound(e.wav)", "e.wav SetDefaults(0,0,0)"}},
       // An empty file is kept and fails when loaded.
-      {R"(file="")", {1, nullptr, "", 4, 100, 0, 1.0f, -1, none}, {"LoadSound()", " SetMaxChannels(4)", " SetDefaults(100,0,1)"}},
+      {R"(file="")",
+       {1, nullptr, "", 4, 100, 0, 1.0f, -1, none},
+       {"LoadSound()", " SetMaxChannels(4)", " SetDefaults(100,0,1)"}},
       {"", {1, nullptr, "", 4, 100, 0, 1.0f, -1, none}, {"LoadSound()", " SetMaxChannels(4)", " SetDefaults(100,0,1)"}},
   };
   for (const Case& c : cases) {

@@ -133,7 +133,8 @@ const std::vector<Scenario> kScenarios = {
      {{0, All({Queue("click"), Queue("alpha.wav"), Queue("click"), Queue("click")}), {}, kNone, false},
       {0, {}, {},
        Strings{"LoadSound(alpha.wav)", "alpha.wav Play(-200,-201,-202,reuse)", "LoadSound(click.wav)",
-               "click.wav SetMaxChannels(4)", "click.wav SetDefaults(100,0,1)", "click.wav Play(-200,-201,-202,reuse)"}},
+               "click.wav SetMaxChannels(4)", "click.wav SetDefaults(100,0,1)",
+               "click.wav Play(-200,-201,-202,reuse)"}},
       {10, {}, {}, kNone}}},
 
     {"a queued ducking sample ducks at the update",
