@@ -60,10 +60,12 @@ public:
         <Sample alias="many" file="sfx/tick.wav" volume="0" max_channels="1000000"/>
         <Sample alias="broken" file="sfx/broken.wav"/>
         <Sample alias="missing" file="sfx/missing.wav"/>
+        <Sample alias="tone" file="sfx/tone.wav" max_channels="1"/>
       </ResourceScript>)";
     _files->files["settings/musics.xml"] =
         R"(<ResourceScript><Music alias="theme" file="music/theme.ogg" volume="80"/></ResourceScript>)";
     _files->files["sfx/tick.wav"] = Bytes(MakeWav(WavShape{kRate, 1, 16, 0.2, 880.0}));
+    _files->files["sfx/tone.wav"] = Bytes(MakeWav(WavShape{kRate, 1, 16, 1.0, 660.0}));
     _files->files["sfx/broken.wav"] = "RIFFxxxxWAVEfmt garbage that is no sound";
     _files->files["music/theme.ogg"] = MusicOgg();
 
@@ -229,6 +231,20 @@ TEST(MediaIntegrationTest, BadSoundFilesWarnOnceAndLeaveTheMusicAlone) {
   EXPECT_EQ(0u, warnings[0].rfind("Fail load sound sfx/broken.wav: error code ", 0)) << warnings[0];
   EXPECT_EQ("Fail load sound sfx/missing.wav: io problem.", warnings[1]);
   EXPECT_NEAR(level80, rig.Level(100), 0.05f * level80);
+}
+
+// The caller owns the channel PlaySound answers. When a play with reuse takes over the
+// sample's only playback, releasing the older channel must not stop the newer one.
+TEST(MediaIntegrationTest, ReleasingATakenOverChannelLeavesTheNewPlaybackSounding) {
+  Rig rig;
+  channel_ptr first = rig.Media().PlaySound("tone", -200, true, -201, -202.0f, nullptr, true);
+  rig.Run(50);
+  channel_ptr second = rig.Media().PlaySound("tone", -200, true, -201, -202.0f, nullptr, true);
+  ASSERT_TRUE(first && second);
+  first = nullptr;
+  EXPECT_GT(rig.Level(100), 0.2f);
+  second = nullptr;
+  EXPECT_EQ(0.0f, rig.Level(50));
 }
 
 TEST(MediaIntegrationTest, NoSoundModeRunsEveryOperationAndPlaysNothing) {
