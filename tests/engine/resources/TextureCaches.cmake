@@ -1,1 +1,1 @@
-# Test sources of this cache (filled by its own change).
+target_sources(zant_resources_tests PRIVATE CTextureCacheTest.cpp CRenderStateCacheTest.cpp)

@@ -1,1 +1,2 @@
-# Sources of this cache (filled by its own change).
+# The sprite cache.
+target_sources(zant_engine PRIVATE ${CMAKE_CURRENT_LIST_DIR}/CSpriteCache.cpp)
