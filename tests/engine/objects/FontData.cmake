@@ -1,1 +1,2 @@
-# Test sources of the font glyph table (filled by its own change).
+# The font glyph table.
+target_sources(zant_objects_tests PRIVATE FontDataTest.cpp)

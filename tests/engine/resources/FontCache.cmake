@@ -1,1 +1,2 @@
-# Test sources of this cache (filled by its own change).
+# The font cache.
+target_sources(zant_resources_tests PRIVATE CFontCacheTest.cpp)

@@ -1,1 +1,2 @@
-# Test sources of this cache (filled by its own change).
+# Test sources of the locale cache.
+target_sources(zant_resources_tests PRIVATE CLocaleCacheTest.cpp)

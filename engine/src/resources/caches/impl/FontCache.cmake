@@ -1,1 +1,2 @@
-# Sources of this cache (filled by its own change).
+# The font cache.
+target_sources(zant_engine PRIVATE CFontCache.cpp)

@@ -1,1 +1,3 @@
-# Sources of this cache (filled by its own change).
+# Sources of the locale cache.
+target_sources(zant_engine PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/CLocaleCache.cpp)

@@ -1,0 +1,21 @@
+#include "systems/locale/impl/CEmptyPyroSystem.h"
+
+#include "kernel/kernel.h"
+
+namespace zant::engine_impl {
+
+CEmptyPyroSystem::CEmptyPyroSystem() {
+  if (kernel::IsLogAlive()) kernel::log->Trace("Empty pyro particles system creating...");
+}
+
+CEmptyPyroSystem::~CEmptyPyroSystem() {
+  if (kernel::IsLogAlive()) kernel::log->Trace("Empty pyro particles system destroying...");
+}
+
+core::singleton_ptr<IPyro> CEmptyPyroSystem::GetPyro() { return {this, AliveFlag()}; }
+
+core::singleton_ptr<IPyroProvider> CreatePyroSystem() {
+  return core::singleton<CEmptyPyroSystem>::Create<IPyroProvider>();
+}
+
+}  // namespace zant::engine_impl

@@ -1,0 +1,24 @@
+#include "systems/locale/impl/CTextSystem.h"
+
+#include "kernel/kernel.h"
+
+namespace zant::engine_impl {
+
+namespace {
+
+bool NotImplemented() {
+  if (kernel::IsLogAlive()) kernel::log->Trace("IText::Print() not implemented yet.");
+  return false;
+}
+
+}  // namespace
+
+bool CTextSystem::Print(float, float, const char*, core::variant, core::variant) { return NotImplemented(); }
+bool CTextSystem::Print(float, float, const char*, core::variant) { return NotImplemented(); }
+bool CTextSystem::Print(float, float, const char*) { return NotImplemented(); }
+
+core::singleton_ptr<IText> CTextSystem::GetText() { return {this, AliveFlag()}; }
+
+core::singleton_ptr<ITextProvider> CreateTextSystem() { return core::singleton<CTextSystem>::Create<ITextProvider>(); }
+
+}  // namespace zant::engine_impl
