@@ -38,17 +38,17 @@ public:
     const std::vector<uint8_t> png = test::EncodePng(image);
     _files->files["sheet.png"] = std::string(png.begin(), png.end());
     std::string script = "<ResourceScript><Texture alias=\"sheet\" file=\"sheet.png\">";
-    std::string locale = "<Locale alias=\"en\"><Styles>";
+    std::string styles = "<Locale alias=\"en\"><Styles>";
     std::string strings = "<Strings>";
     for (int i = 0; i < kAliases; ++i) {
       script += "<Sprite alias=\"" + Alias("sprite", i) + "\" rect=\"0 0 8 8\"/>";
-      locale += "<Style alias=\"" + Alias("style", i) + "\" height=\"" + std::to_string(8 + i % 20) + "\"/>";
+      styles += "<Style alias=\"" + Alias("style", i) + "\" height=\"" + std::to_string(8 + i % 20) + "\"/>";
       strings += "<String alias=\"" + Alias("string", i) + "\">text " + std::to_string(i) + "</String>";
       keys.push_back(Alias("sprite", i));
       style_keys.push_back(Alias("style", i));
       string_keys.push_back(Alias("string", i));
     }
-    script += "</Texture>" + locale + "</Styles>" + strings + "</Strings></Locale></ResourceScript>";
+    script += "</Texture>" + styles + "</Styles>" + strings + "</Strings></Locale></ResourceScript>";
     _files->files["world.xml"] = script;
 
     const core::singleton_ptr<IXmlCache> xml(&_xml, &_alive);

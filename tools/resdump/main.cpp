@@ -96,8 +96,11 @@ int main(int argc, char** argv) {
   int status = 0;
   try {
     CreateKernel(desc);
+    // What the headless kernel says of itself (no sound device, ...) is not the content's.
+    const size_t start_up_lines = resdump::ListingLog::Instance()->Lines().size();
     resdump::DumpResources(scripts, std::cout);
-    const std::vector<std::string>& problems = resdump::ListingLog::Instance()->Lines();
+    const std::vector<std::string>& lines = resdump::ListingLog::Instance()->Lines();
+    const std::vector<std::string> problems(lines.begin() + static_cast<long>(start_up_lines), lines.end());
     std::cout << problems.size() << " problems in the log\n";
     for (const std::string& line : problems) std::cout << "  " << line << "\n";
     status = problems.empty() ? 0 : 1;
