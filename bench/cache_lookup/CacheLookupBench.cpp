@@ -53,7 +53,7 @@ public:
 
     const core::singleton_ptr<IXmlCache> xml(&_xml, &_alive);
     _render_states = std::make_unique<CRenderStateCache>(xml, nullptr);
-    _textures = std::make_unique<CTextureCache>(nullptr, false, xml);
+    _textures = std::make_unique<CTextureCache>("world.xml", false, xml);
     sprites = std::make_unique<CSpriteCache>("world.xml", true, 60.0f, xml,
                                              core::singleton_ptr<IRenderStateCache>(_render_states.get(), &_alive),
                                              core::singleton_ptr<ITextureCache>(_textures.get(), &_alive));
