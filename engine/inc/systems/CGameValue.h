@@ -22,8 +22,8 @@ class CGameValue : private core::noncopyable {
 public:
   enum change_flags : int { value_changed = 1, limits_changed = 2, index_changed = 4 };
 
-  CGameValue(const std::string& name, game_value_callback update, const core::variant& value,
-             const core::variant& min, const core::variant& max);
+  CGameValue(const std::string& name, game_value_callback update, const core::variant& value, const core::variant& min,
+             const core::variant& max);
   virtual ~CGameValue();
 
   // The change flags of this loop frame (1 value, 2 minimum or maximum, 4 index).

@@ -1,5 +1,3 @@
-#include "systems/controls/impl/CControlsSystem.h"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -9,6 +7,7 @@
 #include "objects/CXmlFile.h"
 #include "objects/CXmlNode.h"
 #include "support/RecordingLog.h"
+#include "systems/controls/impl/CControlsSystem.h"
 #include "systems/engine.h"
 
 namespace {
@@ -78,9 +77,9 @@ TEST_F(ControlsTest, LookupsFindTheNewestRegistrationOfTheirExactName) {
     control_factory factory;
   };
   const Registration registrations[] = {
-      {"PANEL", &Factory<1>},  {"BUTTON", &Factory<2>}, {"BEAM", &Factory<3>},     {"PANEL", &Factory<4>},
-      {"BUTTONGROUP", &Factory<5>}, {"AREA", &Factory<6>}, {high, &Factory<7>},      {"\xC3\xA9", &Factory<1>},
-      {"\xFF", &Factory<2>},   {"NULL", &NullFactory},
+      {"PANEL", &Factory<1>},       {"BUTTON", &Factory<2>}, {"BEAM", &Factory<3>}, {"PANEL", &Factory<4>},
+      {"BUTTONGROUP", &Factory<5>}, {"AREA", &Factory<6>},   {high, &Factory<7>},   {"\xC3\xA9", &Factory<1>},
+      {"\xFF", &Factory<2>},        {"NULL", &NullFactory},
   };
   for (const Registration& r : registrations) controls()->RegisterControlType(r.type, r.factory);
 

@@ -1,5 +1,3 @@
-#include "systems/AObserver.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,6 +5,7 @@
 
 #include "ScopedObserversSystem.h"
 #include "support/RecordingLog.h"
+#include "systems/AObserver.h"
 
 namespace {
 

@@ -1,5 +1,3 @@
-#include "systems/observers/impl/CObserversSystem.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,6 +8,7 @@
 #include "ScopedObserversSystem.h"
 #include "support/RecordingLog.h"
 #include "systems/IObserver.h"
+#include "systems/observers/impl/CObserversSystem.h"
 
 namespace {
 
@@ -296,8 +295,8 @@ TEST_F(ObserversTest, DestructionFreesTheListsWithoutCallingAnyone) {
   observers->Subscribe(&g, 0);
   observers.Close();
   EXPECT_TRUE(journal.empty());
-  EXPECT_EQ(log->Lines("Trace"), (std::vector<std::string>{"Observers system creating...",
-                                                           "Observers system destroying..."}));
+  EXPECT_EQ(log->Lines("Trace"),
+            (std::vector<std::string>{"Observers system creating...", "Observers system destroying..."}));
 }
 
 }  // namespace

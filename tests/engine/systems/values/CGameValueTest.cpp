@@ -1,11 +1,10 @@
-#include "systems/CGameValue.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "FakeLoop.h"
+#include "systems/CGameValue.h"
 
 namespace {
 
@@ -84,7 +83,8 @@ TEST_F(CGameValueTest, FrameZeroNeverRefreshes) {
 
 TEST(CGameValueWithoutLoop, ReadsFrameZeroWhileTheLoopIsAbsent) {
   int calls = 0;
-  CGameValue value("GV_TEST", [&](CGameValue*) { ++calls; }, variant(), variant(0), variant(0));
+  CGameValue value(
+      "GV_TEST", [&](CGameValue*) { ++calls; }, variant(), variant(0), variant(0));
   value.SetMin(4);
   EXPECT_EQ(value.GetChanges(), 2);
   EXPECT_EQ(calls, 0);

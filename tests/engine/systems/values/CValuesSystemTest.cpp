@@ -1,5 +1,3 @@
-#include "systems/values/impl/CValuesSystem.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +8,7 @@
 #include "core/crush_exception.h"
 #include "support/DebugCapture.h"
 #include "support/RecordingLog.h"
+#include "systems/values/impl/CValuesSystem.h"
 
 namespace {
 
@@ -26,10 +25,10 @@ protected:
 TEST_F(ValuesTest, CreateValueTakesEachNameOnce) {
   int first_calls = 0;
   int second_calls = 0;
-  ASSERT_TRUE(values->CreateValue("GV_LEVEL", [&](CGameValue*) { ++first_calls; }, variant(3), variant(1),
-                                  variant(9)));
-  EXPECT_FALSE(values->CreateValue("GV_LEVEL", [&](CGameValue*) { ++second_calls; }, variant(4), variant(0),
-                                   variant(0)));
+  ASSERT_TRUE(values->CreateValue(
+      "GV_LEVEL", [&](CGameValue*) { ++first_calls; }, variant(3), variant(1), variant(9)));
+  EXPECT_FALSE(values->CreateValue(
+      "GV_LEVEL", [&](CGameValue*) { ++second_calls; }, variant(4), variant(0), variant(0)));
   EXPECT_FALSE(values->CreateValue("GV_LEVEL", variant(5)));
   EXPECT_FALSE(values->CreateValue("", variant(5)));
   EXPECT_EQ(values->FindValue(""), nullptr);
@@ -94,8 +93,8 @@ TEST_F(ValuesTest, GetStringGivesTheValuesTextOrTheDefault) {
 
 TEST_F(ValuesTest, GetStringDoesNotRefresh) {
   int calls = 0;
-  values->CreateValue("game_version", [&](CGameValue* self) { self->SetValue(++calls); }, variant(0), variant(0),
-                      variant(0));
+  values->CreateValue(
+      "game_version", [&](CGameValue* self) { self->SetValue(++calls); }, variant(0), variant(0), variant(0));
   loop.NextFrame();
   EXPECT_EQ(values->GetString("game_version", ""), "0");
   EXPECT_EQ(calls, 0);

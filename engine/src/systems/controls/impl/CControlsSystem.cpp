@@ -37,9 +37,7 @@ CControlsSystem::~CControlsSystem() {
   if (kernel::IsLogAlive()) kernel::log->Trace("Control system destroying...");
 }
 
-void CControlsSystem::RegisterControlType(const std::string& type, control_factory factory) {
-  Register(type, factory);
-}
+void CControlsSystem::RegisterControlType(const std::string& type, control_factory factory) { Register(type, factory); }
 
 AWidget* CControlsSystem::CreateControl(const CXmlNode& node, IGuiEventReceiver* receiver) {
   if (!node.IsValid()) return nullptr;

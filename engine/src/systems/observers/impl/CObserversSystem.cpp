@@ -49,13 +49,9 @@ void CObserversSystem::Notify(int event, core::variant value1, core::variant val
   if (found != _lists.end()) found->second.Notify(event, value1, value2);
 }
 
-void CObserversSystem::Notify(int event, core::variant value1) {
-  Notify(event, std::move(value1), kEmpty);
-}
+void CObserversSystem::Notify(int event, core::variant value1) { Notify(event, std::move(value1), kEmpty); }
 
-void CObserversSystem::Notify(int event) {
-  Notify(event, kEmpty, kEmpty);
-}
+void CObserversSystem::Notify(int event) { Notify(event, kEmpty, kEmpty); }
 
 core::singleton_ptr<IObservers> CObserversSystem::GetObservers() { return {this, AliveFlag()}; }
 

@@ -22,8 +22,8 @@ bool CValuesSystem::CreateValue(const std::string& name, const core::variant& va
   return CreateValue(name, nullptr, value, core::variant(0), core::variant(0));
 }
 
-bool CValuesSystem::CreateValue(const std::string& name, const game_value_callback& update,
-                                const core::variant& value, const core::variant& min, const core::variant& max) {
+bool CValuesSystem::CreateValue(const std::string& name, const game_value_callback& update, const core::variant& value,
+                                const core::variant& min, const core::variant& max) {
   if (name.empty() || _values.count(name) != 0) return false;
   std::unique_ptr<CGameValue> created(new (std::nothrow) CGameValue(name, update, value, min, max));
   if (!created) return false;
