@@ -304,6 +304,20 @@ TEST_F(TextureCacheTest, PurgeReleasesWhatOnlyTheCacheHoldsAndEveryEntryComesBac
   EXPECT_EQ(3, TextureCreations());
 }
 
+TEST_F(TextureCacheTest, AGreyCopyDoesNotKeepItsSourceFromBeingPurged) {
+  AddPng("source.png", 2, 2);
+  CTextureCache cache(nullptr, false, Xml());
+  cache.GetGrayTexture(cache.GetTexture("source.png", 0));
+  // Only the cache holds either: both go, and both come back.
+  EXPECT_EQ(2, cache.PurgeUnused());
+  const texture_ptr source = cache.GetTexture("source.png", 0);
+  ASSERT_TRUE(source);
+  const texture_ptr gray = cache.GetGrayTexture(source);
+  ASSERT_TRUE(gray);
+  EXPECT_TRUE(gray->IsGray());
+  EXPECT_EQ("(GRAY)source.png", gray->GetName());
+}
+
 TEST_F(TextureCacheTest, APurgedAddedTextureLeavesItsNameToTheNormalPath) {
   AddPng("extra/b.png", 2, 2);
   AddPng("extra/c.png", 4, 4);

@@ -117,7 +117,6 @@ texture_ptr CTextureCache::Load(const std::string& key, const TextureEntry& entr
     case Origin::Lookup:
       return kernel::graphics->LoadTexture(entry.requested.c_str(), 0, entry.requested_flags, key.c_str());
     case Origin::Gray:
-      return entry.source ? kernel::graphics->GetGrayTexture(entry.source, key.c_str()) : texture_ptr();
     case Origin::Added:
       break;
   }
@@ -180,10 +179,10 @@ texture_ptr CTextureCache::GetGrayTexture(const texture_ptr& texture) {
     if (found != _entries.end()) {
       TextureEntry& entry = found->second;
       // A purged copy is made again from the texture it is asked for now.
-      if (!entry.texture) {
-        if (entry.origin == Origin::Gray) entry.source = texture;
+      if (!entry.texture && entry.origin == Origin::Gray && kernel::graphics.IsAlive())
+        entry.texture = kernel::graphics->GetGrayTexture(texture, found->first.c_str());
+      else if (!entry.texture)
         entry.texture = Load(found->first, entry);
-      }
       return entry.texture;
     }
   } else {
@@ -196,7 +195,6 @@ texture_ptr CTextureCache::GetGrayTexture(const texture_ptr& texture) {
     TextureEntry entry;
     entry.texture = gray;
     entry.origin = Origin::Gray;
-    entry.source = texture;
     _entries.emplace(_key, std::move(entry));
   }
   return gray;

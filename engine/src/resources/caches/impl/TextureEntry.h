@@ -21,8 +21,8 @@ struct TextureEntry {
   // A lookup entry loads again from the name (normalised) and flags it was asked with.
   std::string requested;
   int requested_flags = 0;
-  // A grey copy is made again from the texture it was made from.
-  texture_ptr source;
+  // A purged grey copy is made again by the next GetGrayTexture, from the texture it is
+  // given then: keeping the source here would keep it from ever being purged.
 };
 
 }  // namespace zant::resources_impl
