@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "DemoFiles.h"
-#include "DemoLog.h"
+#include "ToolLog.h"
 #include "Tones.h"
 #include "core/clock.h"
 #include "kernel/audio/impl/CBassAudio24.h"
@@ -175,10 +175,10 @@ int main(int argc, char** argv) {
       return std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0 ? 0 : 2;
     }
   }
-  media_demo::DemoLog log;
+  tools::ToolLog log("media_demo");
   bool log_alive = true;
   kernel::log.Set(core::singleton_ptr<ILog>(&log, &log_alive));
   const int status = Run(out_path);
   kernel::log.Reset();
-  return status != 0 ? status : (log.Problems() == 0 ? 0 : 1);
+  return status != 0 ? status : (log.Problems().empty() ? 0 : 1);
 }

@@ -16,11 +16,11 @@ public:
   ToolServices(const ToolServices&) = delete;
   ToolServices& operator=(const ToolServices&) = delete;
 
-  ToolLog& log() { return _log; }
+  tools::ToolLog& log() { return _log; }
 
 private:
   core::singleton_ptr<os_impl::IOsServicesProvider> _services;
-  ToolLog _log;
+  tools::ToolLog _log{"zpak"};
   bool _alive = true;
   core::singleton_ptr<IOsIo> _previous_io;
   core::singleton_ptr<ILog> _previous_log;
