@@ -38,7 +38,8 @@ constexpr int kPanels = 3;
 constexpr int kLeaves = 9;
 constexpr float kDt = 1.0f / 240.0f;
 
-// A control's worth of work: a pulsing value and four vertices written a frame.
+// A control's worth of work: a pulsing value and four vertices written a frame. Like
+// most controls it takes the mouse and no keys; dialogs and panels listen to the keys.
 struct Quad {
   float x[4];
   float y[4];
@@ -46,7 +47,7 @@ struct Quad {
 
 class Leaf final : public zant::AWidget {
 public:
-  Leaf(std::vector<Quad>& out, float x, float y) : AWidget(1, 1, Opened), _out(out) {
+  Leaf(std::vector<Quad>& out, float x, float y) : AWidget(0, 1, Opened), _out(out) {
     AssignPosition(x, y);
     SetSize(20, 20);
   }

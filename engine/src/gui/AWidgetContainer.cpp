@@ -459,8 +459,10 @@ void AWidgetContainer::KeyboardListeners() {
   for (walk.position = static_cast<long>(_children.size()) - 1; !walk.stopped && walk.position >= 0;
        --walk.position) {
     if (walk.position >= static_cast<long>(_children.size())) continue;
-    const std::shared_ptr<AWidget> child = _children[static_cast<size_t>(walk.position)];
-    if (child->IsActive() && child->GetKeyboardMode() == 1) child->ProcessKeyboard();
+    const std::shared_ptr<AWidget>& listed = _children[static_cast<size_t>(walk.position)];
+    if (!listed->IsActive() || listed->GetKeyboardMode() != 1) continue;
+    const std::shared_ptr<AWidget> child = listed;
+    child->ProcessKeyboard();
   }
 }
 
