@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/os/IPlatformClock.h"
+
 namespace zant::platform {
 
 enum class MessageBoxIcon { Information, Warning, Error };
@@ -30,14 +32,9 @@ struct LocalTime {
 
 enum class MakeFolderResult { Created, AlreadyExists, Failed };
 
-class IPlatformOs {
+// NowMs and SleepMs come from IPlatformClock.
+class IPlatformOs : public IPlatformClock {
 public:
-  virtual ~IPlatformOs() = default;
-
-  // Milliseconds since an arbitrary start; wraps every 2^32 ms (about 49.7 days), so
-  // callers compare times by unsigned difference, never by order.
-  virtual uint32_t NowMs() = 0;
-  virtual void SleepMs(uint32_t ms) = 0;
   // Blocks until dismissed only where a person can dismiss it: never in the headless back
   // end, never when CI is set, no display is known or boxes are switched off; then it is
   // one stderr line, "caption: text".

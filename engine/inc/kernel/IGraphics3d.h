@@ -7,6 +7,10 @@ namespace zant {
 
 class IGraphics3d {
 public:
+  // Once a frame, from the frame loop: lets the 3D device run its own timers. Without a
+  // device there is nothing to run.
+  virtual void RunDevice() {}
+
   virtual ~IGraphics3d() = default;
 };
 

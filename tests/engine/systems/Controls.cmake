@@ -1,1 +1,3 @@
-# Test suite of this system (filled by its own change).
+# The controls registry.
+zant_test_suite(zant_controls_tests LABEL unit SANITIZED)
+target_sources(zant_controls_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/controls/CControlsSystemTest.cpp)

@@ -1,1 +1,2 @@
-# Sources of the controls registry (filled by its own change).
+# Sources of the controls registry.
+target_sources(zant_engine PRIVATE ${CMAKE_CURRENT_LIST_DIR}/CControlsSystem.cpp)

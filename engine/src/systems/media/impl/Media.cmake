@@ -1,1 +1,2 @@
-# Sources of the media system (filled by its own change).
+# The media system.
+target_sources(zant_engine PRIVATE ${CMAKE_CURRENT_LIST_DIR}/CMediaSystem.cpp)

@@ -1,0 +1,280 @@
+#include "systems/loop/impl/CLoopSystem.h"
+
+#include <cmath>
+
+#include "core/clock.h"
+#include "core/crush_exception.h"
+#include "kernel/kernel.h"
+#include "platform/Backends.h"
+#include "systems/IMediaInternal.h"
+#include "systems/engine.h"
+
+namespace zant::engine_impl {
+
+namespace {
+
+// Nearest int, ties to even.
+int Nearest(float value) { return static_cast<int>(std::nearbyint(value)); }
+
+uint32_t LoopClockMs() {
+  const CLoopSystem* loop = CLoopSystem::Instance();
+  return loop ? static_cast<uint32_t>(loop->GetTimeMs()) : 0u;
+}
+
+}  // namespace
+
+CLoopSystem::CLoopSystem(const LoopDesc& desc, std::unique_ptr<platform::IPlatformClock> clock)
+    : _clock(std::move(clock)),
+      _clear(desc.clear),
+      _debug_style(desc.text_style),
+      _debug_shown(desc.show_debug_info) {
+  if (kernel::IsLogAlive()) kernel::log->Trace("Loop system creating...");
+  _unpaced = desc.fps < 0.0f;
+  _fps = _unpaced ? 0.0f : desc.fps;
+  // The exact quotient here; SetFps rounds.
+  _frame_period = _fps > 0.0f ? 1000.0f / _fps : 0.0f;
+  _counter.SetCapacity(_fps > 0.0f ? static_cast<unsigned>(2.0f * _fps) : 1000u);
+  core::loop_clock::SetSource(&LoopClockMs);
+}
+
+CLoopSystem::~CLoopSystem() {
+  if (kernel::IsLogAlive()) kernel::log->Trace("Loop system destroying...");
+  // A host's run that was never ended must not leave callbacks behind.
+  if (_app) EndRun();
+  core::loop_clock::SetSource(nullptr);
+}
+
+core::singleton_ptr<ILoop> CLoopSystem::GetLoop() { return {static_cast<ILoop*>(this), AliveFlag()}; }
+
+void CLoopSystem::SetFps(float fps) {
+  _fps = fps;
+  _frame_period = fps > 0.0f ? std::trunc(1000.0f / fps + 0.5f) : 0.0f;
+  // An unpaced loop never measures, so a limit would never let a frame through: a limit
+  // ends the unpaced mode.
+  if (fps > 0.0f) _unpaced = false;
+}
+
+float CLoopSystem::GetLastFrameDuration() const {
+  return static_cast<float>(_counter.GetNewest() - _counter.GetPrevious()) / 1000.0f;
+}
+
+// --- Runs
+
+int CLoopSystem::Run(std::shared_ptr<IRunnable> app) { return Run(app.get()); }
+
+int CLoopSystem::Run(IRunnable* app) {
+  if (app == nullptr) return state_stopped;
+  if (kernel::window->GetParentHandle() != nullptr) {
+    if (kernel::IsLogAlive()) kernel::log->Warning("For run in child window use RunFrame()");
+    return state_stopped;
+  }
+  bool close_requested = false;
+  float elapsed = 0.0f;  // unpaced runs never measure it
+  try {
+    BeginRun(app);
+    for (;;) {
+      const pump_result pumped = kernel::window_internal->PumpOne();
+      if (pumped == pump_result::quit) {
+        _state = close_requested ? state_stopped : state_quit;
+        app->Stop();
+        EndRun();
+        return _state;
+      }
+      if (pumped == pump_result::dispatched) continue;
+
+      if (close_requested || (!kernel::window->IsActive() && !_run_in_background)) {
+        Sleep();
+        continue;
+      }
+      if (!_unpaced) {
+        // A frame at most once a millisecond, whatever the limit.
+        do {
+          elapsed = MeasureElapsed();
+        } while (elapsed < 1.0f);
+      }
+      if (elapsed < _frame_period) {
+        // Sleep while the next frame is far; poll the queue for the last 5 ms.
+        if (!_unpaced && _frame_period > 0.0f && _frame_period > elapsed + 5.0f) Sleep();
+        continue;
+      }
+      if (!RunSteps(app, kernel::window->IsActive())) {
+        if (kernel::window->GetParentHandle() == nullptr) {
+          // Synchronous: the close callbacks run now, and an accepted close posts the quit
+          // that the next pump answers.
+          kernel::window_internal->SendClose();
+          close_requested = true;
+        }
+      }
+    }
+  } catch (const core::crush_exception&) {
+    _state = state_failed;
+    EndRun();
+    return _state;
+  } catch (...) {
+    // Not the engine's to handle, but the run is over all the same.
+    EndRun();
+    throw;
+  }
+}
+
+int CLoopSystem::RunFrame(IRunnable* app) {
+  if (_app != nullptr) {
+    if (app == nullptr) {
+      try {
+        _app->Stop();
+      } catch (const core::crush_exception&) {
+        _state = state_failed;
+      }
+      EndRun();
+      return state_stopped;
+    }
+    if (app != _app) return state_stopped;
+  } else if (app == nullptr) {
+    return state_stopped;
+  }
+
+  try {
+    if (_app == nullptr) BeginRun(app);
+    if (!kernel::window->IsActive()) return _state;
+    if (MeasureElapsed() < _frame_period) return _state;
+
+    AdvanceClock();
+    if (_state == state_running) {
+      kernel::input_internal->BeginFrame();
+      app->ProcessInput(_frame_time);
+      RunDevice();
+      if (!app->Update(_frame_time)) _state = state_stopped;
+      UpdateMedia();
+      UpdateCursor();
+    }
+    if (_state != state_failed) Draw(app);
+    kernel::input_internal->EndFrame();
+  } catch (const core::crush_exception&) {
+    // The run stays open; later frames only end the input frame.
+    _state = state_failed;
+  }
+  return _state;
+}
+
+void CLoopSystem::BeginRun(IRunnable* app) {
+  _state = state_running;
+  _app = app;
+  kernel::window_internal->SetCallback(window_callback_activated, &ForwardActivated);
+  kernel::window_internal->SetCallback(window_callback_deactivated, &ForwardDeactivated);
+  kernel::window_internal->SetCallback(window_callback_close, &ForwardClose);
+  kernel::graphics_internal->SetCallback(graphics_callback_restored, &ForwardDeviceRestored);
+  app->Start();
+}
+
+void CLoopSystem::EndRun() {
+  _app = nullptr;
+  if (kernel::window_internal.IsAlive()) {
+    kernel::window_internal->OffCallback(window_callback_activated, &ForwardActivated);
+    kernel::window_internal->OffCallback(window_callback_deactivated, &ForwardDeactivated);
+    kernel::window_internal->OffCallback(window_callback_close, &ForwardClose);
+  }
+  if (kernel::graphics_internal.IsAlive())
+    kernel::graphics_internal->OffCallback(graphics_callback_restored, &ForwardDeviceRestored);
+}
+
+float CLoopSystem::MeasureElapsed() {
+  // Unsigned all the way, so the clock's wrap is harmless.
+  const uint32_t elapsed = _clock->NowMs() - _counter.GetStart() - _counter.GetNewest();
+  return static_cast<float>(elapsed);
+}
+
+// --- One frame
+
+void CLoopSystem::AdvanceClock() {
+  _counter.Tick(_clock->NowMs());
+  _frame_time = static_cast<float>(_counter.GetNewest() - _counter.GetPrevious()) / 1000.0f;
+  // After a stall (a debugger, a dragged window) the game steps as if one frame passed.
+  if (_frame_time > 0.2f) _frame_time = _frame_period > 0.0f ? _frame_period / 1000.0f : 0.01f;
+  _time_rest += _frame_time;
+  if (_time_rest > 100.0f) {
+    _time_hundreds += 100.0f;
+    _time_rest -= 100.0f;
+  }
+  _time = _time_hundreds + _time_rest;
+  _time_ms = Nearest(_time_hundreds + 0.1f) * 1000 + Nearest(_time_rest * 1000.0f + 0.5f);
+}
+
+bool CLoopSystem::RunSteps(IRunnable* app, bool with_input) {
+  AdvanceClock();
+  if (with_input) {
+    kernel::input_internal->BeginFrame();
+    app->ProcessInput(_frame_time);
+  }
+  RunDevice();
+  if (!app->Update(_frame_time)) return false;
+  UpdateMedia();
+  UpdateCursor();
+  Draw(app);
+  kernel::input_internal->EndFrame();
+  return true;
+}
+
+void CLoopSystem::Draw(IRunnable* app) {
+  kernel::graphics->BeginScene(nullptr);
+  if (_clear) kernel::graphics->Clear(0, 3);  // colour and depth
+  app->Render();
+  RenderDebugInfo();
+  RenderCursor();  // over everything
+  kernel::graphics->EndScene();
+}
+
+void CLoopSystem::RunDevice() {
+  if (kernel::graphics3d.IsAlive()) kernel::graphics3d->RunDevice();
+}
+
+void CLoopSystem::UpdateMedia() {
+  if (engine::media_internal.IsAlive()) engine::media_internal->Update();
+}
+
+// The cursor system's steps join here once it exists.
+void CLoopSystem::UpdateCursor() {}
+void CLoopSystem::RenderCursor() {}
+
+// The overlay's labels join here once labels exist.
+void CLoopSystem::RenderDebugInfo() {}
+
+// --- Callbacks of a run
+
+bool CLoopSystem::ForwardActivated() {
+  CLoopSystem* loop = Instance();
+  if (loop == nullptr || loop->_app == nullptr) return true;
+  if (kernel::input_internal.IsAlive()) kernel::input_internal->Reacquire();
+  return loop->_app->OnActivate();
+}
+
+bool CLoopSystem::ForwardDeactivated() {
+  CLoopSystem* loop = Instance();
+  if (loop == nullptr || loop->_app == nullptr) return true;
+  return loop->_app->OnDeactivate();
+}
+
+bool CLoopSystem::ForwardClose() {
+  CLoopSystem* loop = Instance();
+  if (loop == nullptr || loop->_app == nullptr) return true;
+  return loop->_app->OnClose();
+}
+
+bool CLoopSystem::ForwardDeviceRestored() {
+  CLoopSystem* loop = Instance();
+  if (loop == nullptr || loop->_app == nullptr) return true;
+  return loop->_app->OnDeviceRestored();
+}
+
+// --- Creation
+
+core::singleton_ptr<ILoopProvider> CreateLoopSystem(const LoopDesc& desc) {
+  return CreateLoopSystem(desc, platform::CreateOs(platform::Backend::Real));
+}
+
+core::singleton_ptr<ILoopProvider> CreateLoopSystem(const LoopDesc& desc,
+                                                    std::unique_ptr<platform::IPlatformClock> clock) {
+  if (!clock) return {};
+  return core::singleton<CLoopSystem>::Create<ILoopProvider>(desc, std::move(clock));
+}
+
+}  // namespace zant::engine_impl

@@ -1,0 +1,19 @@
+#include "PlainApp.h"
+
+#include "kernel/kernel.h"
+
+namespace zant::demo {
+
+bool PlainApp::Update(float) {
+  ++_updates;
+  // Every Update after the first follows a frame the loop has presented.
+  if (_updates == 2) _out << "ready" << std::endl;
+  return _presented < _frames;
+}
+
+void PlainApp::Render() {
+  kernel::graphics->Clear(0xFF000000u | _colour, 1);
+  ++_presented;
+}
+
+}  // namespace zant::demo

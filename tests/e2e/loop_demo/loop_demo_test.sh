@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# The loop demo as a player meets it, under a private 1280x720 Xvfb: the screen cleared
+# to the asked colour while the loop runs, then the run ends by itself after N frames
+# with status 0 and its frame count. Every wait is bounded.
+# Usage: loop_demo_test.sh DEMO OUT_DIR WITH_XVFB
+set -euo pipefail
+
+demo=$1
+out=$2
+with_xvfb=$3
+caption='^Quillomar loop demo$'
+
+if [ "${ZANT_E2E_INSIDE:-}" = "" ]; then
+  rm -rf "$out"
+  mkdir -p "$out/home" "$out/runtime"
+  chmod 700 "$out/runtime"
+  export HOME="$out/home" XDG_RUNTIME_DIR="$out/runtime"
+  export XDG_DATA_HOME="$HOME/.local/share" XDG_CONFIG_HOME="$HOME/.config" XDG_CACHE_HOME="$HOME/.cache"
+  export ZANT_NO_MESSAGE_BOX=1 SDL_AUDIODRIVER=dummy
+  unset SDL_VIDEODRIVER
+  ZANT_E2E_INSIDE=1 ZANT_XVFB_SCREEN=1280x720x24 "$with_xvfb" bash "$0" "$@"
+  echo "loop_demo e2e: passed; screenshots in $out"
+  exit 0
+fi
+
+log_file=$XDG_DATA_HOME/Quillomar/LoopDemo/log.html
+fail() {
+  echo "loop_demo e2e: FAIL: $*" >&2
+  for f in "$out"/demo-*.txt "$out"/demo-*.err "$log_file"; do
+    [ -e "$f" ] && { echo "--- $f" >&2; sed 's/<[^>]*>//g' "$f" >&2; }
+  done
+  exit 1
+}
+# shellcheck source=../e2e_common.sh
+source "$(dirname "$0")/../e2e_common.sh"
+
+# A line the demo has printed, within a bounded wait.
+wait_line() {  # pattern seconds
+  for _ in $(seq $(($2 * 10))); do
+    grep -qx -- "$1" "$out/demo-plain.txt" && return 0
+    kill -0 "$demo_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  grep -qx -- "$1" "$out/demo-plain.txt" || fail "no '$1' printed within $2 s"
+}
+
+colour="255 128 0"  # --colour ff8000
+frames=300          # 5 s at 60 fps
+
+"$demo" --frames "$frames" --fps 60 --colour ff8000 >"$out/demo-plain.txt" 2>"$out/demo-plain.err" &
+demo_pid=$!
+wait_line ready 30
+[ -n "$(find_window)" ] || fail "no window named 'Quillomar loop demo' within 30 s"
+shot=$out/screen.png
+for _ in $(seq 30); do
+  import -window root "$shot" || fail "import could not take a screenshot"
+  # shellcheck disable=SC2086
+  matches "$shot" 640 360 $colour 2 && break
+  sleep 0.1
+done
+# shellcheck disable=SC2086
+matches "$shot" 640 360 $colour 2 || fail "the centre pixel is $(pixel "$shot" 640 360), not ${colour// /,}"
+kill -0 "$demo_pid" 2>/dev/null || fail "the demo ended before its screenshot was checked"
+
+wait_demo 60
+[ "$demo_status" = 0 ] || fail "--frames $frames ended with status $demo_status"
+grep -Eqx "frames=$frames real_fps=[0-9]+\.[0-9]" "$out/demo-plain.txt" || fail "no 'frames=$frames real_fps=…' line"
+fps=$(sed -nE "s/^frames=$frames real_fps=([0-9]+)\..*/\1/p" "$out/demo-plain.txt")
+# Paced at 60: a loaded machine may fall behind, but never run ahead.
+[ "$fps" -le 62 ] || fail "the loop ran at $fps fps with a limit of 60"
+grep -q 'Close application...' "$log_file" || fail "the log lacks 'Close application...'"
+grep -q 'Loop system destroying...' "$log_file" || fail "the log lacks 'Loop system destroying...'"

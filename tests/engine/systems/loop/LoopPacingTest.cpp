@@ -1,0 +1,151 @@
+// Frames as the clock paces them: the period each fps setting gives, when the loop
+// sleeps, and a clock that wraps.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+
+#include "LoopFixture.h"
+#include "core/clock.h"
+#include "systems/GameTime.h"
+
+namespace zant::test {
+namespace {
+
+using ::testing::Each;
+using ::testing::Eq;
+
+struct PacingCase {
+  const char* name;
+  float desc_fps;
+  std::optional<float> set_fps;
+  std::optional<uint32_t> gap_ms;  // none: not paced, so not asserted
+  bool sleeps;
+  bool measures;  // the clock is read for pacing, not only for the frame stamps
+};
+
+class LoopPacingTest : public LoopFixture, public ::testing::WithParamInterface<PacingCase> {};
+
+TEST_P(LoopPacingTest, FramesComeOnePeriodApart) {
+  const PacingCase& c = GetParam();
+  MakeLoop(c.desc_fps);
+  if (c.set_fps) loop->SetFps(*c.set_fps);
+  std::vector<uint32_t> gaps;
+  std::vector<uint32_t> frame_times;
+  app.stop_at = 12;
+  app.on_update = [&](unsigned frame) {
+    frame_times.push_back(Clock().Peek());
+    if (frame > 1) gaps.push_back(static_cast<uint32_t>(loop->GetLastFrameDuration() * 1000.0f + 0.5f));
+  };
+
+  EXPECT_EQ(loop->Run(&app), 1);
+  ASSERT_EQ(app.frames, 12u);
+  if (c.gap_ms) {
+    EXPECT_THAT(gaps, Each(Eq(*c.gap_ms)));
+  }
+
+  const std::vector<uint32_t>& sleeps = Clock().sleeps_at;
+  EXPECT_EQ(!sleeps.empty(), c.sleeps);
+  // A sleep only while more than 5 ms remain: the last 5 ms are spent polling.
+  for (uint32_t slept : sleeps) {
+    const auto next = std::upper_bound(frame_times.begin(), frame_times.end(), slept);
+    ASSERT_NE(next, frame_times.end());
+    EXPECT_GT(*next - slept, 5u) << "slept at " << slept;
+  }
+  // Unpaced: one clock read per frame, the stamp.
+  if (!c.measures) {
+    EXPECT_EQ(Clock().Clock().Reads(), 12u);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LoopPacingTest,
+    ::testing::Values(PacingCase{"fps240", 240.0f, std::nullopt, 5u, false, true},
+                      PacingCase{"fps240_SetFps240", 240.0f, 240.0f, 4u, false, true},
+                      PacingCase{"fps60", 60.0f, std::nullopt, 17u, true, true},
+                      PacingCase{"fps0", 0.0f, std::nullopt, 1u, false, true},
+                      PacingCase{"unpaced", -1.0f, std::nullopt, std::nullopt, false, false},
+                      PacingCase{"unpaced_SetFps60", -1.0f, 60.0f, 17u, true, true}),
+    [](const ::testing::TestParamInfo<PacingCase>& info) { return std::string(info.param.name); });
+
+using LoopClockTest = LoopFixture;
+
+TEST_F(LoopClockTest, PacesUnchangedAcrossTheClockWrap) {
+  LoopDesc desc;
+  desc.fps = 60.0f;
+  MakeLoop(desc, 0xFFFFFFFFu - 50u);
+  std::vector<uint32_t> gaps;
+  app.stop_at = 10;
+  app.on_update = [&](unsigned frame) {
+    if (frame > 1) gaps.push_back(static_cast<uint32_t>(loop->GetLastFrameDuration() * 1000.0f + 0.5f));
+  };
+  EXPECT_EQ(loop->Run(&app), 1);
+  EXPECT_LT(Clock().Peek(), 1000u);  // it did wrap
+  EXPECT_THAT(gaps, Each(Eq(17u)));
+}
+
+TEST_F(LoopClockTest, StepIsCappedAfterAStallWhileTheDurationIsNot) {
+  for (const float fps : {60.0f, 0.0f}) {
+    SCOPED_TRACE(fps);
+    MakeLoop(fps);
+    app.frames = 0;
+    app.steps.clear();
+    app.stop_at = 3;
+    float duration = 0.0f;
+    app.on_update = [&](unsigned frame) {
+      if (frame == 2) Clock().Clock().Advance(3000);
+      if (frame == 3) duration = loop->GetLastFrameDuration();
+    };
+    EXPECT_EQ(loop->Run(&app), 1);
+    ASSERT_EQ(app.steps.size(), 3u);
+    EXPECT_NEAR(app.steps[2], fps > 0 ? 1.0f / fps : 0.01f, 1e-6f);
+    EXPECT_NEAR(duration, 3.0f, 0.002f);
+    DestroyLoop();
+  }
+}
+
+TEST_F(LoopClockTest, FirstStepIsZeroAndRealFpsWaitsForTheSecondFrame) {
+  MakeLoop(60.0f);
+  std::vector<float> real_fps;
+  app.stop_at = 3;
+  app.on_update = [&](unsigned) { real_fps.push_back(loop->GetRealFps()); };
+  EXPECT_EQ(loop->GetRealFps(), 0.0f);
+  EXPECT_EQ(loop->Run(&app), 1);
+  ASSERT_EQ(app.steps.size(), 3u);
+  EXPECT_EQ(app.steps[0], 0.0f);
+  EXPECT_FLOAT_EQ(app.steps[1], 0.017f);
+  EXPECT_EQ(real_fps[0], 0.0f);
+  EXPECT_GT(real_fps[1], 0.0f);
+  EXPECT_EQ(loop->GetFrameNumber(), 3u);
+}
+
+TEST_F(LoopClockTest, MillisecondClockKeepsRisingAcrossTheHundredSecondFold) {
+  MakeLoop(-1.0f);
+  std::vector<int> times;
+  bool folded = false;
+  app.on_update = [&](unsigned) {
+    times.push_back(loop->GetTimeMs());
+    // Every timer of the game reads the same value.
+    EXPECT_EQ(GetTimeMs(), loop->GetTimeMs());
+    EXPECT_EQ(static_cast<int>(core::loop_clock::NowMs()), loop->GetTimeMs());
+    EXPECT_NEAR(loop->GetTime(), loop->GetTimeMs() / 1000.0f, 0.002f);
+    if (loop->GetTime() > 100.5f) folded = true;
+    Clock().Clock().Advance(37);
+  };
+  app.stop_at = 3000;
+  EXPECT_EQ(loop->Run(&app), 1);
+  EXPECT_TRUE(folded);
+  for (size_t i = 1; i < times.size(); ++i) ASSERT_GT(times[i], times[i - 1]) << "frame " << i + 1;
+}
+
+TEST_F(LoopClockTest, SystemClockAndLoopClockFollowTheirSources) {
+  MakeLoop(60.0f);
+  Clock().Clock().Advance(500);
+  EXPECT_EQ(core::system_clock::NowMs(), Clock().Peek());
+  DestroyLoop();
+  EXPECT_EQ(core::loop_clock::NowMs(), 0u);  // the loop's hook is gone with it
+}
+
+}  // namespace
+}  // namespace zant::test
