@@ -12,19 +12,14 @@
 
 #include "core/rect.h"
 #include "core/vec2.h"
-#include "gui/IInputable.h"
-#include "gui/IRenderable.h"
-#include "gui/IUpdatable.h"
+#include "systems/IRunnable.h"
 
 namespace zant {
 
 class AWidgetContainer;
 class CXmlNode;
 
-class AWidget : public IInputable,
-                public IUpdatable,
-                public IRenderable,
-                public std::enable_shared_from_this<AWidget> {
+class AWidget : public IRunnable, public std::enable_shared_from_this<AWidget> {
 public:
   enum OpenState : int { Closed = 0, Closing = 1, Opening = 2, Opened = 3 };
 
@@ -38,12 +33,12 @@ public:
   AWidget& operator=(const AWidget&) = delete;
 
   // The runnable's notifications: empty, and true for the window ones.
-  virtual void Start() {}
-  virtual void Stop() {}
-  virtual bool OnActivate() { return true; }
-  virtual bool OnDeactivate() { return true; }
-  virtual bool OnClose() { return true; }
-  virtual bool OnDeviceRestored() { return true; }
+  void Start() override {}
+  void Stop() override {}
+  bool OnActivate() override { return true; }
+  bool OnDeactivate() override { return true; }
+  bool OnClose() override { return true; }
+  bool OnDeviceRestored() override { return true; }
 
   const std::string& GetId() const { return _id; }
   // A parent re-keys its identifier map.
