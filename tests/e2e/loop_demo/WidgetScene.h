@@ -13,7 +13,8 @@
 
 namespace zant::demo {
 
-inline constexpr uint32_t kNoneColour = 0xFF808080;
+// A blue-grey: ImageMagick names a neutral grey in words, not as the triple the e2e reads.
+inline constexpr uint32_t kNoneColour = 0xFF787880;
 inline constexpr uint32_t kLeftColour = 0xFFDC2828;
 inline constexpr uint32_t kRightColour = 0xFF2850DC;
 
