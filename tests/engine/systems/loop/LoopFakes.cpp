@@ -105,6 +105,11 @@ bool LoopApp::Update(float dt) {
   return stop_at == 0 || frames < stop_at;
 }
 
+void LoopApp::Stop() {
+  _calls.push_back("app.Stop");
+  if (on_stop) on_stop();
+}
+
 bool LoopApp::OnActivate() {
   _calls.push_back("app.OnActivate");
   return true;

@@ -136,7 +136,7 @@ public:
   bool Update(float dt) override;
   void Render() override { _calls.push_back("app.Render"); }
   void Start() override { _calls.push_back("app.Start"); }
-  void Stop() override { _calls.push_back("app.Stop"); }
+  void Stop() override;
   bool OnActivate() override;
   bool OnDeactivate() override;
   bool OnClose() override;
@@ -145,6 +145,7 @@ public:
   unsigned stop_at = 0;
   std::function<void(unsigned frame)> on_update;
   std::function<void()> on_deactivate;
+  std::function<void()> on_stop;
   bool close_answer = true;
   unsigned frames = 0;
   std::vector<float> steps;  // dt of each Update

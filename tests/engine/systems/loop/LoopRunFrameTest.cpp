@@ -99,5 +99,16 @@ TEST_F(LoopRunFrameTest, AfterACrushOnlyTheInputFrameEnds) {
   EXPECT_EQ(calls.front(), "app.Stop");
 }
 
+TEST_F(LoopRunFrameTest, CrushWhileTheHostEndsTheRunIsNotAPlainStop) {
+  DebugCapture debug;
+  app.on_stop = [] { ZANT_CRASH("broken on the way out"); };
+  EXPECT_EQ(loop->RunFrame(&app), 0);
+  EXPECT_EQ(NextFrame(nullptr), 3);
+  EXPECT_EQ(window->CallbackCount(window_callback_close), 0);
+  // The run is over: a new one may start.
+  app.on_stop = nullptr;
+  EXPECT_EQ(NextFrame(&app), 0);
+}
+
 }  // namespace
 }  // namespace zant::test

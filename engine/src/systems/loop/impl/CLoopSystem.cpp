@@ -120,13 +120,15 @@ int CLoopSystem::Run(IRunnable* app) {
 int CLoopSystem::RunFrame(IRunnable* app) {
   if (_app != nullptr) {
     if (app == nullptr) {
+      int result = state_stopped;
       try {
         _app->Stop();
       } catch (const core::crush_exception&) {
-        _state = state_failed;
+        // A fatal error is never answered as a plain stop.
+        result = _state = state_failed;
       }
       EndRun();
-      return state_stopped;
+      return result;
     }
     if (app != _app) return state_stopped;
   } else if (app == nullptr) {
