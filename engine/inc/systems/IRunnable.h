@@ -4,16 +4,15 @@
 // notifications answer whether they were handled.
 #pragma once
 
+#include "gui/IInputable.h"
+#include "gui/IRenderable.h"
+#include "gui/IUpdatable.h"
+
 namespace zant {
 
-class IRunnable {
+// ProcessInput, Update and Render come from the three roles.
+class IRunnable : public IInputable, public IUpdatable, public IRenderable {
 public:
-  // The per-frame input step; dt in seconds.
-  virtual void ProcessInput(float dt) = 0;
-  // Advance by dt seconds; false asks the driver to stop (the loop closes the window).
-  virtual bool Update(float dt) = 0;
-  virtual void Render() = 0;
-
   virtual void Start() = 0;
   virtual void Stop() = 0;
   // The window became active, lost activation, is asked to close (false refuses when

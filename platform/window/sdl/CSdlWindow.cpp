@@ -182,8 +182,12 @@ CursorPosition CSdlWindow::GetCursorPosition() {
   int window_y = 0;
   SDL_GetWindowPosition(_window, &window_x, &window_y);
   const SdlWindowView view = View();
-  const int x = global_x - window_x;
-  const int y = global_y - window_y;
+  int x = global_x - window_x;
+  int y = global_y - window_y;
+  // SDL refreshes its global state only on raw device motion, which a warped or
+  // synthesised pointer (xdotool, a remote desktop) never makes; over the window its own
+  // motion events keep the per-window state current.
+  if (SDL_GetMouseFocus() == _window) SDL_GetMouseState(&x, &y);
   cursor.inside = SDL_GetMouseFocus() == _window && x >= 0 && y >= 0 && x < view.window_size.width &&
                   y < view.window_size.height;
   WindowToBackBuffer(view, x, y, &cursor.x, &cursor.y);

@@ -33,21 +33,30 @@ bool ParseColour(const std::string& text, uint32_t& colour, std::string& error) 
 
 bool ParseLoopDemoOptions(int argc, const char* const* argv, LoopDemoOptions& options, std::string& error) {
   LoopDemoOptions parsed;
+  bool plain_given = false;  // --frames or --colour
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
     const bool has_value = i + 1 < argc;
     if (argument == "--frames" && has_value) {
+      plain_given = true;
       if (!ParseFrameCount(argv[++i], parsed.frames, error)) return false;
     } else if (argument == "--fps" && has_value) {
       if (!ParseFps(argv[++i], parsed.fps, error)) return false;
+    } else if (argument == "--widgets") {
+      parsed.widgets = true;
     } else if (argument == "--colour" && has_value) {
+      plain_given = true;
       if (!ParseColour(argv[++i], parsed.colour, error)) return false;
     } else {
       error = "unknown or incomplete argument '" + argument + "'";
       return false;
     }
   }
-  if (parsed.frames == 0) {
+  if (parsed.widgets && plain_given) {
+    error = "--widgets runs until Escape and takes neither --frames nor --colour";
+    return false;
+  }
+  if (parsed.frames == 0 && !parsed.widgets) {
     error = "--frames N is required";
     return false;
   }

@@ -16,6 +16,7 @@ struct OptionsCase {
   unsigned frames;
   float fps;
   uint32_t colour;
+  bool widgets = false;
 };
 
 TEST(LoopDemoOptionsTest, ParsesOrRefuses) {
@@ -33,6 +34,10 @@ TEST(LoopDemoOptionsTest, ParsesOrRefuses) {
       {{"--frames", "3", "--colour", "12345g"}, false, 0, 0, 0},
       {{"--frames", "3", "--colour"}, false, 0, 0, 0},
       {{"--frames", "3", "--fullscreen"}, false, 0, 0, 0},
+      {{"--widgets"}, true, 0, 60.0f, 0x2060A0, true},
+      {{"--fps", "240", "--widgets"}, true, 0, 240.0f, 0x2060A0, true},
+      {{"--widgets", "--frames", "5"}, false, 0, 0, 0},
+      {{"--colour", "2060A0", "--widgets"}, false, 0, 0, 0},
   };
   for (const OptionsCase& c : cases) {
     std::vector<const char*> argv = {"loop_demo"};
@@ -47,6 +52,7 @@ TEST(LoopDemoOptionsTest, ParsesOrRefuses) {
       EXPECT_EQ(options.frames, c.frames) << shown;
       EXPECT_EQ(options.fps, c.fps) << shown;
       EXPECT_EQ(options.colour, c.colour) << shown;
+      EXPECT_EQ(options.widgets, c.widgets) << shown;
     } else {
       EXPECT_FALSE(error.empty()) << shown;
       EXPECT_EQ(options.frames, 77u) << shown;  // untouched

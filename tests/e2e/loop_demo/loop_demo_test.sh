@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The loop demo as a player meets it, under a private 1280x720 Xvfb: the screen cleared
 # to the asked colour while the loop runs, then the run ends by itself after N frames
-# with status 0 and its frame count. Every wait is bounded.
+# with status 0 and its frame count. Then --widgets: the pointer over each half shows
+# its colour, a click and Tab move the focus, Escape ends it. Every wait is bounded.
 # Usage: loop_demo_test.sh DEMO OUT_DIR WITH_XVFB
 set -euo pipefail
 
@@ -35,13 +36,14 @@ fail() {
 source "$(dirname "$0")/../e2e_common.sh"
 
 # A line the demo has printed, within a bounded wait.
-wait_line() {  # pattern seconds
+wait_line() {  # pattern seconds [run]
+  local file=$out/demo-${3:-plain}.txt
   for _ in $(seq $(($2 * 10))); do
-    grep -qx -- "$1" "$out/demo-plain.txt" && return 0
+    grep -qx -- "$1" "$file" && return 0
     kill -0 "$demo_pid" 2>/dev/null || break
     sleep 0.1
   done
-  grep -qx -- "$1" "$out/demo-plain.txt" || fail "no '$1' printed within $2 s"
+  grep -qx -- "$1" "$file" || fail "no '$1' printed within $2 s"
 }
 
 colour="255 128 0"  # --colour ff8000
@@ -70,3 +72,57 @@ fps=$(sed -nE "s/^frames=$frames real_fps=([0-9]+)\..*/\1/p" "$out/demo-plain.tx
 [ "$fps" -le 62 ] || fail "the loop ran at $fps fps with a limit of 60"
 grep -q 'Close application...' "$log_file" || fail "the log lacks 'Close application...'"
 grep -q 'Loop system destroying...' "$log_file" || fail "the log lacks 'Loop system destroying...'"
+
+# --- widgets: the hovered half picks the colour, a click and Tab move the focus ---
+# The 1024x768 logical screen sits between 160 px bars at a scale of 0.9375; its left
+# half ends at logical x 511.
+grey="120 120 128"  # kNoneColour in WidgetScene.h
+red="220 40 40"     # kLeftColour
+blue="40 80 220"    # kRightColour
+left_x=400          # logical 256
+right_x=880         # logical 768
+bar_x=80            # in the left bar: over neither half
+
+"$demo" --widgets --fps 60 >"$out/demo-widgets.txt" 2>"$out/demo-widgets.err" &
+demo_pid=$!
+wait_line ready 30 widgets
+timeout 30 xdotool search --sync --name "$caption" windowfocus --sync >/dev/null ||
+  fail "the widgets window did not take the keyboard focus within 30 s"
+# The screen shows colour r g b at (x, 360) within a bounded wait.
+shows() {  # what x r g b
+  local shot=$out/widgets-$1.png
+  for _ in $(seq 30); do
+    import -window root "$shot" || fail "import could not take a screenshot"
+    matches "$shot" "$2" 360 "$3" "$4" "$5" 2 && return 0
+    sleep 0.1
+  done
+  fail "$1: pixel ($2, 360) is $(pixel "$shot" "$2" 360), not $3,$4,$5"
+}
+xdotool mousemove $bar_x 360
+# shellcheck disable=SC2086
+shows none 640 $grey
+xdotool mousemove $left_x 360
+# shellcheck disable=SC2086
+shows left $left_x $red
+xdotool mousemove $right_x 360
+# shellcheck disable=SC2086
+shows right $right_x $blue
+xdotool mousemove $left_x 360
+# shellcheck disable=SC2086
+shows "left again" $left_x $red
+# Press and release apart: one frame's poll would miss a click that comes and goes.
+xdotool mousedown 1
+sleep 0.2
+xdotool mouseup 1
+wait_line focus=left 5 widgets
+xdotool keydown Tab
+sleep 0.2
+xdotool keyup Tab
+wait_line focus=right 5 widgets
+xdotool keydown Escape
+sleep 0.2
+xdotool keyup Escape
+wait_demo 10
+[ "$demo_status" = 0 ] || fail "Escape ended --widgets with status $demo_status"
+focus=$(grep '^focus=' "$out/demo-widgets.txt" | tr '\n' ' ')
+[ "$focus" = "focus=left focus=right " ] || fail "focus changes printed: $focus"
