@@ -1,17 +1,25 @@
 #include "core/convert.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "core/variant.h"
 
 namespace zant::core {
 
-int StringToInt(const char* text) { return variant(text).ToInt(); }
-int StringToInt(const std::string& text) { return variant(text).ToInt(); }
+// strtoul and strtol rather than sscanf("%x") and atoi: same readings, but text with no
+// digits gives 0 and an out-of-range number wraps instead of being undefined.
+int StringToInt(const char* text) {
+  if (!text) return 0;
+  if (std::strchr(text, 'x')) return static_cast<int>(static_cast<unsigned>(std::strtoul(text, nullptr, 16)));
+  return static_cast<int>(std::strtol(text, nullptr, 10));
+}
 
-float StringToFloat(const char* text) { return variant(text).ToFloat(); }
-float StringToFloat(const std::string& text) { return variant(text).ToFloat(); }
+int StringToInt(const std::string& text) { return StringToInt(text.c_str()); }
+
+float StringToFloat(const char* text) { return text ? static_cast<float>(std::strtod(text, nullptr)) : 0.0f; }
+float StringToFloat(const std::string& text) { return StringToFloat(text.c_str()); }
 
 bool StringToBool(const char* text) {
   if (!text) return false;

@@ -6,16 +6,11 @@
 #include <cstring>
 #include <limits>
 
+#include "core/convert.h"
+
 namespace zant::core {
 
 namespace {
-
-// strtoul and strtol rather than sscanf("%x") and atoi: same readings, but text with no
-// digits gives 0 and an out-of-range number wraps instead of being undefined.
-int ReadInt(const char* text) {
-  if (std::strchr(text, 'x')) return static_cast<int>(static_cast<unsigned>(std::strtoul(text, nullptr, 16)));
-  return static_cast<int>(std::strtol(text, nullptr, 10));
-}
 
 int Truncate(float value) {
   if (std::isnan(value)) return 0;
@@ -31,7 +26,7 @@ int variant::ToInt() const {
   switch (_type) {
     case int_type: return _int;
     case float_type: return Truncate(_float);
-    case string_type: return ReadInt(_string.c_str());
+    case string_type: return StringToInt(_string);
     default: return 0;
   }
 }
@@ -40,7 +35,7 @@ float variant::ToFloat() const {
   switch (_type) {
     case int_type: return static_cast<float>(_int);
     case float_type: return _float;
-    case string_type: return static_cast<float>(std::strtod(_string.c_str(), nullptr));
+    case string_type: return StringToFloat(_string);
     default: return 0.0f;
   }
 }
