@@ -12,6 +12,7 @@
 #include <new>
 #include <string>
 
+#include "AllocationCounter.h"
 #include "RatioReporter.h"
 #include "kernel/IGraphics3d.h"
 #include "kernel/IInputInternal.h"
@@ -26,27 +27,6 @@
 #include "systems/IRunnable.h"
 #include "systems/engine.h"
 #include "systems/loop/impl/CLoopSystem.h"
-
-namespace {
-uint64_t g_allocations = 0;
-}  // namespace
-
-void* operator new(std::size_t size) {
-  ++g_allocations;
-  if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
-  throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  ++g_allocations;
-  return std::malloc(size == 0 ? 1 : size);
-}
-// The array and sized forms of the library forward to these. GCC takes free() of what
-// our own operator new returned for a mismatch.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -131,7 +111,7 @@ public:
   explicit BenchApp(benchmark::State& state) : _state(state) {}
   void ProcessInput(float) override { benchmark::ClobberMemory(); }
   bool Update(float) override {
-    if (++frames == kWarmUpFrames) allocations_at_warm_up = g_allocations;
+    if (++frames == kWarmUpFrames) allocations_at_warm_up = zant::bench::AllocationCount();
     return _state.KeepRunning();
   }
   void Render() override { benchmark::ClobberMemory(); }
@@ -143,7 +123,7 @@ public:
   bool OnDeviceRestored() override { return true; }
 
   int64_t frames = 0;
-  uint64_t allocations_at_warm_up = 0;
+  long allocations_at_warm_up = 0;
 
 private:
   benchmark::State& _state;
@@ -186,7 +166,7 @@ private:
 void ReportAllocations(benchmark::State& state, const BenchApp& app) {
   const int64_t measured = app.frames - kWarmUpFrames;
   state.counters["allocs_per_frame"] =
-      measured > 0 ? static_cast<double>(g_allocations - app.allocations_at_warm_up) / static_cast<double>(measured)
+      measured > 0 ? static_cast<double>(zant::bench::AllocationCount() - app.allocations_at_warm_up) / static_cast<double>(measured)
                    : 0.0;
 }
 

@@ -5,31 +5,15 @@
 // index without copying the children).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "RatioReporter.h"
 #include "gui/AWidget.h"
 #include "gui/AWidgetContainer.h"
-
-namespace {
-
-std::atomic<long> g_allocations{0};
-
-}  // namespace
-
-// Counts every allocation of the process; the benchmarks read the count around their loop.
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -111,7 +95,7 @@ struct Tree {
 };
 
 void ReportAllocations(benchmark::State& state, long before) {
-  const long made = g_allocations.load(std::memory_order_relaxed) - before;
+  const long made = zant::bench::AllocationCount() - before;
   state.counters["allocs/frame"] = static_cast<double>(made) / static_cast<double>(state.iterations());
 }
 
@@ -122,7 +106,7 @@ void BM_TreeFrame(benchmark::State& state) {
     tree.root->Update(kDt);
     tree.root->Render();
   }
-  const long before = g_allocations.load(std::memory_order_relaxed);
+  const long before = zant::bench::AllocationCount();
   for (auto _ : state) {
     tree.root->ProcessInput(kDt);
     tree.root->Update(kDt);
@@ -136,7 +120,7 @@ BENCHMARK(BM_TreeFrame);
 
 void BM_FlatFrame(benchmark::State& state) {
   Tree tree;
-  const long before = g_allocations.load(std::memory_order_relaxed);
+  const long before = zant::bench::AllocationCount();
   for (auto _ : state) {
     for (zant::AWidget* widget : tree.all) widget->DoUpdate(kDt);
     for (zant::AWidget* widget : tree.all) widget->DoRender();
