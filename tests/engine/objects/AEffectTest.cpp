@@ -286,6 +286,20 @@ TEST(ASpecEffectTest, TypedTargetFollowsTheTargetKind) {
   EXPECT_EQ(nullptr, effect->GetTypedTarget());
 }
 
+TEST(ASpecEffectTest, CopiedObjectsEffectsFindTheirTypedTarget) {
+  TintedObject sprite;
+  auto effect = std::make_shared<TintEffect>();
+  sprite.AddEffect(effect);
+
+  TintedObject copy(sprite);
+  auto clone = std::dynamic_pointer_cast<TintEffect>(copy.GetEffect(0));
+  ASSERT_NE(nullptr, clone);
+  clone->Play();
+  EXPECT_EQ(&copy, clone->GetTypedTarget());
+  EXPECT_EQ(7, copy.tint);
+  EXPECT_EQ(0, sprite.tint);
+}
+
 class FakeObservers : public IObservers {
 public:
   void Subscribe(IObserver*, int) override {}
