@@ -13,7 +13,7 @@ namespace {
 
 constexpr float min_size = 0.01f;
 
-// Per axis: the zoom of a base size, or nothing without one.
+// Only an axis with a base size takes its size from the zoom.
 bool HasBase(float base) { return base > 0.0f; }
 
 float SizeOf(float zoom, float base) { return core::zoom_to_scale(zoom) * base; }
@@ -508,7 +508,8 @@ void AGfxObject::ShowZoom(const EffectState& state) {
 }
 
 void AGfxObject::CallPostEffecter(int change_flags) {
-  if (_effects && _effects->post_effecter) _effects->post_effecter->ApplyPostEffect(this, &_effects->state, change_flags);
+  if (!_effects || !_effects->post_effecter) return;
+  _effects->post_effecter->ApplyPostEffect(this, &_effects->state, change_flags);
 }
 
 }  // namespace zant
