@@ -71,9 +71,8 @@ bool MakeFontSheet(const FontOptions& options, FontSheet& sheet, std::string& wh
     why = "can't size font '" + options.font_file + "'";
     return false;
   }
-  const int ascender = static_cast<int>((raw_face->size->metrics.ascender + 63) / 64);
-  const int descender = static_cast<int>(-raw_face->size->metrics.descender / 64);
-  const int cell_height = ascender + descender;
+  int ascender = static_cast<int>((raw_face->size->metrics.ascender + 63) / 64);
+  int descender = static_cast<int>(-raw_face->size->metrics.descender / 64);
 
   std::vector<Rendered> letters;
   for (unsigned code = options.first; code <= options.last; ++code) {
@@ -88,7 +87,7 @@ bool MakeFontSheet(const FontOptions& options, FontSheet& sheet, std::string& wh
     const int ink_right = std::max(advance, slot->bitmap_left + static_cast<int>(bitmap.width));
     letter.cell_width = std::max(1, ink_right - ink_left);
     letter.left = slot->bitmap_left - ink_left;
-    letter.top = ascender - slot->bitmap_top;
+    letter.top = -slot->bitmap_top;  // from the baseline until the cell's top is known
     letter.columns = static_cast<int>(bitmap.width);
     letter.rows = static_cast<int>(bitmap.rows);
     letter.coverage.resize(static_cast<size_t>(letter.columns) * letter.rows);
@@ -97,6 +96,18 @@ bool MakeFontSheet(const FontOptions& options, FontSheet& sheet, std::string& wh
                   bitmap.buffer + static_cast<ptrdiff_t>(y) * bitmap.pitch, static_cast<size_t>(letter.columns));
     letters.push_back(std::move(letter));
   }
+
+  if (options.ink_height && !letters.empty()) {
+    ascender = 0;
+    descender = 0;
+    for (const Rendered& letter : letters) {
+      if (letter.rows == 0) continue;
+      ascender = std::max(ascender, -letter.top);
+      descender = std::max(descender, letter.top + letter.rows);
+    }
+  }
+  const int cell_height = std::max(1, ascender + descender);
+  for (Rendered& letter : letters) letter.top += ascender;
 
   // Letters left to right with a 1-texel gap, lines with a 1-texel gap between them.
   int x = 0;

@@ -16,6 +16,9 @@ struct FontOptions {
   int texture_width = 512; // a power of two
   unsigned first = 32;
   unsigned last = 126;
+  // Cells as high as the letters' ink reaches (from the top of the tallest to the bottom
+  // of the deepest) rather than the font's line height, so a label's bounds hug its text.
+  bool ink_height = true;
 };
 
 struct FontLetter {

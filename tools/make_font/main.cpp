@@ -1,7 +1,8 @@
 // make_font: renders ASCII 32-126 of a TrueType font into a PNG and writes the font
 // cache's script for it.
 //   make_font [--font FILE] [--size PIXELS] [--width TEXELS] [--alias NAME]
-//             [--texture NAME] OUT.png OUT.xml
+//             [--texture NAME] [--line-height] OUT.png OUT.xml
+// Cells are as high as the letters' ink unless --line-height asks for the font's line.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -14,7 +15,7 @@ namespace {
 int Usage() {
   std::fprintf(stderr,
                "usage: make_font [--font FILE] [--size PIXELS] [--width TEXELS] [--alias NAME] [--texture NAME] "
-               "OUT.png OUT.xml\n");
+               "[--line-height] OUT.png OUT.xml\n");
   return 2;
 }
 
@@ -44,6 +45,8 @@ int main(int argc, char** argv) {
       alias = argv[++i];
     } else if (arg == "--texture" && has_value) {
       texture = argv[++i];
+    } else if (arg == "--line-height") {
+      options.ink_height = false;
     } else if (!arg.empty() && arg[0] != '-' && output_count < 2) {
       outputs[output_count++] = arg;
     } else {
