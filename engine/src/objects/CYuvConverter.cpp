@@ -9,20 +9,40 @@ namespace {
 // Each entry is the product plus 0.5, truncated toward zero.
 int Entry(double coefficient, int value) { return static_cast<int>(0.5 + coefficient * value); }
 
+// The three channel sums travel together in 16-bit lanes of one 64-bit word (blue at bit
+// 0, green at 16, red at 32). The luma lanes carry a bias of 320 × 64 that keeps every
+// lane's final sum within 0..65535, so lanes never borrow from each other, and makes the
+// shift by 6 land at 320 + the channel, which a table saturates and puts in place.
+constexpr int kBias = 320 * 64;
+constexpr int kSaturated = 832;  // (16315 + 16402 + kBias) / 64 + 1: the largest luma plus blue sum
+
+uint64_t Lanes(int blue, int green, int red) {
+  // Unsigned arithmetic wraps, so negative parts become the two's complement the sum needs.
+  const auto wide = [](int value) { return static_cast<uint64_t>(static_cast<int64_t>(value)); };
+  return wide(blue) + wide(green) * 0x10000u + wide(red) * 0x100000000u;
+}
+
 struct Tables {
   int luma[256];
-  int cb_blue[256];
-  int cb_green[256];
-  int cr_green[256];
-  int cr_red[256];
+  uint64_t luma_lanes[256];
+  uint64_t cb_lanes[256];
+  uint64_t cr_lanes[256];
+  uint32_t red[kSaturated];
+  uint32_t green[kSaturated];
+  uint32_t blue[kSaturated];
 
   Tables() {
     for (int i = 0; i < 256; ++i) {
       luma[i] = Entry(74.496, std::clamp(i, 16, 235) - 16);
-      cb_blue[i] = Entry(129.152, i - 128);
-      cb_green[i] = Entry(25.024, i - 128);
-      cr_green[i] = Entry(52.032, i - 128);
-      cr_red[i] = Entry(102.144, i - 128);
+      luma_lanes[i] = Lanes(luma[i] + kBias, luma[i] + kBias, luma[i] + kBias);
+      cb_lanes[i] = Lanes(Entry(129.152, i - 128), -Entry(25.024, i - 128), 0);
+      cr_lanes[i] = Lanes(0, -Entry(52.032, i - 128), Entry(102.144, i - 128));
+    }
+    for (int i = 0; i < kSaturated; ++i) {
+      const auto channel = static_cast<uint32_t>(std::clamp(i - kBias / 64, 0, 255));
+      red[i] = 0xFF000000u | channel << 16;
+      green[i] = channel << 8;
+      blue[i] = channel;
     }
   }
 };
@@ -35,18 +55,13 @@ const Tables& GetTables() {
 inline uint32_t Saturate(int value) { return static_cast<uint32_t>(std::clamp(value, 0, 255 * 64 + 63) >> 6); }
 
 struct ArgbOps {
-  struct Chroma {
-    int red, green, blue;
-  };
+  using Chroma = uint64_t;
   const Tables& tables;
 
-  Chroma Prepare(uint8_t cb, uint8_t cr) const {
-    return {tables.cr_red[cr], -tables.cb_green[cb] - tables.cr_green[cr], tables.cb_blue[cb]};
-  }
-  uint32_t Pixel(const Chroma& chroma, uint8_t y) const {
-    const int luma = tables.luma[y];
-    return 0xFF000000u | Saturate(luma + chroma.red) << 16 | Saturate(luma + chroma.green) << 8 |
-           Saturate(luma + chroma.blue);
+  Chroma Prepare(uint8_t cb, uint8_t cr) const { return tables.cb_lanes[cb] + tables.cr_lanes[cr]; }
+  uint32_t Pixel(Chroma chroma, uint8_t y) const {
+    const uint64_t sums = tables.luma_lanes[y] + chroma;
+    return tables.red[(sums >> 38) & 0x3FF] | tables.green[(sums >> 22) & 0x3FF] | tables.blue[(sums >> 6) & 0x3FF];
   }
 };
 
