@@ -1,0 +1,26 @@
+// One moment at which an effect fires an event, and where the event goes.
+#pragma once
+
+#include "core/variant.h"
+
+namespace zant {
+
+struct EffectEvent {
+  enum kind_type : int {
+    // To the effect's target, OnEffectEvent(event_id, param, param2).
+    target_event = 1,
+    // To engine::observers, Notify(event_id, param, param2).
+    observers_event = 2,
+    // To engine::media: param, as text, is played as a sound alias.
+    media_command = 3,
+  };
+
+  // Seconds on the effect's own time line.
+  float time = 0.0f;
+  int kind = 0;
+  int event_id = 0;
+  core::variant param;
+  core::variant param2;
+};
+
+}  // namespace zant
