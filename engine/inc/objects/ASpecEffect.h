@@ -17,6 +17,13 @@ public:
 
   T* GetTypedTarget() const { return _typed_target; }
 
+  void Process(float dt, int channel_mask, EffectState* state) override {
+    // An object copied with its effects attaches them while only its base part exists,
+    // when the cast cannot succeed yet; it does once the whole object does.
+    if (!_typed_target && GetTarget()) _typed_target = dynamic_cast<T*>(GetTarget());
+    AEffect::Process(dt, channel_mask, state);
+  }
+
 protected:
   void OnTargetChanged() override {
     AEffect::OnTargetChanged();

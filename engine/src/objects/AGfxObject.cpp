@@ -84,10 +84,11 @@ int AGfxObject::AddEffect(std::shared_ptr<AEffect> effect) {
     }
     return -1;
   };
-  if (free_slot() < 0) return -1;
+  int slot = free_slot();
+  if (slot < 0) return -1;
   if (effect->IsAttached()) effect->GetTarget()->RemoveEffect(effect);
-  // Leaving this object may have run handlers that filled slots.
-  const int slot = free_slot();
+  // Leaving its old target may have run handlers that filled the slot.
+  if (_effects->slots[slot]) slot = free_slot();
   if (slot < 0 || effect->IsAttached()) return -1;
   // In the slot before its hooks run, so an effect that starts or detaches itself there
   // is seen by the pass and by RemoveEffect.

@@ -163,4 +163,31 @@ private:
   bool _as_move;
 };
 
+// Writes fixed deltas into the channels of `flags` only, and the deltas of the others
+// without their flags (to show that unflagged channels are not written back).
+class DeltaEffect : public TestEffect {
+public:
+  struct Deltas {
+    core::vec2 position;
+    float transparency = 0.0f;
+    core::vec2 zoom;
+    float angle = 0.0f;
+  };
+  DeltaEffect(const Deltas& deltas, int flags) : _deltas(deltas), _flags(flags) {}
+  std::shared_ptr<AEffect> Clone() const override { return std::make_shared<DeltaEffect>(*this); }
+
+protected:
+  void Write(int channel_mask, EffectState& state) override {
+    state.position_delta = state.position_delta + _deltas.position;
+    state.transparency_delta += _deltas.transparency;
+    state.zoom_delta = state.zoom_delta + _deltas.zoom;
+    state.angle_delta += _deltas.angle;
+    state.change_flags |= _flags & channel_mask;
+  }
+
+private:
+  Deltas _deltas;
+  int _flags;
+};
+
 }  // namespace zant::test
