@@ -7,7 +7,9 @@
 
 #include "SpriteFixture.h"
 #include "objects/AnimationFlags.h"
+#include "objects/ASpecEffect.h"
 #include "objects/CSpriteFrameAnimation.h"
+#include "objects/EffectState.h"
 #include "support/TestImages.h"
 
 namespace zant::test {
@@ -340,6 +342,48 @@ TEST_F(SpriteOutput, SetSpriteTakesAnotherDescriptionAndKeepsThePlace) {
   EXPECT_EQ(vec2(32, 8), sprite.GetHotSpot());
   sprite.SetSprite(Desc(texture));
   EXPECT_FALSE(sprite.HasAnimation());
+}
+
+// --- Sprite-typed effects.
+
+// Writes the sprite's own alpha each pass, through the typed target only.
+class AlphaWriter final : public ASpecEffect<CSprite> {
+public:
+  void Seek(int, float) override {}
+  std::shared_ptr<AEffect> Clone() const override { return std::make_shared<AlphaWriter>(*this); }
+  int writes = 0;
+
+protected:
+  void Apply(float, int, EffectState*) override {
+    if (CSprite* sprite = GetTypedTarget()) {
+      sprite->SetAlpha(77);
+      ++writes;
+    }
+  }
+};
+
+TEST_F(SpriteOutput, SpriteTypedEffectsReachTheSpriteAndItsCopyAndLeaveAGoneOne) {
+  auto effect = std::make_shared<AlphaWriter>();
+  auto sprite = std::make_unique<CSprite>(texture, rect(0, 0, 64, 64), 0, 0, 0, 0, 0);
+  ASSERT_EQ(0, sprite->AddEffect(effect));
+  effect->Play();
+  sprite->Update(0.01f);
+  EXPECT_EQ(77u, sprite->GetAlpha());
+
+  // The copy's clone is attached stopped, and finds its typed target once played.
+  CSprite copy(*sprite);
+  ASSERT_EQ(1u, copy.GetEffectCount());
+  copy.SetAlpha(5);
+  copy.PlayEffect(0);
+  copy.Update(0.01f);
+  EXPECT_EQ(77u, copy.GetAlpha());
+
+  const int writes = effect->writes;
+  sprite.reset();  // destroyed while its effect plays: nothing more is written into it
+  EXPECT_EQ(writes, effect->writes);
+  EXPECT_FALSE(effect->IsAttached());
+  effect->Play();
+  EXPECT_FALSE(effect->IsPlaying());
 }
 
 }  // namespace
