@@ -6,6 +6,7 @@
 #include "objects/AEffect.h"
 #include "objects/AnimationFlags.h"
 #include "objects/CSpriteFrameAnimation.h"
+#include "objects/CSpriteVideoAnimation.h"
 #include "objects/EffectState.h"
 #include "systems/engine.h"
 
@@ -27,7 +28,8 @@ texture_ptr SolidCells(IGraphics& graphics, int cell, int columns, int rows, con
   return texture;
 }
 
-// Transparency from 0 to 0.8 and back, once a second, for ever.
+// Transparency from 0 to 0.8 and back, once a second, for ever; it starts a quarter of the
+// way up, so whole seconds of frames show it at 0.4.
 class LoopingFade final : public AEffect {
 public:
   void Seek(int mode, float time) override {
@@ -41,7 +43,8 @@ protected:
   void Apply(float dt, int channel_mask, EffectState* state) override {
     _time += dt;
     if (!(channel_mask & EffectState::changed_transparency)) return;
-    const float phase = _time - static_cast<float>(static_cast<int>(_time));
+    const float shifted = _time + 0.25f;
+    const float phase = shifted - static_cast<float>(static_cast<int>(shifted));
     state->transparency_base = 0.8f * (phase < 0.5f ? phase * 2.0f : (1.0f - phase) * 2.0f);
     state->change_flags |= EffectState::changed_transparency;
   }
@@ -81,7 +84,7 @@ ObjectsScene::~ObjectsScene() {
   if (engine::locale.Get() == _locale.get()) engine::locale.Reset();
 }
 
-bool ObjectsScene::Build(IGraphics& graphics, std::string& why) {
+bool ObjectsScene::Build(IGraphics& graphics, const std::string& video, std::string& why) {
   const texture_ptr quadrants = SolidCells(graphics, 32, 2, 2, kQuadrants);
   const texture_ptr strip = SolidCells(graphics, 32, 4, 1, kStripColours);
   const uint32_t white = 0xFFFFFF;
@@ -136,6 +139,15 @@ bool ObjectsScene::Build(IGraphics& graphics, std::string& why) {
                                                0.0f));
   _strip = _sprites.back().get();
   _strip->SetHotSpot(kSize / 2, kSize / 2);
+
+  if (!video.empty()) {
+    // The clip's picture takes the sprite's place from its first frame on.
+    _sprites.push_back(std::make_unique<CSprite>(
+        blank, new CSpriteVideoAnimation(video, animation::LOOP | animation::AUTOSTART), 928.0f, 88.0f, kSize, kSize,
+        0.0f));
+    _video = _sprites.back().get();
+    _video->SetHotSpot(kSize / 2, kSize / 2);
+  }
 
   CSprite& faded = sprite(88, 660);
   faded.AddEffect(std::make_shared<LoopingFade>());
@@ -222,6 +234,13 @@ std::vector<ObjectsProbe> ObjectsScene::Probes() {
   // Half transparent over the dark background: half of each colour, rounded.
   probes.push_back({568 - 24, 88 - 24, 0x880808, 12, "half transparent red over the background"});
   probes.push_back({808, 88, kStripColours[StripFrame()], 8, "strip frame " + std::to_string(StripFrame())});
+  // The fading sprite at transparency 0.4 after whole seconds: 0.6 of red over the background.
+  if (_frames % 60 == 0) probes.push_back({88 - 24, 660 - 24, 0x9F0606, 12, "faded sprite's red at 0.4"});
+  if (_video) {
+    // The clip is red above blue; the video shows the right way up.
+    probes.push_back({928, 88 - 30, 0xFF0000, 40, "video top"});
+    probes.push_back({928, 88 + 30, 0x0000FF, 40, "video bottom"});
+  }
   return probes;
 }
 

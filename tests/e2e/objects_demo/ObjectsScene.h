@@ -37,8 +37,9 @@ public:
   static constexpr uint32_t kQuadrants[4] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00};  // TL TR BL BR
   static constexpr uint32_t kStripColours[4] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
 
-  // False with why filled when a texture or the font cannot be made.
-  bool Build(IGraphics& graphics, std::string& why);
+  // False with why filled when a texture or the font cannot be made. An empty video
+  // leaves the video sprite out.
+  bool Build(IGraphics& graphics, const std::string& video, std::string& why);
   ObjectsScene();
   ~ObjectsScene();
   ObjectsScene(const ObjectsScene&) = delete;
@@ -60,6 +61,7 @@ private:
   std::vector<std::unique_ptr<CSprite>> _sprites;
   CSprite* _strip = nullptr;
   CSprite* _faded = nullptr;
+  CSprite* _video = nullptr;
   std::vector<std::unique_ptr<CLabel>> _labels;
   CLabel* _counter = nullptr;
   CLabel* _shadowed = nullptr;

@@ -1,5 +1,6 @@
 // The graphic objects demo: sprites, a frame animation and labels in a real window.
-//   objects_demo [--frames N] [--hold] [--screenshot FILE.png]
+//   objects_demo [--frames N] [--hold] [--screenshot FILE.png] [--video FILE.ogv]
+// The video defaults to objects_demo.ogv beside the program (the build makes it).
 // --frames N runs N fixed 1/60 s frames and exits, so screenshots repeat; with --hold
 // the last frame stays on screen until the window is closed. After the frames the
 // probes the frame must show are printed, one a line:
@@ -27,6 +28,7 @@ struct Options {
   unsigned frames = 0;
   bool hold = false;
   std::string screenshot;
+  std::string video;
 };
 
 bool Parse(int argc, char** argv, Options& options) {
@@ -41,6 +43,8 @@ bool Parse(int argc, char** argv, Options& options) {
       options.hold = true;
     } else if (arg == "--screenshot" && i + 1 < argc) {
       options.screenshot = argv[++i];
+    } else if (arg == "--video" && i + 1 < argc) {
+      options.video = argv[++i];
     } else {
       return false;
     }
@@ -90,7 +94,7 @@ void PrintProbes(demo::ObjectsScene& scene) {
 int Run(const Options& options) {
   demo::ObjectsScene scene;
   std::string why;
-  if (!scene.Build(*kernel::graphics.Get(), why)) {
+  if (!scene.Build(*kernel::graphics.Get(), options.video, why)) {
     kernel::log->Error("Objects demo: %s.", why.c_str());
     return 1;
   }
@@ -129,8 +133,13 @@ int Run(const Options& options) {
 int main(int argc, char** argv) {
   Options options;
   if (!Parse(argc, argv, options)) {
-    std::cerr << "usage: objects_demo [--frames N] [--hold] [--screenshot FILE.png]\n";
+    std::cerr << "usage: objects_demo [--frames N] [--hold] [--screenshot FILE.png] [--video FILE.ogv]\n";
     return 2;
+  }
+  if (options.video.empty()) {
+    const std::string program = argv[0];
+    const size_t slash = program.find_last_of('/');
+    options.video = (slash == std::string::npos ? std::string() : program.substr(0, slash + 1)) + "objects_demo.ogv";
   }
   int status = 1;
   try {
