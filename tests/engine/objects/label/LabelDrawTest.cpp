@@ -8,6 +8,8 @@
 #include <string>
 
 #include "LabelFixture.h"
+#include "objects/ALabelEffect.h"
+#include "objects/EffectState.h"
 #include "systems/engine.h"
 
 namespace zant::test {
@@ -193,6 +195,34 @@ TEST_F(LabelTest, CopiesKeepEverythingAndJoinTheChainNewestFirst) {
     EXPECT_EQ("3 apples", label.GetFormattedText());
   }
   EXPECT_EQ(before, core::object_chain<CLabel>::Head());
+}
+
+// Reveals its label over one second through the typed target, as the typing effect will.
+class RevealEffect final : public ALabelEffect {
+public:
+  void Seek(int mode, float time) override { _time = mode == seek_start ? 0.0f : _time + time; }
+  std::shared_ptr<AEffect> Clone() const override { return std::make_shared<RevealEffect>(*this); }
+
+protected:
+  void Apply(float dt, int, EffectState*) override {
+    _time += dt;
+    if (CLabel* label = GetTypedTarget()) label->SetVisibleFraction(_time, false);
+  }
+
+private:
+  float _time = 0.0f;
+};
+
+TEST_F(LabelTest, ALabelEffectDrivesItsLabelThroughTheTypedTarget) {
+  CLabel& label = Free("abcd");
+  auto effect = std::make_shared<RevealEffect>();
+  ASSERT_EQ(0, label.AddEffect(effect));
+  ASSERT_EQ(&label, effect->GetTypedTarget());
+  label.PlayEffect(0);
+  label.Update(0.5f);
+  EXPECT_EQ(0.5f, label.GetVisibleFraction());
+  EXPECT_EQ(0u, Colour(label, 2) >> 24);
+  EXPECT_EQ(255u, Colour(label, 1) >> 24);
 }
 
 TEST_F(LabelTest, WithoutALocaleALabelIsEmptyAndHarmless) {

@@ -209,6 +209,18 @@ TEST_F(LabelTest, ACharacterWithoutAGlyphIsLeftOutWithADebugLine) {
                                    "CLabel: unicode symbol 233 in label 'menu' not valid or not present."));
 }
 
+// A glyph of no height is stored (its rect is usable) but has no width to draw.
+TEST_F(LabelTest, AZeroHeightGlyphIsSkippedWithTheDebugLine) {
+  FontGlyph flat;
+  flat.rect = core::rect(0, 5, 10, 5);
+  locale.fonts[0].SetGlyph('q', flat);
+  CLabel& label = Free("aqb");
+  ExpectPlaced(label, {{'a', 0, 0}, {'b', 10, 0}}, "q left out");
+  const std::vector<std::string> debug = log->Lines("Debug");
+  EXPECT_NE(debug.end(),
+            std::find(debug.begin(), debug.end(), "CLabel: unicode symbol 113 in label '' not valid or not present."));
+}
+
 TEST_F(LabelTest, TheUnknownLetterStandsInForMissingOnes) {
   FontGlyph unknown;
   unknown.rect = CellOf('?');
