@@ -32,4 +32,14 @@ void utf8_append(std::string& text, uint32_t code_point);
 // Removes the last character and answers its code point; an empty text gives 0.
 uint32_t utf8_pop_back(std::string& text);
 
+// Moves position back by one character: one byte, then over continuation bytes
+// (10xxxxxx); never before begin. For string iterators and char pointers alike.
+template <class Iterator>
+Iterator utf8_prev(Iterator position, Iterator begin) {
+  if (position == begin) return position;
+  --position;
+  while (position != begin && (static_cast<unsigned char>(*position) & 0xC0) == 0x80) --position;
+  return position;
+}
+
 }  // namespace zant::core

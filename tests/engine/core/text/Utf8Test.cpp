@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/utf8.h"
 
@@ -146,6 +147,21 @@ TEST(Utf8Test, PopBackRemovesTheLastCharacter) {
     EXPECT_EQ(utf8_pop_back(text), c.popped);
     EXPECT_EQ(text, c.left);
   }
+}
+
+TEST(Utf8Test, PrevStepsBackOverWholeCharactersAndStopsAtTheBeginning) {
+  const std::string text = "a\xC3\xA9\xE2\x82\xAC\x80";  // a, é, €, a stray continuation byte
+  auto at = text.end();
+  std::vector<size_t> starts;
+  while (at != text.begin()) {
+    at = utf8_prev(at, text.begin());
+    starts.push_back(static_cast<size_t>(at - text.begin()));
+  }
+  // The stray byte joins the € before it: stepping back cannot tell them apart.
+  EXPECT_EQ((std::vector<size_t>{3, 1, 0}), starts);
+  EXPECT_EQ(text.begin(), utf8_prev(text.begin(), text.begin()));
+  const char* continuation_only = "\x80\x80";
+  EXPECT_EQ(continuation_only, utf8_prev(continuation_only + 2, continuation_only));
 }
 
 }  // namespace

@@ -1,0 +1,153 @@
+// The graphic objects demo: sprites, a frame animation and labels in a real window.
+//   objects_demo [--frames N] [--hold] [--screenshot FILE.png] [--video FILE.ogv]
+// The video defaults to objects_demo.ogv beside the program (the build makes it).
+// --frames N runs N fixed 1/60 s frames and exits, so screenshots repeat; with --hold
+// the last frame stays on screen until the window is closed. After the frames the
+// probes the frame must show are printed, one a line:
+//   probe X Y R G B TOLERANCE what   /   area LEFT TOP RIGHT BOTTOM R G B what
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <thread>
+
+#include "ObjectsScene.h"
+#include "Screenshot.h"
+#include "core/crush_exception.h"
+#include "kernel/Kernel.h"
+#include "kernel/kernel.h"
+#include "platform/graphics/IGraphicsDevice.h"
+#include "platform/window/IPlatformWindow.h"
+
+namespace {
+
+using namespace zant;
+
+struct Options {
+  unsigned frames = 0;
+  bool hold = false;
+  std::string screenshot;
+  std::string video;
+};
+
+bool Parse(int argc, char** argv, Options& options) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--frames" && i + 1 < argc) {
+      char* end = nullptr;
+      const long n = std::strtol(argv[++i], &end, 10);
+      if (!end || *end != '\0' || n <= 0 || n > 1000000) return false;
+      options.frames = static_cast<unsigned>(n);
+    } else if (arg == "--hold") {
+      options.hold = true;
+    } else if (arg == "--screenshot" && i + 1 < argc) {
+      options.screenshot = argv[++i];
+    } else if (arg == "--video" && i + 1 < argc) {
+      options.video = argv[++i];
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+EngineDesc DemoDesc() {
+  EngineDesc desc;
+  desc.title = "Quillomar objects demo";
+  desc.store.mode = 1;
+  desc.store.store_folder_in_work = "Quillomar/ObjectsDemo";
+  desc.graphics.mode = 4;
+  desc.window.windowed = true;
+  desc.window.class_name = desc.title;
+  desc.window.caption = desc.title;
+  return desc;
+}
+
+// Pumps messages; false once the window was asked to close.
+bool Pump() {
+  pump_result pumped;
+  while ((pumped = kernel::window_internal->PumpOne()) == pump_result::dispatched) {
+  }
+  return pumped != pump_result::quit;
+}
+
+void DrawFrame(demo::ObjectsScene& scene) {
+  IGraphics& graphics = *kernel::graphics.Get();
+  graphics.BeginScene(nullptr);
+  graphics.Clear(0xFF101010, 1);
+  scene.Render(graphics);
+  graphics.EndScene();
+}
+
+void PrintProbes(demo::ObjectsScene& scene) {
+  for (const demo::ObjectsProbe& p : scene.Probes())
+    std::printf("probe %d %d %u %u %u %d %s\n", p.x, p.y, p.rgb >> 16 & 0xFF, p.rgb >> 8 & 0xFF, p.rgb & 0xFF,
+                p.tolerance, p.what.c_str());
+  for (const demo::ObjectsArea& a : scene.Areas())
+    std::printf("area %d %d %d %d %u %u %u %s\n", static_cast<int>(a.area.left), static_cast<int>(a.area.top),
+                static_cast<int>(a.area.right), static_cast<int>(a.area.bottom), a.rgb >> 16 & 0xFF,
+                a.rgb >> 8 & 0xFF, a.rgb & 0xFF, a.what.c_str());
+  std::fflush(stdout);
+}
+
+int Run(const Options& options) {
+  demo::ObjectsScene scene;
+  std::string why;
+  if (!scene.Build(*kernel::graphics.Get(), options.video, why)) {
+    kernel::log->Error("Objects demo: %s.", why.c_str());
+    return 1;
+  }
+  auto* window = static_cast<platform::IPlatformWindow*>(kernel::window->GetHandle());
+  bool shot_ok = true;
+  for (unsigned frame = 1;; ++frame) {
+    if (!Pump()) return 0;
+    const bool last = options.frames != 0 && frame == options.frames;
+    scene.Update(demo::ObjectsScene::kStep);
+    if (last && !options.screenshot.empty() && window) {
+      window->SetPresentHook([&](platform::IGraphicsDevice& device) {
+        platform::PixelImage image;
+        shot_ok = device.ReadBackBuffer(image) && demo::WritePng(options.screenshot, image);
+      });
+    }
+    DrawFrame(scene);
+    if (window) window->SetPresentHook(nullptr);
+    if (last) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(16));
+  }
+  if (!shot_ok) kernel::log->Error("Objects demo: cannot save %s.", options.screenshot.c_str());
+  PrintProbes(scene);
+  if (options.hold) {
+    std::printf("holding\n");
+    std::fflush(stdout);
+    while (Pump()) {
+      DrawFrame(scene);
+      std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    }
+  }
+  return shot_ok ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (!Parse(argc, argv, options)) {
+    std::cerr << "usage: objects_demo [--frames N] [--hold] [--screenshot FILE.png] [--video FILE.ogv]\n";
+    return 2;
+  }
+  if (options.video.empty()) {
+    const std::string program = argv[0];
+    const size_t slash = program.find_last_of('/');
+    options.video = (slash == std::string::npos ? std::string() : program.substr(0, slash + 1)) + "objects_demo.ogv";
+  }
+  int status = 1;
+  try {
+    CreateKernel(DemoDesc());
+    status = Run(options);
+  } catch (const core::crush_exception&) {
+    status = 1;
+  }
+  DestroyKernel();
+  return status;
+}

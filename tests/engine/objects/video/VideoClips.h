@@ -1,0 +1,34 @@
+// Clips made at test time from a colour pattern, in a temporary folder that the OS
+// services the video reader opens files through can see.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "TestVideo.h"
+#include "support/FakeOsServices.h"
+#include "support/TempFolder.h"
+
+namespace zant::test {
+
+class VideoClips {
+public:
+  // The clip's path; a spec the encoder refuses fails the test that asked for it.
+  std::string Make(const std::string& name, const tools::TestVideoSpec& spec);
+  std::string Write(const std::string& name, const std::vector<uint8_t>& bytes);
+  std::string PathOf(const std::string& name) const { return folder / name; }
+
+  ScopedOsServices os;
+  TempFolder folder;
+};
+
+// A clip of frames, each a top colour above a bottom colour.
+tools::TestVideoSpec ClipOf(int width, int height, std::vector<tools::TestVideoFrame> frames);
+
+// The colour's channel (16 red, 8 green, 0 blue).
+inline int Channel(uint32_t colour, int shift) { return static_cast<int>((colour >> shift) & 0xFF); }
+// The largest difference of the red, green and blue channels.
+int ColourDistance(uint32_t a, uint32_t b);
+
+}  // namespace zant::test

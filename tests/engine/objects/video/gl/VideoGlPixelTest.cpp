@@ -1,0 +1,138 @@
+// A video sprite drawn by its own Render on the real GL back end: with the animation's
+// default flips the clip's top shows at the top, picture after picture.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "VideoClips.h"
+#include "core/crush_exception.h"
+#include "kernel/graphics/IGraphicsManager.h"
+#include "kernel/graphics/impl/CDx9Graphics.h"
+#include "kernel/kernel.h"
+#include "objects/AnimationFlags.h"
+#include "objects/CSprite.h"
+#include "objects/CSpriteVideoAnimation.h"
+#include "platform/Backends.h"
+#include "platform/graphics/IGraphicsDevice.h"
+#include "platform/window/IPlatformWindow.h"
+#include "support/RecordingLog.h"
+#include "support/ScopedEnv.h"
+#include "support/StubEngineWindow.h"
+
+namespace zant::test {
+namespace {
+
+constexpr uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, kYellow = 0xFFFFFF00;
+
+bool DisplayRequired() {
+  const char* value = std::getenv("ZANT_REQUIRE_DISPLAY");
+  return value != nullptr && std::strcmp(value, "1") == 0;
+}
+
+// SDL's offscreen driver first (no display needed), else the environment's display.
+std::unique_ptr<platform::IPlatformWindow> MakeRealWindow(std::string& why) {
+  for (const char* driver : {"offscreen", static_cast<const char*>(nullptr)}) {
+    std::unique_ptr<ScopedEnv> chosen;
+    if (driver) chosen = std::make_unique<ScopedEnv>("SDL_VIDEODRIVER", driver);
+    std::string reason;
+    auto window = platform::CreatePlatformWindow(
+        platform::Backend::Real, platform::WindowDesc{{1024, 768}, "Quillomar video pixels", false}, &reason);
+    if (window && window->CreateGraphicsDevice(&reason)) return window;
+    why += std::string(driver ? driver : "display") + ": " + reason + "; ";
+  }
+  return nullptr;
+}
+
+class RealEngineWindow final : public StubEngineWindow {
+public:
+  explicit RealEngineWindow(platform::IPlatformWindow* window) : _window(window) {}
+  window_handle GetHandle() const override { return _window; }
+
+private:
+  platform::IPlatformWindow* _window;
+};
+
+class VideoGlPixels : public ::testing::Test, protected VideoClips {
+protected:
+  void SetUp() override {
+    std::string why;
+    _platform_window = MakeRealWindow(why);
+    if (!_platform_window) {
+      if (DisplayRequired()) FAIL() << "no display, and ZANT_REQUIRE_DISPLAY=1: " << why;
+      GTEST_SKIP() << "no display: " << why;
+    }
+    _engine_window = std::make_unique<RealEngineWindow>(_platform_window.get());
+    kernel::window.Set(core::singleton_ptr<IWindow>(_engine_window.get(), &_alive));
+    kernel::window_internal.Set(core::singleton_ptr<IWindowInternal>(_engine_window.get(), &_alive));
+    try {
+      _manager = kernel_impl::CreateGraphicsSystem(GraphicsDesc());
+    } catch (const core::crush_exception&) {
+      FAIL() << "the graphics device could not be made on the GL back end";
+    }
+    kernel::graphics.Set(_manager->GetGraphics());
+    kernel::graphics_internal.Set(_manager->GetGraphicsInternal());
+  }
+
+  void TearDown() override {
+    kernel::graphics_internal.Reset();
+    kernel::graphics.Reset();
+    if (!_manager.IsEmpty() && _manager.IsAlive()) _manager->Destroy();
+    kernel::window_internal.Reset();
+    kernel::window.Reset();
+  }
+
+  // One frame over black with draw inside it, read back at the present.
+  platform::PixelImage Frame(const std::function<void()>& draw) {
+    platform::PixelImage image;
+    bool read = false;
+    _platform_window->SetPresentHook([&](platform::IGraphicsDevice& device) { read = device.ReadBackBuffer(image); });
+    IGraphics& graphics = *kernel::graphics.Get();
+    graphics.BeginScene();
+    graphics.Clear(0xFF000000, 1);
+    draw();
+    graphics.EndScene();
+    _platform_window->SetPresentHook(nullptr);
+    EXPECT_TRUE(read);
+    return image;
+  }
+
+  ScopedRecordingLog log;
+  std::unique_ptr<platform::IPlatformWindow> _platform_window;
+  std::unique_ptr<RealEngineWindow> _engine_window;
+  core::singleton_ptr<kernel_impl::IGraphicsManager> _manager;
+  bool _alive = true;
+};
+
+TEST_F(VideoGlPixels, TheClipsTopShowsAtTheTop) {
+  // 100 × 60 in a 128 × 64 texture: the padding below the picture must not show either.
+  const std::string path = Make("clip.ogv", ClipOf(100, 60, {{kRed, kBlue}, {kGreen, kYellow}}));
+  const texture_ptr own = kernel::graphics->CreateTexture(2, 2);
+  ASSERT_TRUE(own);
+  auto* video = new CSpriteVideoAnimation(path, animation::AUTOSTART);
+  CSprite sprite(own, video, 200, 100, 0, 0, 0);
+  ASSERT_EQ(CSprite::FLIP_V, sprite.GetFlip());
+
+  const uint32_t pictures[2][2] = {{kRed, kBlue}, {kGreen, kYellow}};
+  for (int k = 0; k < 2; ++k) {
+    SCOPED_TRACE(k);
+    const platform::PixelImage image = Frame([&] { sprite.Render(); });
+    // Rows 2 and 57 of the picture, well inside each half; columns at both ends.
+    for (int x : {202, 250, 297}) {
+      EXPECT_LE(ColourDistance(pictures[k][0], image.At(x, 102)), 24) << std::hex << image.At(x, 102);
+      EXPECT_LE(ColourDistance(pictures[k][1], image.At(x, 157)), 24) << std::hex << image.At(x, 157);
+    }
+    // Nothing beyond the sprite.
+    EXPECT_EQ(0u, image.At(250, 162) & 0xFFFFFF);
+    EXPECT_EQ(0u, image.At(302, 130) & 0xFFFFFF);
+    sprite.Update(video->GetFrameTime());
+  }
+}
+
+}  // namespace
+}  // namespace zant::test
