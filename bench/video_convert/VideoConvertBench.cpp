@@ -49,12 +49,12 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   const zant::test::TempFolder folder;
   const zant::test::ScopedOsServices os;
-  zant::tools::TestVideoSpec spec;
-  spec.width = 640;
-  spec.height = 480;
-  spec.frames = {{0xFFC03020, 0xFF2080E0}};
+  zant::tools::TestVideoDesc desc;
+  desc.width = 640;
+  desc.height = 480;
+  desc.frames = {{0xFFC03020, 0xFF2080E0}};
   std::string why;
-  if (!zant::tools::WriteTestVideo(folder / "vga.ogv", spec, &why)) {
+  if (!zant::tools::WriteTestVideo(folder / "vga.ogv", desc, &why)) {
     std::cout << "the clip could not be made (" << why << "): nothing measured\n";
     return 1;
   }

@@ -166,34 +166,34 @@ Ycbcr RgbToYcbcr(uint32_t argb) {
           to_byte(128 + 112.0 * r - 93.786 * g - 18.214 * b)};
 }
 
-std::vector<uint8_t> MakeTestVideo(const TestVideoSpec& spec, std::string* why) {
+std::vector<uint8_t> MakeTestVideo(const TestVideoDesc& desc, std::string* why) {
   std::vector<uint8_t> out;
   DummyStream dummy;
-  if (spec.dummy_stream_first) dummy.Packet(out, !spec.theora);
-  if (!spec.theora) {
-    if (spec.dummy_stream_first) dummy.Packet(out, true);
+  if (desc.dummy_stream_first) dummy.Packet(out, !desc.theora);
+  if (!desc.theora) {
+    if (desc.dummy_stream_first) dummy.Packet(out, true);
     return out;
   }
-  if (spec.width <= 0 || spec.height <= 0 || spec.pic_x < 0 || spec.pic_x > 255 || spec.pic_y < 0 ||
-      spec.pic_y > 255) {
+  if (desc.width <= 0 || desc.height <= 0 || desc.pic_x < 0 || desc.pic_x > 255 || desc.pic_y < 0 ||
+      desc.pic_y > 255) {
     Fail(why, "the picture size or offset is out of range");
     return {};
   }
 
   th_info info;
   th_info_init(&info);
-  info.pic_width = static_cast<ogg_uint32_t>(spec.width);
-  info.pic_height = static_cast<ogg_uint32_t>(spec.height);
-  info.pic_x = static_cast<ogg_uint32_t>(spec.pic_x);
-  info.pic_y = static_cast<ogg_uint32_t>(spec.pic_y);
+  info.pic_width = static_cast<ogg_uint32_t>(desc.width);
+  info.pic_height = static_cast<ogg_uint32_t>(desc.height);
+  info.pic_x = static_cast<ogg_uint32_t>(desc.pic_x);
+  info.pic_y = static_cast<ogg_uint32_t>(desc.pic_y);
   info.frame_width = (info.pic_x + info.pic_width + 15) & ~15u;
   info.frame_height = (info.pic_y + info.pic_height + 15) & ~15u;
-  info.fps_numerator = spec.fps_numerator;
-  info.fps_denominator = spec.fps_denominator;
+  info.fps_numerator = desc.fps_numerator;
+  info.fps_denominator = desc.fps_denominator;
   info.aspect_numerator = 1;
   info.aspect_denominator = 1;
   info.colorspace = TH_CS_UNSPECIFIED;
-  info.pixel_fmt = static_cast<th_pixel_fmt>(spec.pixel_format);
+  info.pixel_fmt = static_cast<th_pixel_fmt>(desc.pixel_format);
   info.target_bitrate = 0;
   info.quality = 63;
   info.keyframe_granule_shift = 6;
@@ -213,9 +213,9 @@ std::vector<uint8_t> MakeTestVideo(const TestVideoSpec& spec, std::string* why) 
   bool first = true;
   int result = 0;
   while ((result = th_encode_flushheader(encoder.get(), &comment, &packet)) > 0) {
-    if (first && spec.edit_identification) {
+    if (first && desc.edit_identification) {
       identification.assign(packet.packet, packet.packet + packet.bytes);
-      spec.edit_identification(identification);
+      desc.edit_identification(identification);
       packet.packet = identification.data();
       packet.bytes = static_cast<long>(identification.size());
     }
@@ -229,16 +229,16 @@ std::vector<uint8_t> MakeTestVideo(const TestVideoSpec& spec, std::string* why) 
 
   Planes planes;
   MakePlanes(info, planes);
-  for (size_t i = 0; i < spec.frames.size() && result == 0; ++i) {
-    PaintFrame(info, spec.frames[i], planes);
+  for (size_t i = 0; i < desc.frames.size() && result == 0; ++i) {
+    PaintFrame(info, desc.frames[i], planes);
     if (th_encode_ycbcr_in(encoder.get(), planes.buffer) != 0) {
       result = -1;
       break;
     }
-    const int last = i + 1 == spec.frames.size() ? 1 : 0;
+    const int last = i + 1 == desc.frames.size() ? 1 : 0;
     while (th_encode_packetout(encoder.get(), last, &packet) > 0) ogg_stream_packetin(&stream, &packet);
     FlushStream(out, stream);
-    if (spec.dummy_stream_first) dummy.Packet(out, last != 0);
+    if (desc.dummy_stream_first) dummy.Packet(out, last != 0);
   }
   ogg_stream_clear(&stream);
   th_info_clear(&info);
@@ -249,8 +249,8 @@ std::vector<uint8_t> MakeTestVideo(const TestVideoSpec& spec, std::string* why) 
   return out;
 }
 
-bool WriteTestVideo(const std::string& path, const TestVideoSpec& spec, std::string* why) {
-  const std::vector<uint8_t> bytes = MakeTestVideo(spec, why);
+bool WriteTestVideo(const std::string& path, const TestVideoDesc& desc, std::string* why) {
+  const std::vector<uint8_t> bytes = MakeTestVideo(desc, why);
   if (bytes.empty()) {
     if (why && why->empty()) *why = "nothing to write";
     return false;

@@ -16,7 +16,7 @@ struct TestVideoFrame {
   uint32_t bottom = 0xFF0000FF;
 };
 
-struct TestVideoSpec {
+struct TestVideoDesc {
   int width = 100;   // the picture; the coded frame is padded to multiples of 16
   int height = 60;
   int pic_x = 0;     // where the picture lies in the coded frame (0..255 each)
@@ -52,8 +52,8 @@ Ycbcr RgbToYcbcr(uint32_t argb);
 // pages reaches the decoder instead of being dropped by the Ogg layer.
 void FixPageChecksums(std::vector<uint8_t>& bytes);
 
-// The clip's bytes; empty with *why set when the encoder refuses the spec.
-std::vector<uint8_t> MakeTestVideo(const TestVideoSpec& spec, std::string* why = nullptr);
-bool WriteTestVideo(const std::string& path, const TestVideoSpec& spec, std::string* why = nullptr);
+// The clip's bytes; empty with *why set when the encoder refuses the description.
+std::vector<uint8_t> MakeTestVideo(const TestVideoDesc& desc, std::string* why = nullptr);
+bool WriteTestVideo(const std::string& path, const TestVideoDesc& desc, std::string* why = nullptr);
 
 }  // namespace zant::tools

@@ -53,14 +53,14 @@ bool ReadNumber(const char* text, long low, long high, long* value) {
 int main(int argc, char** argv) {
   if (argc < 2 || argv[1][0] == '-') return Usage();
   const std::string out = argv[1];
-  zant::tools::TestVideoSpec spec;
+  zant::tools::TestVideoDesc desc;
   long frames = 2;
   std::vector<zant::tools::TestVideoFrame> pairs{{0xFFFF0000, 0xFF0000FF}};
   for (int i = 2; i < argc; ++i) {
     const std::string option = argv[i];
     const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
     if (option == "--dummy-stream") {
-      spec.dummy_stream_first = true;
+      desc.dummy_stream_first = true;
       continue;
     }
     if (!value) return Usage();
@@ -71,8 +71,8 @@ int main(int argc, char** argv) {
       if (std::sscanf(value, "%dx%d%c", &width, &height, &tail) != 2 || width < 1 || height < 1 || width > 4096 ||
           height > 4096)
         return Usage();
-      spec.width = width;
-      spec.height = height;
+      desc.width = width;
+      desc.height = height;
     } else if (option == "--frames") {
       if (!ReadNumber(value, 0, 100000, &frames)) return Usage();
     } else if (option == "--fps") {
@@ -80,8 +80,8 @@ int main(int argc, char** argv) {
       char tail = 0;
       const int read = std::sscanf(value, "%u/%u%c", &numerator, &denominator, &tail);
       if ((read != 1 && read != 2) || numerator == 0 || denominator == 0) return Usage();
-      spec.fps_numerator = numerator;
-      spec.fps_denominator = denominator;
+      desc.fps_numerator = numerator;
+      desc.fps_denominator = denominator;
     } else if (option == "--colours") {
       pairs.clear();
       if (!ReadColours(value, &pairs)) return Usage();
@@ -89,10 +89,10 @@ int main(int argc, char** argv) {
       return Usage();
     }
   }
-  spec.frames.clear();
-  for (long f = 0; f < frames; ++f) spec.frames.push_back(pairs[static_cast<size_t>(f) % pairs.size()]);
+  desc.frames.clear();
+  for (long f = 0; f < frames; ++f) desc.frames.push_back(pairs[static_cast<size_t>(f) % pairs.size()]);
   std::string why;
-  if (!zant::tools::WriteTestVideo(out, spec, &why)) {
+  if (!zant::tools::WriteTestVideo(out, desc, &why)) {
     std::fprintf(stderr, "make_test_video: %s\n", why.c_str());
     return 1;
   }

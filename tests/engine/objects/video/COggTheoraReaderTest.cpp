@@ -13,7 +13,7 @@ namespace zant::test {
 namespace {
 
 using tools::TestVideoFrame;
-using tools::TestVideoSpec;
+using tools::TestVideoDesc;
 using Step = COggTheoraReader::Step;
 
 constexpr uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, kWhite = 0xFFFFFFFF,
@@ -50,11 +50,11 @@ void ExpectHalves(const YuvPicture& picture, uint32_t top, uint32_t bottom, int 
 class OggTheoraReader : public ::testing::Test, protected VideoClips {};
 
 TEST_F(OggTheoraReader, OpensThePictureRegionAndFrameRateOfTheHeader) {
-  TestVideoSpec spec = ClipOf(100, 60, {{kRed, kBlue}, {kGreen, kWhite}});
-  spec.fps_numerator = 30000;
-  spec.fps_denominator = 1001;
+  TestVideoDesc desc = ClipOf(100, 60, {{kRed, kBlue}, {kGreen, kWhite}});
+  desc.fps_numerator = 30000;
+  desc.fps_denominator = 1001;
   COggTheoraReader reader;
-  ASSERT_TRUE(reader.Open(Make("clip.ogv", spec)));
+  ASSERT_TRUE(reader.Open(Make("clip.ogv", desc)));
   EXPECT_EQ(100, reader.GetPictureWidth());
   EXPECT_EQ(60, reader.GetPictureHeight());
   EXPECT_EQ(30000u, reader.GetFpsNumerator());
@@ -75,11 +75,11 @@ TEST_F(OggTheoraReader, ShowsThePictureRegionNotThePaddedFrame) {
   };
   for (const Case& c : {Case{37, 21, 3, 5}, Case{33, 17, 0, 0}, Case{16, 16, 1, 0}, Case{20, 9, 0, 7}}) {
     SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height << " at " << c.x << "," << c.y);
-    TestVideoSpec spec = ClipOf(c.width, c.height, {{kYellow, kGreen}});
-    spec.pic_x = c.x;
-    spec.pic_y = c.y;
+    TestVideoDesc desc = ClipOf(c.width, c.height, {{kYellow, kGreen}});
+    desc.pic_x = c.x;
+    desc.pic_y = c.y;
     COggTheoraReader reader;
-    ASSERT_TRUE(reader.Open(Make("region.ogv", spec)));
+    ASSERT_TRUE(reader.Open(Make("region.ogv", desc)));
     EXPECT_EQ(c.width, reader.GetPictureWidth());
     EXPECT_EQ(c.height, reader.GetPictureHeight());
     ASSERT_EQ(Step::Picture, reader.NextPicture());
@@ -90,10 +90,10 @@ TEST_F(OggTheoraReader, ShowsThePictureRegionNotThePaddedFrame) {
 }
 
 TEST_F(OggTheoraReader, SkipsStreamsThatAreNotTheora) {
-  TestVideoSpec spec = ClipOf(64, 32, {{kRed, kBlue}, {kBlack, kWhite}, {kGreen, kRed}});
-  spec.dummy_stream_first = true;
+  TestVideoDesc desc = ClipOf(64, 32, {{kRed, kBlue}, {kBlack, kWhite}, {kGreen, kRed}});
+  desc.dummy_stream_first = true;
   COggTheoraReader reader;
-  ASSERT_TRUE(reader.Open(Make("two streams.ogv", spec)));
+  ASSERT_TRUE(reader.Open(Make("two streams.ogv", desc)));
   int pictures = 0;
   while (reader.NextPicture() == Step::Picture) ++pictures;
   EXPECT_EQ(3, pictures);
@@ -114,9 +114,9 @@ TEST_F(OggTheoraReader, ReopeningStartsOver) {
 
 TEST_F(OggTheoraReader, RefusesFilesWithoutAUsableTheoraStream) {
   const auto with = [](auto edit) {
-    TestVideoSpec spec = ClipOf(32, 16, {{kRed, kBlue}});
-    edit(spec);
-    return spec;
+    TestVideoDesc desc = ClipOf(32, 16, {{kRed, kBlue}});
+    edit(desc);
+    return desc;
   };
   struct Case {
     const char* name;
@@ -127,22 +127,22 @@ TEST_F(OggTheoraReader, RefusesFilesWithoutAUsableTheoraStream) {
   const Case cases[] = {
       {"empty", {}, "no Theora stream"},
       {"words", std::vector<uint8_t>(text.begin(), text.end()), "no Theora stream"},
-      {"dummy stream only", tools::MakeTestVideo(with([](TestVideoSpec& s) {
+      {"dummy stream only", tools::MakeTestVideo(with([](TestVideoDesc& s) {
          s.theora = false;
          s.dummy_stream_first = true;
        })),
        "no Theora stream"},
-      {"frame rate numerator 0", tools::MakeTestVideo(with([](TestVideoSpec& s) {
+      {"frame rate numerator 0", tools::MakeTestVideo(with([](TestVideoDesc& s) {
          s.edit_identification = [](std::vector<uint8_t>& h) { tools::SetHeaderFrameRate(h, 0, 1); };
        })),
        nullptr},
-      {"frame rate denominator 0", tools::MakeTestVideo(with([](TestVideoSpec& s) {
+      {"frame rate denominator 0", tools::MakeTestVideo(with([](TestVideoDesc& s) {
          s.edit_identification = [](std::vector<uint8_t>& h) { tools::SetHeaderFrameRate(h, 25, 0); };
        })),
        nullptr},
-      {"4:4:4", tools::MakeTestVideo(with([](TestVideoSpec& s) { s.pixel_format = 3; })),
+      {"4:4:4", tools::MakeTestVideo(with([](TestVideoDesc& s) { s.pixel_format = 3; })),
        "the pictures are not 4:2:0"},
-      {"4:2:2", tools::MakeTestVideo(with([](TestVideoSpec& s) { s.pixel_format = 2; })),
+      {"4:2:2", tools::MakeTestVideo(with([](TestVideoDesc& s) { s.pixel_format = 2; })),
        "the pictures are not 4:2:0"},
   };
   for (const Case& c : cases) {
@@ -171,10 +171,10 @@ TEST_F(OggTheoraReader, HeadersWithoutFramesEndAtOnce) {
 
 TEST_F(OggTheoraReader, AHugePictureClaimOpensWithoutMakingItsFrames) {
   // The size is the caller's to refuse before the first picture makes the decoder's frames.
-  TestVideoSpec spec = ClipOf(32, 16, {{kRed, kBlue}});
-  spec.edit_identification = [](std::vector<uint8_t>& h) { tools::SetHeaderPictureSize(h, 1048560, 1048560); };
+  TestVideoDesc desc = ClipOf(32, 16, {{kRed, kBlue}});
+  desc.edit_identification = [](std::vector<uint8_t>& h) { tools::SetHeaderPictureSize(h, 1048560, 1048560); };
   COggTheoraReader reader;
-  ASSERT_TRUE(reader.Open(Make("huge.ogv", spec)));
+  ASSERT_TRUE(reader.Open(Make("huge.ogv", desc)));
   EXPECT_EQ(1048560, reader.GetPictureWidth());
   EXPECT_EQ(1048560, reader.GetPictureHeight());
 }
@@ -195,9 +195,9 @@ int Survive(const std::string& path) {
 }
 
 TEST_F(OggTheoraReader, SurvivesClipsTruncatedAnywhere) {
-  TestVideoSpec spec = ClipOf(33, 17, {{kRed, kBlue}, {kGreen, kWhite}, {kBlack, kYellow}, {kWhite, kRed}});
-  spec.dummy_stream_first = true;
-  const std::vector<uint8_t> whole = tools::MakeTestVideo(spec);
+  TestVideoDesc desc = ClipOf(33, 17, {{kRed, kBlue}, {kGreen, kWhite}, {kBlack, kYellow}, {kWhite, kRed}});
+  desc.dummy_stream_first = true;
+  const std::vector<uint8_t> whole = tools::MakeTestVideo(desc);
   ASSERT_FALSE(whole.empty());
   int opened = 0;
   for (size_t length = 0; length < whole.size(); length += length < 300 ? 1 : 13) {
@@ -211,8 +211,8 @@ TEST_F(OggTheoraReader, SurvivesClipsTruncatedAnywhere) {
 }
 
 TEST_F(OggTheoraReader, SurvivesFlippedBytes) {
-  TestVideoSpec spec = ClipOf(33, 17, {{kRed, kBlue}, {kGreen, kWhite}, {kBlack, kYellow}});
-  const std::vector<uint8_t> whole = tools::MakeTestVideo(spec);
+  TestVideoDesc desc = ClipOf(33, 17, {{kRed, kBlue}, {kGreen, kWhite}, {kBlack, kYellow}});
+  const std::vector<uint8_t> whole = tools::MakeTestVideo(desc);
   ASSERT_FALSE(whole.empty());
   std::mt19937 random(20261216);
   for (int round = 0; round < 300; ++round) {

@@ -17,7 +17,7 @@
 namespace zant::test {
 namespace {
 
-using tools::TestVideoSpec;
+using tools::TestVideoDesc;
 
 constexpr uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, kWhite = 0xFFFFFFFF,
                    kBlack = 0xFF000000, kYellow = 0xFFFFFF00;
@@ -59,8 +59,8 @@ protected:
 };
 
 TEST_F(VideoAnimation, GivesTheSpriteItsPictureTextureRectAndFlips) {
-  TestVideoSpec spec = ClipOf(100, 60, {{kRed, kBlue}, {kGreen, kWhite}});
-  auto* video = new CSpriteVideoAnimation(Make("clip.ogv", spec), 0);
+  TestVideoDesc desc = ClipOf(100, 60, {{kRed, kBlue}, {kGreen, kWhite}});
+  auto* video = new CSpriteVideoAnimation(Make("clip.ogv", desc), 0);
   CSprite sprite(own, video, 10, 20, 0, 0, 0);
 
   const texture_ptr texture = video->GetVideoTexture();
@@ -162,9 +162,9 @@ TEST_F(VideoAnimation, OddPictureSizesStayInsideThePicture) {
 }
 
 TEST_F(VideoAnimation, AHugeFrameRateStillLetsUpdateReturn) {
-  TestVideoSpec spec = ClipOf(16, 16, {{kRed, kRed}, {kBlue, kBlue}});
-  spec.edit_identification = [](std::vector<uint8_t>& h) { tools::SetHeaderFrameRate(h, 4000000000u, 1); };
-  auto* video = new CSpriteVideoAnimation(Make("fast.ogv", spec), animation::AUTOSTART | animation::LOOP);
+  TestVideoDesc desc = ClipOf(16, 16, {{kRed, kRed}, {kBlue, kBlue}});
+  desc.edit_identification = [](std::vector<uint8_t>& h) { tools::SetHeaderFrameRate(h, 4000000000u, 1); };
+  auto* video = new CSpriteVideoAnimation(Make("fast.ogv", desc), animation::AUTOSTART | animation::LOOP);
   CSprite sprite(own, video, 0, 0, 0, 0, 0);
   EXPECT_FLOAT_EQ(CSpriteVideoAnimation::kMinFrameTime, video->GetFrameTime());
   sprite.Update(0.05f);
@@ -185,9 +185,9 @@ TEST_F(VideoAnimation, ANameLeftEmptyCannotPlayAndSaysNothing) {
 // the log holds one warning that names the file.
 TEST_F(VideoAnimation, BadFilesLeaveTheSpriteAsItWasWithOneWarning) {
   const auto with = [](auto edit) {
-    TestVideoSpec spec = ClipOf(32, 16, {{kRed, kBlue}, {kGreen, kWhite}});
-    edit(spec);
-    return tools::MakeTestVideo(spec);
+    TestVideoDesc desc = ClipOf(32, 16, {{kRed, kBlue}, {kGreen, kWhite}});
+    edit(desc);
+    return tools::MakeTestVideo(desc);
   };
   const std::string words = "Not a video, only words.";
   struct Case {
@@ -197,17 +197,17 @@ TEST_F(VideoAnimation, BadFilesLeaveTheSpriteAsItWasWithOneWarning) {
   const Case cases[] = {
       {"empty", {}},
       {"not Ogg", std::vector<uint8_t>(words.begin(), words.end())},
-      {"Ogg without Theora", with([](TestVideoSpec& s) {
+      {"Ogg without Theora", with([](TestVideoDesc& s) {
          s.theora = false;
          s.dummy_stream_first = true;
        })},
-      {"headers only", with([](TestVideoSpec& s) { s.frames.clear(); })},
-      {"frame rate 0", with([](TestVideoSpec& s) {
+      {"headers only", with([](TestVideoDesc& s) { s.frames.clear(); })},
+      {"frame rate 0", with([](TestVideoDesc& s) {
          s.edit_identification = [](std::vector<uint8_t>& h) { tools::SetHeaderFrameRate(h, 0, 1); };
        })},
-      {"4:2:2", with([](TestVideoSpec& s) { s.pixel_format = 2; })},
-      {"4:4:4", with([](TestVideoSpec& s) { s.pixel_format = 3; })},
-      {"a picture beyond the device's textures", with([](TestVideoSpec& s) {
+      {"4:2:2", with([](TestVideoDesc& s) { s.pixel_format = 2; })},
+      {"4:4:4", with([](TestVideoDesc& s) { s.pixel_format = 3; })},
+      {"a picture beyond the device's textures", with([](TestVideoDesc& s) {
          s.edit_identification = [](std::vector<uint8_t>& h) { tools::SetHeaderPictureSize(h, 1048560, 1048560); };
        })},
   };
@@ -254,9 +254,9 @@ protected:
   }
 
   std::vector<uint8_t> Whole() {
-    TestVideoSpec spec = ClipOf(33, 17, {{kRed, kBlue}, {kGreen, kWhite}, {kBlack, kYellow}, {kWhite, kRed}});
-    spec.dummy_stream_first = true;
-    return tools::MakeTestVideo(spec);
+    TestVideoDesc desc = ClipOf(33, 17, {{kRed, kBlue}, {kGreen, kWhite}, {kBlack, kYellow}, {kWhite, kRed}});
+    desc.dummy_stream_first = true;
+    return tools::MakeTestVideo(desc);
   }
 };
 

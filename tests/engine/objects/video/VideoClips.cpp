@@ -7,9 +7,9 @@
 
 namespace zant::test {
 
-std::string VideoClips::Make(const std::string& name, const tools::TestVideoSpec& spec) {
+std::string VideoClips::Make(const std::string& name, const tools::TestVideoDesc& desc) {
   std::string why;
-  const std::vector<uint8_t> bytes = tools::MakeTestVideo(spec, &why);
+  const std::vector<uint8_t> bytes = tools::MakeTestVideo(desc, &why);
   EXPECT_FALSE(bytes.empty()) << "the clip " << name << " could not be made: " << why;
   return Write(name, bytes);
 }
@@ -20,12 +20,12 @@ std::string VideoClips::Write(const std::string& name, const std::vector<uint8_t
   return path;
 }
 
-tools::TestVideoSpec ClipOf(int width, int height, std::vector<tools::TestVideoFrame> frames) {
-  tools::TestVideoSpec spec;
-  spec.width = width;
-  spec.height = height;
-  spec.frames = std::move(frames);
-  return spec;
+tools::TestVideoDesc ClipOf(int width, int height, std::vector<tools::TestVideoFrame> frames) {
+  tools::TestVideoDesc desc;
+  desc.width = width;
+  desc.height = height;
+  desc.frames = std::move(frames);
+  return desc;
 }
 
 int ColourDistance(uint32_t a, uint32_t b) {

@@ -14,8 +14,8 @@ namespace zant::test {
 
 class VideoClips {
 public:
-  // The clip's path; a spec the encoder refuses fails the test that asked for it.
-  std::string Make(const std::string& name, const tools::TestVideoSpec& spec);
+  // The clip's path; a description the encoder refuses fails the test that asked for it.
+  std::string Make(const std::string& name, const tools::TestVideoDesc& desc);
   std::string Write(const std::string& name, const std::vector<uint8_t>& bytes);
   std::string PathOf(const std::string& name) const { return folder / name; }
 
@@ -24,7 +24,7 @@ public:
 };
 
 // A clip of frames, each a top colour above a bottom colour.
-tools::TestVideoSpec ClipOf(int width, int height, std::vector<tools::TestVideoFrame> frames);
+tools::TestVideoDesc ClipOf(int width, int height, std::vector<tools::TestVideoFrame> frames);
 
 // The colour's channel (16 red, 8 green, 0 blue).
 inline int Channel(uint32_t colour, int shift) { return static_cast<int>((colour >> shift) & 0xFF); }
