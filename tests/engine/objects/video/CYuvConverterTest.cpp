@@ -12,7 +12,7 @@
 namespace zant::test {
 namespace {
 
-// The conversion as the arithmetic is specified: table entries are 0.5 plus the product,
+// The fixed-point conversion worked out on its own: table entries are 0.5 plus the product,
 // truncated toward zero; the sums are shifted by 6 and saturated.
 uint32_t Reference(int y, int cb, int cr) {
   const auto entry = [](double k, int v) { return static_cast<int>(0.5 + k * v); };
