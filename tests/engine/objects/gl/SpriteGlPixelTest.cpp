@@ -19,6 +19,7 @@
 #include "platform/Backends.h"
 #include "platform/graphics/IGraphicsDevice.h"
 #include "platform/window/IPlatformWindow.h"
+#include "support/RealGlWindow.h"
 #include "support/RecordingLog.h"
 #include "support/ScopedEnv.h"
 #include "support/StubEngineWindow.h"
@@ -29,46 +30,12 @@ namespace {
 constexpr uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, kWhite = 0xFFFFFFFF;
 constexpr uint32_t kYellow = 0xFFFFFF00;
 
-bool DisplayRequired() {
-  const char* value = std::getenv("ZANT_REQUIRE_DISPLAY");
-  return value != nullptr && std::strcmp(value, "1") == 0;
-}
-
-// SDL's offscreen driver first (no display needed), else the environment's display.
-std::unique_ptr<platform::IPlatformWindow> MakeRealWindow(std::string& why) {
-  for (const char* driver : {"offscreen", static_cast<const char*>(nullptr)}) {
-    std::unique_ptr<ScopedEnv> chosen;
-    if (driver) chosen = std::make_unique<ScopedEnv>("SDL_VIDEODRIVER", driver);
-    std::string reason;
-    auto window = platform::CreatePlatformWindow(
-        platform::Backend::Real, platform::WindowDesc{{1024, 768}, "Quillomar sprite pixels", false}, &reason);
-    if (window && window->CreateGraphicsDevice(&reason)) return window;
-    why += std::string(driver ? driver : "display") + ": " + reason + "; ";
-  }
-  return nullptr;
-}
-
-class RealEngineWindow final : public StubEngineWindow {
-public:
-  explicit RealEngineWindow(platform::IPlatformWindow* window) : _window(window) {}
-  window_handle GetHandle() const override { return _window; }
-
-private:
-  platform::IPlatformWindow* _window;
-};
-
-std::string Hex(uint32_t colour) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%08X", colour);
-  return text;
-}
-
 // Each of red, green and blue within tolerance.
 ::testing::AssertionResult Near(uint32_t expected, uint32_t actual, int tolerance) {
   for (int shift : {0, 8, 16}) {
     const int e = static_cast<int>((expected >> shift) & 0xFF), a = static_cast<int>((actual >> shift) & 0xFF);
     if (std::abs(e - a) > tolerance)
-      return ::testing::AssertionFailure() << "expected " << Hex(expected) << ", read " << Hex(actual);
+      return ::testing::AssertionFailure() << "expected " << HexColour(expected) << ", read " << HexColour(actual);
   }
   return ::testing::AssertionSuccess();
 }
@@ -77,9 +44,9 @@ class SpriteGlPixels : public ::testing::Test {
 protected:
   void SetUp() override {
     std::string why;
-    _platform_window = MakeRealWindow(why);
+    _platform_window = MakeRealGlWindow("Quillomar sprite pixels", why);
     if (!_platform_window) {
-      if (DisplayRequired()) FAIL() << "no display, and ZANT_REQUIRE_DISPLAY=1: " << why;
+      if (GlDisplayRequired()) FAIL() << "no display, and ZANT_REQUIRE_DISPLAY=1: " << why;
       GTEST_SKIP() << "no display: " << why;
     }
     _engine_window = std::make_unique<RealEngineWindow>(_platform_window.get());

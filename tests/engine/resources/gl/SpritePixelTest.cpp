@@ -20,6 +20,7 @@
 #include "resources/caches/impl/CTextureCache.h"
 #include "resources/caches/impl/CXmlCache.h"
 #include "support/MemoryFileSystem.h"
+#include "support/RealGlWindow.h"
 #include "support/RecordingLog.h"
 #include "support/ScopedEnv.h"
 #include "support/StubEngineWindow.h"
@@ -31,49 +32,13 @@ namespace {
 constexpr int kCell = 32;
 constexpr uint32_t kCellColours[3] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF};
 
-bool DisplayRequired() {
-  const char* value = std::getenv("ZANT_REQUIRE_DISPLAY");
-  return value != nullptr && std::strcmp(value, "1") == 0;
-}
-
-// SDL's offscreen driver first (no display needed), else the environment's display. The
-// driver is kept only when it can also make a GL device.
-std::unique_ptr<platform::IPlatformWindow> MakeRealWindow(std::string& why) {
-  for (const char* driver : {"offscreen", static_cast<const char*>(nullptr)}) {
-    std::unique_ptr<ScopedEnv> chosen;
-    if (driver) chosen = std::make_unique<ScopedEnv>("SDL_VIDEODRIVER", driver);
-    std::string reason;
-    auto window = platform::CreatePlatformWindow(
-        platform::Backend::Real, platform::WindowDesc{{1024, 768}, "Quillomar sprite pixels", false}, &reason);
-    if (window && window->CreateGraphicsDevice(&reason)) return window;
-    why += std::string(driver ? driver : "display") + ": " + reason + "; ";
-  }
-  return nullptr;
-}
-
-// The engine window over a real platform window.
-class RealEngineWindow final : public StubEngineWindow {
-public:
-  explicit RealEngineWindow(platform::IPlatformWindow* window) : _window(window) {}
-  window_handle GetHandle() const override { return _window; }
-
-private:
-  platform::IPlatformWindow* _window;
-};
-
-std::string Hex(uint32_t colour) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%08X", colour);
-  return text;
-}
-
 class SpritePixels : public ::testing::Test {
 protected:
   void SetUp() override {
     std::string why;
-    _platform_window = MakeRealWindow(why);
+    _platform_window = MakeRealGlWindow("Quillomar sprite pixels", why);
     if (!_platform_window) {
-      if (DisplayRequired()) FAIL() << "no display, and ZANT_REQUIRE_DISPLAY=1: " << why;
+      if (GlDisplayRequired()) FAIL() << "no display, and ZANT_REQUIRE_DISPLAY=1: " << why;
       GTEST_SKIP() << "no display: " << why;
     }
     _engine_window = std::make_unique<RealEngineWindow>(_platform_window.get());
@@ -170,7 +135,7 @@ TEST_F(SpritePixels, GridFramesOfAPaddedSheetShowTheirOwnCells) {
     for (int dx : {4, 16, 27}) {
       const int x = 100 + 64 * i + dx, y = 100 + 16;
       const uint32_t colour = image.At(x, y) | 0xFF000000;
-      EXPECT_EQ(Hex(kCellColours[i]), Hex(colour)) << "frame " << i << " at " << x << "," << y;
+      EXPECT_EQ(HexColour(kCellColours[i]), HexColour(colour)) << "frame " << i << " at " << x << "," << y;
     }
   }
 }

@@ -21,6 +21,7 @@
 #include "platform/Backends.h"
 #include "platform/graphics/IGraphicsDevice.h"
 #include "platform/window/IPlatformWindow.h"
+#include "support/RealGlWindow.h"
 #include "support/RecordingLog.h"
 #include "support/ScopedEnv.h"
 #include "support/StubEngineWindow.h"
@@ -30,41 +31,13 @@ namespace {
 
 constexpr uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, kYellow = 0xFFFFFF00;
 
-bool DisplayRequired() {
-  const char* value = std::getenv("ZANT_REQUIRE_DISPLAY");
-  return value != nullptr && std::strcmp(value, "1") == 0;
-}
-
-// SDL's offscreen driver first (no display needed), else the environment's display.
-std::unique_ptr<platform::IPlatformWindow> MakeRealWindow(std::string& why) {
-  for (const char* driver : {"offscreen", static_cast<const char*>(nullptr)}) {
-    std::unique_ptr<ScopedEnv> chosen;
-    if (driver) chosen = std::make_unique<ScopedEnv>("SDL_VIDEODRIVER", driver);
-    std::string reason;
-    auto window = platform::CreatePlatformWindow(
-        platform::Backend::Real, platform::WindowDesc{{1024, 768}, "Quillomar video pixels", false}, &reason);
-    if (window && window->CreateGraphicsDevice(&reason)) return window;
-    why += std::string(driver ? driver : "display") + ": " + reason + "; ";
-  }
-  return nullptr;
-}
-
-class RealEngineWindow final : public StubEngineWindow {
-public:
-  explicit RealEngineWindow(platform::IPlatformWindow* window) : _window(window) {}
-  window_handle GetHandle() const override { return _window; }
-
-private:
-  platform::IPlatformWindow* _window;
-};
-
 class VideoGlPixels : public ::testing::Test, protected VideoClips {
 protected:
   void SetUp() override {
     std::string why;
-    _platform_window = MakeRealWindow(why);
+    _platform_window = MakeRealGlWindow("Quillomar video pixels", why);
     if (!_platform_window) {
-      if (DisplayRequired()) FAIL() << "no display, and ZANT_REQUIRE_DISPLAY=1: " << why;
+      if (GlDisplayRequired()) FAIL() << "no display, and ZANT_REQUIRE_DISPLAY=1: " << why;
       GTEST_SKIP() << "no display: " << why;
     }
     _engine_window = std::make_unique<RealEngineWindow>(_platform_window.get());
