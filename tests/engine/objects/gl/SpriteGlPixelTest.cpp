@@ -19,7 +19,7 @@
 #include "platform/Backends.h"
 #include "platform/graphics/IGraphicsDevice.h"
 #include "platform/window/IPlatformWindow.h"
-#include "support/RealGlWindow.h"
+#include "support/RealGlGraphicsTest.h"
 #include "support/RecordingLog.h"
 #include "support/ScopedEnv.h"
 #include "support/StubEngineWindow.h"
@@ -40,34 +40,9 @@ constexpr uint32_t kYellow = 0xFFFFFF00;
   return ::testing::AssertionSuccess();
 }
 
-class SpriteGlPixels : public ::testing::Test {
+class SpriteGlPixels : public RealGlGraphicsTest {
 protected:
-  void SetUp() override {
-    std::string why;
-    _platform_window = MakeRealGlWindow("Quillomar sprite pixels", why);
-    if (!_platform_window) {
-      if (GlDisplayRequired()) FAIL() << "no display, and ZANT_REQUIRE_DISPLAY=1: " << why;
-      GTEST_SKIP() << "no display: " << why;
-    }
-    _engine_window = std::make_unique<RealEngineWindow>(_platform_window.get());
-    kernel::window.Set(core::singleton_ptr<IWindow>(_engine_window.get(), &_alive));
-    kernel::window_internal.Set(core::singleton_ptr<IWindowInternal>(_engine_window.get(), &_alive));
-    try {
-      _manager = kernel_impl::CreateGraphicsSystem(GraphicsDesc());
-    } catch (const core::crush_exception&) {
-      FAIL() << "the graphics device could not be made on the GL back end";
-    }
-    kernel::graphics.Set(_manager->GetGraphics());
-    kernel::graphics_internal.Set(_manager->GetGraphicsInternal());
-  }
-
-  void TearDown() override {
-    kernel::graphics_internal.Reset();
-    kernel::graphics.Reset();
-    if (!_manager.IsEmpty() && _manager.IsAlive()) _manager->Destroy();
-    kernel::window_internal.Reset();
-    kernel::window.Reset();
-  }
+  SpriteGlPixels() : RealGlGraphicsTest("Quillomar sprite pixels") {}
 
   texture_ptr MakeTexture(int width, int height, const std::function<uint32_t(int, int)>& colour) {
     texture_ptr texture = kernel::graphics->CreateTexture(width, height);
@@ -96,10 +71,6 @@ protected:
   }
 
   ScopedRecordingLog log;
-  std::unique_ptr<platform::IPlatformWindow> _platform_window;
-  std::unique_ptr<RealEngineWindow> _engine_window;
-  core::singleton_ptr<kernel_impl::IGraphicsManager> _manager;
-  bool _alive = true;
 };
 
 TEST_F(SpriteGlPixels, QuadrantsNormalFlippedTurnedAndHalfTransparent) {

@@ -19,7 +19,7 @@
 #include "platform/Backends.h"
 #include "platform/graphics/IGraphicsDevice.h"
 #include "platform/window/IPlatformWindow.h"
-#include "support/RealGlWindow.h"
+#include "support/RealGlGraphicsTest.h"
 #include "support/RecordingLog.h"
 #include "support/ScopedEnv.h"
 #include "support/StubEngineWindow.h"
@@ -55,26 +55,14 @@ void ExpectNear(const core::rect& expected, const core::rect& actual, float tole
   EXPECT_NEAR(expected.bottom, actual.bottom, tolerance) << what;
 }
 
-class LabelPixels : public ::testing::Test {
+class LabelPixels : public RealGlGraphicsTest {
 protected:
-  void SetUp() override {
-    std::string why;
-    _platform_window = MakeRealGlWindow("Quillomar label pixels", why);
-    if (!_platform_window) {
-      if (GlDisplayRequired()) FAIL() << "no display, and ZANT_REQUIRE_DISPLAY=1: " << why;
-      GTEST_SKIP() << "no display: " << why;
-    }
-    _engine_window = std::make_unique<RealEngineWindow>(_platform_window.get());
-    kernel::window.Set(core::singleton_ptr<IWindow>(_engine_window.get(), &_alive));
-    kernel::window_internal.Set(core::singleton_ptr<IWindowInternal>(_engine_window.get(), &_alive));
-    try {
-      _manager = kernel_impl::CreateGraphicsSystem(GraphicsDesc());
-    } catch (const core::crush_exception&) {
-      FAIL() << "the graphics device could not be made on the GL back end";
-    }
-    kernel::graphics.Set(_manager->GetGraphics());
-    kernel::graphics_internal.Set(_manager->GetGraphicsInternal());
+  LabelPixels() : RealGlGraphicsTest("Quillomar label pixels") {}
 
+  void SetUp() override {
+    RealGlGraphicsTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    std::string why;
     tools::FontSheet sheet;
     tools::FontOptions options;
     ASSERT_TRUE(tools::MakeFontSheet(options, sheet, why)) << why;
@@ -95,11 +83,7 @@ protected:
   void TearDown() override {
     engine::locale.Reset();
     _locale.fonts.clear();
-    kernel::graphics_internal.Reset();
-    kernel::graphics.Reset();
-    if (!_manager.IsEmpty() && _manager.IsAlive()) _manager->Destroy();
-    kernel::window_internal.Reset();
-    kernel::window.Reset();
+    RealGlGraphicsTest::TearDown();
   }
 
   LabelStyle Style(float height) const {
@@ -126,12 +110,8 @@ protected:
   }
 
   ScopedRecordingLog log;
-  std::unique_ptr<platform::IPlatformWindow> _platform_window;
-  std::unique_ptr<RealEngineWindow> _engine_window;
-  core::singleton_ptr<kernel_impl::IGraphicsManager> _manager;
   FakeLocale _locale;
   int _render_state = 0;
-  bool _alive = true;
 };
 
 // Every printable letter, so the ink reaches the cells' top and bottom; '_' at both ends

@@ -20,7 +20,7 @@
 #include "resources/caches/impl/CTextureCache.h"
 #include "resources/caches/impl/CXmlCache.h"
 #include "support/MemoryFileSystem.h"
-#include "support/RealGlWindow.h"
+#include "support/RealGlGraphicsTest.h"
 #include "support/RecordingLog.h"
 #include "support/ScopedEnv.h"
 #include "support/StubEngineWindow.h"
@@ -32,34 +32,9 @@ namespace {
 constexpr int kCell = 32;
 constexpr uint32_t kCellColours[3] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF};
 
-class SpritePixels : public ::testing::Test {
+class SpritePixels : public RealGlGraphicsTest {
 protected:
-  void SetUp() override {
-    std::string why;
-    _platform_window = MakeRealGlWindow("Quillomar sprite pixels", why);
-    if (!_platform_window) {
-      if (GlDisplayRequired()) FAIL() << "no display, and ZANT_REQUIRE_DISPLAY=1: " << why;
-      GTEST_SKIP() << "no display: " << why;
-    }
-    _engine_window = std::make_unique<RealEngineWindow>(_platform_window.get());
-    kernel::window.Set(core::singleton_ptr<IWindow>(_engine_window.get(), &_alive));
-    kernel::window_internal.Set(core::singleton_ptr<IWindowInternal>(_engine_window.get(), &_alive));
-    try {
-      _manager = kernel_impl::CreateGraphicsSystem(GraphicsDesc());
-    } catch (const core::crush_exception&) {
-      FAIL() << "the graphics device could not be made on the GL back end";
-    }
-    kernel::graphics.Set(_manager->GetGraphics());
-    kernel::graphics_internal.Set(_manager->GetGraphicsInternal());
-  }
-
-  void TearDown() override {
-    kernel::graphics_internal.Reset();
-    kernel::graphics.Reset();
-    if (!_manager.IsEmpty() && _manager.IsAlive()) _manager->Destroy();
-    kernel::window_internal.Reset();
-    kernel::window.Reset();
-  }
+  SpritePixels() : RealGlGraphicsTest("Quillomar sprite pixels") {}
 
   // Three 32 × 32 cells side by side: 96 × 32, which the device pads to 128 × 32.
   void AddCells(const std::string& name) {
@@ -77,10 +52,6 @@ protected:
 
   ScopedRecordingLog log;
   ScopedMemoryFileSystem files;
-  std::unique_ptr<platform::IPlatformWindow> _platform_window;
-  std::unique_ptr<RealEngineWindow> _engine_window;
-  core::singleton_ptr<kernel_impl::IGraphicsManager> _manager;
-  bool _alive = true;
 };
 
 TEST_F(SpritePixels, GridFramesOfAPaddedSheetShowTheirOwnCells) {
