@@ -2,9 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "support/ScopedEnv.h"
+#include "support/TempFolder.h"
 #include "tests/platform/particles/ParticleFixtures.h"
 
 namespace zant::test {
@@ -119,14 +123,22 @@ TEST_F(EmitterBadInputTest, FoldersDeeperThanSixteenAreRefused) {
   EXPECT_EQ(library->ListFolder(file, path.substr(0, path.size() - 4)).size(), 1u) << "the 16th stays";
 }
 
+// A process locale with a decimal comma must not change what a file says. Without an
+// installed one, one is built for the test with localedef.
 TEST_F(EmitterBadInputTest, NumbersAreReadTheSameUnderAnyLocale) {
   const char* previous = std::setlocale(LC_ALL, nullptr);
   const std::string saved = previous ? previous : "C";
+  TempFolder folder;
+  std::unique_ptr<ScopedEnv> locale_path;
   bool changed = false;
-  for (const char* comma_locale : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8"}) {
-    if (std::setlocale(LC_ALL, comma_locale)) {
-      changed = true;
-      break;
+  for (const char* comma_locale : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"}) {
+    if ((changed = std::setlocale(LC_ALL, comma_locale) != nullptr)) break;
+  }
+  if (!changed) {
+    const std::string command = "localedef -i de_DE -f UTF-8 '" + folder.Path() + "/de_DE.UTF-8' >/dev/null 2>&1";
+    if (std::system(command.c_str()) != -1) {
+      locale_path = std::make_unique<ScopedEnv>("LOCPATH", folder.Path().c_str());
+      changed = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
     }
   }
   ParticleEmitterId e = Load(R"(<Emitter name="e" duration_ms="1500.25" update_ms="12.5"/>)", "e");
@@ -134,7 +146,7 @@ TEST_F(EmitterBadInputTest, NumbersAreReadTheSameUnderAnyLocale) {
   EXPECT_EQ(library->DurationMs(e), 1500.25);
   EXPECT_EQ(library->StepMs(e), 12.5);
   EXPECT_TRUE(warnings.empty());
-  if (!changed) GTEST_SKIP() << "no locale with a decimal comma is installed; read in the C locale only";
+  if (!changed) GTEST_SKIP() << "no locale with a decimal comma could be had; read in the C locale only";
 }
 
 }  // namespace
