@@ -214,7 +214,6 @@ TEST_F(EmitterTimelineTest, TypeCapIsNeverExceeded) {
   for (int i = 0; i < 200; ++i) {
     library->Update(e, 16.0);
     for (uint32_t t = 0; t < 3; ++t) {
-      std::vector<platform::ParticleQuad> quads;
       struct : platform::IParticleVisitor {
         size_t count = 0;
         void Visit(const platform::ParticleQuad&) override { ++count; }
