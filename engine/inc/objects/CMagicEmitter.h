@@ -13,6 +13,7 @@ class IMagicEmitter;
 
 class CMagicEmitter : public AEmitter {
 public:
+  // Placed at (x, y); started when start is set.
   CMagicEmitter(const char* name, float x, float y, bool start);
   CMagicEmitter(const std::string& name, float x, float y, bool start);
   ~CMagicEmitter() override;
@@ -25,10 +26,25 @@ public:
   void SetLoop(bool loop) override;
   bool IsLooped() const override;
 
+  // Rewind and Play start again from the beginning; Stop kills.
+  void Rewind() override;
+  void Play() override;
+  void Stop() override;
+  bool IsPlaying() const override;
+  // The same emitter name at the same position, started when this one emits.
+  std::shared_ptr<AGfxObject> Clone() const override;
+
   bool HasInstance() const { return _impl != nullptr; }
 
-  // The graphic-object overrides (placement, playing, update, render, clone) are
-  // declared by whoever builds this class; see AGfxObject.
+protected:
+  // A placement takes the living particles along only when it is a move.
+  void OnPositionChanged() override;
+  void OnMoved() override;
+  void OnTransparencyChanged() override;
+  void OnScaleChanged() override;
+  void OnAngleChanged() override;
+  void OnUpdate(float dt) override;
+  void OnRender() override;
 
 private:
   std::unique_ptr<IMagicEmitter> _impl;

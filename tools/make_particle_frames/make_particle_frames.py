@@ -1,0 +1,123 @@
+#!/usr/bin/env python3
+"""Writes the particle frames (our own, computed) as PNG files. White-ish with alpha, so
+the emitters' colour curves tint them; the same run always writes the same bytes.
+
+usage: make_particle_frames.py <out-folder>
+
+disc.png     32x32, a soft round glow: opaque centre fading smoothly to nothing at the rim
+spark.png    16x16, a hot core with four thin rays
+puff.png     64x64, a lumpy cloud of smoke, light grey, soft edged
+"""
+import math
+import os
+import struct
+import sys
+import zlib
+
+
+def write_png(path, width, height, rgba_rows):
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    raw = b"".join(b"\x00" + bytes(row) for row in rgba_rows)
+    png = b"\x89PNG\r\n\x1a\n"
+    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(raw, 9))
+    png += chunk(b"IEND", b"")
+    with open(path, "wb") as out:
+        out.write(png)
+
+
+def to_byte(value):
+    return max(0, min(255, int(round(value * 255))))
+
+
+def smoothstep(edge0, edge1, x):
+    t = max(0.0, min(1.0, (x - edge0) / (edge1 - edge0)))
+    return t * t * (3 - 2 * t)
+
+
+def centred(size, x, y):
+    """Pixel centre relative to the image centre, in units of the radius."""
+    half = size / 2
+    return (x + 0.5 - half) / half, (y + 0.5 - half) / half
+
+
+def disc():
+    rows = []
+    for y in range(32):
+        row = []
+        for x in range(32):
+            dx, dy = centred(32, x, y)
+            r = math.hypot(dx, dy)
+            alpha = (1 - smoothstep(0.0, 1.0, r)) ** 1.5
+            row += [255, 255, 255, to_byte(alpha)]
+        rows.append(row)
+    return rows
+
+
+def spark():
+    rows = []
+    for y in range(16):
+        row = []
+        for x in range(16):
+            dx, dy = centred(16, x, y)
+            r = math.hypot(dx, dy)
+            core = max(0.0, 1 - r / 0.45) ** 2
+            # Rays fall off along their length and are about one pixel wide.
+            rays = max(math.exp(-(dy * 8) ** 2), math.exp(-(dx * 8) ** 2)) * max(0.0, 1 - r) ** 1.5
+            alpha = min(1.0, core + 0.8 * rays)
+            warm = 1 - 0.15 * min(1.0, r)  # the rims a touch darker, so the core reads hot
+            row += [255, to_byte(warm), to_byte(warm * 0.95), to_byte(alpha)]
+        rows.append(row)
+    return rows
+
+
+def lattice(ix, iy, seed):
+    """A fixed pseudo-random value in 0..1 for a lattice point (integer hashing only)."""
+    h = (ix * 374761393 + iy * 668265263 + seed * 2246822519) & 0xFFFFFFFF
+    h = ((h ^ (h >> 13)) * 1274126177) & 0xFFFFFFFF
+    return ((h ^ (h >> 16)) & 0xFFFF) / 0xFFFF
+
+
+def value_noise(x, y, seed):
+    ix, iy = math.floor(x), math.floor(y)
+    fx, fy = x - ix, y - iy
+    sx, sy = fx * fx * (3 - 2 * fx), fy * fy * (3 - 2 * fy)
+    top = lattice(ix, iy, seed) * (1 - sx) + lattice(ix + 1, iy, seed) * sx
+    bottom = lattice(ix, iy + 1, seed) * (1 - sx) + lattice(ix + 1, iy + 1, seed) * sx
+    return top * (1 - sy) + bottom * sy
+
+
+def puff():
+    rows = []
+    for y in range(64):
+        row = []
+        for x in range(64):
+            dx, dy = centred(64, x, y)
+            r = math.hypot(dx, dy)
+            noise = 0.6 * value_noise(x / 10, y / 10, 7) + 0.4 * value_noise(x / 5, y / 5, 11)
+            # The noise bends the rim in and out, and thins the inside in patches.
+            edge = 1 - smoothstep(0.45 + 0.35 * noise, 1.0, r + 0.15)
+            alpha = edge * (0.55 + 0.45 * noise)
+            shade = 0.82 + 0.18 * noise
+            row += [to_byte(shade), to_byte(shade), to_byte(shade), to_byte(alpha)]
+        rows.append(row)
+    return rows
+
+
+def main():
+    if len(sys.argv) != 2:
+        print(__doc__)
+        return 2
+    out = sys.argv[1]
+    os.makedirs(out, exist_ok=True)
+    write_png(os.path.join(out, "disc.png"), 32, 32, disc())
+    write_png(os.path.join(out, "spark.png"), 16, 16, spark())
+    write_png(os.path.join(out, "puff.png"), 64, 64, puff())
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
