@@ -8,6 +8,8 @@
 #include "platform/os/posix/CPosixOs.h"
 #include "platform/window/headless/CHeadlessDisplay.h"
 #include "platform/window/headless/CHeadlessWindow.h"
+#include "platform/window/headless/CRecordingCursor.h"
+#include "platform/window/sdl/CSdlCursor.h"
 #include "platform/window/sdl/CSdlDisplay.h"
 #include "platform/window/sdl/CSdlWindow.h"
 
@@ -36,6 +38,11 @@ std::unique_ptr<IPlatformWindow> CreatePlatformWindow(Backend backend, const Win
   }
   if (backend == Backend::Headless) return std::make_unique<CHeadlessWindow>(desc);
   return CSdlWindow::Create(desc, why);
+}
+
+std::unique_ptr<IPlatformCursor> CreateCursor(Backend backend) {
+  if (backend == Backend::Headless) return std::make_unique<CRecordingCursor>();
+  return std::make_unique<CSdlCursor>();
 }
 
 std::unique_ptr<IPlatformAudio> CreateAudio(Backend backend) {

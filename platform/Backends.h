@@ -9,6 +9,7 @@
 #include "platform/audio/IPlatformAudio.h"
 #include "platform/input/IPlatformInput.h"
 #include "platform/os/IPlatformOs.h"
+#include "platform/window/IPlatformCursor.h"
 #include "platform/window/IPlatformDisplay.h"
 #include "platform/window/IPlatformWindow.h"
 
@@ -30,6 +31,9 @@ std::unique_ptr<IPlatformInput> CreateInput(Backend backend);
 // in *why when given.
 std::unique_ptr<IPlatformWindow> CreatePlatformWindow(Backend backend, const WindowDesc& desc,
                                                       std::string* why = nullptr);
+
+// The OS cursor: SDL's (it acts once SDL's video runs), or a CRecordingCursor.
+std::unique_ptr<IPlatformCursor> CreateCursor(Backend backend);
 
 // Our mixer. Real plays through the default SDL output; Headless has no output at all,
 // so kAudioDefaultDevice fails with kAudioErrorNoDevice as on a machine without sound,

@@ -14,7 +14,9 @@ inline constexpr int kCursorShapeCount = 11;
 class IPlatformCursor {
 public:
   virtual ~IPlatformCursor() = default;
+  // False hides the cursor until it is shown again, whatever its shape.
   virtual void ShowCursor(bool show) = 0;
+  // kCursorShapeNone takes the image away (the cursor hides); a shape brings it back.
   virtual void SetCursorShape(int shape) = 0;
 };
 

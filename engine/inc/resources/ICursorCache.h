@@ -2,6 +2,8 @@
 // scripts, by alias. Main thread only.
 #pragma once
 
+#include <string>
+
 #include "systems/CursorDesc.h"
 
 namespace zant {
@@ -20,6 +22,8 @@ public:
   // reference holds until the alias is redefined, its script unloaded or the cache cleared.
   virtual const CursorDesc& GetCursor(const char* alias) = 0;
   virtual ~ICursorCache() = default;
+
+  const CursorDesc& GetCursor(const std::string& alias) { return GetCursor(alias.c_str()); }
 };
 
 }  // namespace zant

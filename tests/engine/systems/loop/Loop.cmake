@@ -6,5 +6,6 @@ target_sources(zant_loop_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/LoopPacingTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LoopRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LoopRunFrameTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LoopCursorTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TimingCounterTest.cpp)
 target_link_libraries(zant_loop_tests PRIVATE zant_platform)

@@ -6,6 +6,7 @@
 #include "core/crush_exception.h"
 #include "kernel/kernel.h"
 #include "platform/Backends.h"
+#include "systems/ICursorInternal.h"
 #include "systems/IMediaInternal.h"
 #include "systems/engine.h"
 
@@ -233,9 +234,13 @@ void CLoopSystem::UpdateMedia() {
   if (engine::media_internal.IsAlive()) engine::media_internal->Update();
 }
 
-// The cursor system's steps join here once it exists.
-void CLoopSystem::UpdateCursor() {}
-void CLoopSystem::RenderCursor() {}
+void CLoopSystem::UpdateCursor() {
+  if (engine::cursor_internal.IsAlive()) engine::cursor_internal->Update(_frame_time);
+}
+
+void CLoopSystem::RenderCursor() {
+  if (engine::cursor_internal.IsAlive()) engine::cursor_internal->Render();
+}
 
 // The overlay's labels join here once labels exist.
 void CLoopSystem::RenderDebugInfo() {}

@@ -1,0 +1,2 @@
+# The cursor cache.
+target_sources(zant_engine PRIVATE ${CMAKE_CURRENT_LIST_DIR}/CCursorCache.cpp)
