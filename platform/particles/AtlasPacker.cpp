@@ -90,8 +90,9 @@ AtlasPacker::Placement AtlasPacker::Add(const ParticleTypeDesc& type, const std:
   for (int k = first; k < first + 1000; ++k) {
     // Each try is shrink_step of the declared size smaller than the one before.
     const double factor = 1.0 - static_cast<double>(k) * (shrinks ? _shrink_step : 0.0);
-    const int width = static_cast<int>(std::floor(type.frame_width * factor));
-    const int height = static_cast<int>(std::floor(type.frame_height * factor));
+    // The small nudge keeps 100 x 0.6 at 60 although 0.1f is not quite a tenth.
+    const int width = static_cast<int>(std::floor(type.frame_width * factor + 1e-4));
+    const int height = static_cast<int>(std::floor(type.frame_height * factor + 1e-4));
     if (width < 1 || height < 1 || (k > first && !shrinks)) break;
     if (static_cast<int64_t>(width) + 2 * _padding > _width || static_cast<int64_t>(height) + 2 * _padding > _height)
       continue;

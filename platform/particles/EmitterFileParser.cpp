@@ -135,7 +135,10 @@ std::shared_ptr<const EmitterDesc> EmitterFileParser::ReadEmitter(pugi::xml_node
   double duration = attributes.Number("duration_ms", 1000.0, {-kHuge, kHuge, false});
   // No emission at all for a non-positive cycle; a positive one lasts at least 1 ms, so
   // a step never has to walk through countless cycles.
-  if (duration <= 0.0) {
+  if (duration < 0.0) {
+    attributes.Warn("negative duration_ms on " + here + "; using 0");
+    duration = 0.0;
+  } else if (duration == 0.0) {
     duration = 0.0;
   } else if (duration < 1.0) {
     attributes.Warn("duration_ms below 1 on " + here + "; using 1");
