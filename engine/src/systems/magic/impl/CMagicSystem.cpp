@@ -118,7 +118,8 @@ unsigned CMagicSystem::OpenScript(const char* script) {
   if (script && resources::xml.IsAlive()) file = resources::xml->GetFile(script);
   const CXmlNode magic = file ? file->GetNode("//ResourceScript/Particles/Magic") : CXmlNode();
   if (!magic.IsValid()) {
-    if (kernel::IsLogAlive()) kernel::log->Warning("Particles (magic): can't open resource script %s", script ? script : "");
+    if (kernel::IsLogAlive())
+      kernel::log->Warning("Particles (magic): can't open resource script %s", script ? script : "");
     return 0;
   }
   const std::string signature = magic.GetAttribute("signature");
@@ -146,10 +147,11 @@ void CMagicSystem::OpenFile(const std::string& name) {
   platform::ParticleFileId file = 0;
   platform::ParticleOpenResult result = platform::ParticleOpenResult::Failed;
   if (!bytes.empty()) result = _library->OpenFile(bytes.data(), bytes.size(), file);
-  if (result == platform::ParticleOpenResult::NotEmitterFile)
-    if (kernel::IsLogAlive()) kernel::log->Warning("Particles (magic): file %s has incorrect format.", name.c_str());
   if (result != platform::ParticleOpenResult::Ok) {
-    if (kernel::IsLogAlive()) kernel::log->Warning("Particles (magic): can't open file %s", name.c_str());
+    if (!kernel::IsLogAlive()) return;
+    if (result == platform::ParticleOpenResult::NotEmitterFile)
+      kernel::log->Warning("Particles (magic): file %s has incorrect format.", name.c_str());
+    kernel::log->Warning("Particles (magic): can't open file %s", name.c_str());
     return;
   }
   LoadFolder(file, "");
@@ -192,8 +194,8 @@ void CMagicSystem::Finish() {
     uint64_t bytes = 0;
     for (const MagicAtlas& atlas : _atlases)
       bytes += static_cast<uint64_t>(atlas.desc.width) * static_cast<uint64_t>(atlas.desc.height) * 4;
-    kernel::log->Message("Particles (magic): total atlases %u, size %dK", static_cast<unsigned>(_atlases.size()),
-                         static_cast<int>(bytes / 1024));
+    kernel::log->Message("Particles (magic): total atlases %u, size %dK",
+                         static_cast<unsigned>(_atlases.size()), static_cast<int>(bytes / 1024));
   }
 }
 
@@ -259,7 +261,9 @@ IMagicEmitter* CMagicSystem::CreateEmitter(const char* name) {
   return new CMagicEmitterImpl(copy, this, _alive, true);
 }
 
-bool CMagicSystem::HasEmitter(const char* name) { return _names.count(std::string_view(name ? name : "")) != 0; }
+bool CMagicSystem::HasEmitter(const char* name) {
+  return _names.count(std::string_view(name ? name : "")) != 0;
+}
 
 core::singleton_ptr<IMagicProvider> CreateMagicSystem(const MagicDesc& desc) {
   return CreateMagicSystem(desc, platform::CreateParticleLibrary());

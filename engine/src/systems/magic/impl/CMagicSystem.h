@@ -47,6 +47,8 @@ public:
   // Draws the living particles of one type from its atlas, their alpha times
   // (1 - transparency).
   void DrawType(const platform::ParticleTypeRef& type, float transparency);
+  const std::vector<MagicAtlas>& GetAtlases() const { return _atlases; }
+  int GetAdditiveState() const { return _additive_state; }
 
 private:
   void OpenFile(const std::string& name);
