@@ -166,7 +166,7 @@ public:
   // --- Life cycle
   // Back to time 0: no particles, the interrupt cleared, before the (pre-warmed) start.
   virtual void Restart(ParticleEmitterId emitter) = 0;
-  // Clears the particles; out of interval until the next Restart.
+  // Clears the particles; out of interval until the next Restart or GoToPrewarmed.
   virtual void Stop(ParticleEmitterId emitter) = 0;
   // No new particles while set; the emitter ends when the living ones have died.
   virtual void SetInterrupt(ParticleEmitterId emitter, bool on) = 0;
@@ -175,8 +175,8 @@ public:
   virtual bool InInterval(ParticleLayerRef layer) const = 0;
   // The emitter has a pre-warm time and so starts at it.
   virtual bool StartsPrewarmed(ParticleEmitterId emitter) const = 0;
-  // Puts the emitter at its pre-warmed start: simulated once per instance, then
-  // restored from the kept snapshot.
+  // Puts the emitter at its pre-warmed start (also after Stop, and clearing the
+  // interrupt): simulated once per instance, then restored from the kept snapshot.
   virtual void GoToPrewarmed(ParticleEmitterId emitter) = 0;
   // Advances by ms in steps of at most StepMs; false once the emitter has ended.
   virtual bool Update(ParticleEmitterId emitter, double ms) = 0;

@@ -160,7 +160,9 @@ bool ParticleEmitter::LayerInInterval(uint32_t layer) const {
 }
 
 void ParticleEmitter::GoToPrewarmed() {
-  if (_stopped) return;
+  // Like a restart, this brings a stopped emitter back: the engine rewinds a pre-warmed
+  // emitter with this alone.
+  _stopped = false;
   _started = true;
   _interrupted = false;
   if (!_prewarmed) {

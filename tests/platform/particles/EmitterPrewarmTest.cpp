@@ -34,6 +34,21 @@ TEST_F(EmitterPrewarmTest, FountainStartsWithParticlesAndRestoresTheSnapshot) {
   EXPECT_TRUE(SameQuads(Quads(*library, e), snapshot));
 }
 
+// The engine rewinds a stopped pre-warmed emitter with GoToPrewarmed alone.
+TEST_F(EmitterPrewarmTest, GoToPrewarmedBringsAStoppedEmitterBack) {
+  ParticleEmitterId e = Load(kFountain, "fountain");
+  library->GoToPrewarmed(e);
+  const auto snapshot = Quads(*library, e);
+  library->SetInterrupt(e, true);
+  library->Stop(e);
+  EXPECT_FALSE(library->Update(e, 20.0));
+  library->GoToPrewarmed(e);
+  EXPECT_TRUE(library->InInterval(e));
+  EXPECT_FALSE(library->Interrupted(e));
+  EXPECT_TRUE(SameQuads(Quads(*library, e), snapshot));
+  EXPECT_TRUE(library->Update(e, 20.0));
+}
+
 TEST_F(EmitterPrewarmTest, UpdateAfterRestartStartsFromTimeZero) {
   ParticleEmitterId e = Load(kFountain, "fountain");
   library->GoToPrewarmed(e);

@@ -152,8 +152,6 @@ TEST_F(EmitterTimelineTest, StopClearsAndLeavesTheIntervalUntilRestart) {
   EXPECT_EQ(library->LivingCount(e), 0u);
   EXPECT_FALSE(library->InInterval(e));
   EXPECT_FALSE(library->Update(e, 16.0));
-  library->GoToPrewarmed(e);
-  EXPECT_FALSE(library->InInterval(e)) << "only a restart brings a stopped emitter back";
   library->Restart(e);
   EXPECT_TRUE(library->InInterval(e));
   EXPECT_TRUE(library->Update(e, 100.0));
