@@ -17,7 +17,7 @@ namespace {
 using zant::zparticles::RunZparticlesOnBytes;
 using zant::zparticles::ZparticlesOptions;
 
-constexpr int kMutants = 300;
+constexpr int kMutants = 1000;
 
 std::string Sample(const char* name) {
   const std::string bytes = zant::test::ReadWholeFile(std::string(ZANT_DATA_DIR) + "/Particles/" + name);
