@@ -15,7 +15,8 @@ namespace {
 using Strings = std::vector<std::string>;
 using namespace cursor_flags;
 
-constexpr const char* kNoData = "Cursor set failed: no cursor data in desc, base default cursor is used instead.";
+constexpr const char* kNoData =
+    "Cursor set failed: no cursor data in desc, base default cursor is used instead.";
 
 class CCursorSystemTest : public CursorFixture {
 protected:
@@ -28,11 +29,14 @@ protected:
   static Strings Drawn(const CallList& list) {
     Strings drawn;
     for (const std::string& call : list)
-      if (call.find(".Render") != std::string::npos || call.rfind("sprite.Draw", 0) == 0) drawn.push_back(call);
+      if (call.find(".Render") != std::string::npos || call.rfind("sprite.Draw", 0) == 0)
+        drawn.push_back(call);
     return drawn;
   }
 
-  std::shared_ptr<RecordingEmitter> Attachable() { return std::make_shared<RecordingEmitter>(calls, "attached"); }
+  std::shared_ptr<RecordingEmitter> Attachable() {
+    return std::make_shared<RecordingEmitter>(calls, "attached");
+  }
 };
 
 TEST_F(CCursorSystemTest, CreationPollsTheMouseOnceRegistersTheCallbackAndShowsTheDefault) {

@@ -48,7 +48,8 @@ void RecordingEmitter::Record(const char* what) {
 }
 
 std::shared_ptr<AEmitter> FakeParticles::CreateEmitter(const char* name, float x, float y, bool start) {
-  _calls.push_back(std::string("CreateEmitter(") + name + "," + Point(x, y) + "," + (start ? "true" : "false") + ")");
+  const std::string started = start ? "true" : "false";
+  _calls.push_back(std::string("CreateEmitter(") + name + "," + Point(x, y) + "," + started + ")");
   if (std::find(known.begin(), known.end(), name) == known.end()) return nullptr;
   last = std::make_shared<RecordingEmitter>(_calls, name);
   return last;

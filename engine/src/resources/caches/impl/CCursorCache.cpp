@@ -29,7 +29,8 @@ int ParseFlags(const std::string& text, std::initializer_list<Word> words) {
 
 }  // namespace
 
-CCursorCache::CCursorCache(const char* script, bool precache, core::singleton_ptr<IXmlCache> xml) : _xml(xml) {
+CCursorCache::CCursorCache(const char* script, bool precache, core::singleton_ptr<IXmlCache> xml)
+    : _xml(xml) {
   if (kernel::IsLogAlive()) kernel::log->Trace("Cursor cache creating...");
   if (script && *script) LoadScript(script);
   if (precache) Precache(nullptr);
@@ -109,7 +110,8 @@ void CCursorCache::Clear() {
 
 bool CCursorCache::Precache(const char*) {
   // The two capitals are the Cyrillic letter (U+0421), as this line has always been written.
-  if (kernel::IsLogAlive()) kernel::log->Trace("\xD0\xA1" "Cursor" "\xD0\xA1" "ache::Precache() not implemented yet.");
+  if (kernel::IsLogAlive())
+    kernel::log->Trace("\xD0\xA1" "Cursor" "\xD0\xA1" "ache::Precache() not implemented yet.");
   return true;
 }
 
