@@ -31,13 +31,13 @@ constexpr int kParticles = 5000;
 
 // One emitter whose single burst lives for the whole run and stays put, its frame an
 // 8×8 white PNG given inline.
-constexpr const char* kScript =
-    R"(<ResourceScript><Particles><Magic atlas_size="256 256" texture_folder="">)"
-    R"(<Data file="bench.xml"/></Magic></Particles></ResourceScript>)";
+constexpr const char* kScript = R"(<ResourceScript><Particles><Magic atlas_size="256 256" texture_folder="">)"
+                                R"(<Data file="bench.xml"/></Magic></Particles></ResourceScript>)";
 constexpr const char* kEmitters =
     R"(<ParticleFile version="1"><Emitter name="field" duration_ms="100000" loop="false" update_ms="16">)"
     R"(<Layer shape="rect" area="700 500" burst="5000"><ParticleType name="dot" frame_size="8 8" max="5000">)"
-    R"(<Frame data="iVBORw0KGgoAAAANSUhEUgAAAAgAAAAICAYAAADED76LAAAAD0lEQVR42mP4TwAwjAwFAIS1/wHNOWXHAAAAAElFTkSuQmCC"/>)"
+    R"(<Frame data="iVBORw0KGgoAAAANSUhEUgAAAAgAAAAICAYAAADED76LAAAAD0lEQVR42mP4TwAwjAwFAIS1/)"
+    R"(wHNOWXHAAAAAElFTkSuQmCC"/>)"
     R"(<Life min_ms="100000" max_ms="100000"/><Angle min="0" max="360"/></ParticleType></Layer></Emitter>)"
     R"(</ParticleFile>)";
 
@@ -136,13 +136,16 @@ void BM_DrawPrebuiltQuads(benchmark::State& state) {
     quad.vertices[2] = {x + 8, y + 8, 0.5f, 0xFFFFFFFF, 1.0f / 32, 1.0f / 32};
     quad.vertices[3] = {x, y + 8, 0.5f, 0xFFFFFFFF, 0.0f, 1.0f / 32};
   }
-  if (DrawnQuads(stage, [&] { for (const SpriteQuad& quad : quads) graphics.DrawQuad(quad); }) != kParticles) {
+  const auto draw_all = [&] {
+    for (const SpriteQuad& quad : quads) graphics.DrawQuad(quad);
+  };
+  if (DrawnQuads(stage, draw_all) != kParticles) {
     state.SkipWithError("the quads are not all drawn");
     return;
   }
   for (auto _ : state) {
     graphics.BeginScene(nullptr);
-    for (const SpriteQuad& quad : quads) graphics.DrawQuad(quad);
+    draw_all();
     graphics.EndScene();
   }
   state.SetItemsProcessed(state.iterations() * kParticles);
@@ -155,6 +158,7 @@ BENCHMARK(BM_DrawPrebuiltQuads)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
   // The ratio of rates: 1 / 1.5 is "at most 1.5 times the baseline's time".
-  return zant::bench::RunRatioBenchmarks(
-      argc, argv, {{"emitter render / prebuilt quads (5,000)", "BM_MagicEmitterRender", "BM_DrawPrebuiltQuads", 1.0 / 1.5}});
+  return zant::bench::RunRatioBenchmarks(argc, argv,
+                                         {{"emitter render / prebuilt quads (5,000)", "BM_MagicEmitterRender",
+                                           "BM_DrawPrebuiltQuads", 1.0 / 1.5}});
 }

@@ -54,30 +54,40 @@ wait_line() {  # regex
   fail "the demo did not print '$1' within 10 s"
 }
 
+# Whether each of three values is at least its floor and at most its ceiling.
+in_range() {  # v1 v2 v3 floor1 floor2 floor3 ceiling1 ceiling2 ceiling3
+  [ "$1" -ge "$4" ] && [ "$2" -ge "$5" ] && [ "$3" -ge "$6" ] && [ "$1" -le "$7" ] && [ "$2" -le "$8" ] &&
+    [ "$3" -le "$9" ]
+}
+
 check_scene() {  # image offset_x offset_y
-  local image=$1 ox=$2 oy=$3 kind a b c d e f g h what mr mg mb
+  local image=$1 ox=$2 oy=$3 kind a b c d e f g h what x y m
   while read -r kind a b c d e f g h what; do
+    x=$((a + ox)) y=$((b + oy))
     case $kind in
       probe)  # x y r g b tolerance
-        matches "$image" $((a + ox)) $((b + oy)) "$c" "$d" "$e" "$f" ||
-          fail "$g $h $what: pixel ($((a + ox)), $((b + oy))) of $image is $(pixel "$image" $((a + ox)) $((b + oy))), not $c,$d,$e ± $f" ;;
+        matches "$image" "$x" "$y" "$c" "$d" "$e" "$f" ||
+          fail "$g $h $what: pixel ($x, $y) of $image is $(pixel "$image" "$x" "$y"), not $c,$d,$e ± $f" ;;
       brighter)  # left top right bottom
-        read -r mr mg mb < <(mean "$image" $((a + ox)) $((b + oy)) $((c + ox)) $((d + oy)))
-        what="$e $f $g $h $what"
-        [ "$mr" -ge $((back_r + 3)) ] && [ "$mg" -ge $((back_g + 3)) ] && [ "$mb" -ge $((back_b + 3)) ] ||
-          fail "$what: mean $mr,$mg,$mb of ($a,$b)-($c,$d) in $image is not brighter than the backdrop $back_r,$back_g,$back_b on every channel" ;;
-      between)  # left top right bottom r g b: the far end lies above the backdrop on every channel
-        read -r mr mg mb < <(mean "$image" $((a + ox)) $((b + oy)) $((c + ox)) $((d + oy)))
-        [ "$mr" -ge $((back_r + 2)) ] && [ "$mr" -le "$e" ] && [ "$mg" -ge $((back_g + 2)) ] && [ "$mg" -le "$f" ] &&
-          [ "$mb" -ge $((back_b + 2)) ] && [ "$mb" -le "$g" ] ||
-          fail "$h $what: mean $mr,$mg,$mb of ($a,$b)-($c,$d) in $image is not between the backdrop $back_r,$back_g,$back_b and $e,$f,$g" ;;
+        m=$(mean "$image" "$x" "$y" $((c + ox)) $((d + oy)))
+        # shellcheck disable=SC2086
+        in_range $m $((back_r + 3)) $((back_g + 3)) $((back_b + 3)) 255 255 255 ||
+          fail "$e $f $g $h $what: mean ${m// /,} of ($a,$b)-($c,$d) in $image is not brighter than" \
+            "the backdrop $back_r,$back_g,$back_b on every channel" ;;
+      between)  # left top right bottom r g b, the far end above the backdrop on every channel
+        m=$(mean "$image" "$x" "$y" $((c + ox)) $((d + oy)))
+        # shellcheck disable=SC2086
+        in_range $m $((back_r + 2)) $((back_g + 2)) $((back_b + 2)) "$e" "$f" "$g" ||
+          fail "$h $what: mean ${m// /,} of ($a,$b)-($c,$d) in $image is not between the backdrop" \
+            "$back_r,$back_g,$back_b and $e,$f,$g" ;;
     esac
   done < <(grep -E '^(probe|brighter|between) ' "$stdout_file")
 }
 
 # Whether the drawn cursor's colour stands at window point (x, y) of a screenshot.
 cursor_at() {  # image x y
-  matches "$1" $(($2 + cursor_dx + win_x)) $(($3 + cursor_dy + win_y)) "$cursor_r" "$cursor_g" "$cursor_b" "$cursor_tol"
+  matches "$1" $(($2 + cursor_dx + win_x)) $(($3 + cursor_dy + win_y)) "$cursor_r" "$cursor_g" "$cursor_b" \
+    "$cursor_tol"
 }
 
 # Out of the window before the demo starts: the screen's centre may lie inside it.
@@ -128,17 +138,20 @@ for spot in "${spots[@]}"; do
   sleep 0.3  # a few frames drawn with the cursor there
   import -window root "$dir/cursor-$n.png" || fail "import could not take a screenshot"
   cursor_at "$dir/cursor-$n.png" "$sx" "$sy" ||
-    fail "no cursor at the pointer ($sx, $sy): pixel $(pixel "$dir/cursor-$n.png" $((sx + cursor_dx + win_x)) $((sy + cursor_dy + win_y))), not $cursor_r,$cursor_g,$cursor_b"
+    fail "no cursor at the pointer ($sx, $sy): pixel" \
+      "$(pixel "$dir/cursor-$n.png" $((sx + cursor_dx + win_x)) $((sy + cursor_dy + win_y)))," \
+      "not $cursor_r,$cursor_g,$cursor_b"
   check_scene "$dir/cursor-$n.png" "$win_x" "$win_y"
 done
 
 # Out again: the cursor is drawn nowhere.
 xdotool mousemove 1279 1023
+left() { [ "$(grep -c '^pointer outside$' "$stdout_file")" -ge 2 ]; }
 for _ in $(seq 100); do
-  [ "$(grep -c '^pointer outside$' "$stdout_file")" -ge 2 ] && break
+  left && break
   sleep 0.1
 done
-[ "$(grep -c '^pointer outside$' "$stdout_file")" -ge 2 ] || fail "the demo did not see the pointer leave within 10 s"
+left || fail "the demo did not see the pointer leave within 10 s"
 sleep 0.3
 import -window root "$dir/left.png" || fail "import could not take a screenshot"
 read -r sx sy <<<"${spots[-1]}"

@@ -110,7 +110,8 @@ void RunFrame(demo::ParticlesScene& scene, bool advance) {
 
 void PrintChecks(const demo::ParticlesScene& scene) {
   const auto rgb = [](uint32_t c) {
-    return std::to_string(c >> 16 & 0xFF) + " " + std::to_string(c >> 8 & 0xFF) + " " + std::to_string(c & 0xFF);
+    return std::to_string(c >> 16 & 0xFF) + " " + std::to_string(c >> 8 & 0xFF) + " " +
+           std::to_string(c & 0xFF);
   };
   std::printf("backdrop %s\n", rgb(scene.Backdrop()).c_str());
   for (const demo::ScenePixel& p : scene.Pixels())
