@@ -198,6 +198,11 @@ TEST_F(MagicLoading, AScriptInTheDescriptionIsLoadedAtCreation) {
   EXPECT_THAT(log->Lines("Trace"), ::testing::Contains("Magic particles system destroying..."));
 }
 
+TEST_F(MagicLoading, WithoutALibraryNoSystemIsMade) {
+  EXPECT_TRUE(engine_impl::CreateMagicSystem(MagicDesc(), nullptr).IsEmpty());
+  EXPECT_FALSE(engine_impl::CMagicSystem::IsAlive());
+}
+
 TEST_F(MagicLoading, CreateEmitterWarnsAboutUnknownNamesAndFailedCopies) {
   AddDocument("fx.xml", {Emitter("spark")});
   WriteScript({"fx.xml"});
