@@ -136,6 +136,7 @@ TEST_F(ParticlesContentTest, EveryFrameExistsWithItsDeclaredSize) {
       ASSERT_EQ(std::sscanf(type.node().attribute("frame_size").as_string(), "%d %d", &width, &height), 2) << where;
       EXPECT_TRUE(type.node().child("Frame")) << where << " has no frame";
       for (pugi::xml_node frame : type.node().children("Frame")) {
+        if (frame.attribute("data")) continue;  // inline: the library checks it
         const std::string file = _texture_folder + frame.attribute("file").as_string();
         ++frames;
         ASSERT_TRUE(ExistsExactly(file)) << where << ": " << file;
@@ -155,6 +156,7 @@ TEST_F(ParticlesContentTest, EveryFrameFitsTheAtlasUnshrunk) {
   ASSERT_FALSE(_library->Atlases().empty());
   for (const zant::platform::ParticleAtlas& atlas : _library->Atlases()) {
     for (const zant::platform::ParticleAtlasJob& job : atlas.jobs) {
+      if (job.file.empty()) continue;  // inline bytes
       const PngSize size = ReadPngSize(_texture_folder + job.file);
       EXPECT_EQ(size.width, job.width) << job.file;
       EXPECT_EQ(size.height, job.height) << job.file;
