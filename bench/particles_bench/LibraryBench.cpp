@@ -20,7 +20,8 @@ using zant::platform::ParticleFileId;
 
 // A two-layer pre-warmed fountain with a few frames, as content has it.
 const char kFountain[] = R"(<ParticleFile version="1"><Folder name="fx">
-  <Emitter name="fountain" duration_ms="2000" loop="true" interpolation="false" update_ms="20" interval1_ms="1500">
+  <Emitter name="fountain" duration_ms="2000" loop="true" interpolation="false" update_ms="20"
+           interval1_ms="1500">
     <Layer spread="20" rate="120">
       <ParticleType name="jet" frame_size="8 8" additive="true">
         <Frame file="Particles/disc.png"/><Frame file="Particles/spark.png"/>
@@ -44,8 +45,11 @@ std::string Crowd(bool curves) {
       <Life min_ms="100000000" max_ms="100000000"/><Speed min="10" max="50"/><Gravity x="0" y="10"/>
       <Spin min="-90" max="90"/>)";
   if (curves) {
-    type += R"(<Size><Key t="0" value="1"/><Key t="0.3" value="2"/><Key t="0.6" value="1.5"/><Key t="1" value="0"/></Size>
-      <Alpha><Key t="0" value="0"/><Key t="0.1" value="1"/><Key t="0.7" value="0.8"/><Key t="1" value="0"/></Alpha>
+    type +=
+        R"(<Size><Key t="0" value="1"/><Key t="0.3" value="2"/><Key t="0.6" value="1.5"/>
+        <Key t="1" value="0"/></Size>
+      <Alpha><Key t="0" value="0"/><Key t="0.1" value="1"/><Key t="0.7" value="0.8"/>
+        <Key t="1" value="0"/></Alpha>
       <Color><Key t="0" value="FFFFFF"/><Key t="0.2" value="FFFF00"/><Key t="0.5" value="FF8000"/>
         <Key t="1" value="400000"/></Color>)";
   }

@@ -42,7 +42,8 @@ private:
     std::map<std::string, Rect> placed;  // identical frames of one size once per atlas
   };
 
-  bool TryPlace(Sheet& sheet, const ParticleTypeDesc& type, int width, int height, Placement& placement) const;
+  bool TryPlace(Sheet& sheet, const ParticleTypeDesc& type, int width, int height,
+                Placement& placement) const;
   Sheet NewSheet() const;
 
   int _width;

@@ -80,7 +80,8 @@ ParticleOpenResult EmitterFileParser::Parse(const void* bytes, size_t size, Part
     }
     ElementReader reader(top, "the file", _warn);
     double version = reader.Number("version", 1.0, kAnyNumber);
-    if (version != 1.0) reader.Warn("format version " + reader.Text("version") + " is not known; read as version 1");
+    if (version != 1.0)
+      reader.Warn("format version " + reader.Text("version") + " is not known; read as version 1");
     reader.WarnUnread();
     ParticleFolder result;
     ReadFolder(top, 0, "", result);
@@ -126,7 +127,8 @@ void EmitterFileParser::ReadFolder(pugi::xml_node node, int depth, const std::st
   }
 }
 
-std::shared_ptr<const EmitterDesc> EmitterFileParser::ReadEmitter(pugi::xml_node node, const std::string& where) {
+std::shared_ptr<const EmitterDesc> EmitterFileParser::ReadEmitter(pugi::xml_node node,
+                                                                  const std::string& where) {
   auto emitter = std::make_shared<EmitterDesc>();
   emitter->name = node.attribute("name").value();
   const std::string here = "emitter " + Quoted(emitter->name);
@@ -269,7 +271,8 @@ void EmitterFileParser::ReadFrame(pugi::xml_node node, const std::string& where,
     Warn("a frame of " + where + " names no file; frame refused");
     return;
   } else if (!SafeFrameName(frame.file)) {
-    Warn("frame " + Quoted(frame.file) + " of " + where + " is absolute or leaves the texture folder; refused");
+    Warn("frame " + Quoted(frame.file) + " of " + where +
+         " is absolute or leaves the texture folder; refused");
     return;
   }
   type.frames.push_back(std::move(frame));

@@ -141,7 +141,8 @@ public:
   // --- Atlases: packs the frames of every loaded emitter (shelves, deterministic) into
   // atlases of width x height with padding pixels between frames. A frame that does not
   // fit shrinks by shrink_step of its size at a time; one that never fits is dropped
-  // with a warning. Replaces the previous atlases.
+  // with a warning. Identical frames (the same file or bytes at the same size) are
+  // placed once per atlas. Replaces the previous atlases.
   virtual void BuildAtlases(int width, int height, int padding, float shrink_step) = 0;
   virtual const std::vector<ParticleAtlas>& Atlases() const = 0;
 

@@ -17,8 +17,8 @@ struct LayerDesc {
   float area_height = 0.0f;
   float direction = 90.0f;
   float spread = 0.0f;
-  double rate = 0.0;     // per second, for each type of the layer
-  uint32_t burst = 0;    // for each type of the layer
+  double rate = 0.0;   // per second, for each type of the layer
+  uint32_t burst = 0;  // for each type of the layer
   std::vector<ParticleTypeDesc> types;
 };
 

@@ -10,10 +10,10 @@ struct Particle {
   float y = 0.0f;
   float vx = 0.0f;  // pixels per second
   float vy = 0.0f;
-  float angle = 0.0f;  // degrees counter-clockwise
-  float spin = 0.0f;   // degrees per second
-  float age = 0.0f;    // ms
-  float life = 0.0f;   // ms
+  float angle = 0.0f;          // degrees counter-clockwise
+  float spin = 0.0f;           // degrees per second
+  float age = 0.0f;            // ms
+  float life = 0.0f;           // ms
   float gravity_scale = 1.0f;  // the emitter's scale at birth
   uint32_t frame = 0;
 };

@@ -266,7 +266,8 @@ void ParticleEmitter::Emit(uint32_t index, double t0, double t1) {
     const double begin = cycle_start + layer.start_ms;
     const double end = cycle_start + duration;
     if (begin >= t0 && begin < t1) {
-      for (uint32_t i = 0; i < layer.burst && _births.size() < kMostBirthsPerStep; ++i) _births.push_back(begin);
+      for (uint32_t i = 0; i < layer.burst && _births.size() < kMostBirthsPerStep; ++i)
+        _births.push_back(begin);
     }
     const double from = std::max(t0, begin);
     const double to = std::min(t1, end);
@@ -369,8 +370,8 @@ void ParticleEmitter::Draw(uint32_t layer, uint32_t type, IParticleVisitor& visi
       quad.y[c] = p.y + oy;
     }
     quad.argb = argb;
-    quad.frame = desc.animate ? std::min(frames - 1, static_cast<uint32_t>(t * static_cast<float>(frames)))
-                              : p.frame;
+    quad.frame =
+        desc.animate ? std::min(frames - 1, static_cast<uint32_t>(t * static_cast<float>(frames))) : p.frame;
     visitor.Visit(quad);
   }
 }

@@ -2,9 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "support/ScopedEnv.h"
+#include "support/TempFolder.h"
 #include "tests/platform/particles/ParticleFixtures.h"
 
 namespace zant::test {
@@ -16,8 +20,8 @@ class EmitterBadInputTest : public ParticleLibraryTest {};
 
 struct BadCase {
   const char* what;
-  const char* body;                // a file body holding an emitter "e"
-  const char* warning;             // a part of the one expected warning
+  const char* body;     // a file body holding an emitter "e"
+  const char* warning;  // a part of the one expected warning
   std::function<void(platform::IParticleLibrary&, ParticleEmitterId)> check;
 };
 
@@ -44,13 +48,13 @@ TEST_F(EmitterBadInputTest, EachBadValueGivesOneWarningAndTheDefault) {
        }},
       {"negative life", R"(<Emitter name="e" duration_ms="100"><Layer burst="3"><ParticleType>
           <Life min_ms="-10"/></ParticleType></Layer></Emitter>)",
-       "min_ms", [](Lib& l, ParticleEmitterId e) {
+       "min_ms",
+       [](Lib& l, ParticleEmitterId e) {
          l.Update(e, 500.0);
          EXPECT_EQ(l.LivingCount(e), 3u) << "the default life of 1000 ms";
        }},
-      {"negative duration", R"(<Emitter name="e" duration_ms="-3"/>)", "duration_ms", [](Lib& l, ParticleEmitterId e) {
-         EXPECT_EQ(l.DurationMs(e), 0.0);
-       }},
+      {"negative duration", R"(<Emitter name="e" duration_ms="-3"/>)", "duration_ms",
+       [](Lib& l, ParticleEmitterId e) { EXPECT_EQ(l.DurationMs(e), 0.0); }},
       {"rate too high", R"(<Emitter name="e"><Layer rate="1e7"/></Emitter>)", "rate", nullptr},
       {"cap zero", R"(<Emitter name="e"><Layer burst="5"><ParticleType max="0"/></Layer></Emitter>)", "max",
        [](Lib& l, ParticleEmitterId e) {
@@ -68,19 +72,34 @@ TEST_F(EmitterBadInputTest, EachBadValueGivesOneWarningAndTheDefault) {
        "without a value", nullptr},
       {"parent folder in a frame name", R"(<Emitter name="e"><Layer><ParticleType frame_size="4 4">
           <Frame file="../../etc/passwd"/></ParticleType></Layer></Emitter>)",
-       "leaves the texture folder", [](Lib& l, ParticleEmitterId e) { EXPECT_EQ(l.FrameCount({e, 0, 0}), 0u); }},
+       "leaves the texture folder",
+       [](Lib& l, ParticleEmitterId e) {
+         EXPECT_EQ(l.FrameCount({e, 0, 0}), 0u);
+       }},
       {"hidden parent folder", R"(<Emitter name="e"><Layer><ParticleType frame_size="4 4">
           <Frame file="a/..\b.png"/></ParticleType></Layer></Emitter>)",
-       "leaves the texture folder", [](Lib& l, ParticleEmitterId e) { EXPECT_EQ(l.FrameCount({e, 0, 0}), 0u); }},
+       "leaves the texture folder",
+       [](Lib& l, ParticleEmitterId e) {
+         EXPECT_EQ(l.FrameCount({e, 0, 0}), 0u);
+       }},
       {"absolute frame name", R"(<Emitter name="e"><Layer><ParticleType frame_size="4 4">
           <Frame file="/tmp/a.png"/></ParticleType></Layer></Emitter>)",
-       "absolute", [](Lib& l, ParticleEmitterId e) { EXPECT_EQ(l.FrameCount({e, 0, 0}), 0u); }},
+       "absolute",
+       [](Lib& l, ParticleEmitterId e) {
+         EXPECT_EQ(l.FrameCount({e, 0, 0}), 0u);
+       }},
       {"broken inline frame", R"(<Emitter name="e"><Layer><ParticleType frame_size="4 4">
           <Frame data="!!not base64!!"/></ParticleType></Layer></Emitter>)",
-       "not a base64 PNG", [](Lib& l, ParticleEmitterId e) { EXPECT_EQ(l.FrameCount({e, 0, 0}), 0u); }},
+       "not a base64 PNG",
+       [](Lib& l, ParticleEmitterId e) {
+         EXPECT_EQ(l.FrameCount({e, 0, 0}), 0u);
+       }},
       {"frames of size 0", R"(<Emitter name="e"><Layer><ParticleType><Frame file="a.png"/></ParticleType>
           </Layer></Emitter>)",
-       "frame_size of 0", [](Lib& l, ParticleEmitterId e) { EXPECT_EQ(l.FrameCount({e, 0, 0}), 0u); }},
+       "frame_size of 0",
+       [](Lib& l, ParticleEmitterId e) {
+         EXPECT_EQ(l.FrameCount({e, 0, 0}), 0u);
+       }},
       {"emitter without a name", R"(<Emitter/><Emitter name="e"/>)", "without a name", nullptr},
   };
   for (const BadCase& c : cases) {
@@ -119,14 +138,23 @@ TEST_F(EmitterBadInputTest, FoldersDeeperThanSixteenAreRefused) {
   EXPECT_EQ(library->ListFolder(file, path.substr(0, path.size() - 4)).size(), 1u) << "the 16th stays";
 }
 
+// A process locale with a decimal comma must not change what a file says. Without an
+// installed one, one is built for the test with localedef.
 TEST_F(EmitterBadInputTest, NumbersAreReadTheSameUnderAnyLocale) {
   const char* previous = std::setlocale(LC_ALL, nullptr);
   const std::string saved = previous ? previous : "C";
+  TempFolder folder;
+  std::unique_ptr<ScopedEnv> locale_path;
   bool changed = false;
-  for (const char* comma_locale : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8"}) {
-    if (std::setlocale(LC_ALL, comma_locale)) {
-      changed = true;
-      break;
+  for (const char* comma_locale : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"}) {
+    if ((changed = std::setlocale(LC_ALL, comma_locale) != nullptr)) break;
+  }
+  if (!changed) {
+    const std::string command =
+        "localedef -i de_DE -f UTF-8 '" + folder.Path() + "/de_DE.UTF-8' >/dev/null 2>&1";
+    if (std::system(command.c_str()) != -1) {
+      locale_path = std::make_unique<ScopedEnv>("LOCPATH", folder.Path().c_str());
+      changed = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
     }
   }
   ParticleEmitterId e = Load(R"(<Emitter name="e" duration_ms="1500.25" update_ms="12.5"/>)", "e");
@@ -134,7 +162,7 @@ TEST_F(EmitterBadInputTest, NumbersAreReadTheSameUnderAnyLocale) {
   EXPECT_EQ(library->DurationMs(e), 1500.25);
   EXPECT_EQ(library->StepMs(e), 12.5);
   EXPECT_TRUE(warnings.empty());
-  if (!changed) GTEST_SKIP() << "no locale with a decimal comma is installed; read in the C locale only";
+  if (!changed) GTEST_SKIP() << "no locale with a decimal comma could be had; read in the C locale only";
 }
 
 }  // namespace

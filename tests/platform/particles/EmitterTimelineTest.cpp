@@ -22,7 +22,8 @@ struct PlayOnceCase {
 // A play-once emitter makes nothing after its duration and ends once its last particle
 // has died: no earlier than the duration, no later than duration + the longest life.
 TEST_F(EmitterTimelineTest, PlayOnceEmittersEndWithinDurationAndLongestLife) {
-  for (const PlayOnceCase& c : {PlayOnceCase{kSparks, "sparks", 600.0}, PlayOnceCase{kStream, "stream", 400.0}}) {
+  for (const PlayOnceCase& c :
+       {PlayOnceCase{kSparks, "sparks", 600.0}, PlayOnceCase{kStream, "stream", 400.0}}) {
     SCOPED_TRACE(c.name);
     ParticleEmitterId e = Load(c.body, c.name);
     ASSERT_EQ(library->LoopMode(e), platform::kParticlePlayOnce);
@@ -71,7 +72,7 @@ struct InterruptCase {
 // particles are gone, looped or not.
 TEST_F(EmitterTimelineTest, InterruptedEmittersEndWhenTheirParticlesDie) {
   const InterruptCase cases[] = {
-      {kSmoke, "smoke", 1}, {kSmoke, "smoke", 20}, {kSmoke, "smoke", 200}, {kStream, "stream", 1},
+      {kSmoke, "smoke", 1},    {kSmoke, "smoke", 20},       {kSmoke, "smoke", 200}, {kStream, "stream", 1},
       {kStream, "stream", 15}, {kFountain, "fountain", 40}, {kSparks, "sparks", 3},
   };
   for (const InterruptCase& c : cases) {
@@ -103,9 +104,10 @@ TEST_F(EmitterTimelineTest, NonPositiveDurationEndsAtOnce) {
   for (const char* loop : {"false", "true"}) {
     for (const char* duration : {"0", "-5"}) {
       SCOPED_TRACE(std::string("loop ") + loop + ", duration " + duration);
-      ParticleEmitterId e = Load(std::string("<Emitter name=\"e\" loop=\"") + loop + "\" duration_ms=\"" + duration +
-                                     R"("><Layer rate="100" burst="5"><ParticleType frame_size="4 4"/></Layer></Emitter>)",
-                                 "e");
+      ParticleEmitterId e =
+          Load(std::string("<Emitter name=\"e\" loop=\"") + loop + "\" duration_ms=\"" + duration +
+                   R"("><Layer rate="100" burst="5"><ParticleType frame_size="4 4"/></Layer></Emitter>)",
+               "e");
       EXPECT_EQ(library->DurationMs(e), 0.0);
       EXPECT_FALSE(library->Update(e, 16.0));
       EXPECT_EQ(library->LivingCount(e), 0u);
@@ -127,15 +129,17 @@ TEST_F(EmitterTimelineTest, UpdateAdvancesInStepsOfAtMostTheStep) {
   };
   const auto whole = run({16.0 * 40});
   EXPECT_FALSE(whole.empty());
-  std::initializer_list<double> steps = {16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16,
-                                         16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16};
+  std::initializer_list<double> steps = {16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16,
+                                         16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16,
+                                         16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16};
   EXPECT_TRUE(SameQuads(whole, run(steps)));
   EXPECT_TRUE(SameQuads(run({20.0, 12.0}), run({16.0, 4.0, 12.0})));
 }
 
 TEST_F(EmitterTimelineTest, NegativeOrNanTimeDoesNotAdvance) {
   ParticleEmitterId e = Load(kSparks, "sparks");
-  for (double ms : {-16.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), 0.0}) {
+  for (double ms :
+       {-16.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), 0.0}) {
     EXPECT_TRUE(library->Update(e, ms));
     EXPECT_EQ(library->LivingCount(e), 0u) << ms;
   }
@@ -183,8 +187,8 @@ struct LoopCase {
 
 TEST_F(EmitterTimelineTest, LoopModeFollowsTheFileOrIsForced) {
   const LoopCase cases[] = {
-      {"false", 0, 2}, {"true", 0, 1}, {"false", 1, 1}, {"true", 1, 1}, {"false", 2, 2}, {"true", 2, 2},
-      {"true", 7, 1},  // not a mode: ignored
+      {"false", 0, 2}, {"true", 0, 1}, {"false", 1, 1}, {"true", 1, 1},
+      {"false", 2, 2}, {"true", 2, 2}, {"true", 7, 1},  // not a mode: ignored
   };
   for (const LoopCase& c : cases) {
     SCOPED_TRACE(std::string("loop=") + c.file_loop + " mode " + std::to_string(c.mode));
@@ -197,9 +201,12 @@ TEST_F(EmitterTimelineTest, LoopModeFollowsTheFileOrIsForced) {
 TEST_F(EmitterTimelineTest, TypeCapIsNeverExceeded) {
   ParticleEmitterId e = Load(R"(<Emitter name="e" loop="true" duration_ms="300">
       <Layer rate="5000" burst="100">
-        <ParticleType max="25" frame_size="4 4"><Frame file="a.png"/><Life min_ms="5000" max_ms="5000"/></ParticleType>
-        <ParticleType frame_size="4 4"><Frame file="a.png"/><Life min_ms="5000" max_ms="5000"/></ParticleType>
-        <ParticleType max="50000" frame_size="4 4"><Frame file="a.png"/><Life min_ms="5000" max_ms="5000"/></ParticleType>
+        <ParticleType max="25" frame_size="4 4">
+          <Frame file="a.png"/><Life min_ms="5000" max_ms="5000"/></ParticleType>
+        <ParticleType frame_size="4 4">
+          <Frame file="a.png"/><Life min_ms="5000" max_ms="5000"/></ParticleType>
+        <ParticleType max="50000" frame_size="4 4">
+          <Frame file="a.png"/><Life min_ms="5000" max_ms="5000"/></ParticleType>
       </Layer></Emitter>)",
                              "e");
   const uint32_t caps[] = {25, 1000, 10000};
@@ -207,7 +214,6 @@ TEST_F(EmitterTimelineTest, TypeCapIsNeverExceeded) {
   for (int i = 0; i < 200; ++i) {
     library->Update(e, 16.0);
     for (uint32_t t = 0; t < 3; ++t) {
-      std::vector<platform::ParticleQuad> quads;
       struct : platform::IParticleVisitor {
         size_t count = 0;
         void Visit(const platform::ParticleQuad&) override { ++count; }

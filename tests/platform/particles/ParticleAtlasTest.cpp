@@ -20,7 +20,8 @@ protected:
   static std::string Type(int w, int h, std::initializer_list<std::string> frames) {
     std::string type = "<ParticleType frame_size=\"" + std::to_string(w) + " " + std::to_string(h) + "\">";
     for (const std::string& frame : frames) {
-      type += frame.rfind("iVBOR", 0) == 0 ? "<Frame data=\"" + frame + "\"/>" : "<Frame file=\"" + frame + "\"/>";
+      type += frame.rfind("iVBOR", 0) == 0 ? "<Frame data=\"" + frame + "\"/>"
+                                           : "<Frame file=\"" + frame + "\"/>";
     }
     return type + "</ParticleType>";
   }
@@ -91,8 +92,9 @@ TEST_F(ParticleAtlasTest, EachTypeSitsInOneAtlasWithItsFramesUvs) {
 }
 
 TEST_F(ParticleAtlasTest, IdenticalFramesArePlacedOncePerAtlas) {
-  ParticleEmitterId e = Emitter("e", Type(8, 8, {"spark.png", kWhitePng}) + Type(8, 8, {"spark.png", kWhitePng}) +
-                                         Type(8, 8, {kRedPng}) + Type(12, 12, {"spark.png"}));
+  ParticleEmitterId e =
+      Emitter("e", Type(8, 8, {"spark.png", kWhitePng}) + Type(8, 8, {"spark.png", kWhitePng}) +
+                       Type(8, 8, {kRedPng}) + Type(12, 12, {"spark.png"}));
   library->BuildAtlases(128, 128, 1, 0.1f);
   ASSERT_EQ(library->Atlases().size(), 1u);
   const auto& jobs = library->Atlases()[0].jobs;

@@ -52,7 +52,8 @@ const char kSmoke[] = R"(
   </Emitter>)";
 
 const char kFountain[] = R"(
-  <Emitter name="fountain" duration_ms="2000" loop="true" interpolation="false" update_ms="20" interval1_ms="1500">
+  <Emitter name="fountain" duration_ms="2000" loop="true" interpolation="false" update_ms="20"
+           interval1_ms="1500">
     <Layer spread="20" rate="60">
       <ParticleType name="jet" frame_size="8 8">
         <Frame file="Particles/disc.png"/>
@@ -87,7 +88,8 @@ private:
 
 }  // namespace
 
-std::vector<platform::ParticleQuad> Quads(const platform::IParticleLibrary& library, platform::ParticleEmitterId e) {
+std::vector<platform::ParticleQuad> Quads(const platform::IParticleLibrary& library,
+                                          platform::ParticleEmitterId e) {
   std::vector<platform::ParticleQuad> quads;
   Collector collector(quads);
   for (uint32_t l = 0; l < library.LayerCount(e); ++l) {
@@ -99,8 +101,9 @@ std::vector<platform::ParticleQuad> Quads(const platform::IParticleLibrary& libr
 bool SameQuads(const std::vector<platform::ParticleQuad>& a, const std::vector<platform::ParticleQuad>& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
-    if (std::memcmp(a[i].x, b[i].x, sizeof(a[i].x)) != 0 || std::memcmp(a[i].y, b[i].y, sizeof(a[i].y)) != 0 ||
-        a[i].argb != b[i].argb || a[i].frame != b[i].frame)
+    if (std::memcmp(a[i].x, b[i].x, sizeof(a[i].x)) != 0 ||
+        std::memcmp(a[i].y, b[i].y, sizeof(a[i].y)) != 0 || a[i].argb != b[i].argb ||
+        a[i].frame != b[i].frame)
       return false;
   }
   return true;

@@ -52,7 +52,9 @@ std::string MutateValues(const std::string& text, std::mt19937& random) {
 
 class NullVisitor final : public platform::IParticleVisitor {
 public:
-  void Visit(const platform::ParticleQuad& quad) override { sum += quad.x[0] + static_cast<float>(quad.frame); }
+  void Visit(const platform::ParticleQuad& quad) override {
+    sum += quad.x[0] + static_cast<float>(quad.frame);
+  }
   float sum = 0.0f;
 };
 
@@ -109,7 +111,9 @@ std::vector<std::pair<std::string, std::string>> Seeds() {
       <Emitter name="framed" loop="true" duration_ms="300">
         <Layer shape="rect" area="10 10" rate="40" burst="5">
           <ParticleType frame_size="8 8" animate="true" additive="1">
-            <Frame data=")") + kWhitePng + R"("/><Frame data=")" + kRedPng + R"("/><Frame file="Particles/a.png"/>
+            <Frame data=")") +
+                             kWhitePng + R"("/><Frame data=")" + kRedPng +
+                             R"("/><Frame file="Particles/a.png"/>
             <Size><Key t="0" value="1"/><Key t="0.5" value="2"/><Key t="1" value="0"/></Size>
             <Color><Key t="0" value="FF8000"/><Key t="1" value="0080FF"/></Color>
           </ParticleType>
