@@ -27,12 +27,16 @@ void CSdlCursor::SetCursorShape(int shape) {
     SDL_Cursor*& cursor = _cursors[static_cast<size_t>(kind)];
     // Without video SDL makes no cursor; the next call tries again.
     if (cursor == nullptr) cursor = SDL_CreateSystemCursor(static_cast<SDL_SystemCursor>(kind));
-    if (cursor != nullptr) SDL_SetCursor(cursor);
+    // The window asks again on every move over it; SDL redraws the pointer on each set.
+    if (cursor != nullptr && SDL_GetCursor() != cursor) SDL_SetCursor(cursor);
   }
   ApplyVisibility();
 }
 
-void CSdlCursor::ApplyVisibility() { SDL_ShowCursor(_hidden || _no_image ? SDL_DISABLE : SDL_ENABLE); }
+void CSdlCursor::ApplyVisibility() {
+  const int wanted = _hidden || _no_image ? SDL_DISABLE : SDL_ENABLE;
+  if (SDL_ShowCursor(SDL_QUERY) != wanted) SDL_ShowCursor(wanted);
+}
 
 }  // namespace zant::platform
 
