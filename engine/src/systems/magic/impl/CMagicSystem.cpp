@@ -1,6 +1,7 @@
 #include "systems/magic/impl/CMagicSystem.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -61,18 +62,20 @@ private:
   void Append(const platform::ParticleQuad* from, const platform::ParticleQuad* to) {
     const auto needed = static_cast<size_t>(4 * (to - from));
     if (static_cast<size_t>(_end - _next) < needed) Grow(needed);
-    // Locals, so that writing the vertices is not taken to change them.
-    BatchVertex corners[4];
-    std::memcpy(corners, _corners, sizeof corners);
-    BatchVertex* out = _next;
-    for (; from != to; ++from, out += 4) {
-      std::memcpy(out, corners, sizeof corners);
-      for (int corner = 0; corner < 4; ++corner) {
-        out[corner].x = from->x[corner];
-        out[corner].y = from->y[corner];
+    // Each vertex is its place, then the part every particle of the run shares (z, colour,
+    // u, v), copied whole. Locals, so that writing the vertices is not taken to change them.
+    static_assert(offsetof(BatchVertex, z) == 8 && sizeof(BatchVertex) == 24, "place, then 16 shared bytes");
+    unsigned char shared[4][16];
+    for (int corner = 0; corner < 4; ++corner) std::memcpy(shared[corner], &_corners[corner].z, 16);
+    auto* out = reinterpret_cast<unsigned char*>(_next);
+    for (; from != to; ++from) {
+      for (int corner = 0; corner < 4; ++corner, out += sizeof(BatchVertex)) {
+        const float place[2] = {from->x[corner], from->y[corner]};
+        std::memcpy(out, place, sizeof place);
+        std::memcpy(out + 8, shared[corner], 16);
       }
     }
-    _next = out;
+    _next = reinterpret_cast<BatchVertex*>(out);
   }
 
   void Prepare(const platform::ParticleQuad& particle) {
