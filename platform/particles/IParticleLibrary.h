@@ -88,6 +88,10 @@ struct ParticleQuad {
 class IParticleVisitor {
 public:
   virtual void Visit(const ParticleQuad& particle) = 0;
+  // Several in drawing order; one by one unless a visitor can take them faster together.
+  virtual void VisitAll(const ParticleQuad* particles, size_t count) {
+    for (size_t i = 0; i < count; ++i) Visit(particles[i]);
+  }
 
 protected:
   ~IParticleVisitor() = default;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <utility>
 
 namespace zant::platform {
@@ -25,6 +26,18 @@ void Rotate(float& x, float& y, float cosine, float sine) {
   const float ry = -x * sine + y * cosine;
   x = rx;
   y = ry;
+}
+
+// Brings the particle's cosine and sine to its angle; an angle of 0 needs no trig.
+void Orient(const Particle& p) {
+  p.turned_angle = p.angle;
+  if (p.angle == 0.0f) {
+    p.cosine = 1.0f;
+    p.sine = 0.0f;
+    return;
+  }
+  p.cosine = std::cos(p.angle * kDegrees);
+  p.sine = std::sin(p.angle * kDegrees);
 }
 
 }  // namespace
@@ -344,7 +357,9 @@ void ParticleEmitter::Draw(uint32_t layer, uint32_t type, IParticleVisitor& visi
   if (frames == 0) return;
   const bool fixed_look = desc.size.Constant() && desc.alpha.Constant() && desc.red.Constant() &&
                           desc.green.Constant() && desc.blue.Constant();
-  ParticleQuad quad;
+  // Handed over in runs: one call a run, not one a particle.
+  ParticleQuad run[64];
+  size_t filled = 0;
   float size = 0.0f;
   uint32_t argb = 0;
   auto look = [&](float t) {
@@ -353,27 +368,48 @@ void ParticleEmitter::Draw(uint32_t layer, uint32_t type, IParticleVisitor& visi
            Channel(desc.green.At(t)) << 8 | Channel(desc.blue.At(t));
   };
   if (fixed_look) look(0.0f);
+  const float frame_width = static_cast<float>(desc.frame_width);
+  const float frame_height = static_cast<float>(desc.frame_height);
+  float hw = 0.5f * frame_width * size;
+  float hh = 0.5f * frame_height * size;
+  // Only curves and played frames need the particle's time of life.
+  const bool timed = !fixed_look || desc.animate;
+  float t = 0.0f;
   for (const Particle& p : _state.particles[layer][type]) {
-    const float t = p.life > 0.0f ? std::min(p.age / p.life, 1.0f) : 1.0f;
-    if (!fixed_look) look(t);
-    const float hw = 0.5f * static_cast<float>(desc.frame_width) * size;
-    const float hh = 0.5f * static_cast<float>(desc.frame_height) * size;
-    const float cosine = std::cos(p.angle * kDegrees);
-    const float sine = std::sin(p.angle * kDegrees);
-    static const float kCornerX[4] = {-1.0f, 1.0f, 1.0f, -1.0f};
-    static const float kCornerY[4] = {-1.0f, -1.0f, 1.0f, 1.0f};
-    for (int c = 0; c < 4; ++c) {
-      float ox = kCornerX[c] * hw;
-      float oy = kCornerY[c] * hh;
-      Rotate(ox, oy, cosine, sine);
-      quad.x[c] = p.x + ox;
-      quad.y[c] = p.y + oy;
+    ParticleQuad& quad = run[filled];
+    if (timed) t = p.life > 0.0f ? std::min(p.age / p.life, 1.0f) : 1.0f;
+    if (!fixed_look) {
+      look(t);
+      hw = 0.5f * frame_width * size;
+      hh = 0.5f * frame_height * size;
     }
+    if (!(p.turned_angle == p.angle)) Orient(p);
+    // The half axes turned; the sums are grouped as turning each corner alone would round them.
+    const float ux = hw * p.cosine;
+    const float uy = hw * p.sine;
+    const float vx = hh * p.sine;
+    const float vy = hh * p.cosine;
+    const float x_sum = ux + vx;
+    const float x_diff = ux - vx;
+    const float y_sum = uy + vy;
+    const float y_diff = vy - uy;
+    quad.x[0] = p.x - x_sum;
+    quad.y[0] = p.y - y_diff;
+    quad.x[1] = p.x + x_diff;
+    quad.y[1] = p.y - y_sum;
+    quad.x[2] = p.x + x_sum;
+    quad.y[2] = p.y + y_diff;
+    quad.x[3] = p.x - x_diff;
+    quad.y[3] = p.y + y_sum;
     quad.argb = argb;
     quad.frame =
         desc.animate ? std::min(frames - 1, static_cast<uint32_t>(t * static_cast<float>(frames))) : p.frame;
-    visitor.Visit(quad);
+    if (++filled == std::size(run)) {
+      visitor.VisitAll(run, filled);
+      filled = 0;
+    }
   }
+  if (filled > 0) visitor.VisitAll(run, filled);
 }
 
 }  // namespace zant::platform

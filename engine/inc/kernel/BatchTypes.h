@@ -46,6 +46,9 @@ struct QuadBatch {
   int count = 0;                      // quads to draw
   texture_ptr texture;
   int render_state = 0;
+  // What does not fit the current batch: dropped (false), or drawn on after a flush exactly as
+  // one DrawQuad per quad would draw it (true).
+  bool spill = false;
 };
 
 struct BufferBatch {

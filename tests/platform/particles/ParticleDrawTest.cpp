@@ -55,6 +55,38 @@ TEST_F(ParticleDrawTest, CornersAreTheScaledFrameTurnedAboutTheParticle) {
   }
 }
 
+TEST_F(ParticleDrawTest, CornersFollowTheAngleAsItChanges) {
+  struct Case {
+    const char* name;
+    const char* angle;
+    const char* spin;
+    float direction;  // the emitter turned to, its particles with it
+    double ms;
+  };
+  // Each ends a quarter turn counter-clockwise: the 10x20 frame lies 20x10 about (100, 50).
+  const Case cases[] = {
+      {"spinning", "0", R"(<Spin min="180" max="180"/>)", 0.0f, 500.0},
+      {"turned with the emitter", "0", "", 90.0f, 16.0},
+      {"spun back, then turned", "90", R"(<Spin min="-180" max="-180"/>)", 90.0f, 500.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ParticleEmitterId e = One(c.angle, c.spin);
+    library->SetPosition(e, 100.0f, 50.0f);
+    library->SetFollowDirection(e, true);
+    library->Update(e, c.ms);
+    library->SetDirection(e, c.direction);
+    const auto quads = Quads(*library, e);
+    ASSERT_EQ(quads.size(), 1u);
+    const float x[4] = {90, 90, 110, 110};
+    const float y[4] = {55, 45, 45, 55};
+    for (int k = 0; k < 4; ++k) {
+      EXPECT_NEAR(quads[0].x[k], x[k], 1e-3f) << "corner " << k;
+      EXPECT_NEAR(quads[0].y[k], y[k], 1e-3f) << "corner " << k;
+    }
+  }
+}
+
 TEST_F(ParticleDrawTest, ColourAlphaAndSizeFollowTheCurvesOverLife) {
   ParticleEmitterId e = One("0", R"(<Size><Key t="0" value="1"/><Key t="1" value="3"/></Size>
       <Alpha><Key t="1" value="0"/><Key t="0" value="1"/></Alpha>

@@ -1,6 +1,8 @@
 #include "kernel/graphics/impl/CBatch.h"
 
+#include <algorithm>
 #include <functional>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -137,6 +139,69 @@ TEST_F(BatchTest, FlushesAtItsLimitsWithThePadAboveOneHundred) {
     EXPECT_EQ(Draws(), c.draws);
     graphics->SetRenderState(1);
     Device().ClearCalls();
+  }
+}
+
+TEST_F(BatchTest, ASpillingQuadBatchDrawsAsItsQuadsOneByOne) {
+  struct Case {
+    const char* name;
+    int before;  // plain quads already in the batch
+    int count;
+    int held;
+    float alpha;
+  };
+  const int other_set = graphics->RegisterRenderState([] {
+    RenderState r;
+    r.dest_blend = 2;
+    return r;
+  }());
+  const Case cases[] = {
+      {"more than a batch", 0, 4500, 4500, 1.0f},
+      {"into a batch of another texture and set", 600, 1500, 1500, 1.0f},
+      {"into a batch that is full", 2000, 10, 10, 1.0f},
+      {"faded", 0, 150, 150, 0.5f},
+      {"asking for more than it holds", 0, 5, 2, 1.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QuadBatch batch = Quads(c.count, c.held);
+    for (size_t i = 0; i < batch.vertices.size(); ++i)
+      batch.vertices[i].colour = 0xC0000000u | static_cast<uint32_t>(i);
+    batch.texture = texture;
+    batch.render_state = other_set;
+    batch.spill = true;
+    const auto draw = [&](const std::function<void(IGraphics&)>& quads) {
+      // Both ways start from the same texture and set.
+      Frame(*graphics, [&] { graphics->DrawQuad(MakeQuad(0, 0, 0xFFFFFFFF, {}, 1)); });
+      Device().ClearCalls();
+      graphics->SetGlobalAlpha(c.alpha);
+      Frame(*graphics, [&] {
+        for (int i = 0; i < c.before; ++i) graphics->DrawQuad(MakeQuad(0, 0, 0xFFFFFFFF, other_texture, 1));
+        quads(*graphics);
+      });
+      graphics->SetGlobalAlpha(1.0f);
+      std::pair result{Printed(), DrawnVertices()};
+      Device().ClearCalls();
+      return result;
+    };
+    const auto spilled = draw([&](IGraphics& g) { g.DrawQuads(batch); });
+    const auto one_by_one = draw([&](IGraphics& g) {
+      for (int q = 0; q < std::min(c.count, c.held); ++q) {
+        SpriteQuad quad;
+        std::copy_n(batch.vertices.begin() + 4 * q, 4, quad.vertices);
+        quad.texture = batch.texture;
+        quad.render_state = batch.render_state;
+        g.DrawQuad(quad);
+      }
+    });
+    EXPECT_EQ(spilled.first, one_by_one.first);
+    ASSERT_EQ(spilled.second.size(), one_by_one.second.size());
+    for (size_t i = 0; i < spilled.second.size(); ++i) {
+      const platform::DrawnVertex& a = spilled.second[i];
+      const platform::DrawnVertex& b = one_by_one.second[i];
+      ASSERT_TRUE(a.x == b.x && a.y == b.y && a.colour == b.colour && a.u == b.u && a.v == b.v)
+          << "vertex " << i;
+    }
   }
 }
 

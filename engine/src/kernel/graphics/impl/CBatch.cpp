@@ -216,6 +216,10 @@ void CBatch::DrawQuads(const QuadBatch& batch) {
     if (n == 0) return;
   }
   Prepare(kQuads);
+  if (batch.spill) {
+    SpillQuads(batch, n);
+    return;
+  }
   if (_count + n >= kMaxQuads) Flush(false);
   ApplyHandle(batch.render_state);
   UseTexture(batch.texture);
@@ -226,6 +230,25 @@ void CBatch::DrawQuads(const QuadBatch& batch) {
   Fade(4 * n);
   _write += 4 * n;
   _count += n;
+}
+
+void CBatch::SpillQuads(const QuadBatch& batch, int n) {
+  // The same flushes, states and bytes as n calls of DrawQuad, without a call per quad.
+  if (_count >= kMaxQuads) Flush(false);
+  ApplyHandle(batch.render_state);
+  UseTexture(batch.texture);
+  const BatchVertex* from = batch.vertices.data();
+  while (n > 0) {
+    if (_count >= kMaxQuads) Flush(false);
+    if (_write == nullptr) return;
+    const int fits = std::min(n, kMaxQuads - _count);
+    std::memcpy(_write, from, static_cast<size_t>(4 * fits) * sizeof(BatchVertex));
+    Fade(4 * fits);
+    _write += 4 * fits;
+    _count += fits;
+    from += 4 * fits;
+    n -= fits;
+  }
 }
 
 void CBatch::DrawBuffers(const BufferBatch& batch) {

@@ -62,6 +62,8 @@ private:
   // Steps 2 and 3 of every append: back to the batch buffers, then to the right kind.
   void Prepare(Kind kind);
   void UnbindCallerBuffers();
+  // DrawQuads of a spilling batch: n quads, at least one, already prepared for.
+  void SpillQuads(const QuadBatch& batch, int n);
   void ApplyHandle(int handle);
   void UseTexture(const texture_ptr& texture);
   void Lock();

@@ -1,6 +1,7 @@
 #include "systems/magic/impl/CMagicSystem.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -34,39 +35,87 @@ std::vector<uint8_t> ReadWholeFile(const std::string& name) {
   return bytes;
 }
 
-// One alpha-blended particle quad: the corners as the library turned and scaled them.
-class QuadDrawer : public platform::IParticleVisitor {
+// One type's particles as alpha-blended quads, appended to the vertices of its batch.
+class QuadCollector : public platform::IParticleVisitor {
 public:
-  QuadDrawer(SpriteQuad& quad, const MagicTypeBinding& binding, float opacity)
-      : _quad(quad), _binding(binding), _opacity(opacity) {}
+  QuadCollector(std::vector<BatchVertex>& vertices, const MagicTypeBinding& binding, float opacity)
+      : _vertices(vertices), _binding(binding), _opacity(opacity) {}
 
-  void Visit(const platform::ParticleQuad& particle) override {
-    if (particle.frame >= _binding.frames.size()) return;
-    const platform::ParticleFrameUv& uv = _binding.frames[particle.frame];
+  // Quads collected: the vertices may hold more, left from a larger type before.
+  int Count() const { return static_cast<int>((_next - _vertices.data()) / 4); }
+
+  void VisitAll(const platform::ParticleQuad* particles, size_t count) override {
+    const platform::ParticleQuad* const end = particles + count;
+    while (particles != end) {
+      // Particles of a type mostly share a frame and a colour: the corners' fixed part is
+      // worked out when either changes, and a run of the same is written in one go.
+      if (!_ready || particles->frame != _frame || particles->argb != _argb) Prepare(*particles);
+      const platform::ParticleQuad* run_end = particles + 1;
+      while (run_end != end && run_end->frame == _frame && run_end->argb == _argb) ++run_end;
+      if (_drawable) Append(particles, run_end);
+      particles = run_end;
+    }
+  }
+  void Visit(const platform::ParticleQuad& particle) override { VisitAll(&particle, 1); }
+
+private:
+  void Append(const platform::ParticleQuad* from, const platform::ParticleQuad* to) {
+    const auto needed = static_cast<size_t>(4 * (to - from));
+    if (static_cast<size_t>(_end - _next) < needed) Grow(needed);
+    // Each vertex is its place, then the part every particle of the run shares (z, colour,
+    // u, v), copied whole. Locals, so that writing the vertices is not taken to change them.
+    static_assert(offsetof(BatchVertex, z) == 8 && sizeof(BatchVertex) == 24, "place, then 16 shared bytes");
+    unsigned char shared[4][16];
+    for (int corner = 0; corner < 4; ++corner) std::memcpy(shared[corner], &_corners[corner].z, 16);
+    auto* out = reinterpret_cast<unsigned char*>(_next);
+    for (; from != to; ++from) {
+      for (int corner = 0; corner < 4; ++corner, out += sizeof(BatchVertex)) {
+        const float place[2] = {from->x[corner], from->y[corner]};
+        std::memcpy(out, place, sizeof place);
+        std::memcpy(out + 8, shared[corner], 16);
+      }
+    }
+    _next = reinterpret_cast<BatchVertex*>(out);
+  }
+
+  void Prepare(const platform::ParticleQuad& particle) {
+    _ready = true;
+    _frame = particle.frame;
+    _argb = particle.argb;
+    _drawable = false;
+    if (_frame >= _binding.frames.size()) return;
+    const platform::ParticleFrameUv& uv = _binding.frames[_frame];
     // A frame the atlases could not hold has no place: nothing to draw from.
     if (uv.u0 == uv.u1 || uv.v0 == uv.v1) return;
-    uint32_t colour = particle.argb;
+    _drawable = true;
+    uint32_t colour = _argb;
     if (_opacity != 1.0f) {
       const float alpha = static_cast<float>(colour >> 24) * _opacity;
       colour = (colour & 0x00FFFFFFu) | (static_cast<uint32_t>(alpha + 0.5f) << 24);
     }
     const float u[4] = {uv.u0, uv.u1, uv.u1, uv.u0};
     const float v[4] = {uv.v0, uv.v0, uv.v1, uv.v1};
-    for (int corner = 0; corner < 4; ++corner) {
-      BatchVertex& vertex = _quad.vertices[corner];
-      vertex.x = particle.x[corner];
-      vertex.y = particle.y[corner];
-      vertex.colour = colour;
-      vertex.u = u[corner];
-      vertex.v = v[corner];
-    }
-    kernel::graphics->DrawQuad(_quad);
+    for (int corner = 0; corner < 4; ++corner)
+      _corners[corner] = {0.0f, 0.0f, 0.0f, colour, u[corner], v[corner]};
   }
 
-private:
-  SpriteQuad& _quad;
+  void Grow(size_t needed) {
+    const size_t used = static_cast<size_t>(_next - _vertices.data());
+    _vertices.resize(std::max({size_t{1024}, 2 * _vertices.size(), used + needed}));
+    _next = _vertices.data() + used;
+    _end = _vertices.data() + _vertices.size();
+  }
+
+  std::vector<BatchVertex>& _vertices;
   const MagicTypeBinding& _binding;
   float _opacity;
+  BatchVertex* _next = _vertices.data();
+  BatchVertex* _end = _vertices.data() + _vertices.size();
+  bool _ready = false;
+  uint32_t _frame = 0;
+  uint32_t _argb = 0;
+  bool _drawable = false;
+  BatchVertex _corners[4];
 };
 
 }  // namespace
@@ -239,11 +288,16 @@ void CMagicSystem::DrawType(const platform::ParticleTypeRef& type, float transpa
   const MagicTypeBinding& binding = _bindings[static_cast<size_t>(id)];
   const texture_ptr& texture = _atlases[static_cast<size_t>(binding.atlas)].texture;
   if (!texture) return;
-  SpriteQuad quad;
-  quad.texture = texture;
-  quad.render_state = _library->Additive(type) ? _additive_state : _render_state;
-  QuadDrawer drawer(quad, binding, transparency != 0.0f ? 1.0f - transparency : 1.0f);
-  _library->ForEachParticle(type, drawer);
+  QuadCollector collector(_quads.vertices, binding, transparency != 0.0f ? 1.0f - transparency : 1.0f);
+  _library->ForEachParticle(type, collector);
+  _quads.count = collector.Count();
+  if (_quads.count == 0) return;
+  // Each type in its own set, never one written into: see the constructor.
+  _quads.render_state = _library->Additive(type) ? _additive_state : _render_state;
+  _quads.texture = texture;
+  _quads.spill = true;
+  kernel::graphics->DrawQuads(_quads);
+  _quads.texture.reset();
 }
 
 IMagicEmitter* CMagicSystem::CreateEmitter(const char* name) {

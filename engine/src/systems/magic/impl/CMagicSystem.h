@@ -10,6 +10,7 @@
 #include "core/point.h"
 #include "core/singleton.h"
 #include "core/singleton_ptr.h"
+#include "kernel/BatchTypes.h"
 #include "objects/CXmlNodeList.h"
 #include "platform/particles/IParticleLibrary.h"
 #include "systems/IMagic.h"
@@ -71,6 +72,7 @@ private:
   core::point _atlas_size;
   int _render_state = 0;    // the default alpha-blended set
   int _additive_state = 0;  // the same with destination blend one
+  QuadBatch _quads;         // one type's quads, the vertices reused from type to type
   std::string _texture_folder;
   std::string _state_folder;
   char _signature = 0;
