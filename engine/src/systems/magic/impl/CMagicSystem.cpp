@@ -35,7 +35,7 @@ std::vector<uint8_t> ReadWholeFile(const std::string& name) {
   return bytes;
 }
 
-// One type's particles as alpha-blended quads, appended to the vertices of its batch.
+// One type's particles as quads, appended to the vertices of its batch.
 class QuadCollector : public platform::IParticleVisitor {
 public:
   QuadCollector(std::vector<BatchVertex>& vertices, const MagicTypeBinding& binding, float opacity)
