@@ -7,43 +7,31 @@
 //   probe X Y R G B TOLERANCE what   /   area LEFT TOP RIGHT BOTTOM R G B what
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <thread>
 
+#include "FrameDemo.h"
 #include "ObjectsScene.h"
-#include "Screenshot.h"
 #include "core/crush_exception.h"
 #include "kernel/Kernel.h"
 #include "kernel/kernel.h"
-#include "platform/graphics/IGraphicsDevice.h"
 #include "platform/window/IPlatformWindow.h"
 
 namespace {
 
 using namespace zant;
 
-struct Options {
-  unsigned frames = 0;
-  bool hold = false;
-  std::string screenshot;
+struct Options : demo::FrameDemoOptions {
   std::string video;
 };
 
 bool Parse(int argc, char** argv, Options& options) {
   for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--frames" && i + 1 < argc) {
-      char* end = nullptr;
-      const long n = std::strtol(argv[++i], &end, 10);
-      if (!end || *end != '\0' || n <= 0 || n > 1000000) return false;
-      options.frames = static_cast<unsigned>(n);
-    } else if (arg == "--hold") {
-      options.hold = true;
-    } else if (arg == "--screenshot" && i + 1 < argc) {
-      options.screenshot = argv[++i];
-    } else if (arg == "--video" && i + 1 < argc) {
+    const demo::OptionRead read = demo::ReadFrameDemoOption(argc, argv, i, options);
+    if (read == demo::OptionRead::taken) continue;
+    if (read == demo::OptionRead::bad) return false;
+    if (std::string(argv[i]) == "--video" && i + 1 < argc) {
       options.video = argv[++i];
     } else {
       return false;
@@ -62,14 +50,6 @@ EngineDesc DemoDesc() {
   desc.window.class_name = desc.title;
   desc.window.caption = desc.title;
   return desc;
-}
-
-// Pumps messages; false once the window was asked to close.
-bool Pump() {
-  pump_result pumped;
-  while ((pumped = kernel::window_internal->PumpOne()) == pump_result::dispatched) {
-  }
-  return pumped != pump_result::quit;
 }
 
 void DrawFrame(demo::ObjectsScene& scene) {
@@ -101,15 +81,11 @@ int Run(const Options& options) {
   auto* window = static_cast<platform::IPlatformWindow*>(kernel::window->GetHandle());
   bool shot_ok = true;
   for (unsigned frame = 1;; ++frame) {
-    if (!Pump()) return 0;
+    if (!demo::PumpMessages()) return 0;
     const bool last = options.frames != 0 && frame == options.frames;
     scene.Update(demo::ObjectsScene::kStep);
-    if (last && !options.screenshot.empty() && window) {
-      window->SetPresentHook([&](platform::IGraphicsDevice& device) {
-        platform::PixelImage image;
-        shot_ok = device.ReadBackBuffer(image) && demo::WritePng(options.screenshot, image);
-      });
-    }
+    if (last && !options.screenshot.empty() && window)
+      demo::ShootNextPresent(*window, options.screenshot, shot_ok);
     DrawFrame(scene);
     if (window) window->SetPresentHook(nullptr);
     if (last) break;
@@ -120,7 +96,7 @@ int Run(const Options& options) {
   if (options.hold) {
     std::printf("holding\n");
     std::fflush(stdout);
-    while (Pump()) {
+    while (demo::PumpMessages()) {
       DrawFrame(scene);
       std::this_thread::sleep_for(std::chrono::milliseconds(16));
     }

@@ -16,20 +16,18 @@
 // whenever that changes.
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <thread>
 
 #include "DemoEngine.h"
+#include "FrameDemo.h"
 #include "ParticlesScene.h"
-#include "Screenshot.h"
 #include "core/crush_exception.h"
 #include "kernel/IInputInternal.h"
 #include "kernel/IMouse.h"
 #include "kernel/Kernel.h"
 #include "kernel/kernel.h"
-#include "platform/graphics/IGraphicsDevice.h"
 #include "platform/window/IPlatformWindow.h"
 #include "resources/ICursorCache.h"
 #include "resources/ISpriteCache.h"
@@ -45,28 +43,11 @@ using namespace zant;
 // The game spreads its particle loading over this many frames.
 constexpr unsigned kLoadSteps = 8;
 
-struct Options {
-  unsigned frames = 0;
-  bool hold = false;
-  std::string screenshot;
-};
+using Options = demo::FrameDemoOptions;
 
 bool Parse(int argc, char** argv, Options& options) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--frames" && i + 1 < argc) {
-      char* end = nullptr;
-      const long n = std::strtol(argv[++i], &end, 10);
-      if (!end || *end != '\0' || n <= 0 || n > 1000000) return false;
-      options.frames = static_cast<unsigned>(n);
-    } else if (arg == "--hold") {
-      options.hold = true;
-    } else if (arg == "--screenshot" && i + 1 < argc) {
-      options.screenshot = argv[++i];
-    } else {
-      return false;
-    }
-  }
+  for (int i = 1; i < argc; ++i)
+    if (demo::ReadFrameDemoOption(argc, argv, i, options) != demo::OptionRead::taken) return false;
   return true;
 }
 
@@ -83,14 +64,6 @@ EngineDesc DemoDesc() {
   desc.window.class_name = desc.title;
   desc.window.caption = desc.title;
   return desc;
-}
-
-// Pumps messages; false once the window was asked to close.
-bool Pump() {
-  pump_result pumped;
-  while ((pumped = kernel::window_internal->PumpOne()) == pump_result::dispatched) {
-  }
-  return pumped != pump_result::quit;
 }
 
 // One frame in the frame loop's order: input, the scene (unless it stands still), the
@@ -172,7 +145,7 @@ int Run(demo::DemoEngine& engine_parts, const Options& options) {
   // default cursor shows its trail only once it is set again.
   engine_parts.OpenParticles(kLoadSteps);
   for (bool loaded = false; !loaded;) {
-    if (!Pump()) return 0;
+    if (!demo::PumpMessages()) return 0;
     loaded = engine_parts.LoadStep();
     RunFrame(scene, false);
   }
@@ -185,14 +158,10 @@ int Run(demo::DemoEngine& engine_parts, const Options& options) {
   auto* window = static_cast<platform::IPlatformWindow*>(kernel::window->GetHandle());
   bool shot_ok = true;
   for (unsigned frame = 1;; ++frame) {
-    if (!Pump()) return 0;
+    if (!demo::PumpMessages()) return 0;
     const bool last = options.frames != 0 && frame == options.frames;
-    if (last && !options.screenshot.empty() && window) {
-      window->SetPresentHook([&](platform::IGraphicsDevice& device) {
-        platform::PixelImage image;
-        shot_ok = device.ReadBackBuffer(image) && demo::WritePng(options.screenshot, image);
-      });
-    }
+    if (last && !options.screenshot.empty() && window)
+      demo::ShootNextPresent(*window, options.screenshot, shot_ok);
     RunFrame(scene, true);
     if (window) window->SetPresentHook(nullptr);
     if (last) break;
@@ -204,7 +173,7 @@ int Run(demo::DemoEngine& engine_parts, const Options& options) {
     std::printf("holding\n");
     std::fflush(stdout);
     PointerReport pointer;
-    while (Pump()) {
+    while (demo::PumpMessages()) {
       RunFrame(scene, false);
       pointer.Frame();
       std::this_thread::sleep_for(std::chrono::milliseconds(16));
