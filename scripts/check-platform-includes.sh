@@ -6,29 +6,28 @@ root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 cd "$root"
 
 pattern='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](SDL|GL/|GLES[0-9]*/|EGL/|KHR/)'
-sources='\.(c|cc|cpp|cxx|h|hh|hpp|hxx|inl|ipp)$'
+extensions=(c cc cpp cxx h hh hpp hxx inl ipp)
 
-# In a work tree, the files git knows or would add (build folders are ignored);
-# elsewhere, every file.
-list_files() {
+# One search over the whole tree. In a work tree: the files git knows or would add
+# (build folders are ignored); elsewhere, every file. Prints file:line:text.
+search() {
   if git rev-parse --is-inside-work-tree >/dev/null 2>&1 && [ "$(git rev-parse --show-toplevel)" = "$(pwd -P)" ]; then
-    git ls-files -z --cached --others --exclude-standard
+    git grep --untracked -nIE -e "$pattern" -- "${extensions[@]/#/*.}"
   else
-    find . -path ./.git -prune -o -type f -print0 | sed -z 's|^\./||'
+    grep -rnIE --exclude-dir=.git "${extensions[@]/#/--include=*.}" -e "$pattern" . | sed 's|^\./||'
   fi
 }
 
-offenders=0
-while IFS= read -r -d '' file; do
-  case $file in platform/*) continue ;; esac
-  [[ $file =~ $sources ]] || continue
-  [ -f "$file" ] || continue  # listed by git but deleted in the work tree
-  if grep -nHE "$pattern" "$file"; then offenders=$((offenders + 1)); fi
-done < <(list_files)
+# grep finds nothing: status 1; anything above is a failure of the search itself.
+status=0
+found=$(search) || status=$?
+[ "$status" -le 1 ] || { echo "check-platform-includes: the search failed" >&2; exit 2; }
+offenders=$(grep -v '^platform/' <<<"$found" || true)
 
-if [ "$offenders" -gt 0 ]; then
-  echo "check-platform-includes: $offenders file(s) outside platform/ include SDL or GL headers;" \
-    "reach them through the platform interfaces instead" >&2
+if [ -n "$offenders" ]; then
+  printf '%s\n' "$offenders"
+  echo "check-platform-includes: $(cut -d: -f1 <<<"$offenders" | sort -u | wc -l) file(s) outside platform/" \
+    "include SDL or GL headers; reach them through the platform interfaces instead" >&2
   exit 1
 fi
 echo "check-platform-includes: no SDL or GL include outside platform/"
