@@ -1,22 +1,38 @@
 # The two set-up commands: `make run` and `make test`. Both install what is missing
 # (Debian packages), configure and build; neither needs anything else by hand.
+# A repeat run on a built tree skips the package check (a stamp keyed by the package
+# list) and CMake's configure (Ninja re-runs CMake itself when a CMake file changed).
 BUILD_DIR  ?= build
 ASAN_DIR   ?= build-asan
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
+DEPS_STAMP := $(BUILD_DIR)/.deps-stamp
+# A build that fails checks the packages once more: one that went missing since the
+# stamp was written is installed and the build tried again.
+BUILD_OR_RECHECK = cmake --build $(1) -j $(JOBS) $(2) || \
+	{ bash scripts/install-deps.sh --stamp $(DEPS_STAMP) --recheck && cmake --build $(1) -j $(JOBS) $(2); }
 
 .PHONY: all deps configure build run test test-unit test-asan bench clean
 
 all: build
 
 deps:
-	@bash scripts/install-deps.sh
+	@bash scripts/install-deps.sh --stamp $(DEPS_STAMP)
 
+# Configure again by hand (say after changing CMAKE_ARGS).
 configure: deps
 	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS) >/dev/null
 
-build: configure
-	@cmake --build $(BUILD_DIR) -j $(JOBS)
+$(BUILD_DIR)/build.ninja:
+	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS) >/dev/null || \
+	  { bash scripts/install-deps.sh --stamp $(DEPS_STAMP) --recheck && \
+	    cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS) >/dev/null; }
+
+$(ASAN_DIR)/build.ninja:
+	@cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZANT_SANITIZE=ON $(CMAKE_ARGS) >/dev/null
+
+build: deps $(BUILD_DIR)/build.ninja
+	@$(call BUILD_OR_RECHECK,$(BUILD_DIR))
 
 run: build
 	@$(BUILD_DIR)/kernel_gfx_demo
@@ -31,9 +47,8 @@ test: build
 test-unit: build
 	@ctest --test-dir $(BUILD_DIR) -L '^unit$$' --no-tests=error --output-on-failure -j $(JOBS)
 
-test-asan: deps
-	@cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZANT_SANITIZE=ON $(CMAKE_ARGS) >/dev/null
-	@cmake --build $(ASAN_DIR) -j $(JOBS) --target zant_sanitized_suites
+test-asan: deps $(ASAN_DIR)/build.ninja
+	@$(call BUILD_OR_RECHECK,$(ASAN_DIR),--target zant_sanitized_suites)
 	@ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir $(ASAN_DIR) -L '^unit$$' --no-tests=error --output-on-failure -j $(JOBS)
 

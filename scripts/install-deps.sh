@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the game and the tests need.
 # Idempotent: apt-get runs only when something is missing.
+# Usage: install-deps.sh [--stamp FILE] [--recheck]
+#   --stamp FILE  skip the check while FILE holds this package list's key; write it
+#                 after a check that found (or installed) everything
+#   --recheck     check even when the stamp matches; exit 1 when nothing was missing,
+#                 so a failed build that a missing package did not cause stays failed
 set -euo pipefail
 
 packages=(
   # toolchain
-  build-essential cmake ninja-build pkg-config ccache
+  build-essential cmake ninja-build pkg-config ccache mold
   # libraries the engine links
   libsdl2-dev libgl-dev libgl1-mesa-dri libegl-dev libpugixml-dev zlib1g-dev libpng-dev libjpeg-dev
   libogg-dev libtheora-dev libvorbis-dev libxmp-dev libirrlicht-dev libboost-dev
@@ -16,21 +21,44 @@ packages=(
   locales
 )
 
-missing=()
-for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$p")
-  fi
+stamp=
+recheck=0
+while [ $# -gt 0 ]; do
+  case $1 in
+    --stamp) stamp=$2; shift 2 ;;
+    --recheck) recheck=1; shift ;;
+    *) echo "usage: $0 [--stamp FILE] [--recheck]" >&2; exit 2 ;;
+  esac
 done
 
-[ ${#missing[@]} -eq 0 ] && exit 0
-
-echo "install-deps: installing ${missing[*]}"
-sudo=()
-if [ "$(id -u)" -ne 0 ]; then
-  command -v sudo >/dev/null || { echo "install-deps: need root or sudo to install: ${missing[*]}" >&2; exit 1; }
-  sudo=(sudo)
+key=$(printf '%s\n' "${packages[@]}" | sha256sum | cut -d' ' -f1)
+if [ -n "$stamp" ] && [ "$recheck" -eq 0 ] && [ "$(cat "$stamp" 2>/dev/null)" = "$key" ]; then
+  exit 0
 fi
-export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+
+# One query for the whole list; a package dpkg has never heard of prints nothing.
+installed=$(dpkg-query -W -f='${Package} ${db:Status-Status}\n' "${packages[@]}" 2>/dev/null || true)
+missing=()
+for p in "${packages[@]}"; do
+  grep -qx "$p installed" <<<"$installed" || missing+=("$p")
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "install-deps: installing ${missing[*]}"
+  sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    command -v sudo >/dev/null || { echo "install-deps: need root or sudo to install: ${missing[*]}" >&2; exit 1; }
+    sudo=(sudo)
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo[@]}" apt-get update -qq
+  "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+elif [ "$recheck" -eq 1 ]; then
+  [ -n "$stamp" ] && mkdir -p "$(dirname "$stamp")" && echo "$key" >"$stamp"
+  exit 1
+fi
+
+if [ -n "$stamp" ]; then
+  mkdir -p "$(dirname "$stamp")"
+  echo "$key" >"$stamp"
+fi

@@ -8,16 +8,18 @@
 #include "platform/audio/IPlatformAudio.h"
 
 namespace zant::platform {
-namespace {
 
-struct MemoryFile {
+// The bytes vorbisfile reads through our callbacks. Not file-local: State holds one.
+struct OggMemoryFile {
   const unsigned char* data = nullptr;
   size_t size = 0;
   size_t offset = 0;
 };
 
+namespace {
+
 size_t MemoryRead(void* out, size_t item, size_t count, void* source) {
-  auto* file = static_cast<MemoryFile*>(source);
+  auto* file = static_cast<OggMemoryFile*>(source);
   if (item == 0) return 0;
   const size_t items = std::min(count, (file->size - file->offset) / item);
   std::memcpy(out, file->data + file->offset, items * item);
@@ -26,7 +28,7 @@ size_t MemoryRead(void* out, size_t item, size_t count, void* source) {
 }
 
 int MemorySeek(void* source, ogg_int64_t offset, int whence) {
-  auto* file = static_cast<MemoryFile*>(source);
+  auto* file = static_cast<OggMemoryFile*>(source);
   ogg_int64_t base = 0;
   if (whence == SEEK_CUR) base = static_cast<ogg_int64_t>(file->offset);
   else if (whence == SEEK_END) base = static_cast<ogg_int64_t>(file->size);
@@ -37,7 +39,7 @@ int MemorySeek(void* source, ogg_int64_t offset, int whence) {
   return 0;
 }
 
-long MemoryTell(void* source) { return static_cast<long>(static_cast<MemoryFile*>(source)->offset); }
+long MemoryTell(void* source) { return static_cast<long>(static_cast<OggMemoryFile*>(source)->offset); }
 
 // Holes (a damaged page) are skipped; this many in one read end the stream instead.
 constexpr int kMaxHolesPerRead = 64;
@@ -46,7 +48,7 @@ constexpr int kMaxHolesPerRead = 64;
 
 struct COggSource::State {
   OggVorbis_File file{};
-  MemoryFile memory;
+  OggMemoryFile memory;
   bool open = false;
 };
 
@@ -58,7 +60,7 @@ COggSource::~COggSource() {
 
 std::unique_ptr<COggSource> COggSource::OpenMemory(const void* data, size_t size, int* error) {
   std::unique_ptr<COggSource> source(new COggSource());
-  source->state_->memory = MemoryFile{static_cast<const unsigned char*>(data), size, 0};
+  source->state_->memory = OggMemoryFile{static_cast<const unsigned char*>(data), size, 0};
   const ov_callbacks callbacks{MemoryRead, MemorySeek, nullptr, MemoryTell};
   if (data == nullptr || ov_open_callbacks(&source->state_->memory, &source->state_->file, nullptr, 0, callbacks) != 0) {
     *error = kAudioErrorNotThisKind;

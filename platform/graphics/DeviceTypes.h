@@ -34,6 +34,9 @@ enum ClearFlag : uint32_t {
 // A colour as 0xAARRGGBB (D3DCOLOR).
 using Argb = uint32_t;
 
+// Full alpha over black: an opaque fill, or the bits that make a colour opaque.
+inline constexpr Argb kAlphaOpaque = 0xFF000000u;
+
 // D3DFORMAT values the engine uses.
 enum Format : uint32_t {
   kFormatUnknown = 0,

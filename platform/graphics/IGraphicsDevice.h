@@ -19,6 +19,13 @@
 
 namespace zant::platform {
 
+// How a back end answers a creation that failed: the reason, when asked for, and no object.
+template <typename Object>
+std::unique_ptr<Object> FailCreation(DeviceResult* result, DeviceResult why) {
+  if (result != nullptr) *result = why;
+  return nullptr;
+}
+
 class IGraphicsDevice {
 public:
   virtual ~IGraphicsDevice() = default;

@@ -5,6 +5,9 @@
 
 namespace zant::core {
 
+// Engine angles are in degrees; the maths library wants radians.
+inline constexpr float kDegreesToRadians = 0.017453292f;
+
 // Divides v by its length; a zero vector stays as it is.
 void Normalize(vec2& v);
 

@@ -2,22 +2,11 @@
 
 #include "core/failure.h"
 #include "gui/AWidgetContainer.h"
+#include "gui/PointerState.h"
 #include "kernel/kernel.h"
 #include "objects/CXmlNode.h"
 
 namespace zant {
-
-namespace {
-
-// Without a mouse or keyboard nothing is pressed and the pointer rests at (0, 0).
-bool AnyButtonPressed() { return kernel::mouse.IsAlive() && kernel::mouse->IsAnyButtonPressed(); }
-
-core::vec2 PointerPosition() {
-  if (!kernel::mouse.IsAlive()) return {};
-  return {static_cast<float>(kernel::mouse->GetX()), static_cast<float>(kernel::mouse->GetY())};
-}
-
-}  // namespace
 
 AWidget::AWidget(int keyboard_mode, int mouse_mode, OpenState state)
     : _keyboard_mode(keyboard_mode), _mouse_mode(mouse_mode), _open_state(state) {}
@@ -211,14 +200,14 @@ void AWidget::ProcessInput(float dt) {
   if (!IsActive()) return;
   if (GetKeyboardMode() > 0) ProcessKeyboard();
   if (GetMouseMode() < 1) return;
-  const core::vec2 position = PointerPosition();
+  const core::vec2 position = pointer_state::Position();
   if (!HitTestVisible(position)) {
     if (_hovered) MouseLeave();
-    if (!_hovered && _focused && AnyButtonPressed()) KillFocus();
+    if (!_hovered && _focused && pointer_state::AnyButtonPressed()) KillFocus();
     if (!HasCapture()) return;
   } else {
     if (!_hovered) MouseEnter();
-    if (_hovered && !_focused && AnyButtonPressed()) SetFocus();
+    if (_hovered && !_focused && pointer_state::AnyButtonPressed()) SetFocus();
   }
   ProcessMouse(dt);
 }

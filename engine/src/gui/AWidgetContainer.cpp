@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "core/failure.h"
+#include "gui/PointerState.h"
 #include "kernel/kernel.h"
 
 namespace zant {
@@ -13,14 +14,6 @@ namespace zant {
 namespace {
 
 constexpr int kTabKey = 15;
-
-bool AnyButtonPressed() { return kernel::mouse.IsAlive() && kernel::mouse->IsAnyButtonPressed(); }
-bool AnyButtonDown() { return kernel::mouse.IsAlive() && kernel::mouse->IsAnyButtonDown(); }
-
-core::vec2 PointerPosition() {
-  if (!kernel::mouse.IsAlive()) return {};
-  return {static_cast<float>(kernel::mouse->GetX()), static_cast<float>(kernel::mouse->GetY())};
-}
 
 // A listed child is owned by the children vector; the copy keeps it alive while we
 // call into it, whatever it does to the vector.
@@ -355,8 +348,8 @@ void AWidgetContainer::CheckHold(float dt) {
 }
 
 bool AWidgetContainer::ProcessMouse(float dt) {
-  const core::vec2 position = PointerPosition();
-  const bool pressed = AnyButtonPressed();
+  const core::vec2 position = pointer_state::Position();
+  const bool pressed = pointer_state::AnyButtonPressed();
 
   if (_captured_child != nullptr) {
     const std::shared_ptr<AWidget> captured = Keep(_captured_child);
@@ -368,7 +361,7 @@ bool AWidgetContainer::ProcessMouse(float dt) {
         captured->MouseLeave();
       if (captured.get() == _captured_child && pressed && !hit) captured->ReleaseCapture();
       const bool answer = captured.get() == _captured_child ? captured->ProcessMouse(dt) : true;
-      if (captured.get() == _captured_child && !AnyButtonDown()) captured->ReleaseCapture();
+      if (captured.get() == _captured_child && !pointer_state::AnyButtonDown()) captured->ReleaseCapture();
       return answer;
     }
     if (captured.get() == _hovered_child) captured->MouseLeave();

@@ -16,7 +16,6 @@ namespace zant {
 
 namespace {
 
-constexpr float kDegreesToRadians = 0.017453292f;
 
 bool LocaleAlive() { return engine::locale.Get() != nullptr && engine::locale.IsAlive(); }
 
@@ -428,8 +427,8 @@ void CLabel::BuildVertices() {
   const bool turned = angle != 0.0f;
   const float sx = GetScaleFactorX();
   const float sy = GetScaleFactorY();
-  const float cos_a = turned ? std::cos(angle * kDegreesToRadians) : 1.0f;
-  const float sin_a = turned ? std::sin(angle * kDegreesToRadians) : 0.0f;
+  const float cos_a = turned ? std::cos(angle * core::kDegreesToRadians) : 1.0f;
+  const float sin_a = turned ? std::sin(angle * core::kDegreesToRadians) : 0.0f;
   const core::vec2 anchor = GetPosition() + _text_offset;
 
   const float transparency = GetTransparency();
@@ -529,8 +528,8 @@ const core::rect& CLabel::GetBounds() {
   }
   const float angle = GetAngle();
   if (angle != 0.0f) {
-    const float cos_a = std::cos(angle * kDegreesToRadians);
-    const float sin_a = std::sin(angle * kDegreesToRadians);
+    const float cos_a = std::cos(angle * core::kDegreesToRadians);
+    const float sin_a = std::sin(angle * core::kDegreesToRadians);
     const core::vec2 corners[4] = {{b.left, b.top}, {b.right, b.top}, {b.right, b.bottom}, {b.left, b.bottom}};
     core::rect turned(position.x, position.y, position.x, position.y);
     for (int c = 0; c < 4; ++c) {
@@ -562,7 +561,7 @@ bool CLabel::HitTest(float x, float y, unsigned alpha_threshold) {
   float py = y - position.y - _text_offset.y;
   const float angle = GetAngle();
   if (angle != 0.0f) {
-    const float back = (360.0f - angle) * kDegreesToRadians;
+    const float back = (360.0f - angle) * core::kDegreesToRadians;
     const float cos_a = std::cos(back);
     const float sin_a = std::sin(back);
     const float rx = px * cos_a - py * sin_a;

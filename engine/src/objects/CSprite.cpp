@@ -11,7 +11,6 @@ namespace zant {
 
 namespace {
 
-constexpr float kDegreesToRadians = 3.14159265358979f / 180.0f;
 constexpr int kAllDirty = 0x1F;
 
 uint32_t WithAlpha(uint32_t colour, uint32_t alpha) { return (colour & 0x00FFFFFFu) | (alpha << 24); }
@@ -274,7 +273,7 @@ void CSprite::RebuildQuad() {
     }
   }
   if ((_dirty & (DIRTY_ZOOM | DIRTY_ANGLE)) != 0 && angle != 0.0f) {
-    const float c = std::cos(angle * kDegreesToRadians), s = std::sin(angle * kDegreesToRadians);
+    const float c = std::cos(angle * core::kDegreesToRadians), s = std::sin(angle * core::kDegreesToRadians);
     const core::rect& r = _scaled_rect;
     _corners[0] = Turn(r.left, r.top, c, s);
     _corners[1] = Turn(r.right, r.top, c, s);
@@ -370,7 +369,7 @@ bool CSprite::TexelHit(float x, float y, int alpha_threshold) {
   const float angle = GetAngle();
   // Turned back for any angle: the quad turns by negative angles too.
   if (angle != 0.0f) {
-    const float radians = -angle * kDegreesToRadians;
+    const float radians = -angle * core::kDegreesToRadians;
     const core::vec2 back = Turn(px, py, std::cos(radians), std::sin(radians));
     px = back.x;
     py = back.y;

@@ -21,16 +21,8 @@
 namespace zant::platform {
 namespace {
 
-constexpr Argb kOpaque = 0xFF000000u;
-
 void SetReason(std::string* why, const std::string& text) {
   if (why != nullptr) *why = text;
-}
-
-template <typename Object>
-std::unique_ptr<Object> Fail(DeviceResult* result, DeviceResult why) {
-  if (result != nullptr) *result = why;
-  return nullptr;
 }
 
 GLclampf Channel(Argb colour, int shift) { return static_cast<GLclampf>((colour >> shift) & 0xFFu) / 255.0f; }
@@ -268,15 +260,15 @@ std::unique_ptr<IDeviceTexture> CGlGraphicsDevice::CreateTexture(int width, int 
                                                                   DeviceResult* result) {
   if (!_model.HasDevice() || width <= 0 || height <= 0 || levels < 0 || !CMemoryTexture::IsSupportedFormat(format) ||
       ((usage & kUsageRenderTarget) != 0 && pool != kPoolDefault)) {
-    return Fail<IDeviceTexture>(result, DeviceResult::InvalidCall);
+    return FailCreation<IDeviceTexture>(result, DeviceResult::InvalidCall);
   }
-  if (!MakeCurrent()) return Fail<IDeviceTexture>(result, DeviceResult::DriverError);
+  if (!MakeCurrent()) return FailCreation<IDeviceTexture>(result, DeviceResult::DriverError);
   GLint max_size = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_size);
-  if (width > max_size || height > max_size) return Fail<IDeviceTexture>(result, DeviceResult::InvalidCall);
+  if (width > max_size || height > max_size) return FailCreation<IDeviceTexture>(result, DeviceResult::InvalidCall);
   auto texture = std::make_unique<CGlTexture>(*this, width, height, levels, usage, format, pool);
   if (!gl::ReportGlErrors("creating a texture", __FILE__, __LINE__)) {
-    return Fail<IDeviceTexture>(result, DeviceResult::OutOfMemory);
+    return FailCreation<IDeviceTexture>(result, DeviceResult::OutOfMemory);
   }
   if (texture->IsRenderTarget()) {
     const GLuint framebuffer = texture->Framebuffer(0);
@@ -284,7 +276,7 @@ std::unique_ptr<IDeviceTexture> CGlGraphicsDevice::CreateTexture(int width, int 
     _gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
     if (framebuffer == 0 || status != GL_FRAMEBUFFER_COMPLETE) {
       std::fprintf(stderr, "OpenGL device: a %dx%d render target is incomplete (0x%04X)\n", width, height, status);
-      return Fail<IDeviceTexture>(result, DeviceResult::NotAvailable);
+      return FailCreation<IDeviceTexture>(result, DeviceResult::NotAvailable);
     }
   }
   if (result != nullptr) *result = DeviceResult::Ok;
@@ -294,12 +286,12 @@ std::unique_ptr<IDeviceTexture> CGlGraphicsDevice::CreateTexture(int width, int 
 std::unique_ptr<IDeviceSurface> CGlGraphicsDevice::CreateDepthStencilSurface(int width, int height, uint32_t format,
                                                                              DeviceResult* result) {
   if (!_model.HasDevice() || width <= 0 || height <= 0 || (format != kFormatD24S8 && format != kFormatD16)) {
-    return Fail<IDeviceSurface>(result, DeviceResult::InvalidCall);
+    return FailCreation<IDeviceSurface>(result, DeviceResult::InvalidCall);
   }
-  if (!MakeCurrent()) return Fail<IDeviceSurface>(result, DeviceResult::DriverError);
+  if (!MakeCurrent()) return FailCreation<IDeviceSurface>(result, DeviceResult::DriverError);
   auto surface = std::make_unique<CGlDepthSurface>(*this, width, height, format);
   if (!gl::ReportGlErrors("creating a depth surface", __FILE__, __LINE__)) {
-    return Fail<IDeviceSurface>(result, DeviceResult::OutOfMemory);
+    return FailCreation<IDeviceSurface>(result, DeviceResult::OutOfMemory);
   }
   if (result != nullptr) *result = DeviceResult::Ok;
   return surface;
@@ -307,14 +299,14 @@ std::unique_ptr<IDeviceSurface> CGlGraphicsDevice::CreateDepthStencilSurface(int
 
 std::unique_ptr<IDeviceVertexBuffer> CGlGraphicsDevice::CreateVertexBuffer(uint32_t size, uint32_t usage, uint32_t fvf,
                                                                            uint32_t pool, DeviceResult* result) {
-  if (!_model.HasDevice() || size == 0) return Fail<IDeviceVertexBuffer>(result, DeviceResult::InvalidCall);
+  if (!_model.HasDevice() || size == 0) return FailCreation<IDeviceVertexBuffer>(result, DeviceResult::InvalidCall);
   if (result != nullptr) *result = DeviceResult::Ok;
   return std::make_unique<CMemoryVertexBuffer>(_model.Link(), size, usage, fvf, pool);
 }
 
 std::unique_ptr<IDeviceIndexBuffer> CGlGraphicsDevice::CreateIndexBuffer(uint32_t size, uint32_t usage, uint32_t pool,
                                                                          DeviceResult* result) {
-  if (!_model.HasDevice() || size == 0) return Fail<IDeviceIndexBuffer>(result, DeviceResult::InvalidCall);
+  if (!_model.HasDevice() || size == 0) return FailCreation<IDeviceIndexBuffer>(result, DeviceResult::InvalidCall);
   if (result != nullptr) *result = DeviceResult::Ok;
   return std::make_unique<CMemoryIndexBuffer>(_model.Link(), size, usage, pool);
 }
@@ -695,7 +687,7 @@ bool CGlGraphicsDevice::ReadBackBuffer(PixelImage& image) {
     for (int x = 0; x < image.width; ++x) {
       const int dx = std::clamp(static_cast<int>(p.offset_x + (x + 0.5f) * p.scale), 0, drawable.width - 1);
       image.pixels[static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)] =
-          pixels[row + static_cast<size_t>(dx)] | kOpaque;
+          pixels[row + static_cast<size_t>(dx)] | kAlphaOpaque;
     }
   }
   return true;

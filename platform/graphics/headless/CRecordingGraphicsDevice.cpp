@@ -10,14 +10,6 @@
 namespace zant::platform {
 namespace {
 
-constexpr Argb kOpaque = 0xFF000000u;
-
-template <typename Object>
-std::unique_ptr<Object> Fail(DeviceResult* result, DeviceResult why) {
-  if (result != nullptr) *result = why;
-  return nullptr;
-}
-
 // Fills the rectangle of `viewport` in an image of `width` pixels a row.
 void FillRect(uint32_t* pixels, int width, const Viewport& viewport, uint32_t value) {
   for (int y = viewport.y; y < viewport.y + viewport.height; ++y) {
@@ -43,7 +35,7 @@ CRecordingGraphicsDevice::CRecordingGraphicsDevice(WindowSize drawable, IPlatfor
   _back_buffer.width = std::max(drawable.width, 0);
   _back_buffer.height = std::max(drawable.height, 0);
   _back_buffer.pixels.assign(static_cast<size_t>(_back_buffer.width) * static_cast<size_t>(_back_buffer.height),
-                             kOpaque);
+                             kAlphaOpaque);
   _model.Link()->backend = this;
   _model.Link()->on_lock = [this](const LockCall& call, DeviceResult result) { Record(LockCall(call), result); };
 }
@@ -100,7 +92,7 @@ void CRecordingGraphicsDevice::MakeSurfaces(const PresentParameters& parameters)
   }
   _back_buffer.width = width;
   _back_buffer.height = height;
-  _back_buffer.pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), kOpaque);
+  _back_buffer.pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), kAlphaOpaque);
   if (_window != nullptr) _window->SetBackBufferSize({width, height});
 }
 
@@ -145,7 +137,7 @@ std::unique_ptr<IDeviceTexture> CRecordingGraphicsDevice::CreateTexture(int widt
     why = DeviceResult::InvalidCall;
   }
   Record(CreateTextureCall{width, height, levels, usage, format, pool}, why);
-  if (why != DeviceResult::Ok) return Fail<IDeviceTexture>(result, why);
+  if (why != DeviceResult::Ok) return FailCreation<IDeviceTexture>(result, why);
   if (result != nullptr) *result = DeviceResult::Ok;
   return std::make_unique<CMemoryTexture>(_model.Link(), width, height, levels, usage, format, pool);
 }
@@ -158,7 +150,7 @@ std::unique_ptr<IDeviceSurface> CRecordingGraphicsDevice::CreateDepthStencilSurf
     why = DeviceResult::InvalidCall;
   }
   Record(CreateDepthStencilSurfaceCall{width, height, format}, why);
-  if (why != DeviceResult::Ok) return Fail<IDeviceSurface>(result, why);
+  if (why != DeviceResult::Ok) return FailCreation<IDeviceSurface>(result, why);
   if (result != nullptr) *result = DeviceResult::Ok;
   return std::make_unique<CMemorySurface>(
       _model.Link(), SurfaceDesc{format, kUsageDepthStencil, kPoolDefault, width, height}, nullptr, 0, false);
@@ -169,7 +161,7 @@ std::unique_ptr<IDeviceVertexBuffer> CRecordingGraphicsDevice::CreateVertexBuffe
                                                                                   DeviceResult* result) {
   const DeviceResult why = !_model.HasDevice() || size == 0 ? DeviceResult::InvalidCall : DeviceResult::Ok;
   Record(CreateVertexBufferCall{size, usage, fvf, pool}, why);
-  if (why != DeviceResult::Ok) return Fail<IDeviceVertexBuffer>(result, why);
+  if (why != DeviceResult::Ok) return FailCreation<IDeviceVertexBuffer>(result, why);
   if (result != nullptr) *result = DeviceResult::Ok;
   return std::make_unique<CMemoryVertexBuffer>(_model.Link(), size, usage, fvf, pool);
 }
@@ -178,7 +170,7 @@ std::unique_ptr<IDeviceIndexBuffer> CRecordingGraphicsDevice::CreateIndexBuffer(
                                                                                 uint32_t pool, DeviceResult* result) {
   const DeviceResult why = !_model.HasDevice() || size == 0 ? DeviceResult::InvalidCall : DeviceResult::Ok;
   Record(CreateIndexBufferCall{size, usage, pool}, why);
-  if (why != DeviceResult::Ok) return Fail<IDeviceIndexBuffer>(result, why);
+  if (why != DeviceResult::Ok) return FailCreation<IDeviceIndexBuffer>(result, why);
   if (result != nullptr) *result = DeviceResult::Ok;
   return std::make_unique<CMemoryIndexBuffer>(_model.Link(), size, usage, pool);
 }
@@ -251,11 +243,11 @@ DeviceResult CRecordingGraphicsDevice::Clear(uint32_t flags, Argb colour, float 
   if (allowed == DeviceResult::Ok && (flags & kClearTarget) != 0) {
     const DeviceState& state = _model.State();
     if (state.target == _back_buffer_surface.get()) {
-      FillRect(_back_buffer.pixels.data(), _back_buffer.width, state.viewport, colour | kOpaque);
+      FillRect(_back_buffer.pixels.data(), _back_buffer.width, state.viewport, colour | kAlphaOpaque);
     } else if (auto* surface = dynamic_cast<CMemorySurface*>(state.target); surface && surface->Texture()) {
       CMemoryTexture* texture = surface->Texture();
       // The pixels are BGRA bytes, so one 0xAARRGGBB value per pixel on this little-endian machine.
-      const Argb value = texture->Format() == kFormatX8R8G8B8 ? colour | kOpaque : colour;
+      const Argb value = texture->Format() == kFormatX8R8G8B8 ? colour | kAlphaOpaque : colour;
       FillRect(reinterpret_cast<uint32_t*>(texture->Pixels(0)), texture->Width(0), state.viewport, value);
     }
   }

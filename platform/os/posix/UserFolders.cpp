@@ -35,7 +35,7 @@ std::string XdgHome(const char* variable, const char* fallback) {
   return set.empty() ? BelowHome(fallback) : set;
 }
 
-bool IsDirectory(const std::string& path) {
+bool IsFolder(const std::string& path) {
   struct stat info {};
   return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
@@ -109,7 +109,7 @@ std::string DocumentsFolder() {
 
 bool MakeFolderPath(const std::string& path, mode_t mode) {
   if (path.empty()) return false;
-  if (IsDirectory(path)) return true;
+  if (IsFolder(path)) return true;
   // Each level in turn, from the top: an existing one is fine.
   size_t at = 0;
   while (at != std::string::npos) {
@@ -118,7 +118,7 @@ bool MakeFolderPath(const std::string& path, mode_t mode) {
     if (level.empty() || level.back() == '/') continue;
     if (mkdir(level.c_str(), mode) != 0 && errno != EEXIST) return false;
   }
-  return IsDirectory(path);
+  return IsFolder(path);
 }
 
 std::string EnsureFolder(const std::string& path, mode_t mode) {

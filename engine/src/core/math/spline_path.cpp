@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "core/math.h"
 #include "core/math/segment_search.h"
 #include "kernel/kernel.h"
 
@@ -11,7 +12,6 @@ namespace zant::core {
 
 namespace {
 
-constexpr float kDegreesToRadians = 0.017453292f;
 constexpr float kMinTolerance = 0.001f;
 
 float Distance(const vec2& a, const vec2& b) { return std::hypot(b.x - a.x, b.y - a.y); }

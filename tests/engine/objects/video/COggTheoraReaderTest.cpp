@@ -16,9 +16,6 @@ using tools::TestVideoFrame;
 using tools::TestVideoDesc;
 using Step = COggTheoraReader::Step;
 
-constexpr uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, kWhite = 0xFFFFFFFF,
-                   kYellow = 0xFFFFFF00, kBlack = 0xFF000000;
-
 // The converted picture, rows in picture order (the converter writes them upside down).
 std::vector<uint32_t> Pixels(const YuvPicture& picture) {
   std::vector<uint32_t> texture(static_cast<size_t>(picture.width) * picture.height);

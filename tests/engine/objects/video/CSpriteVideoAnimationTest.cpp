@@ -19,8 +19,6 @@ namespace {
 
 using tools::TestVideoDesc;
 
-constexpr uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, kWhite = 0xFFFFFFFF,
-                   kBlack = 0xFF000000, kYellow = 0xFFFFFF00;
 constexpr uint32_t kOwnColour = 0xFF336699;
 
 class VideoAnimation : public SpriteFixture, protected VideoClips {

@@ -26,6 +26,10 @@ public:
 // A clip of frames, each a top colour above a bottom colour.
 tools::TestVideoDesc ClipOf(int width, int height, std::vector<tools::TestVideoFrame> frames);
 
+// The colours the test clips are painted in.
+constexpr uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, kWhite = 0xFFFFFFFF,
+                   kYellow = 0xFFFFFF00, kBlack = 0xFF000000;
+
 // The colour's channel (16 red, 8 green, 0 blue).
 inline int Channel(uint32_t colour, int shift) { return static_cast<int>((colour >> shift) & 0xFF); }
 // The largest difference of the red, green and blue channels.

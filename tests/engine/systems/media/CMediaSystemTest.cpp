@@ -8,13 +8,7 @@
 namespace zant::test {
 namespace {
 
-using Strings = std::vector<std::string>;
 const Strings kClickLoad = {"LoadSound(click.wav)", "click.wav SetMaxChannels(4)", "click.wav SetDefaults(100,0,1)"};
-
-Strings With(Strings first, const Strings& then) {
-  first.insert(first.end(), then.begin(), then.end());
-  return first;
-}
 
 using CMediaSystemTest = MediaFixture;
 

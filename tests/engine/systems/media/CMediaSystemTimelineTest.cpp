@@ -10,7 +10,6 @@
 namespace zant::test {
 namespace {
 
-using Strings = std::vector<std::string>;
 using Action = std::function<void(IMedia&)>;
 
 struct Expect {
@@ -61,11 +60,6 @@ Action All(std::vector<Action> actions) {
 
 const Strings kNone;
 const Strings kDuckLoad = {"LoadSound(duck.wav)", "duck.wav SetMaxChannels(4)", "duck.wav SetDefaults(100,0,1)"};
-
-Strings With(Strings first, const Strings& then) {
-  first.insert(first.end(), then.begin(), then.end());
-  return first;
-}
 
 const std::vector<Scenario> kScenarios = {
     {"fade-in to the music's own volume",

@@ -22,6 +22,14 @@
 
 namespace zant::test {
 
+using Strings = std::vector<std::string>;
+
+// The calls of `first` and then those of `then`.
+inline Strings With(Strings first, const Strings& then) {
+  first.insert(first.end(), then.begin(), then.end());
+  return first;
+}
+
 class MediaRig {
 public:
   // Musics "a" at 80, "b" at 20, "c" at 80. Samples "click" (no ducking), "duck" (to 30

@@ -12,13 +12,13 @@ namespace {
 
 using namespace zant::platform;
 
-constexpr uint32_t kWindow = 3;
+constexpr uint32_t kTranslatorWindow = 3;
 
-SyntheticSdlEvent Down(const std::string& key, uint8_t mods = 0, bool repeat = false) {
-  return MakeSdlKey(kWindow, true, key, mods, repeat);
+SyntheticSdlEvent KeyDown(const std::string& key, uint8_t mods = 0, bool repeat = false) {
+  return MakeSdlKey(kTranslatorWindow, true, key, mods, repeat);
 }
-SyntheticSdlEvent Up(const std::string& key, uint8_t mods = 0) { return MakeSdlKey(kWindow, false, key, mods); }
-SyntheticSdlEvent Text(const std::string& utf8) { return MakeSdlText(kWindow, utf8); }
+SyntheticSdlEvent KeyUp(const std::string& key, uint8_t mods = 0) { return MakeSdlKey(kTranslatorWindow, false, key, mods); }
+SyntheticSdlEvent Typed(const std::string& utf8) { return MakeSdlText(kTranslatorWindow, utf8); }
 
 struct CharacterCase {
   const char* name;
@@ -48,22 +48,22 @@ INSTANTIATE_TEST_SUITE_P(
     Table, CharacterTranslation,
     ::testing::Values(
         CharacterCase{"LettersThenBackspace",
-                      {Down("A"), Text("a"), Up("A"), Down("B"), Text("b"), Up("B"), Down("Backspace")},
+                      {KeyDown("A"), Typed("a"), KeyUp("A"), KeyDown("B"), Typed("b"), KeyUp("B"), KeyDown("Backspace")},
                       {97, 98, 8}},
-        CharacterCase{"ControlKeys", {Down("Return"), Down("Keypad Enter"), Down("Tab"), Down("Escape")},
+        CharacterCase{"ControlKeys", {KeyDown("Return"), KeyDown("Keypad Enter"), KeyDown("Tab"), KeyDown("Escape")},
                       {13, 13, 9, 27}},
         CharacterCase{"BackspaceRepeats",
-                      {Down("Backspace"), Down("Backspace", 0, true), Down("Backspace", 0, true), Up("Backspace")},
+                      {KeyDown("Backspace"), KeyDown("Backspace", 0, true), KeyDown("Backspace", 0, true), KeyUp("Backspace")},
                       {8, 8, 8}},
-        CharacterCase{"AltReturn", {Down("Left Alt", kModAlt), Down("Return", kModAlt)}, {}},
+        CharacterCase{"AltReturn", {KeyDown("Left Alt", kModAlt), KeyDown("Return", kModAlt)}, {}},
         CharacterCase{"AltLetterTextIsSwallowedUntilAltIsUp",
-                      {Down("X", kModAlt), Text("x"), Up("X", kModAlt), Down("Y"), Text("y")},
+                      {KeyDown("X", kModAlt), Typed("x"), KeyUp("X", kModAlt), KeyDown("Y"), Typed("y")},
                       {121}},
-        CharacterCase{"AltGrTypes", {Down("Right Alt", kModAltGr), Down("Q", kModAltGr), Text("@")}, {64}},
-        CharacterCase{"AccentAndEuro", {Text("\xC3\xA9\xE2\x82\xAC")}, {0xE9, 0x20AC}},
-        CharacterCase{"Emoji", {Text("\xF0\x9F\x98\x80")}, {}},
-        CharacterCase{"CtrlA", {Down("Left Ctrl", kModCtrl), Down("A", kModCtrl)}, {}},
-        CharacterCase{"MalformedUtf8IsDropped", {Text("\xFFz\xC3"), Text("\xC0\xAFk"), Text("\xED\xA0\x80q")},
+        CharacterCase{"AltGrTypes", {KeyDown("Right Alt", kModAltGr), KeyDown("Q", kModAltGr), Typed("@")}, {64}},
+        CharacterCase{"AccentAndEuro", {Typed("\xC3\xA9\xE2\x82\xAC")}, {0xE9, 0x20AC}},
+        CharacterCase{"Emoji", {Typed("\xF0\x9F\x98\x80")}, {}},
+        CharacterCase{"CtrlA", {KeyDown("Left Ctrl", kModCtrl), KeyDown("A", kModCtrl)}, {}},
+        CharacterCase{"MalformedUtf8IsDropped", {Typed("\xFFz\xC3"), Typed("\xC0\xAFk"), Typed("\xED\xA0\x80q")},
                       {'z', 'k', 'q'}}),
     [](const ::testing::TestParamInfo<CharacterCase>& info) { return std::string(info.param.name); });
 
@@ -71,11 +71,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CharacterTranslation, RecordsCarryTheKeyAndItsRepeat) {
   CSdlCharacterTranslator translator;
   std::vector<TypedKey> typed;
-  translator.Translate(Down("Keypad Enter", 0, true).Get(), typed);
-  translator.Translate(Down("Left Alt", kModAlt).Get(), typed);
-  translator.Translate(Up("Left Alt").Get(), typed);
-  translator.Translate(Down("Help").Get(), typed);  // not in the set-1 table
-  translator.Translate(Text("a").Get(), typed);
+  translator.Translate(KeyDown("Keypad Enter", 0, true).Get(), typed);
+  translator.Translate(KeyDown("Left Alt", kModAlt).Get(), typed);
+  translator.Translate(KeyUp("Left Alt").Get(), typed);
+  translator.Translate(KeyDown("Help").Get(), typed);  // not in the set-1 table
+  translator.Translate(Typed("a").Get(), typed);
   ASSERT_EQ(typed.size(), 3u);
   EXPECT_EQ(typed[0].scan_code, 0x1C);
   EXPECT_TRUE(typed[0].extended);
@@ -90,9 +90,9 @@ TEST(CharacterTranslation, RecordsCarryTheKeyAndItsRepeat) {
 TEST(CharacterTranslation, ForgettingAltDeliversTheNextText) {
   CSdlCharacterTranslator translator;
   std::vector<TypedKey> typed;
-  translator.Translate(Down("Tab", kModAlt).Get(), typed);
+  translator.Translate(KeyDown("Tab", kModAlt).Get(), typed);
   translator.ForgetAlt();
-  translator.Translate(Text("q").Get(), typed);
+  translator.Translate(Typed("q").Get(), typed);
   ASSERT_EQ(typed.size(), 2u);
   EXPECT_EQ(typed[1].character, 'q');
 }

@@ -8,14 +8,14 @@ namespace {
 
 std::unique_ptr<platform::IPlatformAudio> MakeRealAudio() { return platform::CreateAudio(platform::Backend::Real); }
 
-audio_factory g_factory = &MakeRealAudio;
+audio_factory g_audio_factory = &MakeRealAudio;
 
 }  // namespace
 
-void SetAudioFactory(audio_factory factory) { g_factory = factory != nullptr ? factory : &MakeRealAudio; }
+void SetAudioFactory(audio_factory factory) { g_audio_factory = factory != nullptr ? factory : &MakeRealAudio; }
 
-audio_factory GetAudioFactory() { return g_factory; }
+audio_factory GetAudioFactory() { return g_audio_factory; }
 
-std::unique_ptr<platform::IPlatformAudio> MakeAudio() { return g_factory(); }
+std::unique_ptr<platform::IPlatformAudio> MakeAudio() { return g_audio_factory(); }
 
 }  // namespace zant::kernel_impl

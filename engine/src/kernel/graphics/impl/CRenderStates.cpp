@@ -8,7 +8,7 @@ namespace {
 
 using namespace platform;
 
-constexpr int kOpDisable = 1;
+constexpr int kStageOpDisable = 1;
 
 uint32_t Value(bool v) { return v ? 1u : 0u; }
 uint32_t Value(int v) { return static_cast<uint32_t>(v); }
@@ -248,12 +248,12 @@ void CRenderStates::Apply(const RenderState& state) {
       if (old_value != new_value) SendSampler(s, type, Value(new_value));
     };
     stage_if(kTssColorOp, c.color_op[s], r.color_op[s]);
-    if (r.color_op[s] != kOpDisable) {
+    if (r.color_op[s] != kStageOpDisable) {
       stage_if(kTssColorArg1, c.color_arg1[s], r.color_arg1[s]);
       stage_if(kTssColorArg2, c.color_arg2[s], r.color_arg2[s]);
     }
     stage_if(kTssAlphaOp, c.alpha_op[s], r.alpha_op[s]);
-    if (r.alpha_op[s] != kOpDisable) {
+    if (r.alpha_op[s] != kStageOpDisable) {
       stage_if(kTssAlphaArg1, c.alpha_arg1[s], r.alpha_arg1[s]);
       stage_if(kTssAlphaArg2, c.alpha_arg2[s], r.alpha_arg2[s]);
     }
