@@ -1,36 +1,43 @@
 #!/usr/bin/env bash
 # The include check on small trees of its own: each forbidden include, alone in an
 # otherwise clean tree, must fail the check and be named; the clean tree must pass.
+# The cases run side by side, each in a tree of its own.
 # Usage: check_platform_includes_test.sh CHECK_SCRIPT WORK_DIR
 set -uo pipefail
 check=$1
 work=$2
+rm -rf "$work"
 
 clean_tree() {
-  rm -rf "$work/tree"
-  mkdir -p "$work/tree/platform/window/sdl" "$work/tree/engine/src" "$work/tree/tests"
-  printf '#include <SDL.h>\n#include <SDL_opengl.h>\n' >"$work/tree/platform/window/sdl/CSdlWindow.cpp"
+  mkdir -p "$1/platform/window/sdl" "$1/engine/src" "$1/tests"
+  printf '#include <SDL.h>\n#include <SDL_opengl.h>\n' >"$1/platform/window/sdl/CSdlWindow.cpp"
   printf '#include "platform/window/IPlatformWindow.h"\n#include <string>\n// #include <SDL.h>\n' \
-    >"$work/tree/engine/src/Uses.cpp"
-  printf 'Build notes mention #include <SDL.h> in prose.\n' >"$work/tree/tests/notes.md"
+    >"$1/engine/src/Uses.cpp"
+  printf 'Build notes mention #include <SDL.h> in prose.\n' >"$1/tests/notes.md"
 }
 
-failures=0
-report() { echo "FAIL: $*"; failures=$((failures + 1)); }
+# Prints nothing when the case behaved, else why not.
+clean_case() {
+  clean_tree "$work/clean"
+  output=$(bash "$check" "$work/clean" 2>&1) || echo "FAIL: a clean tree failed the check: $output"
+}
+forbidden_case() {  # TREE FILE LINE
+  clean_tree "$1"
+  mkdir -p "$(dirname "$1/$2")"
+  printf '%s\n' "$3" >"$1/$2"
+  if output=$(bash "$check" "$1" 2>&1); then
+    echo "FAIL: '$3' in $2 passed the check"
+  elif ! grep -q "^$2:1:" <<<"$output"; then
+    echo "FAIL: '$3' in $2 failed the check without naming the file: $output"
+  fi
+}
 
-clean_tree
-if ! output=$(bash "$check" "$work/tree" 2>&1); then report "a clean tree failed the check: $output"; fi
-
+clean_case >"$work.0" &
+n=0
 # file|line
 while IFS='|' read -r file line; do
-  clean_tree
-  mkdir -p "$(dirname "$work/tree/$file")"
-  printf '%s\n' "$line" >"$work/tree/$file"
-  if output=$(bash "$check" "$work/tree" 2>&1); then
-    report "'$line' in $file passed the check"
-  elif ! grep -q "^$file:1:" <<<"$output"; then
-    report "'$line' in $file failed the check without naming the file: $output"
-  fi
+  n=$((n + 1))
+  forbidden_case "$work/case$n" "$file" "$line" >"$work.$n" &
 done <<'CASES'
 engine/src/a.cpp|#include <SDL.h>
 engine/inc/b.h|#include "SDL_opengl.h"
@@ -41,6 +48,12 @@ bench/f.cpp|#include <EGL/egl.h>
 engine/src/g.inl|#include <KHR/khrplatform.h>
 platform_extra/h.cpp|#include <SDL.h>
 CASES
+wait
 
-[ "$failures" -eq 0 ] || exit 1
+failures=$(cat "$work".[0-9]*)
+rm -f "$work".[0-9]*
+if [ -n "$failures" ]; then
+  printf '%s\n' "$failures"
+  exit 1
+fi
 echo "include check: every case behaved"
