@@ -5,6 +5,16 @@ include(GoogleTest)
 # The suites that the sanitizer build (make test-asan) builds and runs.
 add_custom_target(zant_sanitized_suites)
 
+# GoogleTest and GoogleMock are most of what a test unit parses: every suite reuses one
+# precompiled header of them and the standard headers the suites use most.
+option(ZANT_TEST_PCH "Precompile the test framework's headers once for every suite" ON)
+if(ZANT_TEST_PCH)
+  add_library(zant_test_pch OBJECT ${CMAKE_CURRENT_LIST_DIR}/TestPch.cpp)
+  target_link_libraries(zant_test_pch PRIVATE GTest::gmock GTest::gtest zant_warnings)
+  target_precompile_headers(zant_test_pch PRIVATE
+    <gtest/gtest.h> <gmock/gmock.h> <algorithm> <cstdint> <functional> <map> <memory> <string> <vector>)
+endif()
+
 # zant_test_suite(<target> LABEL <label> [SANITIZED] [LIBS <libs>...])
 # Sources are added with target_sources() from the area's subfolders. SANITIZED
 # suites (core and parsers of outside input) also run under ASan and UBSan, where
@@ -13,6 +23,9 @@ function(zant_test_suite target)
   cmake_parse_arguments(ARG "SANITIZED" "LABEL" "LIBS" ${ARGN})
   add_executable(${target})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} zant_test_support GTest::gmock GTest::gtest_main zant_warnings)
+  if(ZANT_TEST_PCH)
+    target_precompile_headers(${target} REUSE_FROM zant_test_pch)
+  endif()
   if(ARG_SANITIZED)
     add_dependencies(zant_sanitized_suites ${target})
   elseif(ZANT_SANITIZE)
