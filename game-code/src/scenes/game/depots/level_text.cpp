@@ -1,8 +1,9 @@
 #include "scenes/game/depots/level_text.h"
 
-#include <locale>
-#include <map>
-#include <sstream>
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <utility>
 
 #include "core/convert.h"
 #include "core/parse.h"
@@ -44,30 +45,45 @@ private:
   unsigned _position = 0;
 };
 
-// Attribute writers: name="value" and one blank.
+// Attribute writers: name="value" and one blank. Numbers go through to_chars, which
+// never looks at a locale: integers in decimal, floats as the C locale's %g prints them.
 class LevelTextWriter {
 public:
-  LevelTextWriter() {
-    _out.imbue(std::locale::classic());
-    _out.precision(6);
-  }
+  LevelTextWriter() { _text.reserve(16384); }
   LevelTextWriter& Raw(const char* text) {
-    _out << text;
+    _text += text;
     return *this;
   }
-  LevelTextWriter& Int(const char* name, int value) {
-    _out << name << "=\"" << value << "\" ";
+  LevelTextWriter& Number(int value) {
+    char digits[16];
+    const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
+    _text.append(digits, end.ptr);
     return *this;
   }
-  LevelTextWriter& Float(const char* name, float value) {
-    _out << name << "=\"" << value << "\" ";
+  LevelTextWriter& Number(float value) {
+    // Whole numbers below a million print as %g prints them, with the integer conversion.
+    if (value > -1e6f && value < 1e6f && value == std::trunc(value) && !(value == 0 && std::signbit(value)))
+      return Number(static_cast<int>(value));
+    char digits[32];
+    const std::to_chars_result end =
+        std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, 6);
+    _text.append(digits, end.ptr);
     return *this;
   }
-  std::string Text() const { return _out.str(); }
-  std::ostream& Stream() { return _out; }
+  template <class T>
+  LevelTextWriter& Attribute(const char* name, T value) {
+    _text += name;
+    _text += "=\"";
+    Number(value);
+    _text += "\" ";
+    return *this;
+  }
+  LevelTextWriter& Int(const char* name, int value) { return Attribute(name, value); }
+  LevelTextWriter& Float(const char* name, float value) { return Attribute(name, value); }
+  std::string& Text() { return _text; }
 
 private:
-  std::ostringstream _out;
+  std::string _text;
 };
 
 }  // namespace
@@ -132,17 +148,21 @@ bool ReadLevelData(const zant::CXmlNode& level, LevelData& out) {
   out.pos_x = field.GetAttributeFloat("pos_x", 0.0f);
   out.pos_y = field.GetAttributeFloat("pos_y", 0.0f);
 
-  std::map<long long, LevelCellData> by_index;
+  // In document order, then by index; of two cells at one place the later one stays.
+  std::vector<std::pair<long long, LevelCellData>> cells;
   ForEachLevelCell(field, out.width, out.height,
                    [&](int x, int y, const zant::CXmlNode& tile, const zant::CXmlNode& ball) {
-                     LevelCellData& cell = by_index[static_cast<long long>(y) * out.width + x];
+                     LevelCellData cell;
                      cell.x = x;
                      cell.y = y;
                      cell.tile = ReadLevelTile(tile);
                      cell.ball = ReadLevelBall(ball);
+                     cells.emplace_back(static_cast<long long>(y) * out.width + x, cell);
                    });
-  out.cells.reserve(by_index.size());
-  for (const auto& entry : by_index) out.cells.push_back(entry.second);
+  std::stable_sort(cells.begin(), cells.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  out.cells.reserve(cells.size());
+  for (size_t i = 0; i < cells.size(); ++i)
+    if (i + 1 == cells.size() || cells[i + 1].first != cells[i].first) out.cells.push_back(cells[i].second);
   return true;
 }
 
@@ -150,10 +170,10 @@ std::string WriteLevelText(const LevelData& data) {
   LevelTextWriter out;
   out.Raw("<?xml version=\"1.0\" ?>\n<Level>\n<Settings ");
   out.Float("play_time", data.play_time).Int("allow_ball_types", data.allow_ball_types);
-  out.Stream() << "start_level_emitter_offset = \"" << data.emitter_offset_x << ' ' << data.emitter_offset_y << "\" ";
-  out.Stream() << "use_ball_types=\"";
-  for (const int type : data.use_ball_types) out.Stream() << type << ' ';
-  out.Stream() << "\" ";
+  out.Raw("start_level_emitter_offset = \"").Number(data.emitter_offset_x).Raw(" ").Number(data.emitter_offset_y);
+  out.Raw("\" use_ball_types=\"");
+  for (const int type : data.use_ball_types) out.Number(type).Raw(" ");
+  out.Raw("\" ");
   out.Int("puzzle_ball_power", data.puzzle_ball_power)
       .Float("puzzle_ball_probability", data.puzzle_ball_probability)
       .Float("puzzle_ball_probability_at_start", data.puzzle_ball_probability_at_start);
@@ -183,7 +203,7 @@ std::string WriteLevelText(const LevelData& data) {
     out.Raw(" /> </Cell>\n");
   }
   out.Raw("</Field>\n</Level>");
-  return out.Text();
+  return std::move(out.Text());
 }
 
 bool CheckLevelDocument(const zant::CXmlNode& level, std::string& reason) {
