@@ -3,12 +3,15 @@
 #include <clocale>
 #include <cstdlib>
 #include <locale>
+#include <memory>
 #include <string>
 
 #include "scenes/game/depots/depot_providers.h"
 #include "scenes/game/depots/level_text.h"
 #include "support/DebugCapture.h"
 #include "support/GameDepotFixture.h"
+#include "support/ScopedEnv.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -159,30 +162,39 @@ TEST(LevelTextTest, FloatsPrintAsPercentG) {
   }
 }
 
+// Both the C and the C++ global locale with a decimal comma; without an installed one,
+// one is built for the test with localedef.
 TEST(LevelTextTest, ADecimalCommaLocaleChangesNothing) {
-  std::locale comma;
-  bool installed = false;
-  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8"}) {
-    try {
-      comma = std::locale(name);
-      installed = true;
+  test::TempFolder folder;
+  std::unique_ptr<test::ScopedEnv> locale_path;
+  std::string name;
+  for (const char* comma : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"})
+    if (std::setlocale(LC_ALL, comma)) {
+      name = comma;
       break;
-    } catch (const std::runtime_error&) {
+    }
+  if (name.empty()) {
+    const std::string command = "localedef -i de_DE -f UTF-8 '" + folder.Path() + "/de_DE.UTF-8' >/dev/null 2>&1";
+    if (std::system(command.c_str()) != -1) {
+      locale_path = std::make_unique<test::ScopedEnv>("LOCPATH", folder.Path().c_str());
+      if (std::setlocale(LC_ALL, "de_DE.UTF-8")) name = "de_DE.UTF-8";
     }
   }
-  // Without an installed comma locale, one that only changes the decimal point.
+  // At least the C++ side, with a facet that only changes the decimal point.
   struct CommaPoint : std::numpunct<char> {
     char do_decimal_point() const override { return ','; }
   };
-  if (!installed) comma = std::locale(std::locale::classic(), new CommaPoint);
+  std::locale comma(std::locale::classic(), new CommaPoint);
+  if (!name.empty()) comma = std::locale(name.c_str());
   const std::locale previous = std::locale::global(comma);
-  if (installed) std::setlocale(LC_ALL, std::locale().name().c_str());
+  if (!name.empty()) std::setlocale(LC_ALL, name.c_str());
   const std::string text = WriteLevelText(GoldenRecord());
   const LevelData back = Read(text);
   std::locale::global(previous);
   std::setlocale(LC_ALL, "C");
   EXPECT_EQ(text, kGolden);
   EXPECT_EQ(back.puzzle_ball_probability, 2.5f);
+  if (name.empty()) GTEST_SKIP() << "no C locale with a decimal comma could be had; the C++ one was checked";
 }
 
 class CheckLevelDocumentTest : public test::GameDepotTest {};
