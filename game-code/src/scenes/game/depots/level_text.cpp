@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "core/convert.h"
@@ -47,43 +48,49 @@ private:
 
 // Attribute writers: name="value" and one blank. Numbers go through to_chars, which
 // never looks at a locale: integers in decimal, floats as the C locale's %g prints them.
+// The text is written through a cursor into room reserved ahead, a cell at a time.
 class LevelTextWriter {
 public:
-  LevelTextWriter() { _text.reserve(16384); }
-  LevelTextWriter& Raw(const char* text) {
-    _text += text;
+  // Room for whatever one element writes.
+  static constexpr size_t kElementRoom = 512;
+
+  explicit LevelTextWriter(size_t expected) : _text(expected + kElementRoom, '\0') {}
+
+  // Makes sure another element fits.
+  void Reserve() {
+    if (_text.size() - _size < kElementRoom) _text.resize(_text.size() * 2 + kElementRoom);
+  }
+  template <size_t N>
+  LevelTextWriter& Raw(const char (&text)[N]) {
+    std::memcpy(&_text[_size], text, N - 1);
+    _size += N - 1;
     return *this;
   }
   LevelTextWriter& Number(int value) {
-    char digits[16];
-    const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
-    _text.append(digits, end.ptr);
+    _size = static_cast<size_t>(std::to_chars(&_text[_size], &_text[_size] + 16, value).ptr - _text.data());
     return *this;
   }
   LevelTextWriter& Number(float value) {
     // Whole numbers below a million print as %g prints them, with the integer conversion.
     if (value > -1e6f && value < 1e6f && value == std::trunc(value) && !(value == 0 && std::signbit(value)))
       return Number(static_cast<int>(value));
-    char digits[32];
-    const std::to_chars_result end =
-        std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, 6);
-    _text.append(digits, end.ptr);
+    _size = static_cast<size_t>(
+        std::to_chars(&_text[_size], &_text[_size] + 32, value, std::chars_format::general, 6).ptr - _text.data());
     return *this;
   }
-  template <class T>
-  LevelTextWriter& Attribute(const char* name, T value) {
-    _text += name;
-    _text += "=\"";
-    Number(value);
-    _text += "\" ";
+  template <size_t N, class T>
+  LevelTextWriter& Attribute(const char (&name)[N], T value) {
+    Raw(name).Raw("=\"").Number(value).Raw("\" ");
     return *this;
   }
-  LevelTextWriter& Int(const char* name, int value) { return Attribute(name, value); }
-  LevelTextWriter& Float(const char* name, float value) { return Attribute(name, value); }
-  std::string& Text() { return _text; }
+  std::string Finish() {
+    _text.resize(_size);
+    return std::move(_text);
+  }
 
 private:
   std::string _text;
+  size_t _size = 0;
 };
 
 }  // namespace
@@ -167,43 +174,51 @@ bool ReadLevelData(const zant::CXmlNode& level, LevelData& out) {
 }
 
 std::string WriteLevelText(const LevelData& data) {
-  LevelTextWriter out;
+  LevelTextWriter out(data.puzzles.size() * 40 + data.cells.size() * 160);
   out.Raw("<?xml version=\"1.0\" ?>\n<Level>\n<Settings ");
-  out.Float("play_time", data.play_time).Int("allow_ball_types", data.allow_ball_types);
+  out.Attribute("play_time", data.play_time).Attribute("allow_ball_types", data.allow_ball_types);
   out.Raw("start_level_emitter_offset = \"").Number(data.emitter_offset_x).Raw(" ").Number(data.emitter_offset_y);
   out.Raw("\" use_ball_types=\"");
-  for (const int type : data.use_ball_types) out.Number(type).Raw(" ");
-  out.Raw("\" ");
-  out.Int("puzzle_ball_power", data.puzzle_ball_power)
-      .Float("puzzle_ball_probability", data.puzzle_ball_probability)
-      .Float("puzzle_ball_probability_at_start", data.puzzle_ball_probability_at_start);
+  for (const int type : data.use_ball_types) {
+    out.Reserve();
+    out.Number(type).Raw(" ");
+  }
+  out.Reserve();
+  out.Raw("\" ")
+      .Attribute("puzzle_ball_power", data.puzzle_ball_power)
+      .Attribute("puzzle_ball_probability", data.puzzle_ball_probability)
+      .Attribute("puzzle_ball_probability_at_start", data.puzzle_ball_probability_at_start);
   out.Raw("/>\n<Puzzles>\n");
   for (const PuzzleLook& look : data.puzzles) {
-    out.Raw("<Puzzle ").Int("tile", look.tile).Float("angle", look.angle).Raw("/>\n");
+    out.Reserve();
+    out.Raw("<Puzzle ").Attribute("tile", look.tile).Attribute("angle", look.angle).Raw("/>\n");
   }
+  out.Reserve();
   out.Raw("</Puzzles>\n<Field ");
-  out.Int("width", data.width).Int("height", data.height).Float("pos_x", data.pos_x).Float("pos_y", data.pos_y);
-  out.Raw(">\n");
+  out.Attribute("width", data.width).Attribute("height", data.height);
+  out.Attribute("pos_x", data.pos_x).Attribute("pos_y", data.pos_y).Raw(">\n");
   for (const LevelCellData& cell : data.cells) {
-    out.Raw("<Cell ").Int("x", cell.x).Int("y", cell.y).Raw(">\n");
+    out.Reserve();
+    out.Raw("<Cell ").Attribute("x", cell.x).Attribute("y", cell.y).Raw(">\n");
     if (cell.tile.type != -1) {
-      out.Raw("<Tile ").Int("type", cell.tile.type);
-      if (cell.tile.angle != 0) out.Float("angle", cell.tile.angle);
-      if (cell.tile.puzzle_count != 0) out.Int("puzzle_count", cell.tile.puzzle_count);
+      out.Raw("<Tile ").Attribute("type", cell.tile.type);
+      if (cell.tile.angle != 0) out.Attribute("angle", cell.tile.angle);
+      if (cell.tile.puzzle_count != 0) out.Attribute("puzzle_count", cell.tile.puzzle_count);
       out.Raw("/>\n");
     }
     const LevelBallData& ball = cell.ball;
     out.Raw("<Ball ");
-    if (ball.chip_type != -1) out.Int("type", ball.chip_type);
-    if (ball.active) out.Int("active", 1);
-    if (ball.generator) out.Int("generator", 1);
-    if (ball.disable) out.Int("disable", 1);
-    if (ball.freeze != 0) out.Int("freeze", ball.freeze);
-    if (ball.lock != 0) out.Int("lock", ball.lock);
+    if (ball.chip_type != -1) out.Attribute("type", ball.chip_type);
+    if (ball.active) out.Raw("active=\"1\" ");
+    if (ball.generator) out.Raw("generator=\"1\" ");
+    if (ball.disable) out.Raw("disable=\"1\" ");
+    if (ball.freeze != 0) out.Attribute("freeze", ball.freeze);
+    if (ball.lock != 0) out.Attribute("lock", ball.lock);
     out.Raw(" /> </Cell>\n");
   }
+  out.Reserve();
   out.Raw("</Field>\n</Level>");
-  return std::move(out.Text());
+  return out.Finish();
 }
 
 bool CheckLevelDocument(const zant::CXmlNode& level, std::string& reason) {
