@@ -16,7 +16,7 @@ namespace {
 
 const char* const kContentDifficulties[] = {"Easy", "Normal", "Hard"};
 
-std::vector<std::string> FilesOfMode(const CXmlNode& mode) {
+std::vector<std::string> ContentFilesOfMode(const CXmlNode& mode) {
   const CGameModeDepot depot(mode);
   std::vector<std::string> files;
   for (unsigned level = 1; level <= depot.GetLevelCount(); ++level) files.push_back(depot.GetLevelFile(level));
@@ -116,7 +116,7 @@ void CheckCupIds(const CXmlNode& settings, const LevelOpener&, std::vector<std::
 }
 
 void CheckExtrasLevels(const CXmlNode& settings, const LevelOpener&, std::vector<std::string>& problems) {
-  if (FilesOfMode(settings.GetChild("Extras")).empty())
+  if (ContentFilesOfMode(settings.GetChild("Extras")).empty())
     problems.push_back("Extras: the level list is empty; the chip choice divides by its length");
 }
 
@@ -192,7 +192,7 @@ std::vector<std::string> ListedLevelFiles(const CXmlNode& settings) {
   std::vector<std::string> files;
   std::set<std::string> seen;
   for (const char* mode : {"Adventure", "Blitz", "Extras"})
-    for (const std::string& file : FilesOfMode(settings.GetChild(mode)))
+    for (const std::string& file : ContentFilesOfMode(settings.GetChild(mode)))
       if (seen.insert(file).second) files.push_back(file);
   const CGameModeDepot adventure(settings.GetChild("Adventure"));
   const CXmlNodeList levels = settings.GetChild("Tourney").GetChild("Levels").GetNodes("Level");

@@ -27,7 +27,7 @@ float TourneyPlayTimeOf(int adv_level) {
 }
 
 // Absurd times in the content can make the range infinite; a table never holds NaN.
-float FloorOfRandom(float lo, float hi) {
+float TourneyFloorOfRandom(float lo, float hi) {
   const float time = std::floor(zant::core::RandomFloat(lo, hi));
   return std::isfinite(time) ? time : 0.0f;
 }
@@ -168,13 +168,13 @@ void CGameTourneyDepot::MakeDefaultHiscores(HiscoreTables& tables) {
         const long long n = static_cast<long long>(counts.gold) + counts.silver + counts.bronze;
         float time;
         if (TakesTourneyMedal(counts.gold, n, c))
-          time = FloorOfRandom(level.ace_time + 1, level.gold_time);
+          time = TourneyFloorOfRandom(level.ace_time + 1, level.gold_time);
         else if (TakesTourneyMedal(counts.silver, n, c))
-          time = FloorOfRandom(level.gold_time + 1, level.silver_time);
+          time = TourneyFloorOfRandom(level.gold_time + 1, level.silver_time);
         else if (TakesTourneyMedal(counts.bronze, n, c))
-          time = FloorOfRandom(level.silver_time + 1, level.bronze_time);
+          time = TourneyFloorOfRandom(level.silver_time + 1, level.bronze_time);
         else
-          time = FloorOfRandom(bronze + 1, slowest);
+          time = TourneyFloorOfRandom(bronze + 1, slowest);
         list.push_back({bot.uuid, bot.name, time});
         worst = std::max(worst, time);
       }
@@ -182,7 +182,7 @@ void CGameTourneyDepot::MakeDefaultHiscores(HiscoreTables& tables) {
       // Without bots there is no one to pad with.
       while (!bots.empty() && list.size() < static_cast<size_t>(results_per_level)) {
         const TourneyBot& bot = bots[static_cast<size_t>(zant::core::Random(0, static_cast<int>(bots.size()) - 1))];
-        list.push_back({bot.uuid, bot.name, FloorOfRandom(worst + 1, std::max(play_time, 1.2f * worst))});
+        list.push_back({bot.uuid, bot.name, TourneyFloorOfRandom(worst + 1, std::max(play_time, 1.2f * worst))});
       }
       std::stable_sort(list.begin(), list.end(),
                        [](const HiscoreTimeRecord& a, const HiscoreTimeRecord& b) { return a.time < b.time; });

@@ -10,7 +10,7 @@ namespace {
 
 using namespace zant;
 
-const std::string kEmpty = "Settings/Scenes/Game/Levels/level_empty.xml";
+const std::string kCommonEmptyLevel = "Settings/Scenes/Game/Levels/level_empty.xml";
 
 // Each mode's scoring differs so the answer shows which depot was asked.
 std::string ModeXml(const char* name, const char* folder, int levels, int match) {
@@ -70,12 +70,12 @@ TEST_F(CommonDepotTest, ForwardsEveryModeToItsDepot) {
     bool series_ball;
   };
   const Case cases[] = {
-      {GAME_MODE_ANY, 0, kEmpty, 0, 0, 0, 0, false},
+      {GAME_MODE_ANY, 0, kCommonEmptyLevel, 0, 0, 0, 0, false},
       {GAME_MODE_ADVENTURE, 5, "adv/l2", 2, 3, 32, 42, true},
       {GAME_MODE_TOURNEY, 5, "adv/l2", 3, 4, 33, 43, true},  // adventure levels, own scoring
       {GAME_MODE_BLITZ, 3, "blz/l2", 4, 5, 34, 44, true},
       {GAME_MODE_EXTRAS, 2, "ext/l2", 5, 6, 35, 45, true},
-      {GAME_MODE_PUZZLE, 0, kEmpty, 0, 0, 0, 0, false},
+      {GAME_MODE_PUZZLE, 0, kCommonEmptyLevel, 0, 0, 0, 0, false},
   };
   for (const Case& c : cases) {
     player->game_mode = c.mode;
@@ -110,7 +110,7 @@ TEST_F(CommonDepotTest, AMissingModeDepotAnswersLikeModeZero) {
   DestroyExtrasDepot();
   player->game_mode = GAME_MODE_EXTRAS;
   EXPECT_EQ(common.GetLevelCount(), 0u);
-  EXPECT_EQ(common.GetLevelFile(1), kEmpty);
+  EXPECT_EQ(common.GetLevelFile(1), kCommonEmptyLevel);
   EXPECT_EQ(common.GetMatchMultiplier(3), 0);
   EXPECT_FALSE(common.IsMatchSeriesPrizeBall(45));
 }
@@ -118,7 +118,7 @@ TEST_F(CommonDepotTest, AMissingModeDepotAnswersLikeModeZero) {
 TEST_F(CommonDepotTest, WithoutAPlayerTheModeIsZero) {
   SetPlayerRecord(nullptr);
   EXPECT_EQ(common.GetLevelCount(), 0u);
-  EXPECT_EQ(common.GetLevelFile(1), kEmpty);
+  EXPECT_EQ(common.GetLevelFile(1), kCommonEmptyLevel);
   EXPECT_EQ(common.GetLevelFile(1, GAME_MODE_ADVENTURE), "adv/l1");
   EXPECT_EQ(common.GetComboMultiplier(2), 0);
 }

@@ -53,7 +53,7 @@ LevelData GoldenRecord() {
   return data;
 }
 
-LevelData Read(const std::string& text) {
+LevelData ReadLevelFixture(const std::string& text) {
   LevelData data;
   EXPECT_TRUE(ReadLevelData(test::XmlRoot(text), data)) << text;
   return data;
@@ -78,9 +78,9 @@ TEST(LevelTextTest, ReadingAndWritingAgainGivesTheSameTextAndRecord) {
       "<Cell x='1' y='0'><Tile type='1'/><Ball active='1' disable='1'/></Cell>"
       "<Cell x='2' y='0'><Ball active='1' type='3'/></Cell>"
       "</Field></Level>";
-  const LevelData first = Read(source);
+  const LevelData first = ReadLevelFixture(source);
   const std::string text = WriteLevelText(first);
-  const LevelData second = Read(text);
+  const LevelData second = ReadLevelFixture(text);
   EXPECT_EQ(WriteLevelText(second), text);
   ASSERT_EQ(second.cells.size(), first.cells.size());
   for (size_t i = 0; i < first.cells.size(); ++i) {
@@ -138,11 +138,11 @@ TEST(LevelTextTest, CellRows) {
        "<Ball type=\"5\" active=\"1\" generator=\"1\" disable=\"1\" freeze=\"2\" lock=\"1\"  /> </Cell>\n"},
   };
   for (const Case& c : cases) {
-    const LevelData data = Read(std::string("<Level><Field width='3' height='3'>") + c.cells + "</Field></Level>");
+    const LevelData data = ReadLevelFixture(std::string("<Level><Field width='3' height='3'>") + c.cells + "</Field></Level>");
     EXPECT_EQ(CellsOf(WriteLevelText(data)), c.written) << c.what;
   }
   // A cell the record does not hold is not written.
-  LevelData data = Read("<Level><Field width='3' height='3'><Cell><Tile type='1'/></Cell></Field></Level>");
+  LevelData data = ReadLevelFixture("<Level><Field width='3' height='3'><Cell><Tile type='1'/></Cell></Field></Level>");
   data.cells.clear();
   EXPECT_EQ(CellsOf(WriteLevelText(data)), "");
 }
@@ -178,7 +178,7 @@ TEST(LevelTextTest, ADecimalCommaLocaleChangesNothing) {
   const std::locale previous = std::locale::global(comma);
   if (!name.empty()) std::setlocale(LC_ALL, name.c_str());
   const std::string text = WriteLevelText(GoldenRecord());
-  const LevelData back = Read(text);
+  const LevelData back = ReadLevelFixture(text);
   std::locale::global(previous);
   std::setlocale(LC_ALL, "C");
   EXPECT_EQ(text, kGolden);

@@ -13,7 +13,7 @@ namespace {
 
 using namespace zant;
 
-const std::string kEmpty = "Settings/Scenes/Game/Levels/level_empty.xml";
+const std::string kModeEmptyLevel = "Settings/Scenes/Game/Levels/level_empty.xml";
 
 CGameModeDepot ModeOf(const std::string& inner) { return CGameModeDepot(test::XmlRoot("<Mode>" + inner + "</Mode>")); }
 
@@ -41,14 +41,14 @@ TEST(ModeDepotTest, LevelFilesByNumber) {
   };
   const Case cases[] = {
       {"id 0 and missing id take no place", plain, 2, "f/b"},
-      {"level 0", plain, 0, kEmpty},
+      {"level 0", plain, 0, kModeEmptyLevel},
       {"first", plain, 1, "f/a"},
-      {"past the end", plain, 4, kEmpty},
-      {"level -1", plain, static_cast<unsigned>(-1), kEmpty},
+      {"past the end", plain, 4, kModeEmptyLevel},
+      {"level -1", plain, static_cast<unsigned>(-1), kModeEmptyLevel},
       {"cycled level 5 is the second", cycled, 5, "f/b"},
-      {"cycled level 0", cycled, 0, kEmpty},
+      {"cycled level 0", cycled, 0, kModeEmptyLevel},
       {"cycled level -1: 4294967294 mod 3", cycled, static_cast<unsigned>(-1), "f/c"},
-      {"cycled with an empty list", cycled_empty, 5, kEmpty},
+      {"cycled with an empty list", cycled_empty, 5, kModeEmptyLevel},
   };
   for (const Case& c : cases) EXPECT_EQ(c.depot.GetLevelFile(c.level), c.file) << c.what;
   EXPECT_EQ(plain.GetLevelCount(), 3u);
