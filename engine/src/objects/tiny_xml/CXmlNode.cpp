@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "core/convert.h"
 #include "core/parse.h"
@@ -29,6 +30,17 @@ auto ReadInCLocale(Read read) {
   return value;
 }
 
+// A bare element name ("Cell") selects the node's children of that name, which a walk
+// over the children finds without evaluating a query: readers that step through a
+// document element by element ask this once per element.
+bool IsPlainChildName(const char* xpath) {
+  const auto is_start = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
+  if (!is_start(xpath[0])) return false;
+  for (const char* c = xpath + 1; *c; ++c)
+    if (!is_start(*c) && !(*c >= '0' && *c <= '9') && *c != '-' && *c != '.') return false;
+  return true;
+}
+
 }  // namespace
 
 CXmlNode::CXmlNode(std::shared_ptr<CXmlNode_Impl> impl) : _impl(std::move(impl)) {}
@@ -37,13 +49,26 @@ bool CXmlNode::IsValid() const { return _impl && _impl->_element; }
 
 CXmlNodeList CXmlNode::GetNodes(const char* xpath) const {
   if (!IsValid() || !xpath) return CXmlNodeList();
+  if (IsPlainChildName(xpath)) {
+    std::vector<pugi::xml_node> children;
+    for (pugi::xml_node child = _impl->_element.child(xpath); child; child = child.next_sibling(xpath))
+      if (child.type() == pugi::node_element) children.push_back(child);
+    return CXmlNodeList(std::make_shared<CXmlNodeList_Impl>(_impl->_document, std::move(children)));
+  }
   return CXmlNodeList(std::make_shared<CXmlNodeList_Impl>(
       _impl->_document, xml_impl::SelectElements(_impl->_element, xml_impl::NodeExpression(xpath))));
 }
 
 CXmlNodeList CXmlNode::GetNodes(const std::string& xpath) const { return GetNodes(xpath.c_str()); }
 
-CXmlNode CXmlNode::GetNode(const char* xpath) const { return GetNodes(xpath).GetNode(0); }
+CXmlNode CXmlNode::GetNode(const char* xpath) const {
+  if (IsValid() && xpath && IsPlainChildName(xpath)) {
+    for (pugi::xml_node child = _impl->_element.child(xpath); child; child = child.next_sibling(xpath))
+      if (child.type() == pugi::node_element) return CXmlNode(std::make_shared<CXmlNode_Impl>(_impl->_document, child));
+    return CXmlNode();
+  }
+  return GetNodes(xpath).GetNode(0);
+}
 
 CXmlNode CXmlNode::GetNode(const std::string& xpath) const { return GetNode(xpath.c_str()); }
 

@@ -284,3 +284,24 @@ TEST(CXmlNodeTextTest, FirstChildTextOrCdataVerbatimElseEmpty) {
     EXPECT_EQ(c.text, file.GetNode(std::string("Strings/String[@alias='") + c.alias + "']").GetText()) << c.alias;
   EXPECT_EQ("", CXmlNode().GetText());
 }
+
+namespace {
+
+// A bare name is answered by walking the children; it must select what the XPath step
+// child::name selects: elements only, in document order, never deeper ones.
+TEST(CXmlNodeChildNameTest, ABareNameSelectsTheChildElementsOfThatName) {
+  const zant::CXmlFile file(
+      "<R><Cell a='1'><Cell a='deep'/></Cell><!--Cell--><Other/><Cell a='2'/><Cell-2.x a='3'/></R>", true);
+  const zant::CXmlNode root = file.GetNode("R");
+  const zant::CXmlNodeList cells = root.GetNodes("Cell");
+  ASSERT_EQ(cells.GetCount(), 2u);
+  EXPECT_EQ(cells.GetNode(0).GetAttribute("a"), "1");
+  EXPECT_EQ(cells.GetNode(1).GetAttribute("a"), "2");
+  EXPECT_EQ(root.GetNode("Cell").GetAttribute("a"), "1");
+  EXPECT_EQ(root.GetChild("Cell-2.x").GetAttribute("a"), "3");
+  EXPECT_FALSE(root.GetNode("Missing").IsValid());
+  EXPECT_EQ(root.GetNodes("Missing").GetCount(), 0u);
+  EXPECT_EQ(root.GetNodes("Cell[2]").GetNode(0).GetAttribute("a"), "2");  // still a query
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
-// kernel::log for resdump: keeps the error, warning and debug lines (the caches report
-// content problems at those levels) so the dump can end with them; writes no file.
+// kernel::log for the tools on the headless kernel: keeps the error, warning and debug
+// lines (the caches report content problems at those levels) so a tool can end with
+// them; writes no file.
 #pragma once
 
 #include <cstdarg>
@@ -9,7 +10,7 @@
 #include "core/singleton.h"
 #include "kernel/log/ILogManager.h"
 
-namespace zant::resdump {
+namespace zant::tools {
 
 class ListingLog : public ILog,
                    public core::singleton_provider<ListingLog, kernel_impl::ILogManager>,
@@ -45,4 +46,4 @@ private:
 
 core::singleton_ptr<kernel_impl::ILogManager> CreateListingLog();
 
-}  // namespace zant::resdump
+}  // namespace zant::tools

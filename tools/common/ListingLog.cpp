@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace zant::resdump {
+namespace zant::tools {
 
 // Only the sum is kept: the tool reads the lines themselves.
 unsigned ListingLog::GetCount(int index) const { return index >= 7 ? static_cast<unsigned>(_lines.size()) : 0; }
@@ -37,4 +37,4 @@ core::singleton_ptr<kernel_impl::ILogManager> CreateListingLog() {
   return core::singleton<ListingLog>::Create<kernel_impl::ILogManager>();
 }
 
-}  // namespace zant::resdump
+}  // namespace zant::tools

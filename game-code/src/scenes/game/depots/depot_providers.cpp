@@ -1,0 +1,63 @@
+#include "scenes/game/depots/depot_providers.h"
+
+#include "objects/CXmlNode.h"
+#include "scenes/game/depots/game_data_adventure.h"
+#include "scenes/game/depots/game_data_blitz.h"
+#include "scenes/game/depots/game_data_common.h"
+#include "scenes/game/depots/game_data_extras.h"
+#include "scenes/game/depots/game_data_level.h"
+#include "scenes/game/depots/game_data_tourney.h"
+#include "utils/depot_provider.h"
+
+namespace {
+
+DepotDestroyProbe g_depot_destroy_probe = nullptr;
+
+// A holder that tells the probe which depot it destroys.
+template <class T>
+class named_depot_provider : public zant::depot_provider<T> {
+public:
+  explicit constexpr named_depot_provider(const char* type_name) : _type_name(type_name) {}
+  ~named_depot_provider() override { Destroy(); }
+
+  void Destroy() override {
+    if (this->instance && g_depot_destroy_probe) g_depot_destroy_probe(_type_name);
+    zant::depot_provider<T>::Destroy();
+  }
+
+private:
+  const char* _type_name;
+};
+
+// In the order the game's destroy step empties them.
+named_depot_provider<CGameCommonDepot> g_common_depot_holder("CGameCommonDepot");
+named_depot_provider<CGameAdventureDepot> g_adventure_depot_holder("CGameAdventureDepot");
+named_depot_provider<CGameBlitzDepot> g_blitz_depot_holder("CGameBlitzDepot");
+named_depot_provider<CGameTourneyDepot> g_tourney_depot_holder("CGameTourneyDepot");
+named_depot_provider<CGameExtrasDepot> g_extras_depot_holder("CGameExtrasDepot");
+named_depot_provider<CLevelDepot> g_level_depot_holder("CLevelDepot");
+
+}  // namespace
+
+CGameCommonDepot* GetCommonDepot() { return g_common_depot_holder.instance; }
+CGameAdventureDepot* GetAdventureDepot() { return g_adventure_depot_holder.instance; }
+CGameBlitzDepot* GetBlitzDepot() { return g_blitz_depot_holder.instance; }
+CGameTourneyDepot* GetTourneyDepot() { return g_tourney_depot_holder.instance; }
+CGameExtrasDepot* GetExtrasDepot() { return g_extras_depot_holder.instance; }
+CLevelDepot* GetLevelDepot() { return g_level_depot_holder.instance; }
+
+void CreateCommonDepot(const zant::CXmlNode& node) { g_common_depot_holder.Create(node); }
+void CreateAdventureDepot(const zant::CXmlNode& node) { g_adventure_depot_holder.Create(node); }
+void CreateBlitzDepot(const zant::CXmlNode& node) { g_blitz_depot_holder.Create(node); }
+void CreateTourneyDepot(const zant::CXmlNode& node) { g_tourney_depot_holder.Create(node); }
+void CreateExtrasDepot(const zant::CXmlNode& node) { g_extras_depot_holder.Create(node); }
+void CreateLevelDepot(const zant::CXmlNode& node) { g_level_depot_holder.Create(node); }
+
+void DestroyCommonDepot() { g_common_depot_holder.Destroy(); }
+void DestroyAdventureDepot() { g_adventure_depot_holder.Destroy(); }
+void DestroyBlitzDepot() { g_blitz_depot_holder.Destroy(); }
+void DestroyTourneyDepot() { g_tourney_depot_holder.Destroy(); }
+void DestroyExtrasDepot() { g_extras_depot_holder.Destroy(); }
+void DestroyLevelDepot() { g_level_depot_holder.Destroy(); }
+
+void SetDepotDestroyProbe(DepotDestroyProbe probe) { g_depot_destroy_probe = probe; }

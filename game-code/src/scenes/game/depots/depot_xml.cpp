@@ -1,0 +1,41 @@
+#include "scenes/game/depots/depot_xml.h"
+
+#include <cmath>
+
+#include "kernel/kernel.h"
+#include "objects/CXmlNode.h"
+#include "objects/CXmlNodeList.h"
+
+void ReadResourceAmount(const zant::CXmlNode& node, ResourceAmount& out) {
+  out.type = node.GetAttributeInt("type", 0);
+  out.amount = node.GetAttributeInt("amount", 0);
+}
+
+bool LoadResourceList(const zant::CXmlNode& node, std::vector<ResourceAmount>& out) {
+  out.clear();
+  if (!node.IsValid()) return false;
+  const zant::CXmlNodeList list = node.GetNodes("Resource");
+  out.resize(list.GetCount());
+  for (unsigned i = 0; i < list.GetCount(); ++i) ReadResourceAmount(list.GetNode(i), out[i]);
+  return true;
+}
+
+bool LoadCellPowerList(const zant::CXmlNode& node, std::vector<CellPower>& out) {
+  out.clear();
+  const zant::CXmlNodeList list = node.GetNodes("Cell");
+  for (unsigned i = 0; i < list.GetCount(); ++i) {
+    const zant::CXmlNode cell = list.GetNode(i);
+    out.push_back({cell.GetAttributeInt("dx", 0), cell.GetAttributeInt("dy", 0), cell.GetAttributeInt("power", 0)});
+  }
+  return !out.empty();
+}
+
+const char* const kGameSettingsFile = "Settings/Scenes/Game/game_settings.xml";
+
+float ReadFiniteFloat(const zant::CXmlNode& node, const char* name, float def, const char* where) {
+  const float value = node.GetAttributeFloat(name, def);
+  if (std::isfinite(value)) return value;
+  if (zant::kernel::IsLogAlive())
+    zant::kernel::log->Warning("%s: %s '%s' is not a finite number; it counts as 0.", kGameSettingsFile, where, name);
+  return 0.0f;
+}

@@ -1,0 +1,123 @@
+#include "scenes/game/depots/game_data_level.h"
+
+#include <cstdint>
+
+#include "core/failure.h"
+#include "objects/CXmlNode.h"
+#include "scenes/game/depots/depot_providers.h"
+#include "scenes/game/depots/game_data_common.h"
+
+namespace {
+
+const PuzzleLook kNoPuzzleLook{-1, 0.0f};
+
+}  // namespace
+
+CLevelDepot::CLevelDepot(const zant::CXmlNode& node) { Load(node); }
+
+void CLevelDepot::Load(const zant::CXmlNode& node) {
+  _puzzles = ReadLevelPuzzles(node);
+
+  const zant::CXmlNode field = node.GetChild("Field");
+  _field_width = field.GetAttributeInt("width", 0);
+  _field_height = field.GetAttributeInt("height", 0);
+  if (!(_field_width >= 3 && _field_height >= 3))
+    zant::core::ReportFailure(zant::core::failure_crash, true, __FILE__, __LINE__,
+                              "_field_width >= 3 && _field_height >= 3");
+  const uint64_t cells = static_cast<uint64_t>(_field_width) * static_cast<uint64_t>(_field_height);
+  _cell_count = static_cast<unsigned>(cells);
+  _field_pos = {field.GetAttributeFloat("pos_x", 0.0f), field.GetAttributeFloat("pos_y", 0.0f)};
+
+  const zant::CXmlNode settings = node.GetChild("Settings");
+  _play_time = settings.GetAttributeFloat("play_time", 0.0f);
+  _allow_bonus_types = 1;
+  _allow_ball_types = settings.GetAttributeInt("allow_ball_types", 4);
+  _puzzle_ball_probability = settings.GetAttributeFloat("puzzle_ball_probability", 0.0f);
+  _puzzle_ball_probability_at_start = settings.GetAttributeFloat("puzzle_ball_probability_at_start", 0.0f);
+  _puzzle_ball_power = settings.GetAttributeInt("puzzle_ball_power", 0);
+
+  // Without the common depot the level takes the common settings' own defaults.
+  const CGameCommonDepot* common = GetCommonDepot();
+  _cell_width = common ? common->cell_w : 36.0f;
+  _cell_height = common ? common->cell_h : 36.0f;
+  if (!(_cell_width != 0 && _cell_height != 0))
+    zant::core::ReportFailure(zant::core::failure_crash, true, __FILE__, __LINE__,
+                              "_cell_width != 0 && _cell_height != 0");
+
+  _field_center = {_cell_width * _field_width / 2 + _field_pos.x, _cell_height * _field_height / 2 + _field_pos.y};
+  _area_center = _field_center;
+}
+
+int CLevelDepot::GetCellAt(float x, float y) const {
+  const float dx = x - _field_pos.x;
+  const float dy = y - _field_pos.y;
+  if (!(dx >= 0) || dx >= _field_width * _cell_width || !(dy >= 0) || dy >= _field_height * _cell_height) return -1;
+  int column = static_cast<int>(dx / _cell_width);
+  int row = static_cast<int>(dy / _cell_height);
+  // A quotient rounded up onto the far edge stays in the last column or row.
+  if (column >= _field_width) column = _field_width - 1;
+  if (row >= _field_height) row = _field_height - 1;
+  return column + row * _field_width;
+}
+
+int CLevelDepot::GetCellIndex(int column, int row) const {
+  if (column < 0 || column >= _field_width || row < 0 || row >= _field_height) return -1;
+  return column + row * _field_width;
+}
+
+void CLevelDepot::OffsetField(const zant::core::vec2& delta) {
+  _field_pos.x += delta.x;
+  _field_pos.y += delta.y;
+}
+
+zant::core::vec2 CLevelDepot::GetCellCenter(unsigned index) const {
+  zant::core::vec2 center;
+  GetCellCenterXY(index, center.x, center.y);
+  return center;
+}
+
+bool CLevelDepot::GetCellCenterXY(unsigned index, float& x, float& y) const {
+  if (index >= _cell_count) return false;
+  const unsigned width = static_cast<unsigned>(_field_width);
+  x = _cell_width * (static_cast<float>(index % width) + 0.5f) + _field_pos.x;
+  y = _cell_height * (static_cast<float>(index / width) + 0.5f) + _field_pos.y;
+  return true;
+}
+
+zant::core::vec2 CLevelDepot::GetCellCorner(unsigned index) const {
+  if (index >= _cell_count) return zant::core::vec2();
+  const unsigned width = static_cast<unsigned>(_field_width);
+  return {_cell_width * static_cast<float>(index % width) + _field_pos.x,
+          _cell_height * static_cast<float>(index / width) + _field_pos.y};
+}
+
+zant::core::point CLevelDepot::GetCellCoords(unsigned index) const {
+  zant::core::point coords;
+  GetCellCoordsXY(index, coords.x, coords.y);
+  return coords;
+}
+
+bool CLevelDepot::GetCellCoordsXY(unsigned index, int& column, int& row) const {
+  if (index >= _cell_count) return false;
+  const unsigned width = static_cast<unsigned>(_field_width);
+  column = static_cast<int>(index % width);
+  row = static_cast<int>(index / width);
+  return true;
+}
+
+HintArrowData CLevelDepot::GetCellPlacement(unsigned index) const {
+  HintArrowData placement(1);
+  if (GetCellCenterXY(index, placement.x, placement.y)) {
+    placement.has_position = true;
+    placement.width = 180.0f;
+    placement.height = 180.0f;
+  }
+  return placement;
+}
+
+const PuzzleLook& CLevelDepot::GetPuzzle(unsigned k) const { return k < _puzzles.size() ? _puzzles[k] : kNoPuzzleLook; }
+
+void CLevelDepot::AddPuzzleBallProbability(float delta) {
+  _puzzle_ball_probability += delta;
+  if (_puzzle_ball_probability > 0 && _puzzle_ball_power == 0) _puzzle_ball_power = 1;
+}

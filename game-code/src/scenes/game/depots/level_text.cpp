@@ -1,0 +1,259 @@
+#include "scenes/game/depots/level_text.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+#include "core/convert.h"
+#include "core/parse.h"
+#include "core/vec2.h"
+#include "kernel/kernel.h"
+#include "scenes/game/depots/depot_providers.h"
+#include "scenes/game/depots/game_data_common.h"
+
+namespace {
+
+// A read stream over a string the caller keeps alive, for the non-fatal parse.
+class LevelTextReadData : public zant::IReadData, public zant::core::referrable {
+public:
+  explicit LevelTextReadData(const std::string& text) : _text(text) {}
+
+  int AddRef() override { return referrable::AddRef(); }
+  int Release() override { return referrable::Release(); }
+  const void* GetData() override { return _text.data(); }
+  unsigned GetSize() override { return static_cast<unsigned>(_text.size()); }
+  unsigned GetPosition() override { return _position; }
+  void Cache(bool) override {}
+  bool Seek(long offset, int origin) override {
+    const long base = origin == 1 ? static_cast<long>(_position) : origin == 2 ? static_cast<long>(_text.size()) : 0;
+    const long at = base + offset;
+    if (at < 0 || at > static_cast<long>(_text.size())) return false;
+    _position = static_cast<unsigned>(at);
+    return true;
+  }
+  unsigned Read(void* destination, unsigned count) override {
+    const size_t left = _text.size() - _position;
+    const unsigned n = static_cast<unsigned>(count < left ? count : left);
+    _text.copy(static_cast<char*>(destination), n, _position);
+    _position += n;
+    return n;
+  }
+
+private:
+  const std::string& _text;
+  unsigned _position = 0;
+};
+
+// Attribute writers: name="value" and one blank. Numbers go through to_chars, which
+// never looks at a locale: integers in decimal, floats as the C locale's %g prints them.
+// The text is written through a cursor into room reserved ahead, a cell at a time.
+class LevelTextWriter {
+public:
+  // Room for whatever one element writes.
+  static constexpr size_t kElementRoom = 512;
+
+  explicit LevelTextWriter(size_t expected) : _text(expected + kElementRoom, '\0') {}
+
+  // Makes sure another element fits.
+  void Reserve() {
+    if (_text.size() - _size < kElementRoom) _text.resize(_text.size() * 2 + kElementRoom);
+  }
+  template <size_t N>
+  LevelTextWriter& Raw(const char (&text)[N]) {
+    std::memcpy(&_text[_size], text, N - 1);
+    _size += N - 1;
+    return *this;
+  }
+  LevelTextWriter& Number(int value) {
+    _size = static_cast<size_t>(std::to_chars(&_text[_size], &_text[_size] + 16, value).ptr - _text.data());
+    return *this;
+  }
+  LevelTextWriter& Number(float value) {
+    // Whole numbers below a million print as %g prints them, with the integer conversion.
+    if (value > -1e6f && value < 1e6f && value == std::trunc(value) && !(value == 0 && std::signbit(value)))
+      return Number(static_cast<int>(value));
+    _size = static_cast<size_t>(
+        std::to_chars(&_text[_size], &_text[_size] + 32, value, std::chars_format::general, 6).ptr - _text.data());
+    return *this;
+  }
+  template <size_t N, class T>
+  LevelTextWriter& Attribute(const char (&name)[N], T value) {
+    Raw(name).Raw("=\"").Number(value).Raw("\" ");
+    return *this;
+  }
+  std::string Finish() {
+    _text.resize(_size);
+    return std::move(_text);
+  }
+
+private:
+  std::string _text;
+  size_t _size = 0;
+};
+
+}  // namespace
+
+int LevelLockLayers(int lock, bool has_chip) {
+  if (!has_chip) return 0;
+  return lock < 0 || lock > 2 ? 2 : lock;
+}
+
+LevelTileData ReadLevelTile(const zant::CXmlNode& tile) {
+  LevelTileData data;
+  data.type = tile.GetAttributeInt("type", -1);
+  data.angle = tile.GetAttributeFloat("angle", 0.0f);
+  data.puzzle_count = tile.GetAttributeInt("puzzle_count", 0);
+  return data;
+}
+
+LevelBallData ReadLevelBall(const zant::CXmlNode& ball) {
+  LevelBallData data;
+  data.active = ball.GetAttributeBool("active", false);
+  data.generator = ball.GetAttributeBool("generator", false);
+  data.freeze = ball.GetAttributeInt("freeze", 0);
+  data.disable = ball.GetAttributeBool("disable", false);
+  data.chip_type = ball.GetAttributeInt("type", -1);
+  data.lock = LevelLockLayers(ball.GetAttributeInt("lock", 0), data.chip_type != -1);
+  return data;
+}
+
+std::vector<PuzzleLook> ReadLevelPuzzles(const zant::CXmlNode& level) {
+  std::vector<PuzzleLook> looks;
+  const zant::CXmlNodeList list = level.GetChild("Puzzles").GetNodes("Puzzle");
+  looks.reserve(list.GetCount());
+  for (unsigned i = 0; i < list.GetCount(); ++i) {
+    const zant::CXmlNode puzzle = list.GetNode(i);
+    looks.push_back({puzzle.GetAttributeInt("tile", 0), puzzle.GetAttributeFloat("angle", 0.0f)});
+  }
+  return looks;
+}
+
+bool ReadLevelData(const zant::CXmlNode& level, LevelData& out) {
+  out = LevelData();
+  if (!level.IsValid()) return false;
+
+  const zant::CXmlNode settings = level.GetChild("Settings");
+  out.play_time = settings.GetAttributeFloat("play_time", 0.0f);
+  out.allow_ball_types = settings.GetAttributeInt("allow_ball_types", 4);
+  const zant::core::vec2 offset = settings.GetAttributeVec2("start_level_emitter_offset", zant::core::vec2());
+  out.emitter_offset_x = offset.x;
+  out.emitter_offset_y = offset.y;
+  std::vector<std::string> pieces;
+  zant::core::Split(settings.GetAttribute("use_ball_types"), pieces, " ,");
+  for (const std::string& piece : pieces) out.use_ball_types.push_back(zant::core::StringToInt(piece));
+  out.puzzle_ball_power = settings.GetAttributeInt("puzzle_ball_power", 0);
+  out.puzzle_ball_probability = settings.GetAttributeFloat("puzzle_ball_probability", 0.0f);
+  out.puzzle_ball_probability_at_start = settings.GetAttributeFloat("puzzle_ball_probability_at_start", 0.0f);
+
+  out.puzzles = ReadLevelPuzzles(level);
+
+  const zant::CXmlNode field = level.GetChild("Field");
+  out.width = field.GetAttributeInt("width", 0);
+  out.height = field.GetAttributeInt("height", 0);
+  out.pos_x = field.GetAttributeFloat("pos_x", 0.0f);
+  out.pos_y = field.GetAttributeFloat("pos_y", 0.0f);
+
+  // In document order, then by index; of two cells at one place the later one stays.
+  std::vector<std::pair<long long, LevelCellData>> cells;
+  ForEachLevelCell(field, out.width, out.height,
+                   [&](int x, int y, const zant::CXmlNode& tile, const zant::CXmlNode& ball) {
+                     LevelCellData cell;
+                     cell.x = x;
+                     cell.y = y;
+                     cell.tile = ReadLevelTile(tile);
+                     cell.ball = ReadLevelBall(ball);
+                     cells.emplace_back(static_cast<long long>(y) * out.width + x, cell);
+                   });
+  std::stable_sort(cells.begin(), cells.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  out.cells.reserve(cells.size());
+  for (size_t i = 0; i < cells.size(); ++i)
+    if (i + 1 == cells.size() || cells[i + 1].first != cells[i].first) out.cells.push_back(cells[i].second);
+  return true;
+}
+
+std::string WriteLevelText(const LevelData& data) {
+  LevelTextWriter out(data.puzzles.size() * 40 + data.cells.size() * 160);
+  out.Raw("<?xml version=\"1.0\" ?>\n<Level>\n<Settings ");
+  out.Attribute("play_time", data.play_time).Attribute("allow_ball_types", data.allow_ball_types);
+  out.Raw("start_level_emitter_offset = \"").Number(data.emitter_offset_x).Raw(" ").Number(data.emitter_offset_y);
+  out.Raw("\" use_ball_types=\"");
+  for (const int type : data.use_ball_types) {
+    out.Reserve();
+    out.Number(type).Raw(" ");
+  }
+  out.Reserve();
+  out.Raw("\" ")
+      .Attribute("puzzle_ball_power", data.puzzle_ball_power)
+      .Attribute("puzzle_ball_probability", data.puzzle_ball_probability)
+      .Attribute("puzzle_ball_probability_at_start", data.puzzle_ball_probability_at_start);
+  out.Raw("/>\n<Puzzles>\n");
+  for (const PuzzleLook& look : data.puzzles) {
+    out.Reserve();
+    out.Raw("<Puzzle ").Attribute("tile", look.tile).Attribute("angle", look.angle).Raw("/>\n");
+  }
+  out.Reserve();
+  out.Raw("</Puzzles>\n<Field ");
+  out.Attribute("width", data.width).Attribute("height", data.height);
+  out.Attribute("pos_x", data.pos_x).Attribute("pos_y", data.pos_y).Raw(">\n");
+  for (const LevelCellData& cell : data.cells) {
+    out.Reserve();
+    out.Raw("<Cell ").Attribute("x", cell.x).Attribute("y", cell.y).Raw(">\n");
+    if (cell.tile.type != -1) {
+      out.Raw("<Tile ").Attribute("type", cell.tile.type);
+      if (cell.tile.angle != 0) out.Attribute("angle", cell.tile.angle);
+      if (cell.tile.puzzle_count != 0) out.Attribute("puzzle_count", cell.tile.puzzle_count);
+      out.Raw("/>\n");
+    }
+    const LevelBallData& ball = cell.ball;
+    out.Raw("<Ball ");
+    if (ball.chip_type != -1) out.Attribute("type", ball.chip_type);
+    if (ball.active) out.Raw("active=\"1\" ");
+    if (ball.generator) out.Raw("generator=\"1\" ");
+    if (ball.disable) out.Raw("disable=\"1\" ");
+    if (ball.freeze != 0) out.Attribute("freeze", ball.freeze);
+    if (ball.lock != 0) out.Attribute("lock", ball.lock);
+    out.Raw(" /> </Cell>\n");
+  }
+  out.Reserve();
+  out.Raw("</Field>\n</Level>");
+  return out.Finish();
+}
+
+bool CheckLevelDocument(const zant::CXmlNode& level, std::string& reason) {
+  if (!level.IsValid()) {
+    reason = "the text holds no Level element";
+    return false;
+  }
+  const zant::CXmlNode field = level.GetChild("Field");
+  if (!field.IsValid()) {
+    reason = "the level has no Field element";
+    return false;
+  }
+  const int width = field.GetAttributeInt("width", 0);
+  const int height = field.GetAttributeInt("height", 0);
+  if (width < 3 || height < 3 || width > 64 || height > 64) {
+    reason = "the field is " + std::to_string(width) + " by " + std::to_string(height) +
+             " cells; each side must be 3 to 64";
+    return false;
+  }
+  const CGameCommonDepot* common = GetCommonDepot();
+  if (common && (common->cell_w == 0 || common->cell_h == 0)) {
+    reason = "the common cell size is 0";
+    return false;
+  }
+  reason.clear();
+  return true;
+}
+
+zant::xml_file_ptr ParseLevelText(const std::string& text, std::string& reason) {
+  const zant::xml_file_ptr document(new zant::CXmlFile());
+  const zant::read_data_ptr data(new LevelTextReadData(text));
+  if (!document->LoadData("level text", data)) {
+    reason = "the level text does not parse";
+    return zant::xml_file_ptr();
+  }
+  reason.clear();
+  return document;
+}

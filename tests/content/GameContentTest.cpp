@@ -1,0 +1,205 @@
+// The shipped game content: game_settings.xml loads through the real depots without a
+// warning, every level it lists exists with its exact name and is loadable, the content
+// keeps the game content rules, and every level file is what its board makes. The rules
+// themselves are shown to fire on small fixtures, one breach each.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "GameContentRules.h"
+#include "GameDataCommands.h"
+#include "HeadlessToolKernel.h"
+#include "LevelBoard.h"
+#include "objects/CXmlFile.h"
+#include "scenes/game/depots/depot_providers.h"
+#include "scenes/game/depots/game_data_common.h"
+#include "scenes/game/depots/game_data_level.h"
+#include "scenes/game/depots/game_data_mode.h"
+#include "scenes/game/depots/level_text.h"
+
+namespace {
+
+using namespace zant;
+
+const std::string kGameData = ZANT_DATA_DIR;
+const std::string kBoards = ZANT_BOARDS_DIR;
+
+bool ExistsWithExactName(const std::string& relative) {
+  std::filesystem::path path = kGameData;
+  for (const std::filesystem::path& part : std::filesystem::path(relative)) {
+    std::error_code error;
+    bool found = false;
+    for (const auto& entry : std::filesystem::directory_iterator(path, error))
+      if (entry.path().filename() == part) found = true;
+    if (error || !found) return false;
+    path /= part;
+  }
+  return std::filesystem::is_regular_file(path);
+}
+
+std::string ReadDiskFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The root element of a text, or invalid for an empty one.
+CXmlNode RootOf(const std::string& text) {
+  if (text.empty()) return CXmlNode();
+  const xml_file_ptr document(new CXmlFile(text, true));
+  return document->GetNode("*");
+}
+
+// A level of the shipped content, only under its exact name.
+CXmlNode OpenShippedLevel(const std::string& path) {
+  return ExistsWithExactName(path) ? RootOf(ReadDiskFile(kGameData + "/" + path)) : CXmlNode();
+}
+
+class GameContentTest : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    kernel = std::make_unique<tools::HeadlessToolKernel>("game-content");
+    std::string error;
+    ASSERT_TRUE(kernel->Start(kGameData, error)) << error;
+  }
+  static void TearDownTestSuite() { kernel.reset(); }
+
+  static std::unique_ptr<tools::HeadlessToolKernel> kernel;
+  CXmlNode settings = RootOf(ReadDiskFile(kGameData + "/Settings/Scenes/Game/game_settings.xml"));
+};
+std::unique_ptr<tools::HeadlessToolKernel> GameContentTest::kernel;
+
+TEST_F(GameContentTest, TheSettingsLoadThroughTheDepotsWithoutAWarning) {
+  const size_t before = kernel->Problems().size();
+  gamedata::CreateSettingsDepots();
+  ASSERT_NE(GetCommonDepot(), nullptr);
+  EXPECT_EQ(GetCommonDepot()->cell_w, 48.0f);
+  EXPECT_GT(GetCommonDepot()->GetLevelCount(GAME_MODE_ADVENTURE), 0u);
+  gamedata::DestroySettingsDepots();
+  const std::vector<std::string> problems = kernel->Problems();
+  EXPECT_EQ(std::vector<std::string>(problems.begin() + static_cast<long>(before), problems.end()),
+            std::vector<std::string>());
+}
+
+TEST_F(GameContentTest, EveryListedLevelExistsWithItsExactNameAndLoads) {
+  std::vector<std::string> files = gamedata::ListedLevelFiles(settings);
+  files.push_back(kEmptyLevelFile);
+  ASSERT_GT(files.size(), 10u);
+  gamedata::CreateSettingsDepots();
+  for (const std::string& file : files) {
+    ASSERT_TRUE(ExistsWithExactName(file)) << file;
+    std::string reason;
+    const xml_file_ptr document = ParseLevelText(ReadDiskFile(kGameData + "/" + file), reason);
+    ASSERT_TRUE(document) << file << ": " << reason;
+    EXPECT_TRUE(CheckLevelDocument(document->GetNode("Level"), reason)) << file << ": " << reason;
+    CreateLevelDepot(document->GetNode("Level"));
+    EXPECT_EQ(GetLevelDepot()->_cell_width, 48.0f);
+    DestroyLevelDepot();
+  }
+  gamedata::DestroySettingsDepots();
+}
+
+TEST_F(GameContentTest, TheContentKeepsEveryRule) {
+  for (const gamedata::GameContentRule& rule : gamedata::GameContentRules()) {
+    std::vector<std::string> problems;
+    rule.check(settings, &OpenShippedLevel, problems);
+    EXPECT_EQ(problems, std::vector<std::string>()) << rule.name;
+  }
+}
+
+TEST_F(GameContentTest, EveryLevelFileIsWhatItsBoardMakes) {
+  int boards = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(kBoards)) {
+    if (entry.path().extension() != ".txt") continue;
+    ++boards;
+    const std::string relative = std::filesystem::relative(entry.path(), kBoards).replace_extension(".xml").string();
+    LevelData data;
+    std::string error;
+    ASSERT_TRUE(gamedata::ParseLevelBoard(ReadDiskFile(entry.path().string()), data, error)) << relative << ": " << error;
+    EXPECT_EQ(ReadDiskFile(kGameData + "/" + relative), WriteLevelText(data)) << relative;
+  }
+  EXPECT_GT(boards, 10);
+}
+
+// A small content that keeps every rule; each row breaks one rule with one change.
+const char* const kRuleSettings =
+    "<GameSettings>"
+    "<Adventure><Levels folder='L'><Level id='1' file='a.xml'/></Levels></Adventure>"
+    "<Blitz><Levels folder='L' cycled='1'><Level id='1' file='a.xml'/></Levels><Difficulty>"
+    "<Easy start_time='60' max_time='90' slow_time='5' slow_time_coeff='2'/>"
+    "<Normal start_time='50' max_time='80'/><Hard start_time='40' max_time='70'/></Difficulty>"
+    "<Cups><Cup id='cup_01'/></Cups></Blitz>"
+    "<Tourney><Levels><Level id='1' button_id='TOURNEY_LEVEL_0_00' adv_level='1' page='1' page_level='1'"
+    " ace_time='10' gold_time='20' silver_time='30' bronze_time='40'/></Levels>"
+    "<AutoHiscores><Bot name='Bot'><Page gold='1'/></Bot></AutoHiscores></Tourney>"
+    "<Extras><Levels folder='L'><Level id='1' file='a.xml'/></Levels></Extras>"
+    "</GameSettings>";
+const char* const kRuleLevel =
+    "<Level><Settings play_time='90'/><Puzzles><Puzzle tile='10'/></Puzzles><Field width='3' height='3'>"
+    "<Cell x='0' y='0'><Tile type='1' puzzle_count='1'/><Ball active='1'/></Cell>"
+    "<Cell x='1' y='0'><Tile type='2'/><Ball active='1' type='3'/></Cell></Field></Level>";
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  const size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+TEST(GameContentRulesTest, EachRuleFiresOnItsBreach) {
+  struct Case {
+    const char* rule;
+    const char* in_settings;  // or in the level when settings_change is false
+    const char* becomes;
+    bool settings_change;
+  };
+  const Case cases[] = {
+      {"blitz times", "<Normal start_time='50' max_time='80'/>", "<Normal max_time='80'/>", true},
+      {"blitz times", "<Hard start_time='40' max_time='70'/>", "<Hard start_time='40' max_time='30'/>", true},
+      {"blitz slow start", "slow_time_coeff='2'", "slow_time_coeff='0'", true},
+      {"blitz heat", "<Hard start_time='40' max_time='70'/>",
+       "<Hard start_time='40' max_time='70'><SuperMode activation_complete_moves='0'/></Hard>", true},
+      {"tourney bots", "<Bot name='Bot'><Page gold='1'/></Bot>", "", true},
+      {"tourney bots", "<Page gold='1'/>", "", true},
+      {"tourney times", "silver_time='30'", "silver_time='45'", true},
+      {"tourney times", "<Settings play_time='90'/>", "<Settings play_time='35'/>", false},
+      {"tourney buttons", "TOURNEY_LEVEL_0_00", "TOURNEY_LEVEL_1_00", true},
+      {"cup ids", "cup_01", "cup_1", true},
+      {"extras levels", "<Extras><Levels folder='L'><Level id='1' file='a.xml'/>", "<Extras><Levels>", true},
+      {"empty level", "<Field width='3' height='3'>", "<Field width='2' height='3'>", false},
+      {"active cells have tiles", "<Tile type='2'/>", "", false},
+      {"puzzle layers", "puzzle_count='1'", "puzzle_count='0'", false},
+      {"puzzle layers", "puzzle_count='1'", "puzzle_count='2'", false},
+      {"level ids", "cycled='1'><Level id='1'", "cycled='1'><Level", true},
+      {"booleans", "cycled='1'", "cycled='True'", true},
+      {"booleans", "<Ball active='1'/>", "<Ball active='1' generator='yes'/>", false},
+  };
+  for (const Case& c : cases) {
+    const std::string settings_text = c.settings_change ? Replaced(kRuleSettings, c.in_settings, c.becomes) : kRuleSettings;
+    const std::string level_text = c.settings_change ? kRuleLevel : Replaced(kRuleLevel, c.in_settings, c.becomes);
+    const CXmlNode settings = RootOf(settings_text);
+    const gamedata::LevelOpener open = [&](const std::string& path) {
+      return path == "L/a.xml" || path == kEmptyLevelFile ? RootOf(level_text) : CXmlNode();
+    };
+    // The unchanged fixture keeps every rule, the changed one breaks exactly the row's.
+    for (const gamedata::GameContentRule& rule : gamedata::GameContentRules()) {
+      std::vector<std::string> clean, broken;
+      rule.check(RootOf(kRuleSettings), [&](const std::string& path) {
+        return path == "L/a.xml" || path == kEmptyLevelFile ? RootOf(kRuleLevel) : CXmlNode();
+      }, clean);
+      EXPECT_EQ(clean, std::vector<std::string>()) << rule.name;
+      rule.check(settings, open, broken);
+      EXPECT_EQ(!broken.empty(), std::string(rule.name) == c.rule) << c.rule << " / " << rule.name << ": "
+                                                                  << (broken.empty() ? "" : broken[0]);
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,259 @@
+// The game's depots and level format over damaged copies of our content: settings and
+// level texts with values made empty, negative, huge, nan or hex, elements doubled or
+// removed, and the byte mutator's edits. Nothing may crash, hang or trip a sanitizer;
+// a level text that the check accepts always loads and writes back to itself. The one
+// designed fatal outcome is the parse error of a settings text opened as shipped files
+// are. Fixed seeds keep every run the same.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/crush_exception.h"
+#include "core/failure.h"
+#include "core/random.h"
+#include "scenes/game/depots/depot_providers.h"
+#include "scenes/game/depots/game_data_adventure.h"
+#include "scenes/game/depots/game_data_blitz.h"
+#include "scenes/game/depots/game_data_common.h"
+#include "scenes/game/depots/game_data_extras.h"
+#include "scenes/game/depots/game_data_level.h"
+#include "scenes/game/depots/game_data_tourney.h"
+#include "scenes/game/depots/level_text.h"
+#include "support/DebugCapture.h"
+#include "support/GameDepotFixture.h"
+#include "tests/platform/os/fuzz/ByteMutator.h"
+
+namespace {
+
+using namespace zant;
+
+constexpr int kSettingsMutants = 300;
+constexpr int kLevelMutants = 400;
+
+const char* const kFuzzLevels[] = {
+    "Settings/Scenes/Game/Levels/Adventure/adv_01.xml", "Settings/Scenes/Game/Levels/Adventure/adv_02.xml",
+    "Settings/Scenes/Game/Levels/Adventure/adv_03.xml", "Settings/Scenes/Game/Levels/Adventure/adv_04.xml",
+    "Settings/Scenes/Game/Levels/Adventure/adv_05.xml", "Settings/Scenes/Game/Levels/level_empty.xml",
+};
+
+std::string ReadContent(const std::string& relative) {
+  std::ifstream in(std::string(ZANT_DATA_DIR) + "/" + relative, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  EXPECT_FALSE(text.str().empty()) << relative;
+  return text.str();
+}
+
+void SilentFuzzFailure(int, bool, const char*, int, const char*) {}
+
+// Edits that keep the text well-formed: attribute values replaced or removed, lines
+// doubled or removed.
+class ValueMutator {
+public:
+  explicit ValueMutator(uint32_t seed) : _random(seed) {}
+
+  std::string Next(std::string text) {
+    const int edits = 1 + static_cast<int>(_random() % 3);
+    for (int e = 0; e < edits; ++e) {
+      switch (_random() % 4) {
+        case 0:
+        case 1:
+          ReplaceValue(text);
+          break;
+        case 2:
+          EditLine(text, true);
+          break;
+        default:
+          EditLine(text, false);
+          break;
+      }
+    }
+    return text;
+  }
+
+private:
+  void ReplaceValue(std::string& text) {
+    static const char* const kValues[] = {"",    "-1",   "0",         "2147483647", "-2147483648", "99999999999",
+                                          "nan", "inf",  "1e40",      "-1e40",      "0x7fffffff",  "0x10",
+                                          "3",   "64",   "65",        "True",       "1 2",         "-0.5"};
+    std::vector<size_t> quotes;
+    for (size_t at = text.find("=\""); at != std::string::npos; at = text.find("=\"", at + 1)) quotes.push_back(at + 2);
+    if (quotes.empty()) return;
+    const size_t from = quotes[_random() % quotes.size()];
+    const size_t to = text.find('"', from);
+    if (to == std::string::npos) return;
+    text.replace(from, to - from, kValues[_random() % (sizeof kValues / sizeof kValues[0])]);
+  }
+
+  void EditLine(std::string& text, bool duplicate) {
+    std::vector<size_t> starts{0};
+    for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1)) starts.push_back(at + 1);
+    const size_t pick = _random() % starts.size();
+    const size_t begin = starts[pick];
+    const size_t end = pick + 1 < starts.size() ? starts[pick + 1] : text.size();
+    const std::string line = text.substr(begin, end - begin);
+    // Only self-closed elements, so the text stays well-formed.
+    if (line.find("/>") == std::string::npos || line.find("</") != std::string::npos) return;
+    if (duplicate)
+      text.insert(begin, line);
+    else
+      text.erase(begin, end - begin);
+  }
+
+  std::mt19937 _random;
+};
+
+class GameDataFuzzTest : public test::GameDepotTest {
+protected:
+  GameDataFuzzTest() {
+    previous = core::GetFailureHandler();
+    core::SetFailureHandler(&SilentFuzzFailure);
+    for (const char* file : kFuzzLevels) fs->files[file] = ReadContent(file);
+    fs->files["Settings/Scenes/Game/Levels/Blitz/blz_01.xml"] = ReadContent("Settings/Scenes/Game/Levels/Blitz/blz_01.xml");
+  }
+  ~GameDataFuzzTest() override {
+    DestroyCommonDepot();
+    DestroyAdventureDepot();
+    DestroyBlitzDepot();
+    DestroyTourneyDepot();
+    DestroyExtrasDepot();
+    DestroyLevelDepot();
+    SetPlayerRecord(nullptr);
+    core::SetFailureHandler(previous);
+  }
+
+  // Every depot of a settings text and its lookups over a spread of arguments.
+  void RunSettings(const std::string& text, int variant) {
+    xml_file_ptr document;
+    try {
+      document = new CXmlFile(text, true);
+    } catch (const core::crush_exception&) {
+      return;  // malformed shipped settings are fatal by design
+    }
+    const CXmlNode root = document->GetNode("GameSettings");
+    CreateCommonDepot(root.GetChild("Common"));
+    CreateAdventureDepot(root.GetChild("Adventure"));
+    CreateBlitzDepot(root.GetChild("Blitz"));
+    CreateTourneyDepot(root.GetChild("Tourney"));
+    CreateExtrasDepot(root.GetChild("Extras"));
+
+    static const int kArguments[] = {-2147483647 - 1, -7, -1, 0, 1, 2, 3, 4, 5, 6, 9, 20, 21, 99, 100, 299, 300,
+                                     301, 2147483647};
+    const CGameCommonDepot& common = *GetCommonDepot();
+    const CGameBlitzDepot& blitz = *GetBlitzDepot();
+    CGameTourneyDepot& tourney = *GetTourneyDepot();
+    const CGameAdventureDepot& adventure = *GetAdventureDepot();
+    for (int mode = 0; mode <= 5; ++mode) {
+      player->game_mode = static_cast<GameMode>(mode);
+      player->super_mode = mode % 2 == 1;
+      player->blitz_difficulty = variant % 5;
+      for (const int a : kArguments) {
+        common.GetLevelCount(static_cast<GameMode>(mode));
+        common.GetLevelFile(a);
+        common.GetMatchMultiplier(a);
+        common.GetComboMultiplier(a);
+        common.GetLongMatchPrize(a);
+        common.GetMatchSeriesPrize(a, a % 4);
+        common.IsMatchSeriesPrizeBall(a);
+      }
+    }
+    for (const int a : kArguments) {
+      const unsigned u = static_cast<unsigned>(a);
+      for (unsigned d = 0; d <= 5; ++d) {
+        blitz.GetTimeRate(u, d);
+        blitz.GetExtraPuzzleBallProbability(u, d);
+        blitz.GetStartTime(d);
+        blitz.GetSlowTimeCoeff(d);
+        blitz.GetSuperModeCompleteMoves(d);
+      }
+      blitz.GetCupStartLevel(u);
+      blitz.GetCupReadyBonuses(u);
+      blitz.FindCup(u);
+      blitz.IsCupThreshold(u);
+      blitz.GetSuperModeLongMatchPrize(a);
+      GetScoreAbbreviation(a, a % 13, {"K", "M", "B"});
+      adventure.GetExtraTimePrice(a, u);
+      adventure.GetRestartPrice(a, u % 5);
+      tourney.GetMedal(a, static_cast<float>(a) * 0.37f);
+      tourney.GetMedalTime(a, a % 4);
+      tourney.GetAceTime(a);
+    }
+    for (const auto& entry : tourney.levels_by_button) {
+      tourney.GetLevelByButton(entry.first);
+      tourney.GetPageLevelByButton(entry.first);
+    }
+    for (const auto& cup : blitz.cups) blitz.FindCupById(cup.id);
+    GetExtrasDepot()->GetRandomBackground();
+    core::SeedRandom(777u + static_cast<unsigned>(variant));
+    CGameTourneyDepot::HiscoreTables tables;
+    tourney.MakeDefaultHiscores(tables);
+    for (const auto& table : tables)
+      for (const HiscoreTimeRecord& record : table.second) ASSERT_TRUE(record.time == record.time) << "NaN time";
+
+    DestroyCommonDepot();
+    DestroyAdventureDepot();
+    DestroyBlitzDepot();
+    DestroyTourneyDepot();
+    DestroyExtrasDepot();
+  }
+
+  // A level text the check accepts loads, answers and writes back to itself.
+  void RunLevel(const std::string& text, const std::string& what) {
+    std::string reason;
+    const xml_file_ptr document = ParseLevelText(text, reason);
+    if (!document) return;
+    const CXmlNode level = document->GetNode("Level");
+    if (!CheckLevelDocument(level, reason)) return;
+    ASSERT_NO_THROW(CreateLevelDepot(level)) << what;
+    CLevelDepot& depot = *GetLevelDepot();
+    for (unsigned i = 0; i <= depot._cell_count; ++i) {
+      const zant::core::vec2 center = depot.GetCellCenter(i);
+      // Far from the origin floats lose the cell, but an answer is always a cell or -1.
+      const int at = depot.GetCellAt(center.x, center.y);
+      ASSERT_TRUE(at == -1 || (at >= 0 && static_cast<unsigned>(at) < depot._cell_count)) << what;
+      depot.GetCellPlacement(i);
+      depot.GetPuzzle(i);
+    }
+    DestroyLevelDepot();
+    LevelData first, second;
+    ReadLevelData(level, first);
+    const std::string written = WriteLevelText(first);
+    ASSERT_TRUE(ReadLevelData(test::XmlRoot(written), second)) << what;
+    ASSERT_EQ(WriteLevelText(second), written) << what;
+  }
+
+  core::failure_handler previous;
+  test::DebugCapture quiet;
+  test::ScopedPlayerRecord player;
+};
+
+TEST_F(GameDataFuzzTest, DamagedSettings) {
+  const std::string settings = ReadContent("Settings/Scenes/Game/game_settings.xml");
+  RunSettings(settings, 0);
+  ValueMutator values(20261216u);
+  for (int i = 0; i < kSettingsMutants; ++i) RunSettings(values.Next(settings), i);
+  test::ByteMutator bytes(settings, 20261217u);
+  for (int i = 0; i < kSettingsMutants; ++i) RunSettings(bytes.Next(), i);
+  // Without a tourney block, as a hiscores file without one asks for the defaults.
+  RunSettings("<GameSettings><Tourney><Levels><Level button_id='x' adv_level='1' page='2000000000'"
+              " page_level='-2147483648'/></Levels></Tourney></GameSettings>",
+              1);
+}
+
+TEST_F(GameDataFuzzTest, DamagedLevels) {
+  for (const char* file : kFuzzLevels) {
+    const std::string level = ReadContent(file);
+    RunLevel(level, file);
+    ValueMutator values(20261218u);
+    for (int i = 0; i < kLevelMutants; ++i) RunLevel(values.Next(level), std::string(file) + " value mutant " + std::to_string(i));
+    test::ByteMutator bytes(level, 20261219u);
+    for (int i = 0; i < kLevelMutants / 4; ++i) RunLevel(bytes.Next(), std::string(file) + " byte mutant " + std::to_string(i));
+    for (size_t cut = 0; cut < level.size(); cut += level.size() / 40 + 1) RunLevel(level.substr(0, cut), "cut");
+  }
+}
+
+}  // namespace

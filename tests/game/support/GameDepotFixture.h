@@ -1,0 +1,65 @@
+// What the depot suites share: a player's record they can set, XML elements made from
+// strings, and a recording log with an in-memory file system published for each test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "objects/CXmlFile.h"
+#include "objects/CXmlNode.h"
+#include "support/MemoryFileSystem.h"
+#include "support/RecordingLog.h"
+#include "user/IPlayerRecord.h"
+
+namespace zant::test {
+
+class FakePlayerRecord : public IPlayerRecord {
+public:
+  GameMode GetGameMode() const override { return game_mode; }
+  int GetBlitzDifficulty() const override { return blitz_difficulty; }
+  bool IsBlitzSuperMode() const override { return super_mode; }
+  int GetLevel(GameMode, int) const override { return level; }
+  PlayMode GetPlayModeOf(GameMode) const override { return PLAY_MODE_TIMED; }
+  int GetCompletedAdventureLevels() const override { return 0; }
+  bool WasAdventureCompleted() const override { return false; }
+  int GetTourneyResourceType() const override { return 0; }
+  bool IsResourceAvailable(PlayMode, int) const override { return true; }
+  void MakeResourceAvailable(int) override {}
+  int GetScarcestResource() const override { return 0; }
+  void SetResourceLimits(int, int, int) override {}
+
+  GameMode game_mode = GAME_MODE_ANY;
+  int blitz_difficulty = 0;
+  bool super_mode = false;
+  int level = 1;
+};
+
+// Publishes a fake record for its lifetime.
+class ScopedPlayerRecord {
+public:
+  ScopedPlayerRecord() { SetPlayerRecord(&record); }
+  ~ScopedPlayerRecord() { SetPlayerRecord(nullptr); }
+  ScopedPlayerRecord(const ScopedPlayerRecord&) = delete;
+  ScopedPlayerRecord& operator=(const ScopedPlayerRecord&) = delete;
+  FakePlayerRecord* operator->() { return &record; }
+
+  FakePlayerRecord record;
+};
+
+// The root element of an XML text (the node keeps its document alive).
+inline CXmlNode XmlRoot(const std::string& text) {
+  const xml_file_ptr document(new CXmlFile(text, true));
+  return document->GetNode("*");
+}
+
+class GameDepotTest : public ::testing::Test {
+protected:
+  std::vector<std::string> Warnings() { return log->Lines("Warning"); }
+
+  ScopedRecordingLog log;
+  ScopedMemoryFileSystem fs;
+};
+
+}  // namespace zant::test

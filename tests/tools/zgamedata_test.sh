@@ -1,0 +1,65 @@
+#!/bin/bash
+# zgamedata over the packed real content: the level list, a blitz difficulty, the tourney
+# (the same tables twice for one seed) and a level as a board, each exiting 0. Then over
+# broken copies: a tourney without computer opponents prints empty tables and its
+# warning; levels that are too small, absurdly large, truncated or empty are refused.
+set -euo pipefail
+zgamedata=$1 zpak=$2 pak=$3 data=$4
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+expect() {  # expect <output file> <fixed text>
+  grep -qF -- "$2" "$1" || { echo "missing from the output: $2"; cat "$1"; exit 1; }
+}
+run() {  # run <expected status> <output file> <args...>
+  local want=$1 out=$2
+  shift 2
+  local status=0
+  "$zgamedata" "$@" > "$out" 2>&1 || status=$?
+  [ "$status" = "$want" ] || { echo "zgamedata $*: status $status, not $want"; cat "$out"; exit 1; }
+}
+
+run 0 "$work/levels.txt" --pak "$pak" levels 1
+expect "$work/levels.txt" "level 1: Settings/Scenes/Game/Levels/Adventure/adv_01.xml"
+expect "$work/levels.txt" "0 problems in the log"
+
+run 0 "$work/blitz.txt" --pak "$pak" blitz 2
+expect "$work/blitz.txt" "time rate: 1=1 20="
+expect "$work/blitz.txt" "cup_01: from 0 wins"
+
+run 0 "$work/tourney1.txt" --pak "$pak" tourney --seed 1
+run 0 "$work/tourney2.txt" --pak "$pak" tourney --seed 1
+expect "$work/tourney1.txt" "TOURNEY_LEVEL_0_00: adventure level 1"
+expect "$work/tourney1.txt" "adventure level 1: "
+cmp "$work/tourney1.txt" "$work/tourney2.txt" || { echo "one seed gave two tables"; exit 1; }
+
+run 0 "$work/level.txt" --pak "$pak" level Settings/Scenes/Game/Levels/Adventure/adv_01.xml
+expect "$work/level.txt" "adv_01.xml: 8 x 8 cells at (320, 174)"
+expect "$work/level.txt" "10g 10g"
+
+run 2 "$work/usage.txt" --pak "$pak" blitz
+expect "$work/usage.txt" "usage: zgamedata"
+run 2 "$work/usage.txt" --data "$work/nowhere" levels 1
+
+# A copy of the content whose tourney has no computer opponents.
+cp -r "$data" "$work/data"
+sed -i '/<AutoHiscores/,/<\/AutoHiscores>/d' "$work/data/Settings/Scenes/Game/game_settings.xml"
+run 1 "$work/bots.txt" --data "$work/data" tourney --seed 1
+expect "$work/bots.txt" "adventure level 1: (empty)"
+expect "$work/bots.txt" "Warning: Tourney: no bots for the default hiscores."
+
+# Levels the game must refuse.
+mkdir -p "$work/data/Bad"
+printf '<Level><Field width="2" height="5"/></Level>' > "$work/data/Bad/small.xml"
+printf '<Level><Field width="100000" height="100000"/></Level>' > "$work/data/Bad/huge.xml"
+head -c 200 "$data/Settings/Scenes/Game/Levels/Adventure/adv_01.xml" > "$work/data/Bad/cut.xml"
+: > "$work/data/Bad/empty.xml"
+run 1 "$work/small.txt" --data "$work/data" level Bad/small.xml
+expect "$work/small.txt" "refused: the field is 2 by 5 cells"
+run 1 "$work/huge.txt" --data "$work/data" level Bad/huge.xml
+expect "$work/huge.txt" "refused: the field is 100000 by 100000 cells"
+for name in cut empty; do
+  run 1 "$work/$name.txt" --data "$work/data" level "Bad/$name.xml"
+  expect "$work/$name.txt" "refused: the file is missing, empty or does not parse"
+done
+echo "zgamedata: ok"

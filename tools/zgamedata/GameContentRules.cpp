@@ -1,0 +1,226 @@
+#include "GameContentRules.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <map>
+#include <set>
+
+#include "objects/CXmlNodeList.h"
+#include "scenes/game/depots/game_data_mode.h"
+#include "scenes/game/depots/level_text.h"
+
+namespace zant::gamedata {
+
+namespace {
+
+const char* const kContentDifficulties[] = {"Easy", "Normal", "Hard"};
+
+std::vector<std::string> ContentFilesOfMode(const CXmlNode& mode) {
+  const CGameModeDepot depot(mode);
+  std::vector<std::string> files;
+  for (unsigned level = 1; level <= depot.GetLevelCount(); ++level) files.push_back(depot.GetLevelFile(level));
+  return files;
+}
+
+void CheckBlitzTimes(const CXmlNode& settings, const LevelOpener&, std::vector<std::string>& problems) {
+  const CXmlNode difficulty = settings.GetChild("Blitz").GetChild("Difficulty");
+  for (const char* name : kContentDifficulties) {
+    const CXmlNode node = difficulty.GetChild(name);
+    const float start = node.GetAttributeFloat("start_time", 0);
+    const float max = node.GetAttributeFloat("max_time", 0);
+    if (!(start > 0) || !(max > 0) || max < start)
+      problems.push_back(std::string("Blitz ") + name +
+                         ": start_time and max_time must be above 0 and max_time not below start_time, or every "
+                         "blitz level ends at once");
+  }
+}
+
+void CheckBlitzSlowTime(const CXmlNode& settings, const LevelOpener&, std::vector<std::string>& problems) {
+  const CXmlNode difficulty = settings.GetChild("Blitz").GetChild("Difficulty");
+  for (const char* name : kContentDifficulties) {
+    const CXmlNode node = difficulty.GetChild(name);
+    if (node.GetAttributeFloat("slow_time", 0) > 0 && !(node.GetAttributeFloat("slow_time_coeff", 0) >= 1))
+      problems.push_back(std::string("Blitz ") + name +
+                         ": a slow_time needs a slow_time_coeff of at least 1; the level timer divides by it");
+  }
+}
+
+void CheckBlitzHeat(const CXmlNode& settings, const LevelOpener&, std::vector<std::string>& problems) {
+  const CXmlNode difficulty = settings.GetChild("Blitz").GetChild("Difficulty");
+  for (const char* name : kContentDifficulties) {
+    if (difficulty.GetChild(name).GetChild("SuperMode").GetAttributeInt("activation_complete_moves", 10) <= 0)
+      problems.push_back(std::string("Blitz ") + name +
+                         ": activation_complete_moves must be above 0; the field's heat divides by it");
+  }
+}
+
+void CheckTourneyBots(const CXmlNode& settings, const LevelOpener&, std::vector<std::string>& problems) {
+  const CXmlNode tourney = settings.GetChild("Tourney");
+  const CXmlNodeList levels = tourney.GetChild("Levels").GetNodes("Level");
+  int pages = 0;
+  for (unsigned i = 0; i < levels.GetCount(); ++i) pages = std::max(pages, levels.GetNode(i).GetAttributeInt("page", 0));
+  const CXmlNodeList bots = tourney.GetChild("AutoHiscores").GetNodes("Bot");
+  if (bots.GetCount() == 0) problems.push_back("Tourney: no Bot under AutoHiscores; the default hiscores stay empty");
+  for (unsigned i = 0; i < bots.GetCount(); ++i) {
+    const CXmlNode bot = bots.GetNode(i);
+    if (static_cast<int>(bot.GetNodes("Page").GetCount()) < pages)
+      problems.push_back("Tourney: bot '" + bot.GetAttribute("name") + "' lacks a Page for each of the " +
+                         std::to_string(pages) + " pages");
+  }
+}
+
+void CheckTourneyTimes(const CXmlNode& settings, const LevelOpener& open, std::vector<std::string>& problems) {
+  const CGameModeDepot adventure(settings.GetChild("Adventure"));
+  const CXmlNodeList levels = settings.GetChild("Tourney").GetChild("Levels").GetNodes("Level");
+  for (unsigned i = 0; i < levels.GetCount(); ++i) {
+    const CXmlNode level = levels.GetNode(i);
+    const std::string file = adventure.GetLevelFile(static_cast<unsigned>(level.GetAttributeInt("adv_level", 0)));
+    const float times[] = {level.GetAttributeFloat("ace_time", 0), level.GetAttributeFloat("gold_time", 0),
+                           level.GetAttributeFloat("silver_time", 0), level.GetAttributeFloat("bronze_time", 0),
+                           open(file).GetChild("Settings").GetAttributeFloat("play_time", 0)};
+    bool rising = true;
+    for (int k = 0; k < 4; ++k) rising = rising && times[k] < times[k + 1];
+    if (!rising)
+      problems.push_back("Tourney " + level.GetAttribute("button_id") +
+                         ": ace, gold, silver and bronze times and the level's play_time must rise in this order");
+  }
+}
+
+void CheckTourneyButtons(const CXmlNode& settings, const LevelOpener&, std::vector<std::string>& problems) {
+  const CXmlNodeList levels = settings.GetChild("Tourney").GetChild("Levels").GetNodes("Level");
+  std::map<int, int> per_page;
+  for (unsigned i = 0; i < levels.GetCount(); ++i) {
+    const CXmlNode level = levels.GetNode(i);
+    const int page = level.GetAttributeInt("page", 0);
+    const int place = level.GetAttributeInt("page_level", 0);
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "TOURNEY_LEVEL_%d_%02d", page - 1, place - 1);
+    const std::string button = level.GetAttribute("button_id");
+    if (page < 1 || place < 1 || place > 6 || button != expected)
+      problems.push_back("Tourney: button '" + button + "' on page " + std::to_string(page) + " place " +
+                         std::to_string(place) + " must be " + expected + " with a place of 1 to 6");
+    if (++per_page[page] == 7) problems.push_back("Tourney: page " + std::to_string(page) + " holds more than 6 levels");
+  }
+}
+
+void CheckCupIds(const CXmlNode& settings, const LevelOpener&, std::vector<std::string>& problems) {
+  const CXmlNodeList cups = settings.GetChild("Blitz").GetChild("Cups").GetNodes("Cup");
+  for (unsigned i = 0; i < cups.GetCount(); ++i) {
+    const std::string id = cups.GetNode(i).GetAttribute("id");
+    const size_t n = id.size();
+    if (n < 2 || !std::isdigit(static_cast<unsigned char>(id[n - 1])) ||
+        !std::isdigit(static_cast<unsigned char>(id[n - 2])))
+      problems.push_back("Blitz cup '" + id + "': the id must end in two digits, the cup's number");
+  }
+}
+
+void CheckExtrasLevels(const CXmlNode& settings, const LevelOpener&, std::vector<std::string>& problems) {
+  if (ContentFilesOfMode(settings.GetChild("Extras")).empty())
+    problems.push_back("Extras: the level list is empty; the chip choice divides by its length");
+}
+
+void CheckEmptyLevel(const CXmlNode&, const LevelOpener& open, std::vector<std::string>& problems) {
+  std::string reason;
+  if (!CheckLevelDocument(open(kEmptyLevelFile), reason))
+    problems.push_back(std::string(kEmptyLevelFile) + ": every fallback loads it, but " + reason);
+}
+
+void CheckActiveCellsHaveTiles(const CXmlNode& settings, const LevelOpener& open, std::vector<std::string>& problems) {
+  for (const std::string& file : ListedLevelFiles(settings)) {
+    const CXmlNode field = open(file).GetChild("Field");
+    ForEachLevelCell(field, field.GetAttributeInt("width", 0), field.GetAttributeInt("height", 0),
+                     [&](int x, int y, const CXmlNode& tile, const CXmlNode& ball) {
+                       if (ball.GetAttributeBool("active", false) && ReadLevelTile(tile).type == -1)
+                         problems.push_back(file + ": active cell (" + std::to_string(x) + ", " + std::to_string(y) +
+                                            ") has no Tile and would vanish from a resumed level");
+                     });
+  }
+}
+
+void CheckPuzzleLayers(const CXmlNode& settings, const LevelOpener& open, std::vector<std::string>& problems) {
+  for (const std::string& file : ListedLevelFiles(settings)) {
+    const CXmlNode level = open(file);
+    const CXmlNode field = level.GetChild("Field");
+    int most = 0;
+    ForEachLevelCell(field, field.GetAttributeInt("width", 0), field.GetAttributeInt("height", 0),
+                     [&](int, int, const CXmlNode& tile, const CXmlNode&) {
+                       const LevelTileData data = ReadLevelTile(tile);
+                       if (data.type != -1) most = std::max(most, data.puzzle_count);
+                     });
+    if (most <= 0)
+      problems.push_back(file + ": no tile has puzzle layers, so the level would end at once");
+    else if (static_cast<int>(ReadLevelPuzzles(level).size()) < most)
+      problems.push_back(file + ": tiles have up to " + std::to_string(most) + " puzzle layers but fewer Puzzle looks");
+  }
+}
+
+void CheckLevelIds(const CXmlNode& settings, const LevelOpener&, std::vector<std::string>& problems) {
+  for (const char* mode : {"Adventure", "Blitz", "Tourney", "Extras"}) {
+    const CXmlNodeList levels = settings.GetChild(mode).GetChild("Levels").GetNodes("Level");
+    for (unsigned i = 0; i < levels.GetCount(); ++i)
+      if (levels.GetNode(i).GetAttributeInt("id", 0) == 0)
+        problems.push_back(std::string(mode) + ": Level " + std::to_string(i + 1) +
+                           " has no id; it would be dropped and the levels after it would move up");
+  }
+}
+
+void CheckBooleanText(const CXmlNode& node, const char* name, const std::string& where,
+                      std::vector<std::string>& problems) {
+  std::string text;
+  if (node.QueryAttribute(name, text) && text != "0" && text != "1")
+    problems.push_back(where + ": " + name + "=\"" + text + "\" must be 1 or 0");
+}
+
+void CheckBooleans(const CXmlNode& settings, const LevelOpener& open, std::vector<std::string>& problems) {
+  for (const char* mode : {"Adventure", "Blitz", "Tourney", "Extras"})
+    CheckBooleanText(settings.GetChild(mode).GetChild("Levels"), "cycled", std::string(mode) + "/Levels", problems);
+  std::vector<std::string> files = ListedLevelFiles(settings);
+  files.push_back(kEmptyLevelFile);
+  for (const std::string& file : files) {
+    const CXmlNodeList cells = open(file).GetChild("Field").GetNodes("Cell");
+    for (unsigned i = 0; i < cells.GetCount(); ++i) {
+      const CXmlNode ball = cells.GetNode(i).GetChild("Ball");
+      for (const char* name : {"active", "generator", "disable"}) CheckBooleanText(ball, name, file, problems);
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> ListedLevelFiles(const CXmlNode& settings) {
+  std::vector<std::string> files;
+  std::set<std::string> seen;
+  for (const char* mode : {"Adventure", "Blitz", "Extras"})
+    for (const std::string& file : ContentFilesOfMode(settings.GetChild(mode)))
+      if (seen.insert(file).second) files.push_back(file);
+  const CGameModeDepot adventure(settings.GetChild("Adventure"));
+  const CXmlNodeList levels = settings.GetChild("Tourney").GetChild("Levels").GetNodes("Level");
+  for (unsigned i = 0; i < levels.GetCount(); ++i) {
+    const std::string file =
+        adventure.GetLevelFile(static_cast<unsigned>(levels.GetNode(i).GetAttributeInt("adv_level", 0)));
+    if (seen.insert(file).second) files.push_back(file);
+  }
+  return files;
+}
+
+const std::vector<GameContentRule>& GameContentRules() {
+  static const std::vector<GameContentRule> rules = {
+      {"blitz times", &CheckBlitzTimes},
+      {"blitz slow start", &CheckBlitzSlowTime},
+      {"blitz heat", &CheckBlitzHeat},
+      {"tourney bots", &CheckTourneyBots},
+      {"tourney times", &CheckTourneyTimes},
+      {"tourney buttons", &CheckTourneyButtons},
+      {"cup ids", &CheckCupIds},
+      {"extras levels", &CheckExtrasLevels},
+      {"empty level", &CheckEmptyLevel},
+      {"active cells have tiles", &CheckActiveCellsHaveTiles},
+      {"puzzle layers", &CheckPuzzleLayers},
+      {"level ids", &CheckLevelIds},
+      {"booleans", &CheckBooleans},
+  };
+  return rules;
+}
+
+}  // namespace zant::gamedata

@@ -1,0 +1,90 @@
+// zgamedata: prints what the game's rules read of the content: a mode's levels, a blitz
+// difficulty, the tourney with its default hiscores, one level as a board; and turns a
+// level board into level XML. Ends with every problem the log was told of. Exit status 0
+// when clean, 1 after a problem or a refused level, 2 on bad arguments or when the tool
+// could not start.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "GameDataCommands.h"
+#include "HeadlessToolKernel.h"
+#include "core/crush_exception.h"
+
+namespace {
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: zgamedata (--data DIR | --pak FILE) COMMAND ...\n"
+               "  levels MODE          each level of mode 1 adventure, 2 tourney, 3 blitz, 4 extras, with its file\n"
+               "  blitz D              difficulty D (1 easy, 2 normal, 3 hard): times, time rates, super mode, cups\n"
+               "  tourney --seed N     the tourney levels and the default hiscores the seed makes\n"
+               "  level FILE           a level's geometry and cells as a board, or why it is refused\n"
+               "  make-level BOARD     the level XML of a board file (no --data needed)\n");
+  return 2;
+}
+
+// A whole non-negative number, or -1.
+long Number(const std::string& text) {
+  if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) return -1;
+  return std::strtol(text.c_str(), nullptr, 10);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string source;
+  if (args.size() >= 2 && (args[0] == "--data" || args[0] == "--pak")) {
+    source = args[1];
+    args.erase(args.begin(), args.begin() + 2);
+  }
+  if (args.empty()) return Usage();
+  const std::string command = args[0];
+
+  if (command == "make-level") {
+    if (args.size() != 2) return Usage();
+    return zant::gamedata::MakeLevel(args[1], std::cout, std::cerr);
+  }
+  long number = -1;
+  if (command == "levels" || command == "blitz") {
+    if (args.size() != 2 || (number = Number(args[1])) < 0) return Usage();
+  } else if (command == "tourney") {
+    if (args.size() != 3 || args[1] != "--seed" || (number = Number(args[2])) < 0) return Usage();
+  } else if (command == "level") {
+    if (args.size() != 2) return Usage();
+  } else {
+    return Usage();
+  }
+  if (source.empty()) return Usage();
+
+  zant::tools::HeadlessToolKernel kernel("zgamedata");
+  std::string error;
+  if (!kernel.Start(source, error)) {
+    std::fprintf(stderr, "zgamedata: %s\n", error.c_str());
+    return 2;
+  }
+  int status = 0;
+  try {
+    zant::gamedata::CreateSettingsDepots();
+    if (command == "levels")
+      status = zant::gamedata::PrintLevels(static_cast<int>(number), std::cout);
+    else if (command == "blitz")
+      status = zant::gamedata::PrintBlitz(static_cast<unsigned>(number), std::cout);
+    else if (command == "tourney")
+      status = zant::gamedata::PrintTourney(static_cast<unsigned>(number), std::cout);
+    else
+      status = zant::gamedata::PrintLevel(args[1], std::cout);
+  } catch (const zant::core::crush_exception& crash) {
+    std::cout << "fatal: " << crash.what() << "\n";
+    status = 1;
+  }
+  zant::gamedata::DestroySettingsDepots();
+  const std::vector<std::string> problems = kernel.Problems();
+  std::cout << problems.size() << " problems in the log\n";
+  for (const std::string& line : problems) std::cout << "  " << line << "\n";
+  return problems.empty() ? status : 1;
+}
