@@ -38,10 +38,8 @@ fi
 
 # One query for the whole list; a package dpkg has never heard of prints nothing.
 installed=$(dpkg-query -W -f='${Package} ${db:Status-Status}\n' "${packages[@]}" 2>/dev/null || true)
-missing=()
-for p in "${packages[@]}"; do
-  grep -qx "$p installed" <<<"$installed" || missing+=("$p")
-done
+present=$(sed -n 's/ installed$//p' <<<"$installed")
+mapfile -t missing < <(printf '%s\n' "${packages[@]}" | grep -vxF -e "" ${present:+-e "$present"} || true)
 
 if [ ${#missing[@]} -gt 0 ]; then
   echo "install-deps: installing ${missing[*]}"
