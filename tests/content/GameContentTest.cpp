@@ -22,6 +22,7 @@
 #include "scenes/game/depots/game_data_level.h"
 #include "scenes/game/depots/game_data_mode.h"
 #include "scenes/game/depots/level_text.h"
+#include "support/ExactName.h"
 
 namespace {
 
@@ -29,19 +30,6 @@ using namespace zant;
 
 const std::string kGameData = ZANT_DATA_DIR;
 const std::string kBoards = ZANT_BOARDS_DIR;
-
-bool ExistsWithExactName(const std::string& relative) {
-  std::filesystem::path path = kGameData;
-  for (const std::filesystem::path& part : std::filesystem::path(relative)) {
-    std::error_code error;
-    bool found = false;
-    for (const auto& entry : std::filesystem::directory_iterator(path, error))
-      if (entry.path().filename() == part) found = true;
-    if (error || !found) return false;
-    path /= part;
-  }
-  return std::filesystem::is_regular_file(path);
-}
 
 std::string ReadDiskFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -59,7 +47,8 @@ CXmlNode RootOf(const std::string& text) {
 
 // A level of the shipped content, only under its exact name.
 CXmlNode OpenShippedLevel(const std::string& path) {
-  return ExistsWithExactName(path) ? RootOf(ReadDiskFile(kGameData + "/" + path)) : CXmlNode();
+  if (!zant::test::ExistsWithExactName(kGameData, path)) return CXmlNode();
+  return RootOf(ReadDiskFile(kGameData + "/" + path));
 }
 
 class GameContentTest : public ::testing::Test {
@@ -94,7 +83,7 @@ TEST_F(GameContentTest, EveryListedLevelExistsWithItsExactNameAndLoads) {
   ASSERT_GT(files.size(), 10u);
   gamedata::CreateSettingsDepots();
   for (const std::string& file : files) {
-    ASSERT_TRUE(ExistsWithExactName(file)) << file;
+    ASSERT_TRUE(zant::test::ExistsWithExactName(kGameData, file)) << file;
     std::string reason;
     const xml_file_ptr document = ParseLevelText(ReadDiskFile(kGameData + "/" + file), reason);
     ASSERT_TRUE(document) << file << ": " << reason;

@@ -13,23 +13,11 @@
 #include <sstream>
 #include <string>
 
+#include "support/ExactName.h"
+
 namespace {
 
 const std::string kData = ZANT_DATA_DIR;
-
-// Exact spelling: each part of the name must be listed in its folder as written.
-bool ExistsExactly(const std::string& relative) {
-  std::filesystem::path path = kData;
-  for (const std::filesystem::path& part : std::filesystem::path(relative)) {
-    std::error_code error;
-    bool found = false;
-    for (const auto& entry : std::filesystem::directory_iterator(path, error))
-      if (entry.path().filename() == part) found = true;
-    if (error || !found) return false;
-    path /= part;
-  }
-  return std::filesystem::is_regular_file(path);
-}
 
 pugi::xml_document Load(const std::string& relative) {
   pugi::xml_document document;
@@ -74,7 +62,7 @@ protected:
 TEST_F(GraphicsContentTest, EveryTextureFileExistsWithItsExactName) {
   const std::set<std::string> files = Values(Load("Settings/graphics.xml"), "//ResourceScript/Texture/@file");
   ASSERT_FALSE(files.empty());
-  for (const std::string& file : files) EXPECT_TRUE(ExistsExactly(file)) << file;
+  for (const std::string& file : files) EXPECT_TRUE(zant::test::ExistsWithExactName(kData, file)) << file;
 }
 
 TEST_F(GraphicsContentTest, EveryCursorNamesWhatExistsInWordsTheCacheKnows) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/particles/IParticleLibrary.h"
+#include "support/ExactName.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -24,22 +25,6 @@ using zant::platform::ParticleEmitterId;
 using zant::platform::ParticleFileId;
 
 const std::string kData = ZANT_DATA_DIR;
-
-// Exact spelling: the name must be listed in its folder as written, whatever the file
-// system's idea of case.
-bool ExistsExactly(const std::string& relative) {
-  fs::path path = kData;
-  for (const fs::path& part : fs::path(relative)) {
-    std::error_code error;
-    bool found = false;
-    for (const fs::directory_entry& entry : fs::directory_iterator(path, error)) {
-      if (entry.path().filename() == part) found = true;
-    }
-    if (error || !found) return false;
-    path /= part;
-  }
-  return fs::is_regular_file(path);
-}
 
 struct PngSize {
   int width = -1;
@@ -114,7 +99,7 @@ TEST_F(ParticlesContentTest, TheScriptListsExistingEmitterFiles) {
   EXPECT_EQ(_texture_folder.back(), '/') << _texture_folder;
   EXPECT_STREQ(_magic.attribute("atlas_size").as_string(), "1024 1024");
   EXPECT_GE(_files.size(), 2u) << "the sliced loading wants more than one file";
-  for (const std::string& file : _files) EXPECT_TRUE(ExistsExactly(file)) << file;
+  for (const std::string& file : _files) EXPECT_TRUE(zant::test::ExistsWithExactName(kData, file)) << file;
 }
 
 TEST_F(ParticlesContentTest, EveryEmitterLoadsWithoutAWarning) {
@@ -139,7 +124,7 @@ TEST_F(ParticlesContentTest, EveryFrameExistsWithItsDeclaredSize) {
         if (frame.attribute("data")) continue;  // inline: the library checks it
         const std::string file = _texture_folder + frame.attribute("file").as_string();
         ++frames;
-        ASSERT_TRUE(ExistsExactly(file)) << where << ": " << file;
+        ASSERT_TRUE(zant::test::ExistsWithExactName(kData, file)) << where << ": " << file;
         const PngSize size = ReadPngSize(file);
         EXPECT_EQ(size.width, width) << where << ": " << file;
         EXPECT_EQ(size.height, height) << where << ": " << file;
