@@ -27,8 +27,8 @@ if(ZANT_FAST_LINKER)
 endif()
 
 # -O2 for Release: -O3 costs compile time and the benchmarks show no gain from it.
-# The sanitizer build runs its suites at -O1 with line tables only, which is enough
-# for a symbolised report.
+# The sanitizer build checks our code at -O1 (the test code itself at -O0, see
+# ZantTesting.cmake) with line tables only, which is enough for a symbolised report.
 foreach(lang IN ITEMS C CXX)
   string(REPLACE "-O3" "-O2" CMAKE_${lang}_FLAGS_RELEASE "${CMAKE_${lang}_FLAGS_RELEASE}")
   if(ZANT_SANITIZE)
