@@ -129,8 +129,7 @@ TEST_F(CGuiCacheTest, TheSameFileLoadedTwiceGetsTwoIndicesAndTheSecondOwnsEveryK
 
 TEST_F(CGuiCacheTest, IncludesComeFirstAndPositionsRestartPerDocument) {
   AddScript("inc.xml", R"(<Panels><Panel texture="included"/><Panel kind="inc_only" texture="i"/></Panels>)");
-  AddScript("controls.xml",
-            R"(<Include file="inc.xml"/><Panels><Panel texture="own"/></Panels>)");
+  AddScript("controls.xml", R"(<Include file="inc.xml"/><Panels><Panel texture="own"/></Panels>)");
   auto cache = Make();
   EXPECT_EQ("own", cache->GetPanelKind("0")->texture);
   EXPECT_EQ("i", cache->GetPanelKind("inc_only")->texture);
@@ -141,7 +140,8 @@ TEST_F(CGuiCacheTest, IncludesComeFirstAndPositionsRestartPerDocument) {
 }
 
 TEST_F(CGuiCacheTest, AnIncludeCycleStopsWithTheReadersWarning) {
-  AddScript("controls.xml", R"(<Include file="controls.xml"/><Glyphs><Glyph kind="g"><Sprite normal="n"/></Glyph></Glyphs>)");
+  AddScript("controls.xml",
+            R"(<Include file="controls.xml"/><Glyphs><Glyph kind="g"><Sprite normal="n"/></Glyph></Glyphs>)");
   auto cache = Make();
   EXPECT_NE(nullptr, cache->GetGlyphKind("g"));
   EXPECT_EQ(1u, Warnings().size());

@@ -25,18 +25,18 @@ using resources_impl::ResourceCacheCreators;
 using Strings = std::vector<std::string>;
 
 const Strings kCreating = {
-    "Render state cache creating...", "Texture cache creating...",     "Sample cache creating...",
-    "Music cache creating...",        "Sprite kind cache creating...", "Font cache creating...",
+    "Render state cache creating...", "Texture cache creating...",           "Sample cache creating...",
+    "Music cache creating...",        "Sprite kind cache creating...",       "Font cache creating...",
     "Locales cache creating...",      "Gui control types cache creating...", "Cursor cache creating...",
 };
 const Strings kDestroying = {
-    "Cursor cache destroying...",          "Gui control types cache destroying...", "Locales cache destroying...",
-    "Font cache destroying...",            "Sprite kind cache destroying...",       "Music cache destroying...",
-    "Sample cache destroying...",          "Texture cache destroying...",           "Render state cache destroying...",
+    "Cursor cache destroying...", "Gui control types cache destroying...", "Locales cache destroying...",
+    "Font cache destroying...",   "Sprite kind cache destroying...",       "Music cache destroying...",
+    "Sample cache destroying...", "Texture cache destroying...",           "Render state cache destroying...",
 };
 
 class ResourceCachesProviderTest : public CacheFixture {
-protected:
+ protected:
   ~ResourceCachesProviderTest() override {
     if (!provider.IsEmpty() && provider.IsAlive()) provider->Destroy();
   }
@@ -54,7 +54,8 @@ protected:
     desc.cursors.script = "cursors.xml";
     AddPng("white.png", 16, 16);
     AddScript("states.xml", R"(<RenderState alias="rs"/>)");
-    AddScript("graphics.xml", R"(<Texture alias="white" file="white.png"><Sprite alias="dot" rect="0 0 4 4"/></Texture>)");
+    AddScript("graphics.xml",
+              R"(<Texture alias="white" file="white.png"><Sprite alias="dot" rect="0 0 4 4"/></Texture>)");
     AddScript("samples.xml", R"(<Sample alias="click" file="click.wav"/>)");
     AddScript("musics.xml", R"(<Music alias="theme" file="theme.ogg"/>)");
     AddScript("fonts.xml", R"(<Font alias="main" texture="white"><Line y_top="0" y_bottom="8" x_right="8">

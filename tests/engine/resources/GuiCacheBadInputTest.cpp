@@ -32,7 +32,7 @@ bool IsStructuralReport(const std::string& text) {
 }
 
 class GuiCacheBadInputTest : public GuiCacheFixture {
-protected:
+ protected:
   // Loads the text as controls.xml into a fresh cache and looks every family up.
   void LoadAndLookUp(const std::string& text, const std::string& what) {
     AddFile("controls.xml", text);
@@ -92,12 +92,12 @@ TEST_F(GuiCacheBadInputTest, EachElementRemovedInTurn) {
 
 TEST_F(GuiCacheBadInputTest, TruncatedAndFlipped) {
   const std::string original = FixtureControls();
-  for (size_t cut = 0; cut < original.size(); cut += 97) LoadAndLookUp(original.substr(0, cut), "cut " + std::to_string(cut));
+  for (size_t cut = 0; cut < original.size(); cut += 97)
+    LoadAndLookUp(original.substr(0, cut), "cut " + std::to_string(cut));
   std::mt19937 random(1234);
   for (int round = 0; round < 200; ++round) {
     std::string text = original;
-    for (int flip = 0; flip < 4; ++flip)
-      text[random() % text.size()] ^= static_cast<char>(1u << (random() % 8));
+    for (int flip = 0; flip < 4; ++flip) text[random() % text.size()] ^= static_cast<char>(1u << (random() % 8));
     LoadAndLookUp(text, "flips of round " + std::to_string(round));
   }
 }

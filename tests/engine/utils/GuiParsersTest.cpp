@@ -69,9 +69,9 @@ TEST(GuiParserWordsTest, ButtonModesAreExactWords) {
 }
 
 TEST(GuiParserWordsTest, ProgressTypesAreExactWords) {
-  const std::pair<const char*, int> cases[] = {{"LINEAR", 0},           {"DISCRETE_SINGLE", 1}, {"DISCRETE_MULTIPLE", 2},
-                                               {"MULTI_IMAGE", 3},      {"", 0},                {"multi_image", 0},
-                                               {"DISCRETE_SINGLE ", 0}, {"3", 0}};
+  const std::pair<const char*, int> cases[] = {
+      {"LINEAR", 0}, {"DISCRETE_SINGLE", 1}, {"DISCRETE_MULTIPLE", 2}, {"MULTI_IMAGE", 3},
+      {"", 0},       {"multi_image", 0},     {"DISCRETE_SINGLE ", 0},  {"3", 0}};
   for (const auto& c : cases) EXPECT_EQ(c.second, ParseProgressType(c.first)) << c.first;
 }
 
@@ -91,7 +91,7 @@ TEST(GuiPanelParserTest, PartsTakeTheirTexRectSizeUnlessGiven) {
       {R"(tex_rect="10 20 30 40" height="7" h_flip="1")", {10, 20, 40, 60}, 1, 30, 7},
       {R"(v_flip="true")", {}, 2, 0, 0},
       {R"(h_flip="TRUE" v_flip="1")", {}, 3, 0, 0},
-      {R"(h_flip="True")", {}, 0, 0, 0},  // the wrapper's rule: "True" is not true
+      {R"(h_flip="True")", {}, 0, 0, 0},                           // the wrapper's rule: "True" is not true
       {R"(tex_rect="1 2 3 4" width="x")", {1, 2, 4, 6}, 0, 0, 4},  // malformed number reads 0
   };
   for (const Case& c : cases) {
@@ -154,9 +154,9 @@ TEST(GuiPanelParserTest, KindWritesEveryFieldEvenOverAFilledRecord) {
 TEST(GuiPanelParserTest, BordersBesideTheKindElementArePickedUp) {
   // Child paths are searched from the kind's parent: content keeps them inside the kind.
   GuiPanelDesc desc;
-  ParsePanelKind(KindNode(R"(<Panels><Panel kind="a"/><Borders><Top tex_rect="0 0 5 6"/></Borders></Panels>)",
-                          "Panels/Panel"),
-                 desc);
+  ParsePanelKind(
+      KindNode(R"(<Panels><Panel kind="a"/><Borders><Top tex_rect="0 0 5 6"/></Borders></Panels>)", "Panels/Panel"),
+      desc);
   ExpectRect({0, 0, 5, 6}, desc.top.tex_rect, "sibling top");
 }
 
@@ -404,10 +404,10 @@ TEST(GuiTrackBarParserTest, PressedDelayInRangeIsKeptOutOfRangeTakesTheDefault) 
   for (const Case& c : cases) {
     test::ScopedRecordingLog log;
     GuiTrackBarDesc desc;
-    ParseTrackBarKind(
-        KindNode(std::string("<TrackBar><ThumbGlyph ") + c.attribute + R"(><Sprite normal="t"/></ThumbGlyph></TrackBar>)",
-                 "TrackBar"),
-        desc);
+    ParseTrackBarKind(KindNode(std::string("<TrackBar><ThumbGlyph ") + c.attribute +
+                                   R"(><Sprite normal="t"/></ThumbGlyph></TrackBar>)",
+                               "TrackBar"),
+                      desc);
     EXPECT_EQ(c.ms, desc.pressed_delay) << c.attribute;
     EXPECT_EQ(c.warned ? 1u : 0u, log->Lines("Warning").size()) << c.attribute;
   }
@@ -507,8 +507,7 @@ TEST(GuiCheckBoxParserTest, PartsAndSounds) {
   EXPECT_EQ("", desc.hover_sound);
   EXPECT_EQ("", desc.pressed_sound);
 
-  ParseCheckBoxKind(KindNode(R"(<CheckBox><Box/><Check/><Sound hover="h" pressed="p"/></CheckBox>)", "CheckBox"),
-                    desc);
+  ParseCheckBoxKind(KindNode(R"(<CheckBox><Box/><Check/><Sound hover="h" pressed="p"/></CheckBox>)", "CheckBox"), desc);
   EXPECT_EQ("h", desc.hover_sound);
   EXPECT_EQ("p", desc.pressed_sound);
 }
@@ -559,7 +558,7 @@ TEST(GuiIndicatorParserTest, ALaterStateOfTheSameIndexOverwritesWhatItReads) {
                      desc);
   ASSERT_EQ(2u, desc.states.size());  // two State children, then index 1 fits
   const GuiIndicatorStateDesc& state = desc.states[1];
-  EXPECT_FALSE(state.has_text);  // the flags take "child present"
+  EXPECT_FALSE(state.has_text);       // the flags take "child present"
   EXPECT_EQ("a", state.text.string);  // what the later one did not read stays
   EXPECT_EQ("j", state.icon_sprite);
   EXPECT_FALSE(desc.states[0].defined);

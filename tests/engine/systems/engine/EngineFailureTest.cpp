@@ -13,6 +13,8 @@
 #include "core/failure.h"
 #include "kernel/KernelFactory.h"
 #include "kernel/kernel.h"
+#include "resources/resources.h"
+#include "systems/engine.h"
 #include "resources/ILocaleCache.h"
 #include "resources/caches/impl/CResourceCachesProvider.h"
 #include "support/TempFolder.h"
@@ -55,7 +57,7 @@ Creator Probed(const std::string& point, Creator make) {
 
 // Forwards to the real locale cache; the start-up's default-locale step hits the probe.
 class ProbedLocaleCache final : public ILocaleCache {
-public:
+ public:
   explicit ProbedLocaleCache(std::unique_ptr<ILocaleCache> inner) : _inner(std::move(inner)) {}
   unsigned LoadScript(const char* file) override { return _inner->LoadScript(file); }
   bool UnloadScript(unsigned index) override { return _inner->UnloadScript(index); }
@@ -69,7 +71,7 @@ public:
     return _inner->GetDefaultLocale();
   }
 
-private:
+ private:
   std::unique_ptr<ILocaleCache> _inner;
 };
 
@@ -126,8 +128,8 @@ engine_impl::EngineFactory ProbedEngineFactory(engine_impl::EngineFactory system
 const Strings kKernelPoints = {"kernel:os",     "kernel:store",    "kernel:log",   "kernel:fs",
                                "kernel:window", "kernel:graphics", "kernel:audio", "kernel:input"};
 const Strings kCacheDestroying = {
-    "Render state cache destroying...", "Texture cache destroying...", "Sample cache destroying...",
-    "Music cache destroying...",        "Sprite kind cache destroying...", "Font cache destroying...",
+    "Render state cache destroying...", "Texture cache destroying...",           "Sample cache destroying...",
+    "Music cache destroying...",        "Sprite kind cache destroying...",       "Font cache destroying...",
     "Locales cache destroying...",      "Gui control types cache destroying...", "Cursor cache destroying...",
 };  // caches 2..10
 struct SystemPoint {
@@ -170,7 +172,7 @@ Strings SystemsDestroyedAfter(const std::string& point) {
 }
 
 class EngineFailureTest : public EngineFixture, public ::testing::WithParamInterface<std::tuple<std::string, Throw>> {
-protected:
+ protected:
   void SetUp() override {
     EngineFixture::SetUp();
     g_probe.fail_at = std::get<0>(GetParam());
@@ -206,10 +208,16 @@ TEST_P(EngineFailureTest, ShutdownTakesDownExactlyWhatWasMade) {
   ASSERT_TRUE(thrown);
   // Copies taken before the shutdown read dead after it.
   const core::singleton_ptr<ILog> log_copy = kernel::log.Slot();
+  const core::singleton_ptr<IXmlCache> xml_copy = resources::xml.Slot();
+  const core::singleton_ptr<ILocale> locale_copy = engine::locale.Slot();
+  const core::singleton_ptr<IPyro> pyro_copy = engine::pyro.Slot();
+  const core::singleton_ptr<ICursorInternal> cursor_copy = engine::cursor_internal.Slot();
   ShutdownEngine();
   const Strings live = LiveAccessors();
   EXPECT_TRUE(live.empty()) << live.front();
-  EXPECT_FALSE(log_copy.IsAlive());
+  for (bool alive : {log_copy.IsAlive(), xml_copy.IsAlive(), locale_copy.IsAlive(), pyro_copy.IsAlive(),
+                     cursor_copy.IsAlive()})
+    EXPECT_FALSE(alive);
 
   if (at_kernel) {
     EXPECT_EQ(0, engine_impl::systems_stage);
@@ -228,7 +236,8 @@ TEST_P(EngineFailureTest, ShutdownTakesDownExactlyWhatWasMade) {
     if (kind == Throw::crush) before.insert(before.begin(), "injected failure");
     if (kind == Throw::bad_alloc) before.push_back("Resource caches creation fails - no memory");
     if (kind == Throw::runtime_error) before.push_back("Resource caches creation fails - unknown exception.");
-    before.insert(before.end(), {"Destroying engine systems...", "Destroying resource manager...", "All seems ok. Bye."});
+    before.insert(before.end(),
+                  {"Destroying engine systems...", "Destroying resource manager...", "All seems ok. Bye."});
     ExpectInOrder(log, before);
     // ... and none after.
     const std::string after = log.substr(log.find("Destroying resource manager..."));

@@ -21,6 +21,7 @@
 #include "resources/IMusicCache.h"
 #include "resources/ISoundCache.h"
 #include "resources/ISpriteCache.h"
+#include "resources/SpriteDesc.h"
 #include "resources/ITextureCache.h"
 #include "resources/resources.h"
 #include "support/FakeClocks.h"
@@ -194,10 +195,14 @@ TEST_F(EngineStartupTest, StartUpRecordGroupsMapToTheSystemsRecords) {
   EXPECT_EQ("hand", cursor_desc.default_cursor);
   EXPECT_TRUE(cursor_desc.custom_cursor);
 
-  // The loop's group is handed over as it stands.
+  // The loop's group is handed over as it stands, and the caches take theirs.
   desc.loop.fps = 30.0f;
   desc.loop.show_debug_info = true;
+  desc.resources.sprite_time_base = 30.0f;
   InitEngine(desc);
+  const SpriteDesc& blink = resources::sprites->GetSprite("blink");
+  ASSERT_EQ(2u, blink.frames.size());
+  EXPECT_FLOAT_EQ(0.1f, blink.frames[0].duration);  // 3 ticks at 30 a second
   EXPECT_FLOAT_EQ(30.0f, engine::loop->GetFps());
   EXPECT_TRUE(engine::loop->IsDebugInfoShown());
 }

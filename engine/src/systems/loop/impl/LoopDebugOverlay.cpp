@@ -32,7 +32,7 @@ const OverlayCounterLook kOverlayCounters[LoopDebugOverlay::counter_count] = {
 constexpr uint32_t kOverlayFpsSlowRgb = 0xFF0000;
 constexpr uint32_t kOverlayFpsRgb = 0x00FFFF;
 
-uint32_t WithRgb(uint32_t color, uint32_t rgb) { return (color & 0xFF000000u) | rgb; }
+uint32_t OverlayWithRgb(uint32_t color, uint32_t rgb) { return (color & 0xFF000000u) | rgb; }
 
 // Free text from the start: a label made with an alias would first ask the locale for it,
 // and an empty alias is a warning that the overlay would then count.
@@ -74,7 +74,7 @@ void LoopDebugOverlay::Show(const std::string& style_name) {
     const OverlayCounterLook& look = kOverlayCounters[i];
     Counter& counter = _counters[i];
     counter.label = MakeOverlayLabel(style, look.text, look.x);
-    if (look.rgb != 0) counter.label->SetColor(WithRgb(style.color, look.rgb));
+    if (look.rgb != 0) counter.label->SetColor(OverlayWithRgb(style.color, look.rgb));
     // What was counted before the overlay came back shows at rest, not as a zero.
     if (counter.seen > 0) {
       counter.label->SetIntParam(static_cast<int>(counter.seen));
@@ -93,7 +93,8 @@ void LoopDebugOverlay::Render(float real_fps) {
   if (!IsShown()) return;
 
   _fps->SetIntParam(static_cast<int>(std::trunc(real_fps)));
-  const uint32_t fps_color = WithRgb(_fps->GetStyle().color, real_fps <= 30.0f ? kOverlayFpsSlowRgb : kOverlayFpsRgb);
+  const uint32_t fps_color =
+      OverlayWithRgb(_fps->GetStyle().color, real_fps <= 30.0f ? kOverlayFpsSlowRgb : kOverlayFpsRgb);
   if (fps_color != _fps->GetStyle().color) _fps->SetColor(fps_color);
   _fps->Render();
 
@@ -123,10 +124,9 @@ void LoopDebugOverlay::UpdateCounter(int which, unsigned count) {
     return;
   }
   const uint32_t elapsed = counter.timer.GetElapsed();
-  const float transparency =
-      elapsed < look.hold_ms
-          ? 0.0f
-          : static_cast<float>(elapsed - look.hold_ms) * look.rest / static_cast<float>(look.fade_ms - look.hold_ms);
+  const float transparency = elapsed < look.hold_ms ? 0.0f
+                                                    : static_cast<float>(elapsed - look.hold_ms) * look.rest /
+                                                          static_cast<float>(look.fade_ms - look.hold_ms);
   counter.label->SetTransparency(transparency);
 }
 
