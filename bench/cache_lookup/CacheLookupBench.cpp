@@ -1,15 +1,21 @@
 // Looking loaded aliases up through the sprite cache and a language, each beside a bare
 // std::map<std::string, T>::find of the same keys (wanted: >= 0.8x; the lookups copy and
-// allocate nothing).
+// allocate nothing). GUI panel and button kinds (the panels' textures already loaded)
+// are measured against the same find made through a call that is not inlined, as a
+// lookup through an interface is one call (wanted: >= 0.8x); the inlined find is shown too.
 #include <benchmark/benchmark.h>
 
 #include <map>
+#include <string_view>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "RatioReporter.h"
+#include "resources/GuiButtonDesc.h"
+#include "resources/GuiPanelDesc.h"
 #include "resources/caches/impl/CFontCache.h"
+#include "resources/caches/impl/CGuiCache.h"
 #include "resources/caches/impl/CLocaleCache.h"
 #include "resources/caches/impl/CRenderStateCache.h"
 #include "resources/caches/impl/CSpriteCache.h"
@@ -48,7 +54,16 @@ public:
       style_keys.push_back(Alias("style", i));
       string_keys.push_back(Alias("string", i));
     }
-    script += "</Texture>" + styles + "</Styles>" + strings + "</Strings></Locale></ResourceScript>";
+    std::string panels = "<Panels>";
+    std::string buttons = "<Buttons>";
+    for (int i = 0; i < kAliases; ++i) {
+      panels += "<Panel kind=\"" + Alias("panel", i) + "\" texture=\"sheet\"><Glass tex_rect=\"0 0 8 8\"/></Panel>";
+      buttons += "<Button kind=\"" + Alias("button", i) + "\" width=\"80\" height=\"20\"/>";
+      panel_keys.push_back(Alias("panel", i));
+      button_keys.push_back(Alias("button", i));
+    }
+    script += "</Texture>" + styles + "</Styles>" + strings + "</Strings></Locale>" + panels + "</Panels>" + buttons +
+              "</Buttons></ResourceScript>";
     _files->files["world.xml"] = script;
 
     const core::singleton_ptr<IXmlCache> xml(&_xml, &_alive);
@@ -63,14 +78,20 @@ public:
                                               core::singleton_ptr<IRenderStateCache>(_render_states.get(), &_alive),
                                               core::singleton_ptr<IFontCache>(_fonts.get(), &_alive));
     locale = _locales->GetLocale("en");
+    gui = std::make_unique<CGuiCache>("world.xml", xml, core::singleton_ptr<ITextureCache>(_textures.get(), &_alive));
     for (int i = 0; i < kAliases; ++i) {
       sprite_map[keys[size_t(i)]] = sprites->GetSprite(keys[size_t(i)]);
       style_map[style_keys[size_t(i)]] = locale->GetStyle(style_keys[size_t(i)]);
       string_map[string_keys[size_t(i)]] = locale->GetString(string_keys[size_t(i)]);
+      panel_map[panel_keys[size_t(i)]] = *gui->GetPanelKind(panel_keys[size_t(i)].c_str());  // loads the texture
+      button_map[button_keys[size_t(i)]] = *gui->GetButtonKind(button_keys[size_t(i)].c_str());
     }
   }
 
-  std::vector<std::string> keys, style_keys, string_keys;
+  std::vector<std::string> keys, style_keys, string_keys, panel_keys, button_keys;
+  std::unique_ptr<CGuiCache> gui;
+  std::map<std::string, GuiPanelDesc, std::less<>> panel_map;
+  std::map<std::string, GuiButtonDesc, std::less<>> button_map;
   std::unique_ptr<CSpriteCache> sprites;
   locale_ptr locale;
   std::map<std::string, SpriteDesc> sprite_map;
@@ -138,6 +159,46 @@ void BM_StringMapFind(benchmark::State& state) {
 }
 BENCHMARK(BM_StringMapFind);
 
+// The find of the GUI cache's maps, kept out of line.
+template <class Map>
+[[gnu::noinline]] const typename Map::mapped_type* FindOutOfLine(const Map& map, const char* name) {
+  const auto found = map.find(std::string_view(name));
+  return found == map.end() ? nullptr : &found->second;
+}
+
+void BM_GetPanelKind(benchmark::State& state) {
+  World& world = TheWorld();
+  IGuiCache& gui = *world.gui;
+  Run(state, world.panel_keys, [&](const std::string& key) { return gui.GetPanelKind(key.c_str()); });
+}
+BENCHMARK(BM_GetPanelKind);
+
+void BM_PanelFindOutOfLine(benchmark::State& state) {
+  World& world = TheWorld();
+  Run(state, world.panel_keys, [&](const std::string& key) { return FindOutOfLine(world.panel_map, key.c_str()); });
+}
+BENCHMARK(BM_PanelFindOutOfLine);
+
+void BM_PanelMapFind(benchmark::State& state) {
+  World& world = TheWorld();
+  Run(state, world.panel_keys, [&](const std::string& key) { return &world.panel_map.find(key)->second; });
+}
+BENCHMARK(BM_PanelMapFind);
+
+void BM_GetButtonKind(benchmark::State& state) {
+  World& world = TheWorld();
+  IGuiCache& gui = *world.gui;
+  Run(state, world.button_keys, [&](const std::string& key) { return gui.GetButtonKind(key.c_str()); });
+}
+BENCHMARK(BM_GetButtonKind);
+
+void BM_ButtonFindOutOfLine(benchmark::State& state) {
+  World& world = TheWorld();
+  Run(state, world.button_keys,
+      [&](const std::string& key) { return FindOutOfLine(world.button_map, key.c_str()); });
+}
+BENCHMARK(BM_ButtonFindOutOfLine);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -145,5 +206,8 @@ int main(int argc, char** argv) {
       argc, argv,
       {{"GetSprite / map find", "BM_GetSprite", "BM_SpriteMapFind", 0.8},
        {"GetStyle / map find", "BM_GetStyle", "BM_StyleMapFind", 0.8},
-       {"GetString / map find", "BM_GetString", "BM_StringMapFind", 0.8}});
+       {"GetString / map find", "BM_GetString", "BM_StringMapFind", 0.8},
+       {"GetPanelKind / out-of-line map find", "BM_GetPanelKind", "BM_PanelFindOutOfLine", 0.8},
+       {"GetButtonKind / out-of-line map find", "BM_GetButtonKind", "BM_ButtonFindOutOfLine", 0.8},
+       {"GetPanelKind / inlined map find (shown only)", "BM_GetPanelKind", "BM_PanelMapFind", 0.0}});
 }

@@ -17,4 +17,24 @@ constexpr uint32_t MakeColor(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
   return (a << 24) + (r << 16) + (g << 8) + b;
 }
 
+// A colour as four floats in 0..1, for fades between two colours.
+struct fcolor {
+  float r = 0.0f;
+  float g = 0.0f;
+  float b = 0.0f;
+  float a = 0.0f;
+
+  constexpr fcolor() = default;
+  constexpr fcolor(float r_, float g_, float b_, float a_) : r(r_), g(g_), b(b_), a(a_) {}
+  // Each byte / 255.
+  constexpr explicit fcolor(uint32_t argb)
+      : r(GetRed(argb) / 255.0f), g(GetGreen(argb) / 255.0f), b(GetBlue(argb) / 255.0f), a(GetAlpha(argb) / 255.0f) {}
+};
+
+// Each channel x 255, truncated toward zero; channels are taken to lie in 0..1.
+constexpr uint32_t ToArgb(const fcolor& c) {
+  return (static_cast<uint32_t>(c.a * 255.0f) << 24) | (static_cast<uint32_t>(c.r * 255.0f) << 16) |
+         (static_cast<uint32_t>(c.g * 255.0f) << 8) | static_cast<uint32_t>(c.b * 255.0f);
+}
+
 }  // namespace zant::core

@@ -94,6 +94,9 @@ CGlGraphicsDevice::~CGlGraphicsDevice() {
 }
 
 bool CGlGraphicsDevice::MakeCurrent() {
+  // A closed window freed its SDL window at once; the context dies with the device, so
+  // what is released after the close has nothing to do.
+  if (_owner != nullptr && _owner->IsDestroyed()) return false;
   // Another device's context may be current; GL calls go to whichever is.
   if (SDL_GL_GetCurrentContext() == _context) return true;
   if (SDL_GL_MakeCurrent(_window, static_cast<SDL_GLContext>(_context)) == 0) return true;

@@ -20,13 +20,13 @@
 #include <string>
 #include <thread>
 
-#include "DemoEngine.h"
+#include "Engine.h"
 #include "FrameDemo.h"
+#include "ParticleSlices.h"
 #include "ParticlesScene.h"
 #include "core/crush_exception.h"
 #include "kernel/IInputInternal.h"
 #include "kernel/IMouse.h"
-#include "kernel/Kernel.h"
 #include "kernel/kernel.h"
 #include "platform/window/IPlatformWindow.h"
 #include "resources/ICursorCache.h"
@@ -63,6 +63,21 @@ EngineDesc DemoDesc() {
   desc.window.windowed = true;
   desc.window.class_name = desc.title;
   desc.window.caption = desc.title;
+  // The game's scripts, as the program entry names them; the Magic system starts empty,
+  // since the game loads its particles later.
+  ResourcesDesc& resources = desc.resources;
+  resources.textures.script = "Settings/graphics.xml";
+  resources.sprites.script = "Settings/graphics.xml";
+  resources.sounds.script = "Settings/samples.xml";
+  resources.musics.script = "Settings/musics.xml";
+  resources.fonts.script = "Settings/fonts.xml";
+  resources.locales.script = "Settings/locales.xml";
+  resources.gui.script = "Settings/controls.xml";
+  resources.cursors.script = "Settings/cursors.xml";
+  desc.loop.fps = 240.0f;
+  desc.loop.show_debug_info = false;
+  desc.cursor.default_cursor = "default";
+  desc.cursor.custom_cursor = true;
   return desc;
 }
 
@@ -134,7 +149,7 @@ private:
   int _y = 0;
 };
 
-int Run(demo::DemoEngine& engine_parts, const Options& options) {
+int Run(const Options& options) {
   demo::ParticlesScene scene;
   std::string why;
   if (!scene.BuildSprites(why)) {
@@ -143,10 +158,11 @@ int Run(demo::DemoEngine& engine_parts, const Options& options) {
   }
   // Loaded as the game loads them, in slices and after the cursor system exists, so the
   // default cursor shows its trail only once it is set again.
-  engine_parts.OpenParticles(kLoadSteps);
+  demo::ParticleSlices particles;
+  particles.Open(kLoadSteps);
   for (bool loaded = false; !loaded;) {
     if (!demo::PumpMessages()) return 0;
-    loaded = engine_parts.LoadStep();
+    loaded = particles.LoadStep();
     RunFrame(scene, false);
   }
   if (!scene.BuildEmitters(why)) {
@@ -192,15 +208,11 @@ int main(int argc, char** argv) {
   }
   int status = 1;
   try {
-    CreateKernel(DemoDesc());
-    CursorSystemDesc cursor;
-    cursor.default_cursor = "default";
-    cursor.custom_cursor = true;
-    demo::DemoEngine engine_parts(cursor);
-    status = Run(engine_parts, options);
+    InitEngine(DemoDesc());
+    status = Run(options);
   } catch (const core::crush_exception&) {
     status = 1;
   }
-  DestroyKernel();
+  ShutdownEngine();
   return status;
 }

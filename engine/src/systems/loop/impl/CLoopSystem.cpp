@@ -27,8 +27,7 @@ uint32_t LoopClockMs() {
 CLoopSystem::CLoopSystem(const LoopDesc& desc, std::unique_ptr<platform::IPlatformClock> clock)
     : _clock(std::move(clock)),
       _clear(desc.clear),
-      _debug_style(desc.text_style),
-      _debug_shown(desc.show_debug_info) {
+      _debug_style(desc.text_style) {
   if (kernel::IsLogAlive()) kernel::log->Trace("Loop system creating...");
   _unpaced = desc.fps < 0.0f;
   _fps = _unpaced ? 0.0f : desc.fps;
@@ -36,6 +35,7 @@ CLoopSystem::CLoopSystem(const LoopDesc& desc, std::unique_ptr<platform::IPlatfo
   _frame_period = _fps > 0.0f ? 1000.0f / _fps : 0.0f;
   _counter.SetCapacity(_fps > 0.0f ? static_cast<unsigned>(2.0f * _fps) : 1000u);
   core::loop_clock::SetSource(&LoopClockMs);
+  if (desc.show_debug_info) _overlay.Show(_debug_style);
 }
 
 CLoopSystem::~CLoopSystem() {
@@ -242,8 +242,14 @@ void CLoopSystem::RenderCursor() {
   if (engine::cursor_internal.IsAlive()) engine::cursor_internal->Render();
 }
 
-// The overlay's labels join here once labels exist.
-void CLoopSystem::RenderDebugInfo() {}
+void CLoopSystem::ShowDebugInfo(bool show) {
+  if (show)
+    _overlay.Show(_debug_style);
+  else
+    _overlay.Hide();
+}
+
+void CLoopSystem::RenderDebugInfo() { _overlay.Render(GetRealFps()); }
 
 // --- Callbacks of a run
 

@@ -13,6 +13,7 @@
 #include "systems/IRunnable.h"
 #include "systems/LoopDesc.h"
 #include "systems/loop/ILoopProvider.h"
+#include "systems/loop/impl/LoopDebugOverlay.h"
 #include "systems/loop/impl/TimingCounter.h"
 
 namespace zant::engine_impl {
@@ -39,8 +40,9 @@ public:
   float GetTime() const override { return _time; }
   float GetFrameTime() const override { return _frame_time; }
   float GetLastFrameDuration() const override;
-  void ShowDebugInfo(bool show) override { _debug_shown = show; }
-  bool IsDebugInfoShown() const override { return _debug_shown; }
+  // Makes the overlay's labels, or releases them.
+  void ShowDebugInfo(bool show) override;
+  bool IsDebugInfoShown() const override { return _overlay.IsShown(); }
   // Slots nothing calls.
   void Reserved14(int) override {}
   bool Reserved15() override { return false; }
@@ -59,6 +61,7 @@ public:
   // The exact period, for tests of the creation rule.
   float GetFramePeriod() const { return _frame_period; }
   unsigned GetRingCapacity() const { return _counter.GetCapacity(); }
+  const LoopDebugOverlay& GetOverlay() const { return _overlay; }
 
 private:
   void BeginRun(IRunnable* app);
@@ -93,8 +96,7 @@ private:
   float _frame_time = 0.0f;
   TimingCounter _counter;
   std::string _debug_style;
-  // The overlay's labels come with the label widget; until then only the switch.
-  bool _debug_shown;
+  LoopDebugOverlay _overlay;
   bool _run_in_background = false;
 };
 
