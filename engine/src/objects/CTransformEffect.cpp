@@ -75,12 +75,21 @@ void CTransformEffect::Load(const CXmlNode& node) {
   const CXmlNode path = node.GetChild("Path");
   if (path.IsValid()) {
     std::vector<core::vec2> points;
+    bool dropped = false;
     const CXmlNodeList list = path.GetNodes("Point");
     for (unsigned i = 0; i < list.GetCount(); ++i) {
       const CXmlNode point = list.GetNode(i);
-      points.emplace_back(content_reads::FiniteFloat(point, "Transform effect Path/Point", "x", 0.0f),
-                          content_reads::FiniteFloat(point, "Transform effect Path/Point", "y", 0.0f));
+      const core::vec2 place(content_reads::FiniteFloat(point, "Transform effect Path/Point", "x", 0.0f),
+                             content_reads::FiniteFloat(point, "Transform effect Path/Point", "y", 0.0f));
+      // A step shorter than this gives the spline's length table no usable stretch.
+      if (!points.empty() && std::fabs(place.x - points.back().x) < 1.0e-3f &&
+          std::fabs(place.y - points.back().y) < 1.0e-3f) {
+        dropped = true;
+        continue;
+      }
+      points.push_back(place);
     }
+    if (dropped) content_reads::Warn("Transform effect Path: points that repeat the point before were dropped.");
     SetPath(path.GetAttributeBool("relative", false) ? mode_relative : mode_absolute, points,
             path.GetAttributeBool("linear", false));
   }

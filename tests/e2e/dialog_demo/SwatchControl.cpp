@@ -21,8 +21,8 @@ CSwatchControl::CSwatchControl(const CXmlNode& node, IGuiEventReceiver* receiver
     : AWidget(node, 0, 1, Opened), _receiver(receiver) {
   const std::string alias = node.GetAttribute("sprite");
   if (alias.empty() || !resources::sprites.IsAlive() || !resources::sprites->HasSprite(alias)) return;
-  _sprite = std::make_unique<CSprite>(resources::sprites->GetSprite(alias.c_str()), GetX(), GetY(), GetWidth(), GetHeight(),
-                                      0.0f);
+  const SpriteDesc& desc = resources::sprites->GetSprite(alias.c_str());
+  _sprite = std::make_unique<CSprite>(desc, GetX(), GetY(), GetWidth(), GetHeight(), 0.0f);
 }
 
 CSwatchControl::~CSwatchControl() = default;

@@ -25,8 +25,8 @@ void ProbeControl::DoRender() {
   if (_journal) _journal->push_back("children");
 }
 
-DialogWorld::DialogWorld() {
-  kernel::graphics.Set({static_cast<IGraphics*>(&graphics), &_alive});
+DialogWorld::DialogWorld(bool publish_graphics) : _graphics_published(publish_graphics) {
+  if (publish_graphics) kernel::graphics.Set({static_cast<IGraphics*>(&graphics), &_alive});
   graphics.journal = &journal;
   g_probe_journal = &journal;
   _controls = engine_impl::CreateControlsSystem();
@@ -39,7 +39,7 @@ DialogWorld::~DialogWorld() {
   engine::controls.Reset();
   _controls->Destroy();
   g_probe_journal = nullptr;
-  kernel::graphics.Reset();
+  if (_graphics_published) kernel::graphics.Reset();
 }
 
 }  // namespace zant::test

@@ -41,10 +41,11 @@ private:
 };
 
 // The registry published as engine::controls with PROBE and SWATCH registered; the
-// graphics double as kernel::graphics; the loop double as engine::loop.
+// graphics double as kernel::graphics (unless the test publishes its own device); the
+// loop double as engine::loop.
 class DialogWorld {
 public:
-  DialogWorld();
+  explicit DialogWorld(bool publish_graphics = true);
   ~DialogWorld();
   DialogWorld(const DialogWorld&) = delete;
   DialogWorld& operator=(const DialogWorld&) = delete;
@@ -56,6 +57,7 @@ public:
 
 private:
   bool _alive = true;
+  bool _graphics_published;
   core::singleton_ptr<engine_impl::IControlsProvider> _controls;
 };
 

@@ -161,7 +161,8 @@ TEST(CGfxTransformerTest, ZeroLengthFirstSegmentStaysFinite) {
 
 TEST(CGfxTransformerTest, ALongFramePassesOneKeyframeOnly) {
   CGfxTransformer transformer(test::XmlRoot(
-      R"(<T><TransformNode alpha_factor="0"/><TransformNode alpha_factor="0.5"/><TransformNode alpha_factor="1"/></T>)"));
+      R"(<T><TransformNode alpha_factor="0"/><TransformNode alpha_factor="0.5"/>)"
+      R"(<TransformNode alpha_factor="1"/></T>)"));
   transformer.Start(false);
   EXPECT_TRUE(transformer.Advance(0.2f));
   // Past keyframe 1 into the second segment, its fraction run past 1 for this frame.

@@ -169,7 +169,8 @@ TEST(CTransformEffectTest, EventsFireInTheirDirectionAndOnlyInTheFirstLoop) {
     std::vector<int> fired;
   };
   const std::vector<Row> rows = {
-      {"backward", R"(<T ani_mode="BACKWARD"><Events><Point t="0.2" event="2"/><Point t="0.8" event="8"/></Events></T>)",
+      {"backward",
+       R"(<T ani_mode="BACKWARD"><Events><Point t="0.2" event="2"/><Point t="0.8" event="8"/></Events></T>)",
        12, {8, 2}},
       {"forward", R"(<T><Events><Point t="0.2" event="2"/><Point t="0.8" event="8"/></Events></T>)", 12, {2, 8}},
       {"loop", R"(<T ani_mode="LOOP"><Events><Point t="0.5" event="5"/></Events></T>)", 30, {5}},
@@ -218,7 +219,8 @@ TEST(CTransformEffectTest, SeekToTheEndTurnsAPingPong) {
 TEST(CTransformEffectTest, AutostartPlaysOnAttachAndShowsTheFirstValues) {
   RecordingObject object;
   auto effect = EffectFromXml(
-      R"(<T ani_mode="AUTOSTART"><Transparency><Point t="0" alpha="0.75"/><Point t="1" alpha="0"/></Transparency></T>)");
+      R"(<T ani_mode="AUTOSTART"><Transparency><Point t="0" alpha="0.75"/><Point t="1" alpha="0"/>)"
+      R"(</Transparency></T>)");
   object.AddEffect(effect);
   EXPECT_TRUE(effect->IsPlaying());
   EXPECT_FLOAT_EQ(0.75f, object.GetTransparency());
@@ -248,7 +250,8 @@ TEST(CTransformEffectTest, ZeroDurationShowsTheEndAndStopsAfterOneFrame) {
     auto effect = EffectFromXml(std::string(R"(<T ani_mode="LOOP|PINGPONG" duration=")") + duration +
                                 R"("><Transparency linear="1"><Point t="0" alpha="1"/><Point t="1" alpha="0.25"/>)"
                                 R"(</Transparency><Path><Point x="0" y="0"/><Point x="10" y="0"/></Path>)"
-                                R"(<Events><Point t="0.5" global_event="1"/><Point t="2" global_event="2"/></Events></T>)");
+                                R"(<Events><Point t="0.5" global_event="1"/><Point t="2" global_event="2"/>)"
+                                R"(</Events></T>)");
     object.AddEffect(effect);
     effect->Play();
     EXPECT_FLOAT_EQ(0.25f, object.GetTransparency());
@@ -327,6 +330,24 @@ TEST(CTransformEffectReaderTest, BadNumbersTakeDefaultsAndNonIncreasingKeysAreDr
   // A present Scale without points sets zoom 0 absolutely.
   EXPECT_FLOAT_EQ(0.0f, object.GetScaleX());
   ExpectFiniteState(object);
+}
+
+// Keys a hair apart and points repeating the one before break a spline's build: both are
+// dropped, and the effect plays finite values.
+TEST(CTransformEffectReaderTest, KeysAndPointsTooCloseAreDropped) {
+  test::ScopedRecordingLog log;
+  RecordingObject object;
+  auto effect = EffectFromXml(
+      R"(<T><Scale><Point t="0" w="1" h="1"/><Point t="1e-30" w="5" h="5"/><Point t="1" w="2" h="2"/></Scale>)"
+      R"(<Path><Point x="1e-30" y="0"/><Point x="0" y="0"/><Point x="0" y="0"/><Point x="100" y="0"/></Path>)"
+      R"(<Transparency relative="1" linear="1"><Point t="0" alpha="0"/><Point t="1e6" alpha="1"/></Transparency></T>)");
+  EXPECT_EQ(2u, log->Lines("Warning").size());
+  object.AddEffect(effect);
+  effect->Play();
+  object.Update(0.5f);
+  ExpectFiniteState(object);
+  EXPECT_NEAR(50.0f, object.GetX(), 1.0f);
+  EXPECT_NEAR(1.5f, object.GetScaleX(), 1e-3f);
 }
 
 TEST(CTransformEffectReaderTest, InvalidNodeGivesAnEmptyEffect) {
