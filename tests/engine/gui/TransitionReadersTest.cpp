@@ -3,6 +3,7 @@
 // dialog with hints, whole and element by element. Run under the sanitizers too.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "DialogTestSupport.h"
