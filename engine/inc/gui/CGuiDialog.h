@@ -11,7 +11,8 @@
 //
 // The widget hooks OnMouseEnter(), OnMouseLeave(), OnMouseHold() and the receiver's
 // operations of the same names taking the control are both in scope: override the one
-// you mean. Main thread only.
+// you mean, and keep the other visible with `using CGuiDialog::OnMouseLeave;` (the build
+// warns of a hidden overload). Main thread only.
 #pragma once
 
 #include <memory>
