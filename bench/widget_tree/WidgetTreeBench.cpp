@@ -1,8 +1,9 @@
 // One frame of a three-level tree of about 300 widgets through the container's walks
 // (ProcessInput, Update, Render) against a flat loop calling the same widgets' DoUpdate
-// and DoRender, with the ratio printed at the end (wanted >= 0.5x). Each benchmark also
-// reports the heap allocations a frame makes after warm-up (wanted 0: the walks go by
-// index without copying the children).
+// and DoRender, with the ratio printed at the end (wanted >= 0.5x). The same tree built of
+// dialogs (each with an empty hinter) against the plain container tree (wanted >= 0.9x).
+// Each benchmark also reports the heap allocations a frame makes after warm-up (wanted 0:
+// the walks go by index without copying the children).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -14,6 +15,8 @@
 #include "RatioReporter.h"
 #include "gui/AWidget.h"
 #include "gui/AWidgetContainer.h"
+#include "gui/CGuiDialog.h"
+#include "objects/CXmlNode.h"
 
 namespace {
 
@@ -68,17 +71,28 @@ public:
   void DoRender() override {}
 };
 
+// The same box as a dialog from no element: no controls, an empty hinter.
+class DialogBox final : public zant::CGuiDialog {
+public:
+  DialogBox(float x, float y, float w, float h) : CGuiDialog(zant::CXmlNode(), nullptr, Opened) {
+    AssignPosition(x, y);
+    SetSize(w, h);
+  }
+};
+
 // root > 10 dialogs > 3 panels each > 9 leaves each: 311 widgets. The pointer rests at
-// (0, 0) (no mouse device), over the first dialog's first panel.
-struct Tree {
-  Tree() : quads(512) {
+// (0, 0) (no mouse device), over the first dialog's first panel. Dialogs and panels are
+// of type B.
+template <class B>
+struct TreeOf {
+  TreeOf() : quads(512) {
     root = std::make_shared<Box>(0.0f, 0.0f, 1024.0f, 768.0f);
     for (int d = 0; d < kDialogs; ++d) {
-      auto dialog = std::make_shared<Box>(d * 90.0f, 0.0f, 90.0f, 700.0f);
+      auto dialog = std::make_shared<B>(d * 90.0f, 0.0f, 90.0f, 700.0f);
       root->AddChild(dialog);
       all.push_back(dialog.get());
       for (int p = 0; p < kPanels; ++p) {
-        auto panel = std::make_shared<Box>(d * 90.0f, p * 230.0f, 90.0f, 230.0f);
+        auto panel = std::make_shared<B>(d * 90.0f, p * 230.0f, 90.0f, 230.0f);
         dialog->AddChild(panel);
         all.push_back(panel.get());
         for (int l = 0; l < kLeaves; ++l) {
@@ -93,14 +107,16 @@ struct Tree {
   std::shared_ptr<Box> root;
   std::vector<zant::AWidget*> all;  // every widget below the root, for the flat loop
 };
+using Tree = TreeOf<Box>;
 
 void ReportAllocations(benchmark::State& state, long before) {
   const long made = zant::bench::AllocationCount() - before;
   state.counters["allocs/frame"] = static_cast<double>(made) / static_cast<double>(state.iterations());
 }
 
-void BM_TreeFrame(benchmark::State& state) {
-  Tree tree;
+template <class T>
+void TreeFrames(benchmark::State& state) {
+  T tree;
   for (int warm = 0; warm < 10; ++warm) {
     tree.root->ProcessInput(kDt);
     tree.root->Update(kDt);
@@ -116,7 +132,12 @@ void BM_TreeFrame(benchmark::State& state) {
   benchmark::DoNotOptimize(tree.quads.data());
   state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(tree.all.size()));
 }
+
+void BM_TreeFrame(benchmark::State& state) { TreeFrames<Tree>(state); }
 BENCHMARK(BM_TreeFrame);
+
+void BM_DialogTreeFrame(benchmark::State& state) { TreeFrames<TreeOf<DialogBox>>(state); }
+BENCHMARK(BM_DialogTreeFrame);
 
 void BM_FlatFrame(benchmark::State& state) {
   Tree tree;
@@ -135,5 +156,7 @@ BENCHMARK(BM_FlatFrame);
 
 int main(int argc, char** argv) {
   return zant::bench::RunRatioBenchmarks(
-      argc, argv, {{"311-widget frame, tree walks / flat loop", "BM_TreeFrame", "BM_FlatFrame", 0.5}});
+      argc, argv,
+      {{"311-widget frame, tree walks / flat loop", "BM_TreeFrame", "BM_FlatFrame", 0.5},
+       {"311-widget frame, dialog tree / plain container tree", "BM_DialogTreeFrame", "BM_TreeFrame", 0.9}});
 }

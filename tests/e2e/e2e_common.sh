@@ -1,5 +1,26 @@
-# Shell pieces every whole-program test shares; sourced after the script has set
-# `caption` (the window's title) and defined `fail`. Every wait is bounded.
+# Shell pieces every whole-program test shares; sourced after the script has set `out`
+# (its output folder), `with_xvfb`, `caption` (the window's title) and defined `fail`.
+# Every wait is bounded.
+
+# Outside: runs the calling script again under a private Xvfb of `screen` (WxHxD) with a
+# fresh home, runtime and data folders inside $out, and exits with its status (saying
+# "NAME e2e: passed" when it passed). Inside that run it returns at once. Variables the
+# script exports before the call (an audio driver) reach the inner run.
+e2e_reexec_under_xvfb() {  # name screen script [args...]
+  [ "${ZANT_E2E_INSIDE:-}" = "" ] || return 0
+  local name=$1 screen=$2
+  shift 2
+  rm -rf "$out"
+  mkdir -p "$out/home" "$out/runtime"
+  chmod 700 "$out/runtime"
+  export HOME="$out/home" XDG_RUNTIME_DIR="$out/runtime"
+  export XDG_DATA_HOME="$HOME/.local/share" XDG_CONFIG_HOME="$HOME/.config" XDG_CACHE_HOME="$HOME/.cache"
+  export ZANT_NO_MESSAGE_BOX=1
+  unset SDL_VIDEODRIVER
+  ZANT_E2E_INSIDE=1 ZANT_XVFB_SCREEN=$screen "$with_xvfb" bash "$@"
+  echo "$name e2e: passed; screenshots in $out"
+  exit 0
+}
 
 demo_pid=
 demo_status=

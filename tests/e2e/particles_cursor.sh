@@ -16,17 +16,6 @@ with_xvfb=$3
 caption='^Quillomar particles demo$'
 frames=125
 
-if [ "${ZANT_E2E_INSIDE:-}" = "" ]; then
-  rm -rf "$out"
-  mkdir -p "$out/home" "$out/runtime"
-  chmod 700 "$out/runtime"
-  export ZANT_NO_MESSAGE_BOX=1
-  unset SDL_VIDEODRIVER XDG_DATA_HOME XDG_CONFIG_HOME XDG_CACHE_HOME
-  HOME="$out/home" XDG_RUNTIME_DIR="$out/runtime" ZANT_E2E_INSIDE=1 ZANT_XVFB_SCREEN=1280x1024x24 \
-    "$with_xvfb" bash "$0" "$@"
-  echo "particles_cursor e2e: passed; screenshots in $out"
-  exit 0
-fi
 
 dir=$out
 stdout_file=$dir/demo.txt
@@ -37,6 +26,7 @@ fail() {
 }
 # shellcheck source=e2e_common.sh
 source "$(dirname "$0")/e2e_common.sh"
+e2e_reexec_under_xvfb particles_cursor 1280x1024x24 "$0" "$@"
 
 # The mean colour of an area as "R G B", 0..255.
 mean() {  # image left top right bottom

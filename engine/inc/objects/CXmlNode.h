@@ -32,6 +32,8 @@ public:
   explicit CXmlNode(std::shared_ptr<CXmlNode_Impl> impl);
 
   bool IsValid() const;
+  // The element's name; "" when invalid.
+  std::string GetName() const;
 
   CXmlNodeList GetNodes(const char* xpath) const;
   CXmlNodeList GetNodes(const std::string& xpath) const;

@@ -15,7 +15,8 @@ struct EffectEvent {
     media_command = 3,
   };
 
-  // Seconds on the effect's own time line.
+  // On the effect's own time line (seconds, or a fraction of the duration for the
+  // transform effect).
   float time = 0.0f;
   int kind = 0;
   int event_id = 0;

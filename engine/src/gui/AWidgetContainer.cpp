@@ -342,9 +342,10 @@ void AWidgetContainer::CheckHold(float dt) {
   if (_hovered_child == nullptr) return;
   const float before = _hover_time;
   _hover_time += dt;
-  // Once, in the frame in which the rest first passes the delay.
+  // Once, in the frame in which the rest first reaches the delay (a rest that lands on it
+  // exactly must not skip it).
   const float delay = _hovered_child->GetMouseHoldDelay();
-  if (_hover_time > delay && delay > before) _hovered_child->MouseHold();
+  if (_hover_time >= delay && delay > before) _hovered_child->MouseHold();
 }
 
 bool AWidgetContainer::ProcessMouse(float dt) {

@@ -11,21 +11,8 @@ out=$2
 with_xvfb=$3
 caption='^Quillomar kernel demo$'
 
-if [ "${ZANT_E2E_INSIDE:-}" = "" ]; then
-  command -v sox >/dev/null || { echo "kernel_demo e2e: sox is missing (scripts/install-deps.sh)" >&2; exit 1; }
-  rm -rf "$out"
-  mkdir -p "$out/home" "$out/runtime"
-  chmod 700 "$out/runtime"
-  export HOME="$out/home" XDG_RUNTIME_DIR="$out/runtime"
-  export XDG_DATA_HOME="$HOME/.local/share" XDG_CONFIG_HOME="$HOME/.config" XDG_CACHE_HOME="$HOME/.cache"
-  export ZANT_NO_MESSAGE_BOX=1 SDL_AUDIODRIVER=disk
-  unset SDL_VIDEODRIVER
-  ZANT_E2E_INSIDE=1 ZANT_XVFB_SCREEN=1280x720x24 "$with_xvfb" bash "$0" "$@"
-  echo "kernel_demo e2e: passed; screenshots in $out"
-  exit 0
-fi
 
-log_file=$XDG_DATA_HOME/Quillomar/KernelDemo/log.html
+log_file=${XDG_DATA_HOME:-}/Quillomar/KernelDemo/log.html
 fail() {
   echo "kernel_demo e2e: FAIL: $*" >&2
   for f in "$out"/demo-*.txt "$log_file"; do [ -e "$f" ] && { echo "--- $f" >&2; sed 's/<[^>]*>//g' "$f" >&2; }; done
@@ -33,6 +20,11 @@ fail() {
 }
 # shellcheck source=../e2e_common.sh
 source "$(dirname "$0")/../e2e_common.sh"
+if [ "${ZANT_E2E_INSIDE:-}" = "" ]; then
+  command -v sox >/dev/null || { echo "kernel_demo e2e: sox is missing (scripts/install-deps.sh)" >&2; exit 1; }
+  export SDL_AUDIODRIVER=disk
+fi
+e2e_reexec_under_xvfb kernel_demo 1280x720x24 "$0" "$@"
 
 start_demo() {  # name, demo arguments...
   local name=$1

@@ -11,20 +11,8 @@ out=$2
 with_xvfb=$3
 caption='^Quillomar loop demo$'
 
-if [ "${ZANT_E2E_INSIDE:-}" = "" ]; then
-  rm -rf "$out"
-  mkdir -p "$out/home" "$out/runtime"
-  chmod 700 "$out/runtime"
-  export HOME="$out/home" XDG_RUNTIME_DIR="$out/runtime"
-  export XDG_DATA_HOME="$HOME/.local/share" XDG_CONFIG_HOME="$HOME/.config" XDG_CACHE_HOME="$HOME/.cache"
-  export ZANT_NO_MESSAGE_BOX=1 SDL_AUDIODRIVER=dummy
-  unset SDL_VIDEODRIVER
-  ZANT_E2E_INSIDE=1 ZANT_XVFB_SCREEN=1280x720x24 "$with_xvfb" bash "$0" "$@"
-  echo "loop_demo e2e: passed; screenshots in $out"
-  exit 0
-fi
 
-log_file=$XDG_DATA_HOME/Quillomar/LoopDemo/log.html
+log_file=${XDG_DATA_HOME:-}/Quillomar/LoopDemo/log.html
 fail() {
   echo "loop_demo e2e: FAIL: $*" >&2
   for f in "$out"/demo-*.txt "$out"/demo-*.err "$log_file"; do
@@ -34,6 +22,8 @@ fail() {
 }
 # shellcheck source=../e2e_common.sh
 source "$(dirname "$0")/../e2e_common.sh"
+[ -n "${ZANT_E2E_INSIDE:-}" ] || export SDL_AUDIODRIVER=dummy
+e2e_reexec_under_xvfb loop_demo 1280x720x24 "$0" "$@"
 
 # A line the demo has printed, within a bounded wait.
 wait_line() {  # pattern seconds [run]

@@ -205,6 +205,15 @@ TEST_F(RoutingTest, TheHoldFiresOncePerRest) {
   EXPECT_THAT(Frame(50, 50, 0.2f), ElementsAre("a:OnMouseHold"));
 }
 
+TEST_F(RoutingTest, AHoldFiresWhenTheRestLandsExactlyOnTheDelay) {
+  auto a = Add("a", 0, 1, 0, 0, 100, 100);
+  a->SetMouseHoldDelay(0.5f);
+  std::vector<std::string> seen;
+  for (int frame = 0; frame < 4; ++frame)
+    for (const std::string& line : Frame(50, 50, 0.25f)) seen.push_back(line);
+  EXPECT_THAT(seen, ElementsAre("a:OnMouseEnter", "a:OnMouseHold"));
+}
+
 TEST_F(RoutingTest, AHoldDelayOfZeroOrLessNeverFires) {
   auto a = Add("a", 0, 1, 0, 0, 100, 100);
   for (const float delay : {0.0f, -1.0f}) {

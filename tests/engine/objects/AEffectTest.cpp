@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "GfxTestDoubles.h"
+#include "support/FakeEngineReceivers.h"
 #include "objects/ALabelEffect.h"
 #include "objects/ASpecEffect.h"
 #include "systems/IMedia.h"
@@ -300,61 +301,7 @@ TEST(ASpecEffectTest, CopiedObjectsEffectsFindTheirTypedTarget) {
   EXPECT_EQ(0, sprite.tint);
 }
 
-class FakeObservers : public IObservers {
-public:
-  void Subscribe(IObserver*, int) override {}
-  void Unsubscribe(IObserver*, int) override {}
-  void Notify(int event, core::variant value1, core::variant value2) override {
-    events.push_back({event, value1, value2});
-  }
-  void Notify(int event, core::variant value1) override { Notify(event, value1, core::variant()); }
-  void Notify(int event) override { Notify(event, core::variant(), core::variant()); }
-  std::vector<test::ObservedEvent> events;
-};
-
-class FakeMedia : public IMedia {
-public:
-  void PlayMusic(const std::string&, int, int) override {}
-  void PauseMusic(const std::string&, int) override {}
-  void StopMusic(const std::string&, int) override {}
-  void SetMusicVolume(const std::string&, int, int, int) override {}
-  bool HasMusic(const std::string&) override { return false; }
-  bool IsMusicPlaying(const std::string&) override { return false; }
-  bool IsMusicFading(const std::string&) override { return false; }
-  int GetMusicVolume(const std::string&) override { return 0; }
-  void PauseFades(bool) override {}
-  channel_ptr PlaySound(const std::string& alias, int, bool, int, float, const PlayParams*, bool) override {
-    sounds.push_back("full " + alias);
-    return {};
-  }
-  void PlaySound(const std::string& alias, int, int, float, const PlayParams*, bool) override {
-    sounds.push_back("params " + alias);
-  }
-  void PlaySound(const std::string& alias) override { sounds.push_back(alias); }
-  void QueueSound(const std::string& alias) override { sounds.push_back("queued " + alias); }
-  std::vector<std::string> sounds;
-};
-
-// Publishes the fakes through engine::observers and engine::media while it lives.
-class ScopedReceivers {
-public:
-  ScopedReceivers() {
-    engine::observers.Set({&observers, &_alive});
-    engine::media.Set({&media, &_alive});
-  }
-  ~ScopedReceivers() {
-    engine::observers.Reset();
-    engine::media.Reset();
-  }
-  ScopedReceivers(const ScopedReceivers&) = delete;
-  ScopedReceivers& operator=(const ScopedReceivers&) = delete;
-
-  FakeObservers observers;
-  FakeMedia media;
-
-private:
-  bool _alive = true;
-};
+using test::ScopedReceivers;
 
 TEST(AEffectEventTest, EachKindReachesItsReceiver) {
   struct Row {

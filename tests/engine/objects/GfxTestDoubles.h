@@ -12,6 +12,7 @@
 #include "objects/AGfxObject.h"
 #include "objects/EffectState.h"
 #include "objects/IPostEffecter.h"
+#include "support/FakeEngineReceivers.h"
 
 namespace zant::test {
 
@@ -52,12 +53,6 @@ protected:
   }
   void OnAfterUpdate(float /*dt*/) override { hooks.push_back("AfterUpdate"); }
   void OnRender() override { hooks.push_back("Render"); }
-};
-
-struct ObservedEvent {
-  int id = 0;
-  core::variant param;
-  core::variant param2;
 };
 
 class RecordingObserver : public IEffectObserver {

@@ -47,6 +47,8 @@ CXmlNode::CXmlNode(std::shared_ptr<CXmlNode_Impl> impl) : _impl(std::move(impl))
 
 bool CXmlNode::IsValid() const { return _impl && _impl->_element; }
 
+std::string CXmlNode::GetName() const { return IsValid() ? std::string(_impl->_element.name()) : std::string(); }
+
 CXmlNodeList CXmlNode::GetNodes(const char* xpath) const {
   if (!IsValid() || !xpath) return CXmlNodeList();
   if (IsPlainChildName(xpath)) {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "FakeLoop.h"
+#include "support/FakeLoop.h"
 #include "systems/CGameValue.h"
 
 namespace {

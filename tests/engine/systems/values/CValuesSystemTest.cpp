@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "FakeLoop.h"
+#include "support/FakeLoop.h"
 #include "ScopedValuesSystem.h"
 #include "core/crush_exception.h"
 #include "support/DebugCapture.h"

@@ -1,5 +1,5 @@
-// A frame loop double whose frame number the test sets; ScopedFakeLoop publishes it
-// through engine::loop for its lifetime. Nothing but the frame number is meaningful.
+// A frame loop double whose frame number and frame time the test sets; ScopedFakeLoop
+// publishes it through engine::loop for its lifetime. Nothing else is meaningful.
 #pragma once
 
 #include <memory>
@@ -20,7 +20,7 @@ public:
   unsigned GetFrameNumber() const override { return frame; }
   int GetTimeMs() const override { return 0; }
   float GetTime() const override { return 0.0f; }
-  float GetFrameTime() const override { return 0.0f; }
+  float GetFrameTime() const override { return frame_time; }
   float GetLastFrameDuration() const override { return 0.0f; }
   void ShowDebugInfo(bool) override {}
   bool IsDebugInfoShown() const override { return false; }
@@ -30,6 +30,7 @@ public:
   bool IsRunInBackground() const override { return false; }
 
   unsigned frame = 0;
+  float frame_time = 0.0f;
 };
 
 class ScopedFakeLoop {
