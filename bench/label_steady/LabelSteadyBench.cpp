@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "GridFontLocale.h"
 #include "RatioReporter.h"
 #include "kernel/kernel.h"
 #include "objects/CLabel.h"
@@ -43,31 +44,6 @@ namespace {
 using namespace zant;
 
 constexpr int kLabels = 1000;
-
-// One font of 10 × 10 cells for ASCII, every text from free text.
-class BenchLocale final : public ILocale {
-public:
-  BenchLocale() {
-    for (unsigned code = 32; code < 127; ++code) {
-      FontGlyph glyph;
-      const float x = static_cast<float>(code % 16 * 10), y = static_cast<float>(code / 16 * 10);
-      glyph.rect = core::rect(x, y, x + 10.0f, y + 10.0f);
-      _font.SetGlyph(code, glyph);
-    }
-  }
-  void SetLocale(const locale_ptr&) override {}
-  const FontData& GetFont(int) const override { return _font; }
-  const LabelStyle& GetStyle(const std::string&) const override { return _style; }
-  const std::string& GetString(const std::string&) const override { return _text; }
-  core::vec2 GetStringOffset(const std::string&) const override { return {}; }
-  const LabelStyle& GetDefaultStyle() const override { return _style; }
-  void Reserved6(int) override {}
-
-private:
-  FontData _font;
-  LabelStyle _style;
-  std::string _text;
-};
 
 // The engine pieces a label draws through, and the labels.
 class Scene {
@@ -101,7 +77,7 @@ public:
 
 private:
   test::ScopedHeadlessGraphics _headless;
-  BenchLocale _locale;
+  bench::GridFontLocale _locale;
   bool _alive = true;
 };
 

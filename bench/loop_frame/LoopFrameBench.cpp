@@ -16,6 +16,7 @@
 #include <string>
 
 #include "AllocationCounter.h"
+#include "GridFontLocale.h"
 #include "RatioReporter.h"
 #include "core/color.h"
 #include "kernel/IGraphics3d.h"
@@ -126,31 +127,6 @@ public:
 private:
   uint32_t _now = 1000;
   uint32_t _reads = 0;
-};
-
-// One 10 x 10 font for ASCII; every style the default.
-class OverlayLocale final : public ILocale {
-public:
-  OverlayLocale() {
-    for (unsigned code = 32; code < 127; ++code) {
-      FontGlyph glyph;
-      const float x = static_cast<float>(code % 16 * 10), y = static_cast<float>(code / 16 * 10);
-      glyph.rect = core::rect(x, y, x + 10.0f, y + 10.0f);
-      _font.SetGlyph(code, glyph);
-    }
-  }
-  void SetLocale(const locale_ptr&) override {}
-  const FontData& GetFont(int) const override { return _font; }
-  const LabelStyle& GetStyle(const std::string&) const override { return _style; }
-  const std::string& GetString(const std::string&) const override { return _text; }
-  core::vec2 GetStringOffset(const std::string&) const override { return {}; }
-  const LabelStyle& GetDefaultStyle() const override { return _style; }
-  void Reserved6(int) override {}
-
-private:
-  FontData _font;
-  LabelStyle _style;
-  std::string _text;
 };
 
 // Counts that rise now and then, as a running game's log does.
@@ -323,7 +299,7 @@ public:
     engine::locale.Reset();
   }
 
-  OverlayLocale locale;
+  bench::GridFontLocale locale;
   OverlayLog log;
   OverlayMouse mouse;
 

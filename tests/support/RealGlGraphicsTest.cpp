@@ -4,6 +4,7 @@
 
 #include "core/crush_exception.h"
 #include "kernel/graphics/impl/CDx9Graphics.h"
+#include "kernel/IGraphics.h"
 #include "kernel/kernel.h"
 
 namespace zant::test {
@@ -33,6 +34,20 @@ void RealGlGraphicsTest::TearDown() {
   if (!_manager.IsEmpty() && _manager.IsAlive()) _manager->Destroy();
   kernel::window_internal.Reset();
   kernel::window.Reset();
+}
+
+platform::PixelImage RealGlGraphicsTest::Frame(const std::function<void()>& draw) {
+  platform::PixelImage image;
+  bool read = false;
+  _platform_window->SetPresentHook([&](platform::IGraphicsDevice& device) { read = device.ReadBackBuffer(image); });
+  IGraphics& graphics = *kernel::graphics.Get();
+  graphics.BeginScene();
+  graphics.Clear(0xFF000000, 1);
+  draw();
+  graphics.EndScene();
+  _platform_window->SetPresentHook(nullptr);
+  EXPECT_TRUE(read);
+  return image;
 }
 
 }  // namespace zant::test

@@ -3,6 +3,7 @@
 // skipped, or fails when ZANT_REQUIRE_DISPLAY=1.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -18,6 +19,9 @@ protected:
 
   void SetUp() override;
   void TearDown() override;
+
+  // One frame cleared to black with `draw` inside it, read back at the present.
+  platform::PixelImage Frame(const std::function<void()>& draw);
 
   std::unique_ptr<platform::IPlatformWindow> _platform_window;
   std::unique_ptr<RealEngineWindow> _engine_window;

@@ -55,21 +55,6 @@ protected:
     return texture;
   }
 
-  // One frame over black with draw inside it, read back at the present.
-  platform::PixelImage Frame(const std::function<void()>& draw) {
-    platform::PixelImage image;
-    bool read = false;
-    _platform_window->SetPresentHook([&](platform::IGraphicsDevice& device) { read = device.ReadBackBuffer(image); });
-    IGraphics& graphics = *kernel::graphics.Get();
-    graphics.BeginScene();
-    graphics.Clear(0xFF000000, 1);
-    draw();
-    graphics.EndScene();
-    _platform_window->SetPresentHook(nullptr);
-    EXPECT_TRUE(read);
-    return image;
-  }
-
   ScopedRecordingLog log;
 };
 

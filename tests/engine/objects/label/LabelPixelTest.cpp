@@ -96,17 +96,7 @@ protected:
 
   // One frame on black with the label, read back.
   platform::PixelImage Draw(CLabel& label) {
-    platform::PixelImage image;
-    bool read = false;
-    _platform_window->SetPresentHook([&](platform::IGraphicsDevice& device) { read = device.ReadBackBuffer(image); });
-    IGraphics& graphics = *kernel::graphics.Get();
-    graphics.BeginScene();
-    graphics.Clear(0xFF000000, 1);
-    label.Render();
-    graphics.EndScene();
-    _platform_window->SetPresentHook(nullptr);
-    EXPECT_TRUE(read);
-    return image;
+    return Frame([&] { label.Render(); });
   }
 
   ScopedRecordingLog log;

@@ -73,33 +73,27 @@ TEST_F(SpritePixels, GridFramesOfAPaddedSheetShowTheirOwnCells) {
   ASSERT_EQ(96, desc.quad.texture->GetImageWidth());
   ASSERT_EQ(3u, desc.frames.size());
 
-  platform::PixelImage image;
-  bool read = false;
-  _platform_window->SetPresentHook([&](platform::IGraphicsDevice& device) { read = device.ReadBackBuffer(image); });
-  IGraphics& graphics = *kernel::graphics.Get();
-  graphics.BeginScene();
-  graphics.Clear(0xFF000000, 1);
-  for (size_t i = 0; i < desc.frames.size(); ++i) {
-    // Each frame 1:1 at its own place, as a sprite would draw it.
-    const core::rect& source = desc.frames[i].source_rect;
-    const float x = 100.0f + 64.0f * static_cast<float>(i);
-    const float y = 100.0f;
-    const float u0 = source.left / desc.texture_size.x, u1 = source.right / desc.texture_size.x;
-    const float v0 = source.top / desc.texture_size.y, v1 = source.bottom / desc.texture_size.y;
-    SpriteQuad quad = desc.quad;
-    const float w = source.right - source.left, h = source.bottom - source.top;
-    const float corners[4][4] = {{x, y, u0, v0}, {x + w, y, u1, v0}, {x + w, y + h, u1, v1}, {x, y + h, u0, v1}};
-    for (int k = 0; k < 4; ++k) {
-      quad.vertices[k].x = corners[k][0];
-      quad.vertices[k].y = corners[k][1];
-      quad.vertices[k].u = corners[k][2];
-      quad.vertices[k].v = corners[k][3];
+  const platform::PixelImage image = Frame([&] {
+    for (size_t i = 0; i < desc.frames.size(); ++i) {
+      // Each frame 1:1 at its own place, as a sprite would draw it.
+      const core::rect& source = desc.frames[i].source_rect;
+      const float x = 100.0f + 64.0f * static_cast<float>(i);
+      const float y = 100.0f;
+      const float u0 = source.left / desc.texture_size.x, u1 = source.right / desc.texture_size.x;
+      const float v0 = source.top / desc.texture_size.y, v1 = source.bottom / desc.texture_size.y;
+      SpriteQuad quad = desc.quad;
+      const float w = source.right - source.left, h = source.bottom - source.top;
+      const float corners[4][4] = {{x, y, u0, v0}, {x + w, y, u1, v0}, {x + w, y + h, u1, v1}, {x, y + h, u0, v1}};
+      for (int k = 0; k < 4; ++k) {
+        quad.vertices[k].x = corners[k][0];
+        quad.vertices[k].y = corners[k][1];
+        quad.vertices[k].u = corners[k][2];
+        quad.vertices[k].v = corners[k][3];
+      }
+      kernel::graphics->DrawQuad(quad);
     }
-    graphics.DrawQuad(quad);
-  }
-  graphics.EndScene();
-  _platform_window->SetPresentHook(nullptr);
-  ASSERT_TRUE(read);
+  });
+  ASSERT_FALSE(image.pixels.empty());
 
   for (int i = 0; i < 3; ++i) {
     // Across each drawn cell, away from its edges, where filtering blends neighbours.

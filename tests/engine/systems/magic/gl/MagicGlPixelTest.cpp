@@ -101,18 +101,12 @@ TEST_F(MagicGlPixels, ASpriteDrawnAfterAnAdditiveEmitterIsAlphaBlended) {
   ASSERT_TRUE(glow.HasInstance());
   glow.Update(0.016f);
 
-  platform::PixelImage image;
-  bool read = false;
-  _platform_window->SetPresentHook(
-      [&](platform::IGraphicsDevice& device) { read = device.ReadBackBuffer(image); });
-  kernel::graphics->BeginScene();
-  kernel::graphics->Clear(0xFF000000, 1);
-  background.Render();
-  glow.Render();
-  grey.Render();
-  kernel::graphics->EndScene();
-  _platform_window->SetPresentHook(nullptr);
-  ASSERT_TRUE(read);
+  const platform::PixelImage image = Frame([&] {
+    background.Render();
+    glow.Render();
+    grey.Render();
+  });
+  ASSERT_FALSE(image.pixels.empty());
 
   // Inside the particles: the background with white added, brighter on every channel.
   const uint32_t lit = image.At(100, 100);
