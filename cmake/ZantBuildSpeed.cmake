@@ -26,11 +26,13 @@ if(ZANT_FAST_LINKER)
   endforeach()
 endif()
 
-# -O2 for Release: -O3 costs compile time and the benchmarks show no gain from it.
+# -O2 for Release: -O3 costs compile time. ZANT_RELEASE_OPT=3 builds at -O3 to compare
+# the benchmarks.
+set(ZANT_RELEASE_OPT 2 CACHE STRING "Optimisation level of the Release build")
 # The sanitizer build checks our code at -O1 (the test code itself at -O0, see
 # ZantTesting.cmake) with line tables only, which is enough for a symbolised report.
 foreach(lang IN ITEMS C CXX)
-  string(REPLACE "-O3" "-O2" CMAKE_${lang}_FLAGS_RELEASE "${CMAKE_${lang}_FLAGS_RELEASE}")
+  string(REGEX REPLACE "-O[0-9]" "-O${ZANT_RELEASE_OPT}" CMAKE_${lang}_FLAGS_RELEASE "${CMAKE_${lang}_FLAGS_RELEASE}")
   if(ZANT_SANITIZE)
     set(CMAKE_${lang}_FLAGS_DEBUG "-O1 -g1")
   endif()
