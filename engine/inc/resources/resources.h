@@ -3,19 +3,7 @@
 #pragma once
 
 #include "core/accessor.h"
-
-namespace zant {
-class IXmlCache;
-class IRenderStateCache;
-class ITextureCache;
-class ISoundCache;
-class IMusicCache;
-class ISpriteCache;
-class IFontCache;
-class ILocaleCache;
-class IGuiCache;
-class ICursorCache;
-}  // namespace zant
+#include "resources/ResourceCachesFwd.h"
 
 namespace zant::resources {
 

@@ -5,19 +5,7 @@
 
 #include "core/singleton.h"
 #include "core/singleton_ptr.h"
-
-namespace zant {
-class IXmlCache;
-class IRenderStateCache;
-class ITextureCache;
-class ISoundCache;
-class IMusicCache;
-class ISpriteCache;
-class IFontCache;
-class ILocaleCache;
-class IGuiCache;
-class ICursorCache;
-}  // namespace zant
+#include "resources/ResourceCachesFwd.h"
 
 namespace zant::resources_impl {
 
