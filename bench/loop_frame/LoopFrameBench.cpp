@@ -256,11 +256,10 @@ void BM_LoopFrames(benchmark::State& state) {
   provider->Destroy();
 }
 
-// The same calls in the same order, with the clock read and the step taken, by hand.
-void BM_HandWrittenFrames(benchmark::State& state) {
-  BenchWorld world;
-  platform::CSteppingClock clock;
-  BenchApp app(state);
+// The frame loop's calls in its order, with the clock read and the step taken, by hand;
+// `after_render` draws what the frame adds after the application.
+template <class Clock, class AfterRender>
+void RunHandWrittenFrames(Clock& clock, BenchApp& app, AfterRender after_render) {
   IGraphics& graphics = *kernel::graphics.Get();
   uint32_t previous = clock.NowMs();
   for (;;) {
@@ -279,9 +278,18 @@ void BM_HandWrittenFrames(benchmark::State& state) {
     graphics.BeginScene(nullptr);
     graphics.Clear(0, 3);
     app.Render();
+    after_render(dt);
     graphics.EndScene();
     kernel::input_internal->EndFrame();
   }
+}
+
+// The same calls in the same order, with the clock read and the step taken, by hand.
+void BM_HandWrittenFrames(benchmark::State& state) {
+  BenchWorld world;
+  platform::CSteppingClock clock;
+  BenchApp app(state);
+  RunHandWrittenFrames(clock, app, [](float) {});
   ReportAllocations(state, app);
 }
 
@@ -346,24 +354,7 @@ void BM_HandWrittenFramesOverlay(benchmark::State& state) {
                                         make("[Debug %u]", 340.0f)};
   const int indices[] = {2, 3, 5};
   unsigned seen[] = {0, 0, 0};
-  IGraphics& graphics = *kernel::graphics.Get();
-  uint32_t previous = clock.NowMs();
-  for (;;) {
-    if (kernel::window_internal->PumpOne() == pump_result::quit) break;
-    const uint32_t now = clock.NowMs();
-    const float dt = static_cast<float>(now - previous) / 1000.0f;
-    previous = now;
-    kernel::input_internal->BeginFrame();
-    app.ProcessInput(dt);
-    kernel::graphics3d->RunDevice();
-    if (!app.Update(dt)) {
-      kernel::window_internal->SendClose();
-      continue;
-    }
-    engine::media_internal->Update();
-    graphics.BeginScene(nullptr);
-    graphics.Clear(0, 3);
-    app.Render();
+  RunHandWrittenFrames(clock, app, [&](float dt) {
     const float real_fps = dt > 0.0f ? 1.0f / dt : 0.0f;
     fps->SetIntParam(static_cast<int>(real_fps));
     const uint32_t colour = core::SetAlpha(real_fps <= 30.0f ? 0xFF0000u : 0x00FFFFu, 0xFF);
@@ -377,9 +368,7 @@ void BM_HandWrittenFramesOverlay(benchmark::State& state) {
       seen[i] = count;
       if (count > 0) counters[i]->Render();
     }
-    graphics.EndScene();
-    kernel::input_internal->EndFrame();
-  }
+  });
   ReportAllocations(state, app);
 }
 

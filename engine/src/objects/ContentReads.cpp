@@ -8,6 +8,10 @@
 
 namespace zant::content_reads {
 
+void Warn(const std::string& text) {
+  if (kernel::IsLogAlive()) kernel::log->Warning("%s", text.c_str());
+}
+
 namespace {
 // Beyond this a number in these formats is a mistake, and products of two such numbers
 // (a centre times a scale, a squared path step) would overflow to infinity.
@@ -18,14 +22,6 @@ constexpr float kContentKeyStep = 1.0e-4f;
 
 bool ContentNumberUsable(float value) { return std::isfinite(value) && std::fabs(value) <= kContentNumberLimit; }
 
-void WarnUnusable(const char* element, const char* attribute, const char* what);
-}  // namespace
-
-void Warn(const std::string& text) {
-  if (kernel::IsLogAlive()) kernel::log->Warning("%s", text.c_str());
-}
-
-namespace {
 void WarnUnusable(const char* element, const char* attribute, const char* what) {
   Warn(std::string(element) + ": attribute '" + attribute + "' is not a finite " + what +
        " within 1e7; the default is used.");
