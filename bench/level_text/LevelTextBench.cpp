@@ -8,7 +8,7 @@
 #include <pugixml.hpp>
 
 #include "RatioReporter.h"
-#include "objects/CXmlFile.h"
+#include "xml/CXmlFile.h"
 #include "scenes/game/depots/level_text.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <pugixml.hpp>
 
 #include "RatioReporter.h"
-#include "objects/CXmlFile.h"
+#include "xml/CXmlFile.h"
 #include "resources/IXmlCache.h"
 #include "resources/caches/impl/CGuiCache.h"
 #include "resources/caches/impl/CSpriteCache.h"

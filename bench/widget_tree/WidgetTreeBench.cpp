@@ -16,7 +16,7 @@
 #include "gui/AWidget.h"
 #include "gui/AWidgetContainer.h"
 #include "gui/CGuiDialog.h"
-#include "objects/CXmlNode.h"
+#include "xml/CXmlNode.h"
 
 namespace {
 

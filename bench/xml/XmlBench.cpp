@@ -10,7 +10,7 @@
 #include <pugixml.hpp>
 
 #include "RatioReporter.h"
-#include "objects/CXmlFile.h"
+#include "xml/CXmlFile.h"
 
 namespace {
 

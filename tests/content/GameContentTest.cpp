@@ -16,7 +16,7 @@
 #include "GameDataCommands.h"
 #include "HeadlessToolKernel.h"
 #include "LevelBoard.h"
-#include "objects/CXmlFile.h"
+#include "xml/CXmlFile.h"
 #include "scenes/game/depots/depot_providers.h"
 #include "scenes/game/depots/game_data_common.h"
 #include "scenes/game/depots/game_data_level.h"

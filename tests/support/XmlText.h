@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "objects/CXmlFile.h"
-#include "objects/CXmlNode.h"
+#include "xml/CXmlFile.h"
+#include "xml/CXmlNode.h"
 
 namespace zant::test {
 

@@ -6,7 +6,7 @@
 #include <map>
 #include <set>
 
-#include "objects/CXmlNodeList.h"
+#include "xml/CXmlNodeList.h"
 #include "scenes/game/depots/game_data_mode.h"
 #include "scenes/game/depots/level_text.h"
 

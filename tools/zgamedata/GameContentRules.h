@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "objects/CXmlNode.h"
+#include "xml/CXmlNode.h"
 
 namespace zant::gamedata {
 

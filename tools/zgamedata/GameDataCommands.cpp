@@ -7,7 +7,7 @@
 #include "LevelBoard.h"
 #include "core/random.h"
 #include "kernel/kernel.h"
-#include "objects/CXmlFile.h"
+#include "xml/CXmlFile.h"
 #include "scenes/game/depots/depot_providers.h"
 #include "scenes/game/depots/game_data_blitz.h"
 #include "scenes/game/depots/game_data_common.h"

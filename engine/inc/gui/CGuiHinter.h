@@ -12,7 +12,7 @@
 
 #include "gui/IRenderable.h"
 #include "gui/IUpdatable.h"
-#include "objects/CXmlNode.h"
+#include "xml/CXmlNode.h"
 
 namespace zant {
 

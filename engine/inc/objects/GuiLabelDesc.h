@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "objects/CXmlNode.h"
+#include "xml/CXmlNode.h"
 
 namespace zant {
 

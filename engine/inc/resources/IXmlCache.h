@@ -1,7 +1,7 @@
 // The parsed-document cache every resource script is read through.
 #pragma once
 
-#include "objects/CXmlFile.h"
+#include "xml/CXmlFile.h"
 
 namespace zant {
 

@@ -4,7 +4,7 @@
 #include "gui/AWidgetContainer.h"
 #include "gui/PointerState.h"
 #include "kernel/kernel.h"
-#include "objects/CXmlNode.h"
+#include "xml/CXmlNode.h"
 
 namespace zant {
 

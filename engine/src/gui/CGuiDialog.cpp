@@ -1,8 +1,8 @@
 #include "gui/CGuiDialog.h"
 
 #include "gui/CGuiDialogEx.h"
-#include "objects/CXmlNode.h"
-#include "objects/CXmlNodeList.h"
+#include "xml/CXmlNode.h"
+#include "xml/CXmlNodeList.h"
 #include "systems/IControls.h"
 #include "systems/engine.h"
 

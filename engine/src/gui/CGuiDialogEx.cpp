@@ -1,7 +1,7 @@
 #include "gui/CGuiDialogEx.h"
 
 #include "objects/CGfxTransformer.h"
-#include "objects/CXmlNode.h"
+#include "xml/CXmlNode.h"
 #include "systems/ILoop.h"
 #include "systems/engine.h"
 

@@ -2,7 +2,7 @@
 
 #include "gui/CGuiDialogEx.h"
 #include "gui/IGuiHintListener.h"
-#include "objects/CXmlNodeList.h"
+#include "xml/CXmlNodeList.h"
 
 namespace zant {
 

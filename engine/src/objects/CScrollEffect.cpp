@@ -1,7 +1,7 @@
 #include "objects/CScrollEffect.h"
 
 #include "ContentReads.h"
-#include "objects/CXmlNode.h"
+#include "xml/CXmlNode.h"
 #include "objects/EffectState.h"
 
 namespace zant {

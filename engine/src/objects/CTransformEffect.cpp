@@ -6,8 +6,8 @@
 
 #include "ContentReads.h"
 #include "objects/AnimationFlags.h"
-#include "objects/CXmlNode.h"
-#include "objects/CXmlNodeList.h"
+#include "xml/CXmlNode.h"
+#include "xml/CXmlNodeList.h"
 #include "objects/EffectState.h"
 #include "objects/IEffectTarget.h"
 

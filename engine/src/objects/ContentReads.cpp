@@ -4,7 +4,7 @@
 
 #include "kernel/ILog.h"
 #include "kernel/kernel.h"
-#include "objects/CXmlNode.h"
+#include "xml/CXmlNode.h"
 
 namespace zant::content_reads {
 

@@ -2,7 +2,7 @@
 
 #include "gui/IGuiEventReceiver.h"
 #include "objects/CSprite.h"
-#include "objects/CXmlNode.h"
+#include "xml/CXmlNode.h"
 #include "resources/ISpriteCache.h"
 #include "resources/SpriteDesc.h"
 #include "resources/resources.h"

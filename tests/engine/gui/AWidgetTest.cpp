@@ -8,8 +8,8 @@
 
 #include "RecordingWidgets.h"
 #include "ScriptedInput.h"
-#include "objects/CXmlFile.h"
-#include "objects/CXmlNode.h"
+#include "xml/CXmlFile.h"
+#include "xml/CXmlNode.h"
 #include "support/DebugCapture.h"
 #include "support/RecordingLog.h"
 

@@ -2,7 +2,7 @@
 
 #include "SwatchControl.h"
 #include "kernel/kernel.h"
-#include "objects/CXmlNode.h"
+#include "xml/CXmlNode.h"
 #include "systems/IControls.h"
 #include "systems/controls/IControlsProvider.h"
 #include "systems/controls/impl/CControlsSystem.h"

@@ -18,7 +18,7 @@
 #include "objects/CGfxTransformer.h"
 #include "objects/CSprite.h"
 #include "objects/CTransformEffect.h"
-#include "objects/CXmlNodeList.h"
+#include "xml/CXmlNodeList.h"
 #include "support/FiniteDeviceCalls.h"
 #include "support/ScopedHeadlessGraphics.h"
 #include "support/XmlText.h"

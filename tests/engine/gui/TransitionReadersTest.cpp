@@ -11,7 +11,7 @@
 #include "gui/CGuiDialogEx.h"
 #include "objects/CGfxTransformer.h"
 #include "objects/CTransformEffect.h"
-#include "objects/CXmlNodeList.h"
+#include "xml/CXmlNodeList.h"
 #include "support/XmlText.h"
 
 namespace zant::test {

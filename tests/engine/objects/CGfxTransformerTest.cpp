@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "objects/CXmlNode.h"
+#include "xml/CXmlNode.h"
 #include "support/FakeEngineReceivers.h"
 #include "support/FakeLoop.h"
 #include "support/RecordingLog.h"

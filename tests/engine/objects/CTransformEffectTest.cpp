@@ -9,7 +9,7 @@
 
 #include "GfxTestDoubles.h"
 #include "objects/AnimationFlags.h"
-#include "objects/CXmlNode.h"
+#include "xml/CXmlNode.h"
 #include "support/FakeEngineReceivers.h"
 #include "support/RecordingLog.h"
 #include "support/XmlText.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "objects/CXmlFile.h"
+#include "xml/CXmlFile.h"
 
 namespace zant {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "GfxTestDoubles.h"
-#include "objects/CXmlNode.h"
+#include "xml/CXmlNode.h"
 #include "support/XmlText.h"
 
 namespace zant {

@@ -12,8 +12,8 @@
 
 #include "GuiCacheFixture.h"
 #include "core/crush_exception.h"
-#include "objects/CXmlFile.h"
-#include "objects/CXmlNodeList.h"
+#include "xml/CXmlFile.h"
+#include "xml/CXmlNodeList.h"
 #include "resources/GuiIndicatorDesc.h"
 
 namespace zant::test {

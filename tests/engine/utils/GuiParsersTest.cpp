@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/crush_exception.h"
-#include "objects/CXmlFile.h"
+#include "xml/CXmlFile.h"
 #include "resources/GuiButtonDesc.h"
 #include "resources/GuiCheckBoxDesc.h"
 #include "resources/GuiGlyphDesc.h"

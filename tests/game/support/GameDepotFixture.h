@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "objects/CXmlFile.h"
-#include "objects/CXmlNode.h"
+#include "xml/CXmlFile.h"
+#include "xml/CXmlNode.h"
 #include "support/MemoryFileSystem.h"
 #include "support/RecordingLog.h"
 #include "user/IPlayerRecord.h"

@@ -1,5 +1,5 @@
 #include "core/failure.h"
-#include "objects/CXmlNode.h"
+#include "xml/CXmlNode.h"
 #include "resources/GuiGlyphDesc.h"
 #include "utils/gui_parsers/GuiParsers.h"
 #include "utils/gui_parsers/GuiReaders.h"

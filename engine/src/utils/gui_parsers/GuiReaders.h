@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/vec2.h"
-#include "objects/CXmlNode.h"
+#include "xml/CXmlNode.h"
 
 namespace zant::gui_parsers_impl {
 

@@ -1,6 +1,6 @@
 #include "kernel/kernel.h"
-#include "objects/CXmlNode.h"
-#include "objects/CXmlNodeList.h"
+#include "xml/CXmlNode.h"
+#include "xml/CXmlNodeList.h"
 #include "resources/GuiIndicatorDesc.h"
 #include "utils/gui_parsers/GuiParsers.h"
 #include "utils/gui_parsers/GuiReaders.h"

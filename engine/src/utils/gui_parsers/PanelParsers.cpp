@@ -1,4 +1,4 @@
-#include "objects/CXmlNode.h"
+#include "xml/CXmlNode.h"
 #include "resources/GuiPanelDesc.h"
 #include "utils/gui_parsers/GuiParsers.h"
 #include "utils/gui_parsers/GuiReaders.h"

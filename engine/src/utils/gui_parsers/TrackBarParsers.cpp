@@ -1,5 +1,5 @@
 #include "kernel/kernel.h"
-#include "objects/CXmlNode.h"
+#include "xml/CXmlNode.h"
 #include "resources/GuiTrackBarDesc.h"
 #include "utils/gui_parsers/GuiParsers.h"
 #include "utils/gui_parsers/GuiReaders.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "objects/CXmlFile.h"
-#include "objects/CXmlNode.h"
+#include "xml/CXmlFile.h"
+#include "xml/CXmlNode.h"
 #include "support/RecordingLog.h"
 #include "systems/controls/impl/CControlsSystem.h"
 #include "systems/engine.h"

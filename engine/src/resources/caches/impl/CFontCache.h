@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/singleton_ptr.h"
-#include "objects/CXmlFile.h"
+#include "xml/CXmlFile.h"
 #include "resources/IFontCache.h"
 #include "resources/ITextureCache.h"
 #include "resources/IXmlCache.h"

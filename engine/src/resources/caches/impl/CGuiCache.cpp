@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "kernel/kernel.h"
-#include "objects/CXmlFile.h"
-#include "objects/CXmlNodeList.h"
+#include "xml/CXmlFile.h"
+#include "xml/CXmlNodeList.h"
 #include "resources/ITextureCache.h"
 #include "resources/IXmlCache.h"
 #include "resources/caches/impl/ScriptReader.h"

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "kernel/kernel.h"
-#include "objects/CXmlFile.h"
+#include "xml/CXmlFile.h"
 #include "resources/caches/impl/ScriptReader.h"
 
 namespace zant::resources_impl {

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "core/singleton_ptr.h"
-#include "objects/CXmlFile.h"
+#include "xml/CXmlFile.h"
 #include "resources/ISoundCache.h"
 #include "resources/IXmlCache.h"
 #include "resources/caches/impl/CScriptList.h"

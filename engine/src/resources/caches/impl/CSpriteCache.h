@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/singleton_ptr.h"
-#include "objects/CXmlFile.h"
+#include "xml/CXmlFile.h"
 #include "resources/IRenderStateCache.h"
 #include "resources/ISpriteCache.h"
 #include "resources/ITextureCache.h"

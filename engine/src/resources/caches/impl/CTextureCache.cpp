@@ -8,7 +8,7 @@
 
 #include "core/path.h"
 #include "kernel/kernel.h"
-#include "objects/CXmlFile.h"
+#include "xml/CXmlFile.h"
 #include "resources/caches/impl/ScriptReader.h"
 
 namespace zant::resources_impl {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "objects/CXmlFile.h"
+#include "xml/CXmlFile.h"
 
 namespace zant {
 class IXmlCache;

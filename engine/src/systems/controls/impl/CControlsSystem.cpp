@@ -4,7 +4,7 @@
 #include <initializer_list>
 
 #include "kernel/kernel.h"
-#include "objects/CXmlNode.h"
+#include "xml/CXmlNode.h"
 
 namespace zant::engine_impl {
 

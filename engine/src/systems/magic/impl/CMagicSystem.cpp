@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "kernel/kernel.h"
-#include "objects/CXmlFile.h"
+#include "xml/CXmlFile.h"
 #include "resources/IXmlCache.h"
 #include "resources/resources.h"
 #include "systems/magic/impl/CMagicEmitterImpl.h"

@@ -11,7 +11,7 @@
 #include "core/singleton.h"
 #include "core/singleton_ptr.h"
 #include "kernel/BatchTypes.h"
-#include "objects/CXmlNodeList.h"
+#include "xml/CXmlNodeList.h"
 #include "platform/particles/IParticleLibrary.h"
 #include "systems/IMagic.h"
 #include "systems/MagicDesc.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "kernel/kernel.h"
-#include "objects/CXmlNode.h"
-#include "objects/CXmlNodeList.h"
+#include "xml/CXmlNode.h"
+#include "xml/CXmlNodeList.h"
 
 void ReadResourceAmount(const zant::CXmlNode& node, ResourceAmount& out) {
   out.type = node.GetAttributeInt("type", 0);

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "objects/CXmlNode.h"
-#include "objects/CXmlNodeList.h"
+#include "xml/CXmlNode.h"
+#include "xml/CXmlNodeList.h"
 #include "scenes/game/depots/depot_xml.h"
 #include "user/IPlayerRecord.h"
 

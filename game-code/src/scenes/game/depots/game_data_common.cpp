@@ -1,6 +1,6 @@
 #include "scenes/game/depots/game_data_common.h"
 
-#include "objects/CXmlNode.h"
+#include "xml/CXmlNode.h"
 #include "scenes/game/depots/depot_providers.h"
 #include "scenes/game/depots/game_data_adventure.h"
 #include "scenes/game/depots/game_data_blitz.h"

@@ -1,8 +1,8 @@
 #include "scenes/game/depots/game_data_extras.h"
 
 #include "core/random.h"
-#include "objects/CXmlNode.h"
-#include "objects/CXmlNodeList.h"
+#include "xml/CXmlNode.h"
+#include "xml/CXmlNodeList.h"
 
 CGameExtrasDepot::CGameExtrasDepot(const zant::CXmlNode& node) : CGameModeDepot(node) { Load(node); }
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "core/failure.h"
-#include "objects/CXmlNode.h"
+#include "xml/CXmlNode.h"
 #include "scenes/game/depots/depot_providers.h"
 #include "scenes/game/depots/game_data_common.h"
 

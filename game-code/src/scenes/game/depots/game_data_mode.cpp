@@ -1,7 +1,7 @@
 #include "scenes/game/depots/game_data_mode.h"
 
-#include "objects/CXmlNode.h"
-#include "objects/CXmlNodeList.h"
+#include "xml/CXmlNode.h"
+#include "xml/CXmlNodeList.h"
 
 const char* const kEmptyLevelFile = "Settings/Scenes/Game/Levels/level_empty.xml";
 

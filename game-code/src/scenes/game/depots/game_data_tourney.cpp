@@ -8,9 +8,9 @@
 
 #include "core/random.h"
 #include "kernel/kernel.h"
-#include "objects/CXmlFile.h"
-#include "objects/CXmlNode.h"
-#include "objects/CXmlNodeList.h"
+#include "xml/CXmlFile.h"
+#include "xml/CXmlNode.h"
+#include "xml/CXmlNodeList.h"
 #include "scenes/game/depots/depot_providers.h"
 #include "scenes/game/depots/depot_xml.h"
 #include "scenes/game/depots/game_data_adventure.h"

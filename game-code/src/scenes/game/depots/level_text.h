@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "objects/CXmlFile.h"
+#include "xml/CXmlFile.h"
 
 namespace zant {
 class CXmlNode;

@@ -1,8 +1,8 @@
 // The cell walk of the level format, shared by every reader.
 #pragma once
 
-#include "objects/CXmlNode.h"
-#include "objects/CXmlNodeList.h"
+#include "xml/CXmlNode.h"
+#include "xml/CXmlNodeList.h"
 
 template <class Visit>
 void ForEachLevelCell(const zant::CXmlNode& field, int width, int height, Visit visit) {

@@ -11,7 +11,7 @@
 #include "XmlFixtures.h"
 #include "support/MemoryFileSystem.h"
 #include "core/crush_exception.h"
-#include "objects/CXmlFile.h"
+#include "xml/CXmlFile.h"
 #include "support/DebugCapture.h"
 #include "support/FakeOsServices.h"
 #include "support/TempFolder.h"

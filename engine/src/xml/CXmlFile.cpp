@@ -1,12 +1,12 @@
-#include "objects/CXmlFile.h"
+#include "xml/CXmlFile.h"
 
 #include <climits>
 #include <cstring>
 
-#include "objects/tiny_xml/CXmlFile_Impl.h"
-#include "objects/tiny_xml/CXmlNodeList_Impl.h"
-#include "objects/tiny_xml/CXmlNode_Impl.h"
-#include "objects/tiny_xml/XmlQuery.h"
+#include "xml/CXmlFile_Impl.h"
+#include "xml/CXmlNodeList_Impl.h"
+#include "xml/CXmlNode_Impl.h"
+#include "xml/XmlQuery.h"
 #include "os/os.h"
 
 namespace zant {

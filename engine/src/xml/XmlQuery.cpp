@@ -1,4 +1,4 @@
-#include "objects/tiny_xml/XmlQuery.h"
+#include "xml/XmlQuery.h"
 
 #include <cstring>
 #include <memory>

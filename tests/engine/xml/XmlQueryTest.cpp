@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "XmlFixtures.h"
-#include "objects/CXmlFile.h"
+#include "xml/CXmlFile.h"
 
 namespace {
 

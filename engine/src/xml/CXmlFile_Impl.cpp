@@ -1,4 +1,4 @@
-#include "objects/tiny_xml/CXmlFile_Impl.h"
+#include "xml/CXmlFile_Impl.h"
 
 #include <cstring>
 #include <new>

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "objects/CXmlNode.h"
-#include "objects/CXmlNodeList.h"
+#include "xml/CXmlNode.h"
+#include "xml/CXmlNodeList.h"
 
 namespace zant::test {
 

@@ -9,7 +9,7 @@
 #include "XmlFixtures.h"
 #include "support/MemoryFileSystem.h"
 #include "core/rect.h"
-#include "objects/CXmlFile.h"
+#include "xml/CXmlFile.h"
 #include "support/ScopedEnv.h"
 #include "support/TempFolder.h"
 

@@ -4,7 +4,7 @@
 
 #include "support/MemoryFileSystem.h"
 #include "core/crush_exception.h"
-#include "objects/CXmlFile.h"
+#include "xml/CXmlFile.h"
 
 namespace zant::test {
 

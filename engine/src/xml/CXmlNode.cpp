@@ -1,4 +1,4 @@
-#include "objects/CXmlNode.h"
+#include "xml/CXmlNode.h"
 
 #include <locale.h>
 
@@ -10,10 +10,10 @@
 
 #include "core/convert.h"
 #include "core/parse.h"
-#include "objects/CXmlNodeList.h"
-#include "objects/tiny_xml/CXmlNodeList_Impl.h"
-#include "objects/tiny_xml/CXmlNode_Impl.h"
-#include "objects/tiny_xml/XmlQuery.h"
+#include "xml/CXmlNodeList.h"
+#include "xml/CXmlNodeList_Impl.h"
+#include "xml/CXmlNode_Impl.h"
+#include "xml/XmlQuery.h"
 
 namespace zant {
 

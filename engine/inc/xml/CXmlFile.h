@@ -22,8 +22,8 @@
 #include "core/referrable.h"
 #include "kernel/IReadData.h"
 #include "kernel/IWriteData.h"
-#include "objects/CXmlNode.h"
-#include "objects/CXmlNodeList.h"
+#include "xml/CXmlNode.h"
+#include "xml/CXmlNodeList.h"
 
 namespace zant {
 

@@ -1,7 +1,7 @@
-#include "objects/CXmlNodeList.h"
+#include "xml/CXmlNodeList.h"
 
-#include "objects/tiny_xml/CXmlNodeList_Impl.h"
-#include "objects/tiny_xml/CXmlNode_Impl.h"
+#include "xml/CXmlNodeList_Impl.h"
+#include "xml/CXmlNode_Impl.h"
 
 namespace zant {
 
