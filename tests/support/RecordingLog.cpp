@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "kernel/SafeLog.h"
 #include "kernel/kernel.h"
 
 namespace zant::test {
@@ -53,7 +54,15 @@ std::vector<std::string> RecordingLog::Lines(const std::string& kind) const {
   return lines;
 }
 
-ScopedRecordingLog::ScopedRecordingLog() { kernel::log.Set({&_log, &_alive}); }
-ScopedRecordingLog::~ScopedRecordingLog() { kernel::log.Reset(); }
+// Core's warnings reach the log as they do once the kernel runs.
+ScopedRecordingLog::ScopedRecordingLog() {
+  kernel::log.Set({&_log, &_alive});
+  _previous_reporter = core::SetWarningReporter(&log::CoreWarning);
+}
+
+ScopedRecordingLog::~ScopedRecordingLog() {
+  core::SetWarningReporter(_previous_reporter);
+  kernel::log.Reset();
+}
 
 }  // namespace zant::test

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/failure.h"
 #include "kernel/ILog.h"
 
 namespace zant::test {
@@ -61,6 +62,7 @@ public:
 private:
   RecordingLog _log;
   bool _alive = true;
+  core::warning_reporter _previous_reporter = nullptr;
 };
 
 }  // namespace zant::test

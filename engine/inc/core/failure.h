@@ -23,6 +23,15 @@ failure_handler GetFailureHandler();
 
 // Where debug lines go; stderr when null. Answers the previous output.
 debug_output SetDebugOutput(debug_output output);
+// Writes one finished line (with its newline) to the debug output.
+void WriteDebugLine(const char* line);
+
+// Where core's own warnings go (bad input it recovered from). Core includes nothing above
+// it, so the kernel installs one that writes the log; without one a warning becomes a
+// debug line. Answers the previous reporter.
+using warning_reporter = void (*)(const char* text);
+warning_reporter SetWarningReporter(warning_reporter reporter);
+void ReportWarning(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Returns only when kind is not failure_crash; a null file or text is allowed.
 void ReportFailure(int kind, bool is_assert, const char* file, int line, const char* text);

@@ -1,6 +1,6 @@
 // The engine's log (kernel::log): coloured lines in log.html in the save folder, or
-// nothing at all when logging is off. Code that may run while the log is absent tests
-// kernel::IsLogAlive() first. Each entry formats at most 255 characters.
+// nothing at all when logging is off. Code that may run while the log is absent writes
+// through the free functions of kernel/SafeLog.h. Each entry formats at most 255 characters.
 #pragma once
 
 #define ZANT_PRINTF(fmt, args) __attribute__((format(printf, fmt, args)))

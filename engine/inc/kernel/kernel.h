@@ -33,8 +33,9 @@ extern core::accessor<IInputInternal> input_internal;
 extern core::accessor<IMouse> mouse;
 extern core::accessor<IKeyboard> keyboard;
 
-// True while the log singleton exists; test it before logging from code that may
-// run outside the kernel's lifetime.
+// True while the log singleton exists. To write a line, call the functions of
+// kernel/SafeLog.h, which ask for themselves; this is for code that does more (or
+// less) depending on whether the log lives.
 inline bool IsLogAlive() { return log.IsAlive(); }
 
 }  // namespace zant::kernel

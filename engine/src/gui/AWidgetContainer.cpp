@@ -7,6 +7,7 @@
 
 #include "core/failure.h"
 #include "gui/PointerState.h"
+#include "kernel/SafeLog.h"
 #include "kernel/kernel.h"
 
 namespace zant {
@@ -33,9 +34,7 @@ std::string NotFoundText(const std::string& id, const std::string& container) {
   return "Widget '" + id + "' not found in container '" + container + "'!";
 }
 
-void LogWarning(const std::string& text) {
-  if (kernel::IsLogAlive()) kernel::log->Warning("%s", text.c_str());
-}
+void LogWarning(const std::string& text) { log::Warning("%s", text.c_str()); }
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include "core/failure.h"
 #include "kernel/KernelFactory.h"
 #include "kernel/KernelState.h"
+#include "kernel/SafeLog.h"
 #include "kernel/kernel.h"
 #include "os/os.h"
 
@@ -78,6 +79,7 @@ void CreateKernel(const EngineDesc& desc) {
   kernel_stage = 2;
   log_manager = Made(desc.log.enabled ? parts.create_html_log(desc.log.file_name) : parts.create_empty_log());
   kernel::log.Set(log_manager->GetLog());
+  core::SetWarningReporter(&log::CoreWarning);
   kernel::log->Header("Creating engine kernel...");
   kernel::log->Custom(4, false, "Save folder: %s", kernel::store->GetSaveFolder());
 
@@ -129,6 +131,7 @@ void DestroyKernel() {
 
   if (!log_manager.IsEmpty()) kernel::log->Header("All seems ok. Bye.");
   DestroyPart(log_manager, kernel::log);
+  core::SetWarningReporter(nullptr);
   // Emptied whether or not a log was made: after the teardown nothing may show a box.
   core::SetFailureHandler(nullptr);
 

@@ -8,6 +8,7 @@
 #include "core/math.h"
 #include "core/utf8.h"
 #include "kernel/IGraphics.h"
+#include "kernel/SafeLog.h"
 #include "kernel/kernel.h"
 #include "systems/ILocale.h"
 #include "systems/engine.h"
@@ -157,7 +158,7 @@ void CLabel::SetAlias(const std::string& alias) {
 void CLabel::SetText(const std::string& text) {
   for (const char c : text)
     if (static_cast<unsigned char>(c) >= 0x80) {
-      if (kernel::IsLogAlive()) kernel::log->Warning("CLabel: can't set free format text because it's not ascii.");
+      log::Warning("CLabel: can't set free format text because it's not ascii.");
       return;
     }
   _alias.clear();
@@ -333,8 +334,7 @@ void CLabel::LayoutGlyphs() {
 
     const FontGlyph& glyph = font.GetGlyph(c);
     if (glyph.aspect == 0.0f) {
-      if (kernel::IsLogAlive())
-        kernel::log->Debug("CLabel: unicode symbol %u in label '%s' not valid or not present.", c, _alias.c_str());
+      log::Debug("CLabel: unicode symbol %u in label '%s' not valid or not present.", c, _alias.c_str());
       continue;
     }
     const float w = glyph.aspect * h;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "kernel/SafeLog.h"
 #include "kernel/kernel.h"
 #include "objects/AnimationFlags.h"
 #include "objects/COggTheoraReader.h"
@@ -146,9 +147,9 @@ bool CSpriteVideoAnimation::ShowPicture() {
 void CSpriteVideoAnimation::Refuse(const std::string& why) {
   Close();
   ClearPlayState();
-  if (_warned || !kernel::IsLogAlive()) return;
+  if (_warned) return;
   _warned = true;
-  kernel::log->Warning("Video '%s' shows no picture: %s.", _file.c_str(), why.c_str());
+  log::Warning("Video '%s' shows no picture: %s.", _file.c_str(), why.c_str());
 }
 
 }  // namespace zant

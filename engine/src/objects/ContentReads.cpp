@@ -3,14 +3,12 @@
 #include <cmath>
 
 #include "kernel/ILog.h"
-#include "kernel/kernel.h"
+#include "kernel/SafeLog.h"
 #include "xml/CXmlNode.h"
 
 namespace zant::content_reads {
 
-void Warn(const std::string& text) {
-  if (kernel::IsLogAlive()) kernel::log->Warning("%s", text.c_str());
-}
+void Warn(const std::string& text) { log::Warning("%s", text.c_str()); }
 
 namespace {
 // Beyond this a number in these formats is a mistake, and products of two such numbers

@@ -5,6 +5,7 @@
 
 #include "core/failure.h"
 #include "core/format.h"
+#include "kernel/SafeLog.h"
 #include "kernel/kernel.h"
 
 namespace zant {
@@ -35,7 +36,7 @@ bool CXmlFile_Impl::Open(const char* name, parse_failure on_error) {
   read_data_ptr data;
   if (name && kernel::fs.IsAlive()) data = kernel::fs->ReadFile(name);
   if (!data) {
-    if (kernel::IsLogAlive()) kernel::log->Warning("Error: failed to open xml file '%s'!", _name.c_str());
+    log::Warning("Error: failed to open xml file '%s'!", _name.c_str());
     return false;
   }
   return SetData(data, on_error);
@@ -61,8 +62,7 @@ bool CXmlFile_Impl::Parse(const char* data, size_t size, parse_failure on_error)
     if (nul) size = static_cast<size_t>(static_cast<const char*>(nul) - data);
   }
   if (!data || size == 0) {
-    if (kernel::IsLogAlive())
-      kernel::log->Warning("Error: xml '%s' - failed to set data because it's empty!", _name.c_str());
+    log::Warning("Error: xml '%s' - failed to set data because it's empty!", _name.c_str());
     return false;
   }
 
@@ -82,7 +82,7 @@ bool CXmlFile_Impl::Parse(const char* data, size_t size, parse_failure on_error)
     const std::string text =
         core::FormatString("xml file '%s' - parse error '%s'", _name.c_str(), description.c_str());
     if (on_error == failure_fatal) ZANT_CRASH(text);
-    if (kernel::IsLogAlive()) kernel::log->Warning("%s", text.c_str());
+    log::Warning("%s", text.c_str());
     _document = std::make_shared<pugi::xml_document>();
     return false;
   }

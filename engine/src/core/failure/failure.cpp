@@ -1,5 +1,6 @@
 #include "core/failure.h"
 
+#include <cstdarg>
 #include <cstdio>
 
 #include "core/crush_exception.h"
@@ -10,8 +11,11 @@ namespace {
 
 failure_handler g_handler = nullptr;
 debug_output g_debug_output = nullptr;
+warning_reporter g_warning_reporter = nullptr;
 
 const char* const kKindNames[] = {"Crash", "Break", "Error", "Warng"};
+
+}  // namespace
 
 void WriteDebugLine(const char* line) {
   if (g_debug_output)
@@ -20,7 +24,25 @@ void WriteDebugLine(const char* line) {
     std::fputs(line, stderr);
 }
 
-}  // namespace
+warning_reporter SetWarningReporter(warning_reporter reporter) {
+  warning_reporter previous = g_warning_reporter;
+  g_warning_reporter = reporter;
+  return previous;
+}
+
+void ReportWarning(const char* format, ...) {
+  char text[1024];
+  std::va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  if (g_warning_reporter) {
+    g_warning_reporter(text);
+    return;
+  }
+  std::string line = std::string("Warning: ") + text + "\n";
+  WriteDebugLine(line.c_str());
+}
 
 void SetFailureHandler(failure_handler handler) { g_handler = handler; }
 failure_handler GetFailureHandler() { return g_handler; }

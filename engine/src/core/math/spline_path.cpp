@@ -4,9 +4,9 @@
 #include <cfloat>
 #include <cmath>
 
+#include "core/failure.h"
 #include "core/math.h"
 #include "core/math/segment_search.h"
-#include "kernel/kernel.h"
 
 namespace zant::core {
 
@@ -80,9 +80,8 @@ void spline_path::Rebuild() {
   }
 
   if (!std::isfinite(length)) {
-    if (kernel::IsLogAlive())
-      kernel::log->Warning("Path of %d points has no finite length; it stays at its first point.",
-                           static_cast<int>(_points.size()));
+    core::ReportWarning("Path of %d points has no finite length; it stays at its first point.",
+                        static_cast<int>(_points.size()));
     _curve_x = curve(xs.front());
     _curve_y = curve(ys.front());
     return;

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "kernel/kernel.h"
+#include "core/failure.h"
 
 namespace zant::core {
 
@@ -70,7 +70,7 @@ bool FormatMatches(const char* format, const variant* const* values, size_t coun
 
 int Reject(char* out, size_t size) {
   if (size > 0) out[0] = '\0';
-  if (kernel::IsLogAlive()) kernel::log->Warning("Error: parametric snprinf invalid argument(s).");
+  core::ReportWarning("Error: parametric snprinf invalid argument(s).");
   return 0;
 }
 

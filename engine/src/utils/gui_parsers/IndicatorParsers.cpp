@@ -1,9 +1,9 @@
-#include "kernel/kernel.h"
-#include "xml/CXmlNode.h"
-#include "xml/CXmlNodeList.h"
+#include "kernel/SafeLog.h"
 #include "resources/GuiIndicatorDesc.h"
 #include "utils/gui_parsers/GuiParsers.h"
 #include "utils/gui_parsers/GuiReaders.h"
+#include "xml/CXmlNode.h"
+#include "xml/CXmlNodeList.h"
 
 namespace zant {
 
@@ -18,8 +18,7 @@ void ParseIndicatorKind(const CXmlNode& node, GuiIndicatorDesc& desc) {
     const int index = gui_parsers_impl::ReadVariantInt(state_node, "index");
     if (index < 0) {
       // State numbers start at 0; a negative one would write before the vector.
-      if (kernel::IsLogAlive())
-        kernel::log->Warning("Error: indicator state index %d out of range, state ignored.", index);
+      log::Warning("Error: indicator state index %d out of range, state ignored.", index);
       continue;
     }
     const size_t slot = static_cast<size_t>(index);

@@ -1,8 +1,8 @@
-#include "kernel/kernel.h"
-#include "xml/CXmlNode.h"
+#include "kernel/SafeLog.h"
 #include "resources/GuiTrackBarDesc.h"
 #include "utils/gui_parsers/GuiParsers.h"
 #include "utils/gui_parsers/GuiReaders.h"
+#include "xml/CXmlNode.h"
 
 namespace zant {
 
@@ -16,9 +16,8 @@ int ReadPressedDelayMs(const CXmlNode& thumb) {
   const float ms = thumb.GetAttributeFloat("pressed_delay", 0.4f) * 1000.0f;
   // 2^31 is exact in float; every float below it truncates into int range.
   if (!(ms >= -2147483648.0f && ms < 2147483648.0f)) {
-    if (kernel::IsLogAlive())
-      kernel::log->Warning("Error: track bar pressed_delay %s out of range, %d ms taken.",
-                           thumb.GetAttribute("pressed_delay").c_str(), kTrackBarPressedDelayMs);
+    log::Warning("Error: track bar pressed_delay %s out of range, %d ms taken.",
+                 thumb.GetAttribute("pressed_delay").c_str(), kTrackBarPressedDelayMs);
     return kTrackBarPressedDelayMs;
   }
   return static_cast<int>(ms);

@@ -3,17 +3,13 @@
 #include <string>
 #include <utility>
 
+#include "kernel/SafeLog.h"
 #include "kernel/audio/impl/AudioFactory.h"
 #include "kernel/audio/impl/CBassMusic.h"
 #include "kernel/audio/impl/CBassSound.h"
 #include "kernel/audio/impl/CBassStream.h"
 #include "kernel/kernel.h"
 #include "os/os.h"
-
-#define AUDIO_LOG(kind, ...)                                                \
-  do {                                                                      \
-    if (::zant::kernel::IsLogAlive()) ::zant::kernel::log->kind(__VA_ARGS__); \
-  } while (0)
 
 namespace zant::kernel_impl {
 
@@ -35,23 +31,23 @@ CBassAudio24::CBassAudio24(const Desc& desc, std::unique_ptr<platform::IPlatform
       _max_channels(desc.max_channels),
       _music_in_memory(desc.music_in_memory),
       _audio(std::move(audio)) {
-  AUDIO_LOG(Trace, "Audio system (BASS 2.4.5) creating...");
+  log::Trace("Audio system (BASS 2.4.5) creating...");
   if (_no_sound) return;
 
   if (!_audio->Init(platform::kAudioDefaultDevice, desc.frequency)) {
-    AUDIO_LOG(Warning, "Fail init BASS (error code %d), using no sound.", _audio->GetLastError());
+    log::Warning("Fail init BASS (error code %d), using no sound.", _audio->GetLastError());
     // The silent device keeps every later call harmless; there is nothing to fall back to.
     static_cast<void>(_audio->Init(platform::kAudioNoSoundDevice, desc.frequency));
     _no_sound = true;
   } else {
     platform::AudioDeviceInfo info;
     _audio->GetDeviceInfo(&info);
-    AUDIO_LOG(Custom, kBlue, true, "Sound device: Name %s Driver %s", info.name.c_str(), info.driver.c_str());
-    AUDIO_LOG(Custom, kBlue, false, "Sample rate: %ld\n", static_cast<long>(desc.frequency));
+    log::Custom(kBlue, true, "Sound device: Name %s Driver %s", info.name.c_str(), info.driver.c_str());
+    log::Custom(kBlue, false, "Sample rate: %ld\n", static_cast<long>(desc.frequency));
   }
 
   if (!_audio->SetBufferLength(kBufferLengthMs))
-    AUDIO_LOG(Warning, "Fail set buffer size (error code %d), ignore set.", _audio->GetLastError());
+    log::Warning("Fail set buffer size (error code %d), ignore set.", _audio->GetLastError());
 
   _audio->SetGlobalVolume(kGlobalSampleVolume, desc.sample_volume * 100);
   _audio->SetGlobalVolume(kGlobalModuleVolume, desc.music_volume * 100);
@@ -59,7 +55,7 @@ CBassAudio24::CBassAudio24(const Desc& desc, std::unique_ptr<platform::IPlatform
 }
 
 CBassAudio24::~CBassAudio24() {
-  AUDIO_LOG(Trace, "Audio system (BASS) destroying...");
+  log::Trace("Audio system (BASS) destroying...");
   _audio->Stop();
   _audio->Free();
 }
@@ -69,24 +65,24 @@ music_ptr CBassAudio24::InertMusic() const { return music_ptr(new CBassMusic(_au
 sound_ptr CBassAudio24::LoadSound(const char* file) {
   if (_no_sound) return sound_ptr(new CBassSound(_audio, 0));
   if (file == nullptr) {
-    AUDIO_LOG(Warning, "Fail load sound: empty file name.");
+    log::Warning("Fail load sound: empty file name.");
     return sound_ptr(new CBassSound(_audio, 0));
   }
   const read_data_ptr data = kernel::fs->ReadFile(file);
   if (IsEmpty(data)) {
-    AUDIO_LOG(Warning, "Fail load sound %s: io problem.", file);
+    log::Warning("Fail load sound %s: io problem.", file);
     return sound_ptr(new CBassSound(_audio, 0));
   }
   // The mixer decodes the sample at load, so the file's data goes with this function.
   const platform::AudioHandle handle = _audio->SampleLoad(data->GetData(), data->GetSize(), _max_channels);
-  if (handle == 0) AUDIO_LOG(Warning, "Fail load sound %s: error code %d.", file, _audio->GetLastError());
+  if (handle == 0) log::Warning("Fail load sound %s: error code %d.", file, _audio->GetLastError());
   return sound_ptr(new CBassSound(_audio, handle));
 }
 
 music_ptr CBassAudio24::LoadMusic(const char* file) {
   if (_no_sound) return InertMusic();
   if (file == nullptr) {
-    AUDIO_LOG(Warning, "Fail load music: empty file name.");
+    log::Warning("Fail load music: empty file name.");
     return InertMusic();
   }
   if (!kernel::fs->IsFilePacked(file) && !_music_in_memory) return LoadMusicFromDisk(file);
@@ -95,7 +91,7 @@ music_ptr CBassAudio24::LoadMusic(const char* file) {
 
 music_ptr CBassAudio24::LoadMusicFromDisk(const char* file) {
   if (!kernel::fs->IsFileExist(file)) {
-    AUDIO_LOG(Warning, "Fail load music %s: file is not exist.", file);
+    log::Warning("Fail load music %s: file is not exist.", file);
     return InertMusic();
   }
   // Content names its files for a case-insensitive file system; the mixer opens the
@@ -107,14 +103,14 @@ music_ptr CBassAudio24::LoadMusicFromDisk(const char* file) {
     const platform::AudioHandle stream = _audio->StreamCreateFile(path);
     if (stream != 0) return music_ptr(new CBassStream(_audio, stream, nullptr));
   }
-  AUDIO_LOG(Warning, "Fail load music %s: error code %d.", file, _audio->GetLastError());
+  log::Warning("Fail load music %s: error code %d.", file, _audio->GetLastError());
   return InertMusic();
 }
 
 music_ptr CBassAudio24::LoadMusicFromMemory(const char* file) {
   read_data_ptr data = kernel::fs->ReadFile(file);
   if (IsEmpty(data)) {
-    AUDIO_LOG(Warning, "Fail load music %s: io problem.", file);
+    log::Warning("Fail load music %s: io problem.", file);
     return InertMusic();
   }
   const platform::AudioHandle module = _audio->ModuleLoad(data->GetData(), data->GetSize());
@@ -124,7 +120,7 @@ music_ptr CBassAudio24::LoadMusicFromMemory(const char* file) {
     const platform::AudioHandle stream = _audio->StreamCreateMemory(data->GetData(), data->GetSize());
     if (stream != 0) return music_ptr(new CBassStream(_audio, stream, std::move(data)));
   }
-  AUDIO_LOG(Warning, "Fail load music %s: error code %d.", file, _audio->GetLastError());
+  log::Warning("Fail load music %s: error code %d.", file, _audio->GetLastError());
   return InertMusic();
 }
 

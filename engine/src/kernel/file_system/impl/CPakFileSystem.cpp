@@ -8,21 +8,16 @@
 #include <new>
 
 #include "core/failure.h"
+#include "kernel/SafeLog.h"
 #include "kernel/file_system/impl/CReadBuffer.h"
 #include "kernel/file_system/impl/CReadFile.h"
 #include "kernel/file_system/impl/CReadMemory.h"
 #include "kernel/file_system/impl/CWriteBuffer.h"
 #include "kernel/file_system/impl/CWriteFile.h"
 #include "kernel/file_system/impl/CWriteMemory.h"
-#include "kernel/kernel.h"
 #include "os/os.h"
 
-// The file system may outlive the log at teardown, so every line asks first.
-#define FS_LOG(kind, ...)                                                   \
-  do {                                                                      \
-    if (::zant::kernel::IsLogAlive()) ::zant::kernel::log->kind(__VA_ARGS__); \
-  } while (0)
-
+// The file system may outlive the log at teardown: its lines go through the safe log calls.
 namespace zant::kernel_impl {
 
 namespace {
@@ -39,14 +34,14 @@ void FreeBlock(const void* block) { std::free(const_cast<void*>(block)); }
 }  // namespace
 
 CPakFileSystem::CPakFileSystem(const char* pak_name, int folder_mode, const char* key_text) {
-  FS_LOG(Trace, "File system (pak) creating...");
+  log::Trace("File system (pak) creating...");
   if (folder_mode == 0 || folder_mode == 1) os::io->SetCurrentFolder(os::io->GetExecFolder().c_str());
   Open(pak_name, key_text && *key_text ? key_text : kPakDefaultKeyText);
 }
 
 CPakFileSystem::~CPakFileSystem() {
-  FS_LOG(Trace, "File system (pak) destroying...");
-  if (_pak && !os::io->CloseFile(_pak)) FS_LOG(Warning, "File system: pak file close failure.");
+  log::Trace("File system (pak) destroying...");
+  if (_pak && !os::io->CloseFile(_pak)) log::Warning("File system: pak file close failure.");
 }
 
 core::singleton_ptr<IFileSystem> CPakFileSystem::GetFileSystem() {
@@ -57,7 +52,7 @@ void CPakFileSystem::Open(const char* pak_name, const std::string& key_text) {
   const bool named = pak_name && *pak_name;
   if (named) _pak = os::io->OpenFile(pak_name, "rb");
   if (!_pak) {
-    FS_LOG(Message, "File system: pak file %s not found, work without it.", named ? pak_name : "(none)");
+    log::Message("File system: pak file %s not found, work without it.", named ? pak_name : "(none)");
     return;
   }
   if (os::io->Seek(_pak, 0, 2)) _pak_size = static_cast<uint64_t>(std::max(0L, os::io->Tell(_pak)));
@@ -101,7 +96,7 @@ const PakEntry* CPakFileSystem::Find(const char* name) {
 
 bool CPakFileSystem::IsFileExist(const char* name) {
   if (!name || !*name) {
-    FS_LOG(Warning, "File system: fail check file existence - empty file name.");
+    log::Warning("File system: fail check file existence - empty file name.");
     return false;
   }
   return Find(name) || os::io->FileExists(name);
@@ -109,7 +104,7 @@ bool CPakFileSystem::IsFileExist(const char* name) {
 
 bool CPakFileSystem::IsFilePacked(const char* name) {
   if (!name || !*name) {
-    FS_LOG(Warning, "File system: fail check file is packed - empty file name.");
+    log::Warning("File system: fail check file is packed - empty file name.");
     return false;
   }
   return Find(name) != nullptr;
@@ -117,16 +112,16 @@ bool CPakFileSystem::IsFilePacked(const char* name) {
 
 bool CPakFileSystem::ResetFile(const char* name) {
   if (!name || !*name) {
-    FS_LOG(Warning, "File system: fail reset file - empty file name.");
+    log::Warning("File system: fail reset file - empty file name.");
     return false;
   }
   if (Find(name)) {
-    FS_LOG(Warning, "File system: fail reset file %s - file in pak.", name);
+    log::Warning("File system: fail reset file %s - file in pak.", name);
     return false;
   }
   std::FILE* file = os::io->OpenFile(name, "wb");
   if (!file || !os::io->CloseFile(file)) {
-    FS_LOG(Warning, "File system: fail reset file %s in disk.", name);
+    log::Warning("File system: fail reset file %s in disk.", name);
     return false;
   }
   return true;
@@ -134,7 +129,7 @@ bool CPakFileSystem::ResetFile(const char* name) {
 
 read_data_ptr CPakFileSystem::ReadFile(const char* name) {
   if (!name || !*name) {
-    FS_LOG(Warning, "File system : fail read file - empty file name.");
+    log::Warning("File system : fail read file - empty file name.");
     return nullptr;
   }
   if (const PakEntry* entry = Find(name)) return ReadEntry(*entry);
@@ -151,23 +146,23 @@ read_data_ptr CPakFileSystem::ReadEntry(const PakEntry& entry) {
   if ((compressed && entry.packed_size < kPakCipherHeaderSize) ||
       uint64_t{entry.offset} + kPakCipherHeaderSize + data_length > _pak_size ||
       (compressed && entry.size > PakUnpackCeiling(data_length))) {
-    FS_LOG(Warning, "File system: error read file %s from pak.", key);
+    log::Warning("File system: error read file %s from pak.", key);
     return nullptr;
   }
   if (!os::io->Seek(_pak, static_cast<long>(entry.offset), 0)) {
-    FS_LOG(Warning, "File system: error seek file %s in pak.", key);
+    log::Warning("File system: error seek file %s in pak.", key);
     return nullptr;
   }
   uint8_t header[kPakCipherHeaderSize];
   if (os::io->ReadFile(header, 1, sizeof header, _pak) != sizeof header) {
-    FS_LOG(Warning, "File system: error read file %s from pak.", key);
+    log::Warning("File system: error read file %s from pak.", key);
     return nullptr;
   }
   _cipher.Begin(PakPassword(_key));
   _cipher.Decipher(header, sizeof header);
   const uint32_t enciphered = GetLe32(header + 12);
   if (enciphered > data_length) {
-    FS_LOG(Warning, "File system: error read file %s from pak.", key);
+    log::Warning("File system: error read file %s from pak.", key);
     return nullptr;
   }
 
@@ -181,13 +176,13 @@ read_data_ptr CPakFileSystem::ReadEntry(const PakEntry& entry) {
     }
   }
   if (!block) {
-    FS_LOG(Warning, "File system: error read file %s from pak - no memory.", key);
+    log::Warning("File system: error read file %s from pak - no memory.", key);
     return nullptr;
   }
   uint8_t* target = compressed ? _scratch.data() : static_cast<uint8_t*>(block);
   if (os::io->ReadFile(target, 1, static_cast<unsigned>(data_length), _pak) != data_length) {
     std::free(block);
-    FS_LOG(Warning, "File system: error read file %s from pak.", key);
+    log::Warning("File system: error read file %s from pak.", key);
     return nullptr;
   }
   _cipher.Decipher(target, enciphered);
@@ -196,14 +191,14 @@ read_data_ptr CPakFileSystem::ReadEntry(const PakEntry& entry) {
     if (uncompress(static_cast<Bytef*>(block), &unpacked, target, static_cast<uLong>(data_length)) != Z_OK ||
         unpacked != entry.size) {
       std::free(block);
-      FS_LOG(Warning, "File system: error unpacking file %s.", key);
+      log::Warning("File system: error unpacking file %s.", key);
       return nullptr;
     }
   }
   CReadMemory* stream = new (std::nothrow) CReadMemory(block, entry.size, FreeBlock);
   if (!stream) {
     std::free(block);
-    FS_LOG(Warning, "File system: error read file %s from pak - error when opening.", key);
+    log::Warning("File system: error read file %s from pak - error when opening.", key);
     return nullptr;
   }
   return read_data_ptr(stream);
@@ -213,15 +208,15 @@ read_data_ptr CPakFileSystem::ReadDisk(const char* name) {
   core::ref_ptr<CReadFile> file(new (std::nothrow) CReadFile(name));
   if (file && file->IsOpen()) return read_data_ptr(file.get());
   if (!IsFileExist(name))
-    FS_LOG(Warning, "File system: fail read file %s from disk - file does not exist.", name);
+    log::Warning("File system: fail read file %s from disk - file does not exist.", name);
   else
-    FS_LOG(Warning, "File system: fail read file %s from disk - error when opening.", name);
+    log::Warning("File system: fail read file %s from disk - error when opening.", name);
   return nullptr;
 }
 
 read_data_ptr CPakFileSystem::ReadBuffer(const core::ref_ptr<core::buffer>& buffer) {
   if (!buffer) {
-    FS_LOG(Warning, "File system: fail read from buffer - error when opening.");
+    log::Warning("File system: fail read from buffer - error when opening.");
     return nullptr;
   }
   return read_data_ptr(new CReadBuffer(buffer));
@@ -229,7 +224,7 @@ read_data_ptr CPakFileSystem::ReadBuffer(const core::ref_ptr<core::buffer>& buff
 
 read_data_ptr CPakFileSystem::ReadMemory(const void* data, unsigned size, read_release release) {
   if (!data) {
-    FS_LOG(Warning, "File system: fail read from memory - error when opening.");
+    log::Warning("File system: fail read from memory - error when opening.");
     return nullptr;
   }
   return read_data_ptr(new CReadMemory(data, size, release));
@@ -237,22 +232,22 @@ read_data_ptr CPakFileSystem::ReadMemory(const void* data, unsigned size, read_r
 
 write_data_ptr CPakFileSystem::WriteFile(const char* name, bool append) {
   if (!name || !*name) {
-    FS_LOG(Warning, "File system: fail write file - empty file name.");
+    log::Warning("File system: fail write file - empty file name.");
     return nullptr;
   }
   if (Find(name)) {
-    FS_LOG(Warning, "File system: fail write file %s to pak - not supported.", name);
+    log::Warning("File system: fail write file %s to pak - not supported.", name);
     return nullptr;
   }
   core::ref_ptr<CWriteFile> file(new CWriteFile(name, append));
   if (file->IsOpen()) return write_data_ptr(file.get());
-  FS_LOG(Warning, "File system: fail write file %s to disk - error when opening.", name);
+  log::Warning("File system: fail write file %s to disk - error when opening.", name);
   return nullptr;
 }
 
 write_data_ptr CPakFileSystem::WriteBuffer(const core::ref_ptr<core::buffer>& buffer) {
   if (!buffer) {
-    FS_LOG(Warning, "File system: fail write to buffer - error when opening.");
+    log::Warning("File system: fail write to buffer - error when opening.");
     return nullptr;
   }
   return write_data_ptr(new CWriteBuffer(buffer));
@@ -260,7 +255,7 @@ write_data_ptr CPakFileSystem::WriteBuffer(const core::ref_ptr<core::buffer>& bu
 
 write_data_ptr CPakFileSystem::WriteMemory(void* data, unsigned size, unsigned capacity) {
   if (!data) {
-    FS_LOG(Warning, "File system: fail write to memory - error when opening.");
+    log::Warning("File system: fail write to memory - error when opening.");
     return nullptr;
   }
   return write_data_ptr(new CWriteMemory(data, size, capacity));

@@ -7,8 +7,8 @@
 #include "core/failure.h"
 #include "core/format.h"
 #include "core/math.h"
+#include "kernel/SafeLog.h"
 #include "kernel/graphics/impl/CDx9Resources.h"
-#include "kernel/kernel.h"
 
 namespace zant::kernel_impl {
 
@@ -81,8 +81,8 @@ void CBatch::DropBindings() {
 void CBatch::Lock() {
   void* data = nullptr;
   const DeviceResult result = _vertex_buffer ? _vertex_buffer->Lock(0, 0, &data, 0) : DeviceResult::InvalidCall;
-  if (result != DeviceResult::Ok && kernel::IsLogAlive())
-    kernel::log->Warning("CDx9Graphics: fail to lock vertex buffer (error code %x).", DeviceResultCode(result));
+  if (result != DeviceResult::Ok)
+    log::Warning("CDx9Graphics: fail to lock vertex buffer (error code %x).", DeviceResultCode(result));
   _lock = static_cast<BatchVertex*>(data);
   _write = _lock;
 }
@@ -210,8 +210,7 @@ void CBatch::DrawQuads(const QuadBatch& batch) {
   // The list may hold fewer quads than asked for; never read past it.
   const int held = static_cast<int>(batch.vertices.size() / 4);
   if (n > held) {
-    if (kernel::IsLogAlive())
-      kernel::log->Debug("CDx9Graphics: a quad batch asks for %d quads but holds %d; drawing %d.", n, held, held);
+    log::Debug("CDx9Graphics: a quad batch asks for %d quads but holds %d; drawing %d.", n, held, held);
     n = held;
     if (n == 0) return;
   }

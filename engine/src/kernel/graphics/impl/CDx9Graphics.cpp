@@ -6,6 +6,7 @@
 
 #include "core/failure.h"
 #include "core/format.h"
+#include "kernel/SafeLog.h"
 #include "kernel/kernel.h"
 #include "platform/window/IPlatformWindow.h"
 
@@ -45,8 +46,6 @@ Graphics3dFactory& Factory3d() {
   return factory;
 }
 
-bool LogAlive() { return kernel::IsLogAlive(); }
-
 Matrix ToDevice(const core::matrix& matrix) {
   Matrix result;
   std::memcpy(result.m, matrix.m, sizeof result.m);
@@ -58,7 +57,7 @@ Matrix ToDevice(const core::matrix& matrix) {
 void SetGraphics3dFactory(Graphics3dFactory factory) { Factory3d() = std::move(factory); }
 
 CDx9Graphics::CDx9Graphics(const Desc& desc) : _desc(desc), _batch(_states) {
-  if (LogAlive()) kernel::log->Trace("Graphics system (DirectX 9) creating...");
+  log::Trace("Graphics system (DirectX 9) creating...");
   if (desc.mode == 3 || desc.mode == 4) {
     _width = 1024;
     _height = 768;
@@ -80,7 +79,7 @@ void CDx9Graphics::Create() {
     if (platform_window != nullptr) _device = platform_window->CreateGraphicsDevice(&why);
   }
   if (!_device) {
-    if (!why.empty() && LogAlive()) kernel::log->Warning("%s", why.c_str());
+    if (!why.empty()) log::Warning("%s", why.c_str());
     ZANT_CRASH("Can not create d3d9 device.\nPlease check that OpenGL 2.1 is available.");
   }
   IWindow& window = *kernel::window.Get();
@@ -110,8 +109,7 @@ void CDx9Graphics::Create() {
   if (choice.resized) window_internal.SetSize(window_mode_fullscreen, choice.mode.width, choice.mode.height);
   if (!choice.found) {
     window_internal.SetModeAvailable(window_mode_fullscreen, false);
-    if (LogAlive())
-      kernel::log->Warning("Error: can't determine fullscreen video mode; full screen mode is unavailable.");
+    log::Warning("Error: can't determine fullscreen video mode; full screen mode is unavailable.");
     if (!window_internal.IsModeAvailable(window_mode_windowed)) {
       window_internal.SetModeAvailable(window_mode_windowed, true);
       window.SetWindowed(true);
@@ -124,10 +122,8 @@ void CDx9Graphics::Create() {
     window.SetWindowed(false);
   else if (!window.IsWindowed() && !window_internal.IsModeAvailable(window_mode_fullscreen))
     window.SetWindowed(true);
-  if (LogAlive())
-    kernel::log->Custom(kLogColourDevice, false, "Fullscreen display mode: %d x %d x %s, refresh rate %d",
-                        choice.mode.width, choice.mode.height, FormatName(choice.mode.format),
-                        choice.mode.refresh_rate);
+  log::Custom(kLogColourDevice, false, "Fullscreen display mode: %d x %d x %s, refresh rate %d", choice.mode.width,
+              choice.mode.height, FormatName(choice.mode.format), choice.mode.refresh_rate);
 
   // 9
   _d24s8[1] = _device->CheckDepthStencilFormat(choice.mode.format, kFormatD24S8);
@@ -155,11 +151,9 @@ void CDx9Graphics::Create() {
   // 12
   _initial_ramp = _device->GetGammaRamp();
   SetGamma(_desc.gamma);
-  if (LogAlive()) {
-    kernel::log->Custom(kLogColourDevice, false, "Video memory: %d Mb", GetVideoMemory());
-    kernel::log->Custom(kLogColourDevice, false, "Texture memory: %i Mb available",
-                        static_cast<int>(_device->GetAvailableTextureMem() >> 20));
-  }
+  log::Custom(kLogColourDevice, false, "Video memory: %d Mb", GetVideoMemory());
+  log::Custom(kLogColourDevice, false, "Texture memory: %i Mb available",
+              static_cast<int>(_device->GetAvailableTextureMem() >> 20));
   _states.StoredSet(1).clipping = _desc.clipping;
   HookWindow();
   _projection = ScreenProjection(_width, _height);
@@ -173,15 +167,14 @@ void CDx9Graphics::Create() {
 void CDx9Graphics::LogAdapter() {
   const AdapterIdentifier adapter = _device->GetAdapterIdentifier();
   _caps = _device->GetDeviceCaps();
-  if (!LogAlive()) return;
-  kernel::log->Custom(kLogColourDevice, true, "Video device: %s", adapter.description.c_str());
-  kernel::log->Custom(kLogColourDevice, false, "D3D Driver:  %s", adapter.driver.c_str());
-  kernel::log->Custom(kLogColourDevice, false, "Version: %d.%d.%d.%d", static_cast<int>(adapter.version_high >> 16),
-                      static_cast<int>(adapter.version_high & 0xFFFF), static_cast<int>(adapter.version_low >> 16),
-                      static_cast<int>(adapter.version_low & 0xFFFF));
-  kernel::log->Message("Texture size: %i x %i max", _caps.max_texture_width, _caps.max_texture_height);
+  log::Custom(kLogColourDevice, true, "Video device: %s", adapter.description.c_str());
+  log::Custom(kLogColourDevice, false, "D3D Driver:  %s", adapter.driver.c_str());
+  log::Custom(kLogColourDevice, false, "Version: %d.%d.%d.%d", static_cast<int>(adapter.version_high >> 16),
+              static_cast<int>(adapter.version_high & 0xFFFF), static_cast<int>(adapter.version_low >> 16),
+              static_cast<int>(adapter.version_low & 0xFFFF));
+  log::Message("Texture size: %i x %i max", _caps.max_texture_width, _caps.max_texture_height);
   if (_desc.fullscreen_swap == kSwapKindDiscard && (_caps.caps3 & kCaps3AlphaFullscreenFlipOrDiscard) == 0)
-    kernel::log->Debug("May be problem: D3DCAPS3_ALPHA_FULLSCREEN_FLIP_OR_DISCARD not supported.");
+    log::Debug("May be problem: D3DCAPS3_ALPHA_FULLSCREEN_FLIP_OR_DISCARD not supported.");
 }
 
 DisplayMode CDx9Graphics::ReadDesktopMode() {
@@ -189,20 +182,18 @@ DisplayMode CDx9Graphics::ReadDesktopMode() {
   DisplayMode desktop;
   if (_device->GetAdapterDisplayMode(&desktop) != DeviceResult::Ok || FormatIndex(desktop.format) == 0) {
     window_internal.SetModeAvailable(window_mode_windowed, false);
-    if (LogAlive())
-      kernel::log->Warning("Error: can't determine desktop video mode; windowed mode is unavailable.");
+    log::Warning("Error: can't determine desktop video mode; windowed mode is unavailable.");
   } else {
     core::int_rect area;
     if (window_internal.GetWorkArea(&area) &&
         (kernel::window->GetWidth(window_mode_windowed) > area.right - area.left ||
          kernel::window->GetHeight(window_mode_windowed) > area.bottom - area.top)) {
       window_internal.SetModeAvailable(window_mode_windowed, false);
-      if (LogAlive()) kernel::log->Warning("Error: desktop resolution is too small for windows mode.");
+      log::Warning("Error: desktop resolution is too small for windows mode.");
     }
   }
-  if (LogAlive())
-    kernel::log->Custom(kLogColourDevice, false, "Desktop display mode: %d x %d x %s, refresh rate %d", desktop.width,
-                        desktop.height, FormatName(desktop.format), desktop.refresh_rate);
+  log::Custom(kLogColourDevice, false, "Desktop display mode: %d x %d x %s, refresh rate %d", desktop.width,
+              desktop.height, FormatName(desktop.format), desktop.refresh_rate);
   return desktop;
 }
 
@@ -257,7 +248,7 @@ bool CDx9Graphics::CurrentTargetHasDepth() const {
 }
 
 CDx9Graphics::~CDx9Graphics() {
-  if (LogAlive()) kernel::log->Trace("Graphics system (DirectX 9) destroying...");
+  log::Trace("Graphics system (DirectX 9) destroying...");
   _graphics3d.reset();
   ReleaseDeviceResources();
   UnhookWindow();
@@ -296,7 +287,7 @@ bool CDx9Graphics::OnWindowClose() {
 // --- Resources and resets.
 
 void CDx9Graphics::RestoreResources() {
-  if (LogAlive()) kernel::log->Trace("Recreate lost resources...");
+  log::Trace("Recreate lost resources...");
   _back_buffer = _device->GetRenderTarget();
   _depth_surface = _device->GetDepthStencilSurface();
   _resources->RestoreTargets(_present[_mode].back_buffer_format, DepthFormat());
@@ -359,7 +350,7 @@ bool CDx9Graphics::CheckDevice() {
 }
 
 void CDx9Graphics::ResetDevice() {
-  if (LogAlive()) kernel::log->Message("Graphics device lost. Reset...");
+  log::Message("Graphics device lost. Reset...");
   _back_buffer = nullptr;
   _depth_surface = nullptr;
   _resources->ReleaseForReset();
@@ -417,7 +408,7 @@ void CDx9Graphics::ReleaseDeviceResources() {
 void CDx9Graphics::BeginScene(ITarget* target) {
   if (!CheckDevice()) return;
   if (_in_scene) {
-    if (LogAlive()) kernel::log->Debug("Warning: scene is already being rendered.");
+    log::Debug("Warning: scene is already being rendered.");
     return;
   }
   if (target != _current_target.get()) {
@@ -696,7 +687,7 @@ vertex_buffer_ptr CDx9Graphics::CreateVertexBuffer(int count, int stride, uint32
 
 void CDx9Graphics::SetCallback(int kind, GraphicsCallback callback) {
   if (kind != graphics_callback_restored) {
-    if (LogAlive()) kernel::log->Warning("CDx9Graphics: try set unrecognized callback.");
+    log::Warning("CDx9Graphics: try set unrecognized callback.");
     return;
   }
   if (callback) _restored_callbacks.push_back(callback);
@@ -704,7 +695,7 @@ void CDx9Graphics::SetCallback(int kind, GraphicsCallback callback) {
 
 void CDx9Graphics::OffCallback(int kind, GraphicsCallback callback) {
   if (kind != graphics_callback_restored) {
-    if (LogAlive()) kernel::log->Warning("CDx9Graphics: try set unrecognized callback.");
+    log::Warning("CDx9Graphics: try set unrecognized callback.");
     return;
   }
   const auto found = std::find(_restored_callbacks.begin(), _restored_callbacks.end(), callback);

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "kernel/kernel.h"
+#include "kernel/SafeLog.h"
 
 namespace zant::kernel_impl {
 namespace {
@@ -51,24 +51,23 @@ void CDx9IncTexture::Unlock() {
 
 bool CDx9IncTexture::MakeGray() {
   if (_gray) return true;
-  const bool can_log = kernel::IsLogAlive();
   if (!_texture) {
-    if (can_log) kernel::log->Warning("Error: can't gray texture %s - empty dx texture.", _name.c_str());
+    log::Warning("Error: can't gray texture %s - empty dx texture.", _name.c_str());
     return false;
   }
   for (int level = 0; level < _texture->GetLevelCount(); ++level) {
     platform::SurfaceDesc desc;
     if (!_texture->GetLevelDesc(level, &desc)) {
-      if (can_log) kernel::log->Warning("Error: can't gray texture %s - failed to get level description.", _name.c_str());
+      log::Warning("Error: can't gray texture %s - failed to get level description.", _name.c_str());
       return false;
     }
     if (!IsArgb32(desc.format)) {
-      if (can_log) kernel::log->Warning("Error: can't gray texture %s - invalid texture format.", _name.c_str());
+      log::Warning("Error: can't gray texture %s - invalid texture format.", _name.c_str());
       return false;
     }
     platform::LockedRect locked;
     if (_texture->LockRect(level, &locked, nullptr, 0) != platform::DeviceResult::Ok || !locked.bits) {
-      if (can_log) kernel::log->Warning("Error: can't gray texture %s - can't lock surface.", _name.c_str());
+      log::Warning("Error: can't gray texture %s - can't lock surface.", _name.c_str());
       return false;
     }
     for (int row = 0; row < desc.height; ++row) {

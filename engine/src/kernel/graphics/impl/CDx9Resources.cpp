@@ -6,6 +6,7 @@
 
 #include "core/failure.h"
 #include "core/format.h"
+#include "kernel/SafeLog.h"
 #include "kernel/graphics/impl/CDx9IndexBuffer.h"
 #include "kernel/graphics/impl/CDx9Target.h"
 #include "kernel/graphics/impl/CDx9Texture.h"
@@ -15,11 +16,6 @@
 #include "platform/graphics/image/MipChain.h"
 
 // The device may outlive the log (and tests run without one).
-#define ZANT_RES_LOG(kind, ...)                                               \
-  do {                                                                        \
-    if (::zant::kernel::IsLogAlive()) ::zant::kernel::log->kind(__VA_ARGS__); \
-  } while (false)
-
 namespace zant::kernel_impl {
 namespace {
 
@@ -44,7 +40,7 @@ CDx9Resources::~CDx9Resources() { ReleaseAll(); }
 texture_ptr CDx9Resources::CreateTexture(int width, int height) {
   auto device_texture = _device.CreateTexture(width, height, 1, 0, platform::kFormatA8R8G8B8, platform::kPoolManaged);
   if (!device_texture) {
-    ZANT_RES_LOG(Warning, "Error: can't create texture");
+    log::Warning("Error: can't create texture");
     return {};
   }
   auto* texture = new CDx9Texture();
@@ -54,7 +50,7 @@ texture_ptr CDx9Resources::CreateTexture(int width, int height) {
 
 texture_ptr CDx9Resources::LoadTexture(const void* data_or_file, int size, int flags, const char* name) {
   if (flags == -1) {
-    ZANT_RES_LOG(Message, "Loaded %d textures. Total size: %dK in files, %dK in memory.", _load_attempts,
+    log::Message("Loaded %d textures. Total size: %dK in files, %dK in memory.", _load_attempts,
                  static_cast<int>(_file_bytes / 1024), static_cast<int>(_pixel_bytes / 1024));
     _load_attempts = 0;
     _file_bytes = 0;
@@ -78,7 +74,7 @@ texture_ptr CDx9Resources::LoadTexture(const void* data_or_file, int size, int f
   std::unique_ptr<platform::IDeviceTexture> device_texture;
   const uint32_t error = DecodeIntoDevice(data, data_size, (flags & 1) != 0, image, device_texture);
   if (error != 0) {
-    ZANT_RES_LOG(Warning, "Error: can't load texture %s (error code %X).",
+    log::Warning("Error: can't load texture %s (error code %X).",
                  size == 0 ? static_cast<const char*>(data_or_file) : "from memory", error);
     return {};
   }
@@ -164,19 +160,19 @@ bool CDx9Resources::FilterLevels(platform::IDeviceTexture& texture, platform::Lo
 texture_ptr CDx9Resources::CopyTexture(const texture_ptr& source, const char* name) {
   CDx9IncTexture* from = EngineTexture(source.get());
   if (!from) {
-    ZANT_RES_LOG(Warning, "Error: there is no valid texture object.");
+    log::Warning("Error: there is no valid texture object.");
     return {};
   }
   platform::IDeviceTexture* from_device = from->DeviceTexture();
   platform::SurfaceDesc desc;
   if (!from_device || !from_device->GetLevelDesc(0, &desc)) {
-    ZANT_RES_LOG(Warning, "Error: texture '%s' has no valid dx texture.", from->GetName().c_str());
+    log::Warning("Error: texture '%s' has no valid dx texture.", from->GetName().c_str());
     return {};
   }
   auto to_device = _device.CreateTexture(desc.width, desc.height, from_device->GetLevelCount(), desc.usage,
                                          desc.format, desc.pool);
   if (!to_device) {
-    ZANT_RES_LOG(Warning, "Error: texture '%s' - can't create copy.", from->GetName().c_str());
+    log::Warning("Error: texture '%s' - can't create copy.", from->GetName().c_str());
     return {};
   }
   for (int level = 0; level < from_device->GetLevelCount(); ++level) {
@@ -190,7 +186,7 @@ texture_ptr CDx9Resources::CopyTexture(const texture_ptr& source, const char* na
       if (level_desc.format == platform::kFormatA8R8G8B8)
         CopyLevel(from_rect, to_rect, level_desc.width, level_desc.height);
       else
-        ZANT_RES_LOG(Warning, "Unsupported texture format encountered when copying texture data.");
+        log::Warning("Unsupported texture format encountered when copying texture data.");
       to_device->UnlockRect(level);
     }
     from_device->UnlockRect(level);
@@ -205,14 +201,14 @@ texture_ptr CDx9Resources::CopyTexture(const texture_ptr& source, const char* na
 texture_ptr CDx9Resources::GetGrayTexture(const texture_ptr& source, const char* name) {
   CDx9IncTexture* from = EngineTexture(source.get());
   if (!from) {
-    ZANT_RES_LOG(Warning, "Error: there is no valid texture object.");
+    log::Warning("Error: there is no valid texture object.");
     return {};
   }
   if (from->IsGray() && (!name || !*name || from->GetName() == name)) return source;
   texture_ptr copy = CopyTexture(source, name);
   CDx9IncTexture* gray = EngineTexture(copy.get());
   if (!gray) {
-    ZANT_RES_LOG(Warning, "Error: texture %s grayed copy empty.", from->GetName().c_str());
+    log::Warning("Error: texture %s grayed copy empty.", from->GetName().c_str());
     return {};
   }
   if (!gray->IsGray() && !gray->MakeGray()) return {};
@@ -222,7 +218,7 @@ texture_ptr CDx9Resources::GetGrayTexture(const texture_ptr& source, const char*
 bool CDx9Resources::SetTextureName(const texture_ptr& texture, const char* name) {
   CDx9IncTexture* engine_texture = EngineTexture(texture.get());
   if (!engine_texture) {
-    ZANT_RES_LOG(Warning, "Error: there is no valid texture object.");
+    log::Warning("Error: there is no valid texture object.");
     return false;
   }
   if (!engine_texture->GetName().empty()) return false;
@@ -235,7 +231,7 @@ target_ptr CDx9Resources::CreateTarget(int width, int height, bool depth, bool a
   auto texture = _device.CreateTexture(width, height, 1, platform::kUsageRenderTarget,
                                        alpha ? platform::kFormatA8R8G8B8 : colour_format, platform::kPoolDefault);
   if (!texture) {
-    ZANT_RES_LOG(Warning, "Error: can't create render target texture.");
+    log::Warning("Error: can't create render target texture.");
     return {};
   }
   std::unique_ptr<platform::IDeviceSurface> depth_surface;
@@ -244,7 +240,7 @@ target_ptr CDx9Resources::CreateTarget(int width, int height, bool depth, bool a
     if (texture->GetLevelDesc(0, &desc))
       depth_surface = _device.CreateDepthStencilSurface(desc.width, desc.height, depth_format);
     if (!depth_surface) {
-      ZANT_RES_LOG(Warning, "Error: can't create render target depth buffer.");
+      log::Warning("Error: can't create render target depth buffer.");
       return {};
     }
   }

@@ -1,6 +1,6 @@
 #include "kernel/graphics/impl/CDx9Target.h"
 
-#include "kernel/kernel.h"
+#include "kernel/SafeLog.h"
 
 namespace zant::kernel_impl {
 
@@ -21,14 +21,14 @@ bool CDx9Target::Recreate(platform::IGraphicsDevice& device, uint32_t colour_for
   auto texture = device.CreateTexture(size.width, size.height, 1, platform::kUsageRenderTarget,
                                       _alpha ? platform::kFormatA8R8G8B8 : colour_format, platform::kPoolDefault);
   if (!texture) {
-    if (kernel::IsLogAlive()) kernel::log->Warning("Error: can't recreate render target texture.");
+    log::Warning("Error: can't recreate render target texture.");
     return false;
   }
   std::unique_ptr<platform::IDeviceSurface> depth;
   if (_has_depth) {
     depth = device.CreateDepthStencilSurface(size.width, size.height, depth_format);
     if (!depth) {
-      if (kernel::IsLogAlive()) kernel::log->Warning("Error: can't recreate render target depth buffer.");
+      log::Warning("Error: can't recreate render target depth buffer.");
       return false;
     }
   }

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "kernel/kernel.h"
+#include "kernel/SafeLog.h"
 
 namespace zant::kernel_impl {
 
@@ -66,17 +66,14 @@ core::matrix ScreenProjection(int width, int height) {
          core::matrix::OrthoOffCenterLH(0.0f, w, 0.0f, h, 0.0f, 1.0f);
 }
 
-FullscreenChoice SearchFullscreenMode(const std::vector<DisplayMode>& modes, int width, int height,
-                                      bool want_16_bits) {
-  const bool log = kernel::IsLogAlive();
+FullscreenChoice SearchFullscreenMode(const std::vector<DisplayMode>& modes, int width, int height, bool want_16_bits) {
   auto skipped = [&](const DisplayMode& mode) { return want_16_bits && FormatIndex(mode.format) > 3; };
 
   FullscreenChoice choice;
   for (const DisplayMode& mode : modes) {
     if (skipped(mode) || mode.width != width || mode.height != height) continue;
-    if (log)
-      kernel::log->Custom(kLogColourCandidate, false, "Appropriate fullscreen mode: %d x %d x %s, refresh rate %d.",
-                          mode.width, mode.height, FormatName(mode.format), mode.refresh_rate);
+    log::Custom(kLogColourCandidate, false, "Appropriate fullscreen mode: %d x %d x %s, refresh rate %d.", mode.width,
+                mode.height, FormatName(mode.format), mode.refresh_rate);
     // The first of equal formats stays.
     if (!choice.found || FormatIndex(mode.format) > FormatIndex(choice.mode.format)) {
       choice.found = true;
@@ -95,11 +92,9 @@ FullscreenChoice SearchFullscreenMode(const std::vector<DisplayMode>& modes, int
     const float h = static_cast<float>(mode.height);
     const float distortion =
         std::fabs(aspect - w / h) + std::fabs(1.0f - wanted_w / w) / 3.0f + std::fabs(1.0f - wanted_h / h) / 3.0f;
-    if (log)
-      kernel::log->Custom(kLogColourCandidate, false,
-                          "Check fullscreen mode: %d x %d x %s, refresh rate %d, distortion value %5.3f...",
-                          mode.width, mode.height, FormatName(mode.format), mode.refresh_rate,
-                          static_cast<double>(distortion));
+    log::Custom(kLogColourCandidate, false,
+                "Check fullscreen mode: %d x %d x %s, refresh rate %d, distortion value %5.3f...", mode.width,
+                mode.height, FormatName(mode.format), mode.refresh_rate, static_cast<double>(distortion));
     if (distortion <= 1.0f && distortion < best) {
       best = distortion;
       choice.found = true;

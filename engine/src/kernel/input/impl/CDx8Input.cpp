@@ -1,5 +1,6 @@
 #include "kernel/input/impl/CDx8Input.h"
 
+#include "kernel/SafeLog.h"
 #include "kernel/input/impl/InputFactory.h"
 #include "kernel/input/impl/InputLog.h"
 #include "kernel/kernel.h"
@@ -11,7 +12,7 @@ CDx8Input::CDx8Input(const Desc& desc, std::unique_ptr<platform::IPlatformInput>
   _mouse = std::make_unique<CDx8Mouse>(_window);
   _keyboard = std::make_unique<CDx8Keyboard>();
 
-  if (kernel::IsLogAlive()) kernel::log->Trace("Input system (DirectInput 8.1) creating...");
+  log::Trace("Input system (DirectInput 8.1) creating...");
   if (!input) {
     WarnInput("Error: failed to create DirectInput (error code %X).", platform::InputResult::NoDevice);
     return;
@@ -27,7 +28,7 @@ CDx8Input::CDx8Input(const Desc& desc, std::unique_ptr<platform::IPlatformInput>
 }
 
 CDx8Input::~CDx8Input() {
-  if (kernel::IsLogAlive()) kernel::log->Trace("Input system (DirectInput 8.1) destroying...");
+  log::Trace("Input system (DirectInput 8.1) destroying...");
   // The devices go before the input system that made them.
   _mouse.reset();
   _keyboard.reset();

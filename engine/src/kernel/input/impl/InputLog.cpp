@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "kernel/kernel.h"
+#include "kernel/SafeLog.h"
 #include "os/os.h"
 
 namespace zant::kernel_impl {
@@ -13,13 +13,9 @@ unsigned Code(platform::InputResult result) { return static_cast<unsigned>(resul
 
 }  // namespace
 
-void WarnInput(const char* format, platform::InputResult result) {
-  if (kernel::IsLogAlive()) kernel::log->Warning(format, Code(result));
-}
+void WarnInput(const char* format, platform::InputResult result) { log::Warning(format, Code(result)); }
 
-void TraceInput(const char* format, platform::InputResult result) {
-  if (kernel::IsLogAlive()) kernel::log->Trace(format, Code(result));
-}
+void TraceInput(const char* format, platform::InputResult result) { log::Trace(format, Code(result)); }
 
 void ShowInputError(platform::InputResult result) {
   if (!os::sys.IsAlive()) return;

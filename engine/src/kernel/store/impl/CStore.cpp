@@ -1,7 +1,7 @@
 #include "kernel/store/impl/CStore.h"
 
 #include "core/failure.h"
-#include "kernel/kernel.h"
+#include "kernel/SafeLog.h"
 #include "os/os.h"
 
 namespace zant::kernel_impl {
@@ -19,12 +19,10 @@ CStore::CStore(const StoreDesc& desc)
     : _mode(desc.mode),
       _store_folder_in_exec(desc.store_folder_in_exec),
       _store_folder_in_work(desc.store_folder_in_work) {
-  if (kernel::IsLogAlive()) kernel::log->Trace("Store creating...");
+  log::Trace("Store creating...");
 }
 
-CStore::~CStore() {
-  if (kernel::IsLogAlive()) kernel::log->Trace("Store destroying...");
-}
+CStore::~CStore() { log::Trace("Store destroying..."); }
 
 const char* CStore::GetSaveFolder() { return GetSaveFolder(_mode); }
 

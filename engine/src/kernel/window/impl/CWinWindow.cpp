@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/failure.h"
+#include "kernel/SafeLog.h"
 #include "kernel/kernel.h"
 #include "kernel/window/impl/DisplayFactory.h"
 #include "kernel/window/impl/MachineFacts.h"
@@ -44,15 +45,13 @@ void CrashWithCode(const char* format, long code) {
   ZANT_CRASH(text);
 }
 
-void Warn(const std::string& why) {
-  if (kernel::IsLogAlive()) kernel::log->Warning("%s", why.c_str());
-}
+void Warn(const std::string& why) { log::Warning("%s", why.c_str()); }
 
 }  // namespace
 
 CWinWindow::CWinWindow(const Desc& desc, std::unique_ptr<platform::IPlatformDisplay> display)
     : _display(std::move(display)), _parent(desc.parent), _title(desc.caption) {
-  if (kernel::IsLogAlive()) kernel::log->Trace("Window system (Windows common) creating...");
+  log::Trace("Window system (Windows common) creating...");
   LogMachine();
 
   // The video system starts here: the desktop facts below need it.
@@ -65,16 +64,12 @@ CWinWindow::CWinWindow(const Desc& desc, std::unique_ptr<platform::IPlatformDisp
   }
 
   const platform::DesktopFacts desktop = _display->GetDesktop();
-  if (kernel::IsLogAlive()) {
-    kernel::log->Custom(kBlue, false, "Monitors: %d", desktop.monitors);
-    if (desktop.has_dpi)
-      kernel::log->Custom(kBlue, false, "Primary desktop display mode: %d x %d x %d, dpi (%d, %d)",
-                          desktop.screen_width, desktop.screen_height, desktop.bits_per_pixel, desktop.dpi_x,
-                          desktop.dpi_y);
-    else
-      kernel::log->Custom(kBlue, false, "Primary desktop display mode: %d x %d", desktop.screen_width,
-                          desktop.screen_height);
-  }
+  log::Custom(kBlue, false, "Monitors: %d", desktop.monitors);
+  if (desktop.has_dpi)
+    log::Custom(kBlue, false, "Primary desktop display mode: %d x %d x %d, dpi (%d, %d)", desktop.screen_width,
+                desktop.screen_height, desktop.bits_per_pixel, desktop.dpi_x, desktop.dpi_y);
+  else
+    log::Custom(kBlue, false, "Primary desktop display mode: %d x %d", desktop.screen_width, desktop.screen_height);
 
   SetModeSizes(desc.mode, desc.windowed);
 
@@ -99,9 +94,7 @@ CWinWindow::CWinWindow(const Desc& desc, std::unique_ptr<platform::IPlatformDisp
   MakeWindow(desc);
 }
 
-CWinWindow::~CWinWindow() {
-  if (kernel::IsLogAlive()) kernel::log->Trace("Window system (Windows common) destroying...");
-}
+CWinWindow::~CWinWindow() { log::Trace("Window system (Windows common) destroying..."); }
 
 void CWinWindow::LogMachine() {
   if (!kernel::IsLogAlive()) return;
@@ -144,20 +137,19 @@ void CWinWindow::MakeWindow(const Desc& desc) {
 void CWinWindow::SetWindowed(bool windowed) {
   if (_handle == nullptr || windowed == _is_windowed) return;
   if (!windowed && !_fullscreen.available) {
-    if (kernel::IsLogAlive()) kernel::log->Warning("%s", kNoFullScreen);
+    log::Warning("%s", kNoFullScreen);
     if (os::sys.IsAlive()) os::sys->ShowMessage(2, kNoFullScreen, "Error");
     return;
   }
   if (windowed && !_windowed.available) {
-    if (kernel::IsLogAlive()) kernel::log->Warning("%s", kNoWindowed);
+    log::Warning("%s", kNoWindowed);
     return;
   }
   _is_windowed = windowed;
   const ModeInfo& mode = Mode(windowed ? window_mode_windowed : window_mode_fullscreen);
   _width = mode.width;
   _height = mode.height;
-  if (kernel::IsLogAlive())
-    kernel::log->Message("Application toggling to %s mode...", windowed ? "windowed" : "full screen");
+  log::Message("Application toggling to %s mode...", windowed ? "windowed" : "full screen");
   ApplyMode();
   FireCallbacks(window_callback_mode_changed);
 }
@@ -237,7 +229,7 @@ void CWinWindow::AddMouseListener(WindowMouseListener listener) {
 
 void CWinWindow::SetCallback(int kind, WindowCallback callback) {
   if (kind < 0 || kind >= kCallbackKinds) {
-    if (kernel::IsLogAlive()) kernel::log->Warning("CWinWindow: try set unrecognized callback.");
+    log::Warning("CWinWindow: try set unrecognized callback.");
     return;
   }
   if (callback) _callbacks[kind].push_back(callback);
@@ -249,7 +241,7 @@ void CWinWindow::RemoveMouseListener(WindowMouseListener listener) { RemoveFirst
 
 void CWinWindow::OffCallback(int kind, WindowCallback callback) {
   if (kind < 0 || kind >= kCallbackKinds) {
-    if (kernel::IsLogAlive()) kernel::log->Warning("CWinWindow: try off unrecognized callback.");
+    log::Warning("CWinWindow: try off unrecognized callback.");
     return;
   }
   RemoveFirst(_callbacks[kind], callback);
@@ -331,7 +323,7 @@ void CWinWindow::HandleClose() {
   if (_handle == nullptr) return;
   const std::vector<WindowCallback>& close = _callbacks[window_callback_close];
   if (!close.empty() && !FireCallbacks(window_callback_close)) return;
-  if (kernel::IsLogAlive()) kernel::log->Message("Close application...");
+  log::Message("Close application...");
   _window->Destroy();
   _quit_posted = true;
   _handle = nullptr;

@@ -5,7 +5,7 @@
 
 #include "core/failure.h"
 #include "core/utf8.h"
-#include "kernel/kernel.h"
+#include "kernel/SafeLog.h"
 #include "platform/Backends.h"
 #include "platform/window/IPlatformWindow.h"
 
@@ -58,8 +58,7 @@ const char* UrlRefusal(const std::string& target) {
 }
 
 void WarnRefused(const std::string& target, const char* reason) {
-  if (kernel::IsLogAlive())
-    kernel::log->Warning("Refusing to open '%s': %s.", ShownTarget(target).c_str(), reason);
+  log::Warning("Refusing to open '%s': %s.", ShownTarget(target).c_str(), reason);
 }
 
 platform::IPlatformWindow* AsWindow(window_handle window) { return static_cast<platform::IPlatformWindow*>(window); }
@@ -67,12 +66,10 @@ platform::IPlatformWindow* AsWindow(window_handle window) { return static_cast<p
 }  // namespace
 
 CWin32Services::CWin32Services(std::unique_ptr<platform::IPlatformOs> platform) : _platform(std::move(platform)) {
-  if (kernel::IsLogAlive()) kernel::log->Trace("OS services creating...");
+  log::Trace("OS services creating...");
 }
 
-CWin32Services::~CWin32Services() {
-  if (kernel::IsLogAlive()) kernel::log->Trace("OS services destroying...");
-}
+CWin32Services::~CWin32Services() { log::Trace("OS services destroying..."); }
 
 // --- IOsIo
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/parse.h"
-#include "kernel/kernel.h"
+#include "kernel/SafeLog.h"
 #include "resources/caches/impl/ScriptReader.h"
 
 namespace zant::resources_impl {
@@ -31,14 +31,12 @@ int ParseFlags(const std::string& text, std::initializer_list<Word> words) {
 
 CCursorCache::CCursorCache(const char* script, bool precache, core::singleton_ptr<IXmlCache> xml)
     : _xml(xml) {
-  if (kernel::IsLogAlive()) kernel::log->Trace("Cursor cache creating...");
+  log::Trace("Cursor cache creating...");
   if (script && *script) LoadScript(script);
   if (precache) Precache(nullptr);
 }
 
-CCursorCache::~CCursorCache() {
-  if (kernel::IsLogAlive()) kernel::log->Trace("Cursor cache destroying...");
-}
+CCursorCache::~CCursorCache() { log::Trace("Cursor cache destroying..."); }
 
 int CCursorCache::ParseSpriteMode(const std::string& text) {
   using namespace cursor_flags;
@@ -110,13 +108,16 @@ void CCursorCache::Clear() {
 
 bool CCursorCache::Precache(const char*) {
   // The two capitals are the Cyrillic letter (U+0421), as this line has always been written.
-  if (kernel::IsLogAlive())
-    kernel::log->Trace("\xD0\xA1" "Cursor" "\xD0\xA1" "ache::Precache() not implemented yet.");
+  log::Trace(
+      "\xD0\xA1"
+      "Cursor"
+      "\xD0\xA1"
+      "ache::Precache() not implemented yet.");
   return true;
 }
 
 int CCursorCache::PurgeUnused() {
-  if (kernel::IsLogAlive()) kernel::log->Trace("CCursorCache::PurgeUnused() not implemented yet.");
+  log::Trace("CCursorCache::PurgeUnused() not implemented yet.");
   return 0;
 }
 

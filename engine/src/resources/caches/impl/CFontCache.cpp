@@ -3,7 +3,7 @@
 #include <string_view>
 #include <utility>
 
-#include "kernel/kernel.h"
+#include "kernel/SafeLog.h"
 #include "resources/caches/impl/ScriptReader.h"
 
 namespace zant::resources_impl {
@@ -65,8 +65,8 @@ void ReadGlyphs(const CXmlNode& node, const std::string& alias, FontData& font) 
   if (unknown != 0) {
     const FontGlyph glyph = font.GetGlyph(static_cast<unsigned>(unknown));
     font.SetUnknownGlyph(glyph);
-  } else if (kernel::IsLogAlive()) {
-    kernel::log->Debug("Warning: font %s unknown symbol not defined.", alias.c_str());
+  } else {
+    log::Debug("Warning: font %s unknown symbol not defined.", alias.c_str());
   }
 }
 
@@ -75,14 +75,12 @@ void ReadGlyphs(const CXmlNode& node, const std::string& alias, FontData& font) 
 CFontCache::CFontCache(const char* script, bool precache, core::singleton_ptr<IXmlCache> xml,
                        core::singleton_ptr<ITextureCache> textures)
     : _xml(xml), _textures(textures) {
-  if (kernel::IsLogAlive()) kernel::log->Trace("Font cache creating...");
+  log::Trace("Font cache creating...");
   if (script && *script) LoadScript(script);
   if (precache) Precache(nullptr);
 }
 
-CFontCache::~CFontCache() {
-  if (kernel::IsLogAlive()) kernel::log->Trace("Font cache destroying...");
-}
+CFontCache::~CFontCache() { log::Trace("Font cache destroying..."); }
 
 unsigned CFontCache::LoadScript(const char* file) {
   const unsigned index = _scripts.Add(file);
@@ -103,7 +101,7 @@ void CFontCache::ReadScript(const CXmlFile& document, unsigned index) {
     entry.script = index;
     entry.texture = node.GetAttribute("texture");
     if (entry.texture.empty()) {
-      if (kernel::IsLogAlive()) kernel::log->Warning("Error: font %s texture not defined.", alias.c_str());
+      log::Warning("Error: font %s texture not defined.", alias.c_str());
       continue;
     }
     if (alias.empty()) continue;

@@ -3,13 +3,13 @@
 #include <string>
 #include <utility>
 
-#include "kernel/kernel.h"
-#include "xml/CXmlFile.h"
-#include "xml/CXmlNodeList.h"
+#include "kernel/SafeLog.h"
 #include "resources/ITextureCache.h"
 #include "resources/IXmlCache.h"
 #include "resources/caches/impl/ScriptReader.h"
 #include "utils/gui_parsers/GuiParsers.h"
+#include "xml/CXmlFile.h"
+#include "xml/CXmlNodeList.h"
 
 namespace zant::resources_impl {
 
@@ -42,7 +42,7 @@ GuiKindEntry<Desc>* FindGuiKind(GuiKindTable<Desc>& table, const char* name, con
   if (name == nullptr || *name == '\0') return nullptr;
   const auto found = table.find(std::string_view(name));
   if (found != table.end()) return &found->second;
-  if (kernel::IsLogAlive()) kernel::log->Warning(warning, name);
+  log::Warning(warning, name);
   if (name[0] == '0' && name[1] == '\0') return nullptr;
   return FindGuiKind(table, "0", warning);
 }
@@ -57,13 +57,11 @@ const Desc* GuiKindDesc(GuiKindEntry<Desc>* entry) {
 CGuiCache::CGuiCache(const char* script, core::singleton_ptr<IXmlCache> xml,
                      core::singleton_ptr<ITextureCache> textures)
     : _xml(xml), _textures(textures) {
-  if (kernel::IsLogAlive()) kernel::log->Trace("Gui control types cache creating...");
+  log::Trace("Gui control types cache creating...");
   if (script && *script) LoadScript(script);
 }
 
-CGuiCache::~CGuiCache() {
-  if (kernel::IsLogAlive()) kernel::log->Trace("Gui control types cache destroying...");
-}
+CGuiCache::~CGuiCache() { log::Trace("Gui control types cache destroying..."); }
 
 unsigned CGuiCache::LoadScript(const char* file) {
   const unsigned index = _scripts.Add(file);

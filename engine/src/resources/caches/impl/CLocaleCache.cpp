@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "core/failure.h"
-#include "kernel/kernel.h"
+#include "kernel/SafeLog.h"
 #include "objects/TextAlignment.h"
 #include "resources/caches/impl/ScriptReader.h"
 
@@ -13,13 +13,11 @@ namespace zant::resources_impl {
 CLocaleCache::CLocaleCache(const char* script, core::singleton_ptr<IXmlCache> xml,
                            core::singleton_ptr<IRenderStateCache> render_states, core::singleton_ptr<IFontCache> fonts)
     : _xml(xml), _render_states(render_states), _fonts(fonts) {
-  if (kernel::IsLogAlive()) kernel::log->Trace("Locales cache creating...");
+  log::Trace("Locales cache creating...");
   if (script && *script) LoadScript(script);
 }
 
-CLocaleCache::~CLocaleCache() {
-  if (kernel::IsLogAlive()) kernel::log->Trace("Locales cache destroying...");
-}
+CLocaleCache::~CLocaleCache() { log::Trace("Locales cache destroying..."); }
 
 unsigned CLocaleCache::LoadScript(const char* file) {
   const unsigned index = _scripts.Add(file);
@@ -125,9 +123,7 @@ void CLocaleCache::ReadFonts(const CXmlNode& language, const std::string& name, 
     const int index = font.GetAttributeInt("index", -1);
     if (index < 0) continue;
     if (index > kMaxFontIndex) {
-      if (kernel::IsLogAlive())
-        kernel::log->Warning("Locale '%s': font index %d is above %d; font ignored.", name.c_str(), index,
-                             kMaxFontIndex);
+      log::Warning("Locale '%s': font index %d is above %d; font ignored.", name.c_str(), index, kMaxFontIndex);
       continue;
     }
     const FontData& data = _fonts->GetFont(font.GetAttribute("alias"));

@@ -2,20 +2,19 @@
 
 #include <utility>
 
+#include "kernel/SafeLog.h"
 #include "kernel/kernel.h"
 #include "resources/caches/impl/ScriptReader.h"
 
 namespace zant::resources_impl {
 
 CMusicCache::CMusicCache(const char* script, bool precache, core::singleton_ptr<IXmlCache> xml) : _xml(xml) {
-  if (kernel::IsLogAlive()) kernel::log->Trace("Music cache creating...");
+  log::Trace("Music cache creating...");
   if (script && *script) LoadScript(script);
   if (precache) Precache(nullptr);
 }
 
-CMusicCache::~CMusicCache() {
-  if (kernel::IsLogAlive()) kernel::log->Trace("Music cache destroying...");
-}
+CMusicCache::~CMusicCache() { log::Trace("Music cache destroying..."); }
 
 unsigned CMusicCache::LoadScript(const char* file) {
   const unsigned index = _scripts.Add(file);
@@ -61,12 +60,12 @@ void CMusicCache::Clear() {
 }
 
 bool CMusicCache::Precache(const char*) {
-  if (kernel::IsLogAlive()) kernel::log->Trace("CMusicCache::Precache() not implemented yet.");
+  log::Trace("CMusicCache::Precache() not implemented yet.");
   return true;
 }
 
 int CMusicCache::PurgeUnused() {
-  if (kernel::IsLogAlive()) kernel::log->Trace("CMusicCache::PurgeUnused() not implemented yet.");
+  log::Trace("CMusicCache::PurgeUnused() not implemented yet.");
   return 0;
 }
 

@@ -3,20 +3,19 @@
 #include <string_view>
 #include <utility>
 
+#include "kernel/SafeLog.h"
 #include "kernel/kernel.h"
-#include "xml/CXmlFile.h"
 #include "resources/caches/impl/ScriptReader.h"
+#include "xml/CXmlFile.h"
 
 namespace zant::resources_impl {
 
 CRenderStateCache::CRenderStateCache(core::singleton_ptr<IXmlCache> xml, const char* script) : _xml(xml) {
-  if (kernel::IsLogAlive()) kernel::log->Trace("Render state cache creating...");
+  log::Trace("Render state cache creating...");
   if (script && *script) LoadScript(script);
 }
 
-CRenderStateCache::~CRenderStateCache() {
-  if (kernel::IsLogAlive()) kernel::log->Trace("Render state cache destroying...");
-}
+CRenderStateCache::~CRenderStateCache() { log::Trace("Render state cache destroying..."); }
 
 unsigned CRenderStateCache::LoadScript(const char* file) {
   const unsigned index = _scripts.Add(file);

@@ -7,6 +7,7 @@
 
 #include "core/convert.h"
 #include "core/parse.h"
+#include "kernel/SafeLog.h"
 #include "kernel/kernel.h"
 #include "resources/caches/impl/ScriptReader.h"
 
@@ -38,14 +39,12 @@ PlayParams ParseMusicFade(const std::string& text) {
 }  // namespace
 
 CSoundCache::CSoundCache(const char* script, bool precache, core::singleton_ptr<IXmlCache> xml) : _xml(xml) {
-  if (kernel::IsLogAlive()) kernel::log->Trace("Sample cache creating...");
+  log::Trace("Sample cache creating...");
   if (script && *script) LoadScript(script);
   if (precache) Precache(nullptr);
 }
 
-CSoundCache::~CSoundCache() {
-  if (kernel::IsLogAlive()) kernel::log->Trace("Sample cache destroying...");
-}
+CSoundCache::~CSoundCache() { log::Trace("Sample cache destroying..."); }
 
 unsigned CSoundCache::LoadScript(const char* file) {
   const unsigned index = _scripts.Add(file);
@@ -114,7 +113,7 @@ bool CSoundCache::LoadGroup(int group) {
 }
 
 bool CSoundCache::Precache(const char*) {
-  if (kernel::IsLogAlive()) kernel::log->Trace("CSoundCache::Precache() not implemented yet.");
+  log::Trace("CSoundCache::Precache() not implemented yet.");
   return true;
 }
 

@@ -7,7 +7,7 @@
 
 #include "core/convert.h"
 #include "core/parse.h"
-#include "kernel/kernel.h"
+#include "kernel/SafeLog.h"
 #include "objects/AnimationFlags.h"
 #include "resources/caches/impl/ScriptReader.h"
 
@@ -35,14 +35,12 @@ CSpriteCache::CSpriteCache(const char* script, bool precache, float ticks_per_se
                            core::singleton_ptr<IXmlCache> xml, core::singleton_ptr<IRenderStateCache> render_states,
                            core::singleton_ptr<ITextureCache> textures)
     : _xml(xml), _render_states(render_states), _textures(textures), _ticks_per_second(ticks_per_second) {
-  if (kernel::IsLogAlive()) kernel::log->Trace("Sprite kind cache creating...");
+  log::Trace("Sprite kind cache creating...");
   if (script && *script) LoadScript(script);
   if (precache) Precache(nullptr);
 }
 
-CSpriteCache::~CSpriteCache() {
-  if (kernel::IsLogAlive()) kernel::log->Trace("Sprite kind cache destroying...");
-}
+CSpriteCache::~CSpriteCache() { log::Trace("Sprite kind cache destroying..."); }
 
 unsigned CSpriteCache::LoadScript(const char* file) {
   const unsigned index = _scripts.Add(file);
@@ -160,9 +158,8 @@ void CSpriteCache::ReadSprite(const CXmlNode& node, const std::string& default_t
 
   const int frames = node.GetAttributeInt("frames", 0);
   if (frames > kMaxGridFrames) {
-    if (kernel::IsLogAlive())
-      kernel::log->Warning("Error: sprite '%s' asks for %d grid frames, more than %d; no frames made.", alias.c_str(),
-                           frames, kMaxGridFrames);
+    log::Warning("Error: sprite '%s' asks for %d grid frames, more than %d; no frames made.", alias.c_str(), frames,
+                 kMaxGridFrames);
   } else if (frames > 0) {
     entry.frame_count = frames;
     entry.frames_in_row = std::max(1, node.GetAttributeInt("frames_in_row", -1));

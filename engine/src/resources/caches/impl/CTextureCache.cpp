@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "core/path.h"
+#include "kernel/SafeLog.h"
 #include "kernel/kernel.h"
-#include "xml/CXmlFile.h"
 #include "resources/caches/impl/ScriptReader.h"
+#include "xml/CXmlFile.h"
 
 namespace zant::resources_impl {
 
@@ -22,14 +23,12 @@ bool IsFileName(const char* name) { return std::strpbrk(name, ":\\/.") != nullpt
 }  // namespace
 
 CTextureCache::CTextureCache(const char* script, bool precache, core::singleton_ptr<IXmlCache> xml) : _xml(xml) {
-  if (kernel::IsLogAlive()) kernel::log->Trace("Texture cache creating...");
+  log::Trace("Texture cache creating...");
   if (script && *script) LoadScript(script);
   if (precache) Precache(nullptr);
 }
 
-CTextureCache::~CTextureCache() {
-  if (kernel::IsLogAlive()) kernel::log->Trace("Texture cache destroying...");
-}
+CTextureCache::~CTextureCache() { log::Trace("Texture cache destroying..."); }
 
 unsigned CTextureCache::LoadScript(const char* file) {
   const unsigned index = _scripts.Add(file);

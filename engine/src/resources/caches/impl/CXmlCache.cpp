@@ -3,15 +3,14 @@
 #include <new>
 
 #include "core/path.h"
+#include "kernel/SafeLog.h"
 #include "kernel/kernel.h"
 
 namespace zant::resources_impl {
 
 namespace {
 
-void Warn(const char* format, const char* key) {
-  if (kernel::IsLogAlive()) kernel::log->Warning(format, key);
-}
+void Warn(const char* format, const char* key) { log::Warning(format, key); }
 
 }  // namespace
 
@@ -33,7 +32,7 @@ xml_file_ptr CXmlCache::GetFile(const char* file) {
   try {
     document = new CXmlFile();
   } catch (const std::bad_alloc&) {
-    if (kernel::IsLogAlive()) kernel::log->Warning("xml cache: not enough memory.");
+    log::Warning("xml cache: not enough memory.");
     return nullptr;
   }
   // A document that does not parse stays, empty: its queries find nothing.

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/path.h"
-#include "kernel/kernel.h"
+#include "kernel/SafeLog.h"
 #include "resources/IXmlCache.h"
 
 namespace zant::resources_impl {
@@ -23,9 +23,8 @@ void ScriptReader::ReadDocument(const std::string& name, const CXmlFile& documen
       std::string file = includes.GetNode(i).GetAttribute("file");
       core::NormalizePath(file);
       if (std::find(_reading.begin(), _reading.end(), file) != _reading.end()) {
-        if (kernel::IsLogAlive())
-          kernel::log->Warning("Error: script '%s' includes '%s', which is already being read; include ignored.",
-                               name.c_str(), file.c_str());
+        log::Warning("Error: script '%s' includes '%s', which is already being read; include ignored.", name.c_str(),
+                     file.c_str());
         continue;
       }
       ReadFile(file, read);

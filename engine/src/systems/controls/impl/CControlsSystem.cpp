@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "kernel/kernel.h"
+#include "kernel/SafeLog.h"
 #include "xml/CXmlNode.h"
 
 namespace zant::engine_impl {
@@ -28,14 +28,12 @@ unsigned char FirstByte(const std::string& name) {
 }  // namespace
 
 CControlsSystem::CControlsSystem() {
-  if (kernel::IsLogAlive()) kernel::log->Trace("Controls system creating...");
+  log::Trace("Controls system creating...");
   _index.fill({kNoEntry, kNoEntry});
   for (const BuiltinControl& control : kBuiltinControls) Register(control.type, control.factory);
 }
 
-CControlsSystem::~CControlsSystem() {
-  if (kernel::IsLogAlive()) kernel::log->Trace("Control system destroying...");
-}
+CControlsSystem::~CControlsSystem() { log::Trace("Control system destroying..."); }
 
 void CControlsSystem::RegisterControlType(const std::string& type, control_factory factory) { Register(type, factory); }
 
@@ -48,7 +46,7 @@ AWidget* CControlsSystem::CreateControl(const CXmlNode& node, IGuiEventReceiver*
     for (unsigned entry = range.begin; entry < range.end; ++entry)
       if (_entries[entry].type == type) return _entries[entry].factory(node, receiver);
   }
-  if (kernel::IsLogAlive()) kernel::log->Warning("Error: unknown control type: %s", type.c_str());
+  log::Warning("Error: unknown control type: %s", type.c_str());
   return nullptr;
 }
 

@@ -6,6 +6,7 @@
 #include "kernel/IMouse.h"
 #include "kernel/IWindow.h"
 #include "kernel/IWindowInternal.h"
+#include "kernel/SafeLog.h"
 #include "kernel/kernel.h"
 #include "objects/AEmitter.h"
 #include "objects/CSprite.h"
@@ -32,7 +33,7 @@ void Draw(const std::shared_ptr<T>& object) {
 CCursorSystem::CCursorSystem(const CursorSystemDesc& desc,
                              std::unique_ptr<platform::IPlatformCursor> os_cursor)
     : _custom_enabled(desc.custom_cursor), _os_cursor(std::move(os_cursor)) {
-  if (kernel::IsLogAlive()) kernel::log->Trace("Cursor system creating...");
+  log::Trace("Cursor system creating...");
   if (kernel::window_internal.IsAlive()) {
     kernel::window_internal->SetCallback(window_callback_set_cursor,
                                          WindowCallback::bind<&CCursorSystem::OnSetCursor>(this));
@@ -53,7 +54,7 @@ CCursorSystem::CCursorSystem(const CursorSystemDesc& desc,
 }
 
 CCursorSystem::~CCursorSystem() {
-  if (kernel::IsLogAlive()) kernel::log->Trace("Cursor system destroying...");
+  log::Trace("Cursor system destroying...");
   if (_callback_set && kernel::window_internal.IsAlive())
     kernel::window_internal->OffCallback(window_callback_set_cursor,
                                          WindowCallback::bind<&CCursorSystem::OnSetCursor>(this));
@@ -84,8 +85,7 @@ void CCursorSystem::SetCursor(const CursorDesc& desc) {
     if (_emitter) _emitter->Move(_position + _current_desc.emitter_offset);
   }
   if (!_sprite && !_emitter && _current_desc.system == system_cursor::NONE) {
-    if (kernel::IsLogAlive())
-      kernel::log->Warning("Cursor set failed: no cursor data in desc, base default cursor is used instead.");
+    log::Warning("Cursor set failed: no cursor data in desc, base default cursor is used instead.");
     SetCursor(CursorDesc());
     return;
   }

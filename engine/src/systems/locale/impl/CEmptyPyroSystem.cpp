@@ -1,16 +1,12 @@
 #include "systems/locale/impl/CEmptyPyroSystem.h"
 
-#include "kernel/kernel.h"
+#include "kernel/SafeLog.h"
 
 namespace zant::engine_impl {
 
-CEmptyPyroSystem::CEmptyPyroSystem() {
-  if (kernel::IsLogAlive()) kernel::log->Trace("Empty pyro particles system creating...");
-}
+CEmptyPyroSystem::CEmptyPyroSystem() { log::Trace("Empty pyro particles system creating..."); }
 
-CEmptyPyroSystem::~CEmptyPyroSystem() {
-  if (kernel::IsLogAlive()) kernel::log->Trace("Empty pyro particles system destroying...");
-}
+CEmptyPyroSystem::~CEmptyPyroSystem() { log::Trace("Empty pyro particles system destroying..."); }
 
 core::singleton_ptr<IPyro> CEmptyPyroSystem::GetPyro() { return {this, AliveFlag()}; }
 

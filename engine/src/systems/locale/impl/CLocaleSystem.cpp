@@ -3,18 +3,16 @@
 #include <new>
 
 #include "core/failure.h"
-#include "kernel/kernel.h"
+#include "kernel/SafeLog.h"
 
 namespace zant::engine_impl {
 
 CLocaleSystem::CLocaleSystem() : _locale(new (std::nothrow) CLocale()) {
   if (!_locale) core::ReportFailure(core::failure_crash, true, __FILE__, __LINE__, "_locale != NULL");
-  if (kernel::IsLogAlive()) kernel::log->Trace("Locale system creating...");
+  log::Trace("Locale system creating...");
 }
 
-CLocaleSystem::~CLocaleSystem() {
-  if (kernel::IsLogAlive()) kernel::log->Trace("Locale system destroying...");
-}
+CLocaleSystem::~CLocaleSystem() { log::Trace("Locale system destroying..."); }
 
 void CLocaleSystem::SetLocale(const locale_ptr& locale) {
   // The new reference is taken before the old one goes, so setting the current

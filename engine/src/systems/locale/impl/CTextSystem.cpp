@@ -1,13 +1,13 @@
 #include "systems/locale/impl/CTextSystem.h"
 
-#include "kernel/kernel.h"
+#include "kernel/SafeLog.h"
 
 namespace zant::engine_impl {
 
 namespace {
 
 bool NotImplemented() {
-  if (kernel::IsLogAlive()) kernel::log->Trace("IText::Print() not implemented yet.");
+  log::Trace("IText::Print() not implemented yet.");
   return false;
 }
 

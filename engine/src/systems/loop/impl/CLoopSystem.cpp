@@ -4,6 +4,7 @@
 
 #include "core/clock.h"
 #include "core/crush_exception.h"
+#include "kernel/SafeLog.h"
 #include "kernel/kernel.h"
 #include "platform/Backends.h"
 #include "systems/ICursorInternal.h"
@@ -28,7 +29,7 @@ CLoopSystem::CLoopSystem(const LoopDesc& desc, std::unique_ptr<platform::IPlatfo
     : _clock(std::move(clock)),
       _clear(desc.clear),
       _debug_style(desc.text_style) {
-  if (kernel::IsLogAlive()) kernel::log->Trace("Loop system creating...");
+  log::Trace("Loop system creating...");
   _unpaced = desc.fps < 0.0f;
   _fps = _unpaced ? 0.0f : desc.fps;
   // The exact quotient here; SetFps rounds.
@@ -39,7 +40,7 @@ CLoopSystem::CLoopSystem(const LoopDesc& desc, std::unique_ptr<platform::IPlatfo
 }
 
 CLoopSystem::~CLoopSystem() {
-  if (kernel::IsLogAlive()) kernel::log->Trace("Loop system destroying...");
+  log::Trace("Loop system destroying...");
   // A host's run that was never ended must not leave callbacks behind.
   if (_app) EndRun();
   core::loop_clock::SetSource(nullptr);
@@ -66,7 +67,7 @@ int CLoopSystem::Run(std::shared_ptr<IRunnable> app) { return Run(app.get()); }
 int CLoopSystem::Run(IRunnable* app) {
   if (app == nullptr) return state_stopped;
   if (kernel::window->GetParentHandle() != nullptr) {
-    if (kernel::IsLogAlive()) kernel::log->Warning("For run in child window use RunFrame()");
+    log::Warning("For run in child window use RunFrame()");
     return state_stopped;
   }
   bool close_requested = false;

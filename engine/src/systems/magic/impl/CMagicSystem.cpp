@@ -6,11 +6,12 @@
 #include <cstring>
 #include <utility>
 
+#include "kernel/SafeLog.h"
 #include "kernel/kernel.h"
-#include "xml/CXmlFile.h"
 #include "resources/IXmlCache.h"
 #include "resources/resources.h"
 #include "systems/magic/impl/CMagicEmitterImpl.h"
+#include "xml/CXmlFile.h"
 
 namespace zant::engine_impl {
 
@@ -127,7 +128,7 @@ CMagicSystem::CMagicSystem(const MagicDesc& desc, std::unique_ptr<platform::IPar
       _loop_mode(desc.loop_mode),
       _position_mode(desc.position_mode),
       _atlas_size(desc.atlas_size) {
-  if (kernel::IsLogAlive()) kernel::log->Trace("Magic particles system creating...");
+  log::Trace("Magic particles system creating...");
   if (kernel::store.IsAlive()) {
     const char* folder = kernel::store->GetSaveFolder();
     _state_folder = folder ? folder : "";
@@ -141,14 +142,12 @@ CMagicSystem::CMagicSystem(const MagicDesc& desc, std::unique_ptr<platform::IPar
     _render_state = kernel::graphics->RegisterRenderState(RenderState());
     _additive_state = kernel::graphics->RegisterRenderState(additive);
   }
-  _library->SetWarningSink([](const std::string& text) {
-    if (kernel::IsLogAlive()) kernel::log->Warning("Particles (magic): %s", text.c_str());
-  });
+  _library->SetWarningSink([](const std::string& text) { log::Warning("Particles (magic): %s", text.c_str()); });
   if (!desc.script.empty()) Load(desc.script.c_str());
 }
 
 CMagicSystem::~CMagicSystem() {
-  if (kernel::IsLogAlive()) kernel::log->Trace("Magic particles system destroying...");
+  log::Trace("Magic particles system destroying...");
   _names.clear();
   _emitters.clear();
   _bindings.clear();
@@ -167,8 +166,7 @@ unsigned CMagicSystem::OpenScript(const char* script) {
   if (script && resources::xml.IsAlive()) file = resources::xml->GetFile(script);
   const CXmlNode magic = file ? file->GetNode("//ResourceScript/Particles/Magic") : CXmlNode();
   if (!magic.IsValid()) {
-    if (kernel::IsLogAlive())
-      kernel::log->Warning("Particles (magic): can't open resource script %s", script ? script : "");
+    log::Warning("Particles (magic): can't open resource script %s", script ? script : "");
     return 0;
   }
   const std::string signature = magic.GetAttribute("signature");
@@ -197,10 +195,9 @@ void CMagicSystem::OpenFile(const std::string& name) {
   platform::ParticleOpenResult result = platform::ParticleOpenResult::Failed;
   if (!bytes.empty()) result = _library->OpenFile(bytes.data(), bytes.size(), file);
   if (result != platform::ParticleOpenResult::Ok) {
-    if (!kernel::IsLogAlive()) return;
     if (result == platform::ParticleOpenResult::NotEmitterFile)
-      kernel::log->Warning("Particles (magic): file %s has incorrect format.", name.c_str());
-    kernel::log->Warning("Particles (magic): can't open file %s", name.c_str());
+      log::Warning("Particles (magic): file %s has incorrect format.", name.c_str());
+    log::Warning("Particles (magic): can't open file %s", name.c_str());
     return;
   }
   LoadFolder(file, "");
@@ -249,7 +246,7 @@ void CMagicSystem::Finish() {
 }
 
 void CMagicSystem::BuildAtlases() {
-  if (kernel::IsLogAlive()) kernel::log->Trace("Particles (magic): create atlases...");
+  log::Trace("Particles (magic): create atlases...");
   _library->BuildAtlases(_atlas_size.x, _atlas_size.y, 1, 0.1f);
   _atlases.clear();
   for (const platform::ParticleAtlas& desc : _library->Atlases())
@@ -304,12 +301,12 @@ IMagicEmitter* CMagicSystem::CreateEmitter(const char* name) {
   const char* key = name ? name : "";
   const auto found = _names.find(std::string_view(key));
   if (found == _names.end()) {
-    if (kernel::IsLogAlive()) kernel::log->Warning("Particles (magic): emitter %s not found.", key);
+    log::Warning("Particles (magic): emitter %s not found.", key);
     return nullptr;
   }
   const platform::ParticleEmitterId copy = _library->Duplicate(_emitters[found->second]->Handle());
   if (copy == 0) {
-    if (kernel::IsLogAlive()) kernel::log->Warning("Particles (magic): fail to create emitter %s.", key);
+    log::Warning("Particles (magic): fail to create emitter %s.", key);
     return nullptr;
   }
   return new CMagicEmitterImpl(copy, this, _alive, true);

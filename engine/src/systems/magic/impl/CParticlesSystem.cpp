@@ -1,6 +1,6 @@
 #include "systems/magic/impl/CParticlesSystem.h"
 
-#include "kernel/kernel.h"
+#include "kernel/SafeLog.h"
 #include "objects/CMagicEmitter.h"
 #include "systems/IMagic.h"
 #include "systems/engine.h"
@@ -8,18 +8,16 @@
 namespace zant::engine_impl {
 
 CParticlesSystem::CParticlesSystem(const ParticlesDesc& desc) : _option(desc.option) {
-  if (kernel::IsLogAlive()) kernel::log->Trace("Particles system creating...");
+  log::Trace("Particles system creating...");
 }
 
-CParticlesSystem::~CParticlesSystem() {
-  if (kernel::IsLogAlive()) kernel::log->Trace("Particles system destroying...");
-}
+CParticlesSystem::~CParticlesSystem() { log::Trace("Particles system destroying..."); }
 
 std::shared_ptr<AEmitter> CParticlesSystem::CreateEmitter(const char* name, float x, float y, bool start) {
   if (!name || !*name) return {};
   if (engine::magic.IsAlive() && engine::magic->HasEmitter(name))
     return std::make_shared<CMagicEmitter>(name, x, y, start);
-  if (kernel::IsLogAlive()) kernel::log->Warning("Particles: fail to create emitter %s", name);
+  log::Warning("Particles: fail to create emitter %s", name);
   return {};
 }
 

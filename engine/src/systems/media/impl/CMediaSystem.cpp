@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "kernel/kernel.h"
+#include "kernel/SafeLog.h"
 #include "resources/IMusicCache.h"
 #include "resources/ISoundCache.h"
 #include "resources/resources.h"
@@ -22,12 +22,10 @@ int ClampToInt(int64_t value) {
 
 }  // namespace
 
-CMediaSystem::CMediaSystem() {
-  if (kernel::IsLogAlive()) kernel::log->Trace("Media system creating...");
-}
+CMediaSystem::CMediaSystem() { log::Trace("Media system creating..."); }
 
 CMediaSystem::~CMediaSystem() {
-  if (kernel::IsLogAlive()) kernel::log->Trace("Media system destroying...");
+  log::Trace("Media system destroying...");
   for (auto& [alias, entry] : _musics)
     if (entry._state != MusicEntry::kPaused && entry._state != MusicEntry::kStopped && entry._channel)
       entry._channel->Stop();

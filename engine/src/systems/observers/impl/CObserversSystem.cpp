@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "kernel/kernel.h"
+#include "kernel/SafeLog.h"
 
 namespace zant::engine_impl {
 
@@ -12,13 +12,9 @@ const core::variant kEmpty;
 
 }  // namespace
 
-CObserversSystem::CObserversSystem() {
-  if (kernel::IsLogAlive()) kernel::log->Trace("Observers system creating...");
-}
+CObserversSystem::CObserversSystem() { log::Trace("Observers system creating..."); }
 
-CObserversSystem::~CObserversSystem() {
-  if (kernel::IsLogAlive()) kernel::log->Trace("Observers system destroying...");
-}
+CObserversSystem::~CObserversSystem() { log::Trace("Observers system destroying..."); }
 
 void CObserversSystem::Subscribe(IObserver* observer, int event) {
   // A null entry would be taken for a free slot and upset the free-slot count.

@@ -5,16 +5,14 @@
 
 #include "core/failure.h"
 #include "core/format.h"
-#include "kernel/kernel.h"
+#include "kernel/SafeLog.h"
 
 namespace zant::engine_impl {
 
-CValuesSystem::CValuesSystem() {
-  if (kernel::IsLogAlive()) kernel::log->Trace("Values system creating...");
-}
+CValuesSystem::CValuesSystem() { log::Trace("Values system creating..."); }
 
 CValuesSystem::~CValuesSystem() {
-  if (kernel::IsLogAlive()) kernel::log->Trace("Values system destroying...");
+  log::Trace("Values system destroying...");
   _values.clear();
 }
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "kernel/kernel.h"
+#include "kernel/SafeLog.h"
 #include "xml/CXmlNode.h"
 #include "xml/CXmlNodeList.h"
 
@@ -35,7 +35,6 @@ const char* const kGameSettingsFile = "Settings/Scenes/Game/game_settings.xml";
 float ReadFiniteFloat(const zant::CXmlNode& node, const char* name, float def, const char* where) {
   const float value = node.GetAttributeFloat(name, def);
   if (std::isfinite(value)) return value;
-  if (zant::kernel::IsLogAlive())
-    zant::kernel::log->Warning("%s: %s '%s' is not a finite number; it counts as 0.", kGameSettingsFile, where, name);
+  zant::log::Warning("%s: %s '%s' is not a finite number; it counts as 0.", kGameSettingsFile, where, name);
   return 0.0f;
 }

@@ -7,13 +7,13 @@
 #include <boost/uuid/random_generator.hpp>
 
 #include "core/random.h"
-#include "kernel/kernel.h"
-#include "xml/CXmlFile.h"
-#include "xml/CXmlNode.h"
-#include "xml/CXmlNodeList.h"
+#include "kernel/SafeLog.h"
 #include "scenes/game/depots/depot_providers.h"
 #include "scenes/game/depots/depot_xml.h"
 #include "scenes/game/depots/game_data_adventure.h"
+#include "xml/CXmlFile.h"
+#include "xml/CXmlNode.h"
+#include "xml/CXmlNodeList.h"
 
 namespace {
 
@@ -147,7 +147,7 @@ void CGameTourneyDepot::MakeDefaultHiscores(HiscoreTables& tables) {
   }
 
   tables.clear();
-  if (bots.empty() && zant::kernel::IsLogAlive()) zant::kernel::log->Warning("Tourney: no bots for the default hiscores.");
+  if (bots.empty()) zant::log::Warning("Tourney: no bots for the default hiscores.");
 
   for (const int page : pages) {
     long long c = greatest_page_level;
