@@ -12,7 +12,7 @@ DEPS_STAMP := $(BUILD_DIR)/.deps-stamp
 BUILD_OR_RECHECK = cmake --build $(1) -j $(JOBS) $(2) || \
 	{ bash scripts/install-deps.sh --stamp $(DEPS_STAMP) --recheck && cmake --build $(1) -j $(JOBS) $(2); }
 
-.PHONY: all deps configure build run test test-unit test-asan bench clean
+.PHONY: all deps configure build run test test-unit test-asan bench format clean
 
 all: build
 
@@ -54,6 +54,10 @@ test-asan: deps $(ASAN_DIR)/build.ninja
 
 bench: build
 	@ctest --test-dir $(BUILD_DIR) -L '^bench$$' --no-tests=error --verbose
+
+# Formats every C++ file of the project in the one format (.clang-format).
+format: deps
+	@bash scripts/check-format.sh --fix
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_DIR)
