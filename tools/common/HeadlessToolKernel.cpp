@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "EngineDesc.h"
 #include "ListingLog.h"
 #include "core/crush_exception.h"
 #include "kernel/Kernel.h"

@@ -3,13 +3,13 @@
 // down, in reverse order, exactly the parts that exist. Each runs once per process.
 #pragma once
 
-#include "EngineDesc.h"
+#include "kernel/KernelDesc.h"
 
 namespace zant {
 
 // A part's fatal failure leaves as core::crush_exception; the parts made before it
 // stay until DestroyKernel.
-void CreateKernel(const EngineDesc& desc);
+void CreateKernel(const KernelDesc& desc);
 void DestroyKernel();
 
 void CreateOsServices();

@@ -63,7 +63,7 @@ void CreateOsServices() {
 
 void DestroyOsServices() { DestroyPart(os_services_provider, os::io, os::run, os::sys, os::mouse, os::keyboard); }
 
-void CreateKernel(const EngineDesc& desc) {
+void CreateKernel(const KernelDesc& desc) {
   const KernelFactory& parts = GetKernelFactory();
 
   CreateOsServices();

@@ -19,6 +19,7 @@
 
 #include "DemoScene.h"
 #include "DialogDemoEngine.h"
+#include "EngineDesc.h"
 #include "FrameDemo.h"
 #include "core/crush_exception.h"
 #include "kernel/IGraphics.h"

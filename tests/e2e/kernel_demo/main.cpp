@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "EngineDesc.h"
 #include "InputEcho.h"
 #include "KernelDemoOptions.h"
 #include "core/crush_exception.h"

@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "EngineDesc.h"
 #include "GfxDemoOptions.h"
 #include "GfxPattern.h"
 #include "Screenshot.h"

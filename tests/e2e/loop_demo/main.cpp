@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "EngineDesc.h"
 #include "LoopDemoOptions.h"
 #include "PlainApp.h"
 #include "WidgetScene.h"

@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "EngineDesc.h"
 #include "FrameDemo.h"
 #include "ObjectsScene.h"
 #include "core/crush_exception.h"

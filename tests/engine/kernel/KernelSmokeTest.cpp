@@ -5,17 +5,18 @@
 
 #include <string>
 
+#include "EngineDesc.h"
 #include "core/crush_exception.h"
 #include "kernel/Kernel.h"
 #include "kernel/KernelFactory.h"
 #include "kernel/KernelState.h"
-#include "kernel/kernel.h"
 #include "kernel/audio/impl/AudioFactory.h"
 #include "kernel/input/impl/InputFactory.h"
+#include "kernel/kernel.h"
 #include "kernel/window/impl/DisplayFactory.h"
+#include "os/os.h"
 #include "platform/Backends.h"
 #include "platform/window/headless/CHeadlessDisplay.h"
-#include "os/os.h"
 #include "support/DebugCapture.h"
 #include "support/ScopedEnv.h"
 #include "support/TempFolder.h"

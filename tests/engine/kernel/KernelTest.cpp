@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineDesc.h"
 #include "FakeKernelParts.h"
 #include "core/crush_exception.h"
 #include "kernel/Kernel.h"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineDesc.h"
 #include "core/crush_exception.h"
 #include "kernel/Kernel.h"
 #include "kernel/KernelFactory.h"
