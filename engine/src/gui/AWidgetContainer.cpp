@@ -7,14 +7,13 @@
 
 #include "core/failure.h"
 #include "gui/PointerState.h"
+#include "kernel/Keys.h"
 #include "kernel/SafeLog.h"
 #include "kernel/kernel.h"
 
 namespace zant {
 
 namespace {
-
-constexpr int kTabKey = 15;
 
 // A listed child is owned by the children vector; the copy keeps it alive while we
 // call into it, whatever it does to the vector.
@@ -432,7 +431,7 @@ bool AWidgetContainer::ProcessKeyboard() {
   }
 
   if (_child_keyboard_mode == 2 && _focus_navigation == 1 && kernel::keyboard.IsAlive() &&
-      kernel::keyboard->IsKeyPressed(kTabKey)) {
+      kernel::keyboard->IsKeyPressed(keys::kTab)) {
     // Shift held, not only pressed this frame: shift is usually down before TAB.
     MoveFocus(kernel::keyboard->IsKeyDown(key_any_shift) ? -1 : +1);
   }

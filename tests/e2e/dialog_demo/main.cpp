@@ -28,6 +28,7 @@
 #include "kernel/ILog.h"
 #include "kernel/IWindow.h"
 #include "kernel/Kernel.h"
+#include "kernel/Keys.h"
 #include "kernel/kernel.h"
 #include "platform/window/IPlatformWindow.h"
 
@@ -36,11 +37,6 @@ namespace {
 using namespace zant;
 
 constexpr float kDialogDemoStep = 1.0f / 60.0f;
-// Set-1 scan codes.
-constexpr int kKeyEscape = 1;
-constexpr int kKeyO = 0x18;
-constexpr int kKeyC = 0x2E;
-constexpr int kKeySpace = 0x39;
 
 struct DialogDemoOptions {
   demo::FrameDemoOptions frames;
@@ -124,16 +120,16 @@ int RunDialogDemo(demo::DialogDemoEngine& parts, const DialogDemoOptions& option
     if (!demo::PumpMessages()) return 0;
     kernel::input_internal->BeginFrame();
     IKeyboard& keys = *kernel::keyboard.Get();
-    if (keys.IsKeyPressed(kKeyEscape)) {
+    if (keys.IsKeyPressed(keys::kEscape)) {
       kernel::input_internal->EndFrame();
       return shot_ok ? 0 : 1;
     }
-    if (keys.IsKeyPressed(kKeySpace)) hold.Release();
-    if (keys.IsKeyPressed(kKeyO)) {
+    if (keys.IsKeyPressed(keys::kSpace)) hold.Release();
+    if (keys.IsKeyPressed(keys::kO)) {
       hold.Arm();
       scene->Dialog().RequestOpen();
     }
-    if (keys.IsKeyPressed(kKeyC)) {
+    if (keys.IsKeyPressed(keys::kC)) {
       hold.Arm();
       scene->Dialog().RequestClose();
     }

@@ -12,6 +12,7 @@
 #include "KernelDemoOptions.h"
 #include "core/crush_exception.h"
 #include "kernel/Kernel.h"
+#include "kernel/Keys.h"
 #include "kernel/kernel.h"
 
 namespace {
@@ -23,7 +24,6 @@ using namespace zant;
 constexpr uint32_t kBackdrop = 0xFF2060A0;
 constexpr float kOverlayX = 400.0f;
 constexpr float kOverlayY = 300.0f;
-constexpr int kEscape = 1;
 
 EngineDesc DemoDesc() {
   EngineDesc desc;
@@ -85,7 +85,7 @@ int RunFrames(const demo::KernelDemoOptions& options) {
         std::printf("%s\n", line.c_str());
       std::fflush(stdout);  // the script reads the lines while the demo runs
     }
-    const bool escape = kernel::keyboard->IsKeyPressed(kEscape);
+    const bool escape = kernel::keyboard->IsKeyPressed(keys::kEscape);
     DrawFrame(*kernel::graphics.Get(), overlay);
     kernel::input_internal->EndFrame();
     if (escape) break;

@@ -2,13 +2,13 @@
 
 #include <string>
 
+#include "kernel/Keys.h"
 #include "kernel/kernel.h"
 
 namespace zant::demo {
 
 namespace {
 
-constexpr int kEscape = 1;
 constexpr int kClearColour = 1;
 
 class Half final : public AWidget {
@@ -53,7 +53,7 @@ uint32_t WidgetScene::ClearColour() const {
 bool WidgetScene::DoUpdate(float) {
   // Every Update after the first follows a frame the loop has presented.
   if (++_updates == 2) _out << "ready" << std::endl;
-  return !(kernel::keyboard.IsAlive() && kernel::keyboard->IsKeyPressed(kEscape));
+  return !(kernel::keyboard.IsAlive() && kernel::keyboard->IsKeyPressed(keys::kEscape));
 }
 
 void WidgetScene::DoRender() {

@@ -8,6 +8,7 @@
 
 #include "RecordingWidgets.h"
 #include "ScriptedInput.h"
+#include "kernel/Keys.h"
 
 namespace zant::test {
 namespace {
@@ -15,9 +16,6 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using State = AWidget::OpenState;
-
-constexpr int kTab = 15;
-constexpr int kLeftShift = 42;
 
 // A 800×600 root, as a scene is, fed one input step a frame.
 class RoutingTest : public ::testing::Test {
@@ -57,14 +55,14 @@ protected:
   }
   void Tab(bool shift_held_before = false, bool shift_now = false) {
     if (shift_held_before) {
-      input.HoldKey(kLeftShift);
+      input.HoldKey(keys::kLeftShift);
       Frame(700, 500);
     }
-    if (shift_now) input.HoldKey(kLeftShift);
-    input.HoldKey(kTab);
+    if (shift_now) input.HoldKey(keys::kLeftShift);
+    input.HoldKey(keys::kTab);
     Frame(700, 500);
-    input.HoldKey(kTab, false);
-    input.HoldKey(kLeftShift, false);
+    input.HoldKey(keys::kTab, false);
+    input.HoldKey(keys::kLeftShift, false);
     Frame(700, 500);
   }
 

@@ -37,7 +37,7 @@ void ScriptedInput::HoldKey(int key, bool down) {
 void ScriptedInput::Type(int character) {
   WindowKeyEvent event;
   event.character = character;
-  kernel_impl::CDx8Keyboard::OnKey(event);
+  _window.SendKey(event);
 }
 
 void ScriptedInput::Wheel(int steps) { _script->mouse.mouse.wheel = steps * 120; }

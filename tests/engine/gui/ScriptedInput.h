@@ -15,6 +15,21 @@
 
 namespace zant::test {
 
+// A window that keeps the keyboard's character listener, as the engine window does.
+class KeyListeningWindow final : public StubEngineWindow {
+public:
+  void AddKeyboardListener(WindowKeyListener listener) override { _key_listener = listener; }
+  void RemoveKeyboardListener(WindowKeyListener listener) override {
+    if (listener == _key_listener) _key_listener = {};
+  }
+  void SendKey(const WindowKeyEvent& event) const {
+    if (_key_listener) _key_listener(event);
+  }
+
+private:
+  WindowKeyListener _key_listener;
+};
+
 class ScriptedInput {
 public:
   ScriptedInput();
@@ -32,7 +47,7 @@ public:
 
 private:
   ScopedOsServices _os;
-  StubEngineWindow _window;
+  KeyListeningWindow _window;
   FakeClocks _clocks;
   bool _alive = true;
   std::shared_ptr<platform::FakeInputScript> _script = std::make_shared<platform::FakeInputScript>();

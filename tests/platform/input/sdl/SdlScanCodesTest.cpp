@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "kernel/Keys.h"
 #include "platform/window/sdl/SyntheticSdlEvent.h"
 
 namespace {
@@ -35,6 +36,63 @@ TEST(SdlScanCodes, KeysTheGameUsesHaveTheirCodes) {
       // Either shift, alt, control and Windows key.
       {"Left Shift", 42},  {"Right Shift", 54}, {"Left Alt", 56}, {"Right Alt", 184},
       {"Left Ctrl", 29},   {"Right Ctrl", 157}, {"Left GUI", 219}, {"Right GUI", 220},
+  };
+  for (const IndexCase& c : cases) EXPECT_EQ(IndexOf(c.key), c.index) << c.key;
+}
+
+// The engine's named key codes are the codes the table gives those keys.
+TEST(SdlScanCodes, NamedKeysAreTheTablesCodes) {
+  namespace keys = zant::keys;
+  const IndexCase cases[] = {
+      {"Escape", keys::kEscape},
+      {"1", keys::k1},
+      {"2", keys::k2},
+      {"3", keys::k3},
+      {"4", keys::k4},
+      {"5", keys::k5},
+      {"6", keys::k6},
+      {"7", keys::k7},
+      {"8", keys::k8},
+      {"9", keys::k9},
+      {"0", keys::k0},
+      {"Backspace", keys::kBackspace},
+      {"Tab", keys::kTab},
+      {"O", keys::kO},
+      {"Return", keys::kEnter},
+      {"Left Ctrl", keys::kLeftControl},
+      {"A", keys::kA},
+      {"Left Shift", keys::kLeftShift},
+      {"C", keys::kC},
+      {"Right Shift", keys::kRightShift},
+      {"Left Alt", keys::kLeftAlt},
+      {"Space", keys::kSpace},
+      {"F1", keys::kF1},
+      {"F2", keys::kF2},
+      {"F3", keys::kF3},
+      {"F4", keys::kF4},
+      {"F5", keys::kF5},
+      {"F6", keys::kF6},
+      {"F7", keys::kF7},
+      {"F8", keys::kF8},
+      {"F9", keys::kF9},
+      {"F10", keys::kF10},
+      {"F11", keys::kF11},
+      {"F12", keys::kF12},
+      {"Keypad Enter", keys::kKeypadEnter},
+      {"Right Ctrl", keys::kRightControl},
+      {"Right Alt", keys::kRightAlt},
+      {"Home", keys::kHome},
+      {"Up", keys::kUp},
+      {"PageUp", keys::kPageUp},
+      {"Left", keys::kLeft},
+      {"Right", keys::kRight},
+      {"End", keys::kEnd},
+      {"Down", keys::kDown},
+      {"PageDown", keys::kPageDown},
+      {"Insert", keys::kInsert},
+      {"Delete", keys::kDelete},
+      {"Left GUI", keys::kLeftWindows},
+      {"Right GUI", keys::kRightWindows},
   };
   for (const IndexCase& c : cases) EXPECT_EQ(IndexOf(c.key), c.index) << c.key;
 }

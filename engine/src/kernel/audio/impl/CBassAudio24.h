@@ -1,3 +1,4 @@
+// Runs on our own mixer (platform/audio) over SDL2 audio; no BASS library is involved.
 // The audio system (kernel::audio) over the platform mixer. Without a device it runs in
 // "no sound" mode: the mixer is opened on its silent device (or not at all when sound
 // is disabled) and every load answers an inert object without reading the file.

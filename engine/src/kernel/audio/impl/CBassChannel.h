@@ -1,3 +1,4 @@
+// Runs on our own mixer (platform/audio) over SDL2 audio; no BASS library is involved.
 // A playback over a mixer channel handle: a sample's playback, or a stream's or a
 // module's own handle. Handle 0 is the inert channel. Destroying it stops the playback.
 #pragma once

@@ -1,3 +1,4 @@
+// Runs on our own mixer (platform/audio) over SDL2 audio and libxmp; no BASS library is involved.
 // A module music over its mixer handle, or, with handle 0, the inert music of "no sound"
 // and of a failed load. A module plays its one playback as a stream does, at volume 100.
 #pragma once

@@ -1,3 +1,4 @@
+// Runs on our own mixer (platform/audio) over SDL2 audio; no BASS library is involved.
 // A sample in the mixer with its default volume, pan and speed. Handle 0 is the inert
 // sample of "no sound" and of a failed load.
 #pragma once

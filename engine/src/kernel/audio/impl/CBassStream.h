@@ -1,3 +1,4 @@
+// Runs on our own mixer (platform/audio) over SDL2 audio; no BASS library is involved.
 // A music streamed by the mixer from a disk file, or from memory that it keeps in _data
 // for the stream's whole life. It has one playback: every channel made for it steers
 // the stream's own handle.

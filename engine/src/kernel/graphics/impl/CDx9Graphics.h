@@ -1,3 +1,4 @@
+// Runs on platform::IGraphicsDevice: OpenGL 2.1 or the recording back end; no Direct3D is involved.
 // The engine's only renderer: takes the window's graphics device, decides which of the
 // window's two modes the hardware serves, keeps the fixed logical screen mapped onto the
 // back buffer (letterboxed when the aspect ratios differ), runs the scene bracket of every

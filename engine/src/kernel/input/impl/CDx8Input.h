@@ -1,3 +1,4 @@
+// Runs on platform::IPlatformInput: SDL2 input or the fake devices; no DirectInput is involved.
 // The input system: owns the platform input, the mouse and the keyboard, polls them at
 // the start of every frame and publishes them. Created after the graphics device (the
 // mouse position needs it) and the window (the keyboard listens to its keys).

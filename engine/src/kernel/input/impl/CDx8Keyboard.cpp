@@ -12,11 +12,6 @@ using platform::InputResult;
 
 constexpr int kKeys = 256;
 
-// Filled by the window's messages between frames, all on the main thread.
-std::deque<uint32_t> g_typed;
-
-WindowKeyListener Listener() { return WindowKeyListener(&CDx8Keyboard::OnKey); }
-
 bool Down(const platform::KeyboardState& state, int key) {
   return (state[static_cast<size_t>(key)] & platform::kInputDown) != 0;
 }
@@ -34,9 +29,10 @@ bool PseudoKeys(int key, int* first, int* second) {
 
 }  // namespace
 
+WindowKeyListener CDx8Keyboard::Listener() { return WindowKeyListener::bind<&CDx8Keyboard::OnKey>(this); }
+
 CDx8Keyboard::CDx8Keyboard() {
   if (kernel::window_internal.IsAlive()) kernel::window_internal->AddKeyboardListener(Listener());
-  g_typed.clear();
 }
 
 CDx8Keyboard::~CDx8Keyboard() {
@@ -46,7 +42,7 @@ CDx8Keyboard::~CDx8Keyboard() {
 }
 
 bool CDx8Keyboard::OnKey(const WindowKeyEvent& event) {
-  if (event.kind == 0 && event.character != 0) g_typed.push_back(static_cast<uint32_t>(event.character));
+  if (event.kind == 0 && event.character != 0) _typed.push_back(static_cast<uint32_t>(event.character));
   return true;
 }
 
@@ -78,7 +74,7 @@ void CDx8Keyboard::Update(bool reacquiring) {
   _previous = _current;
   if (!PollDevice(_device.get(), _current) && !reacquiring) _previous.fill(0);
   _chars.clear();
-  _chars.swap(g_typed);
+  _chars.swap(_typed);
 }
 
 uint32_t CDx8Keyboard::PopChar() {

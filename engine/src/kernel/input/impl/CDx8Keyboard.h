@@ -1,5 +1,6 @@
+// Runs on platform::IPlatformInput: SDL2 input or the fake devices; no DirectInput is involved.
 // The keyboard: 256 key bytes polled once a frame (a foreground device), and the
-// characters the window's key messages put into a process-wide queue between frames.
+// characters the window's key messages queue between frames.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +16,7 @@ namespace zant::kernel_impl {
 
 class CDx8Keyboard final : public IKeyboard {
 public:
-  // Registers the character listener with the window and empties the queue.
+  // Registers the character listener with the window.
   CDx8Keyboard();
   ~CDx8Keyboard() override;
   CDx8Keyboard(const CDx8Keyboard&) = delete;
@@ -38,7 +39,7 @@ public:
   uint32_t PopChar() override;
 
   // The window's key listener: a key-down with a character queues it.
-  static bool OnKey(const WindowKeyEvent& event);
+  bool OnKey(const WindowKeyEvent& event);
 
 private:
   // The question `test` for a key or for either key of a pseudo key.
@@ -47,6 +48,10 @@ private:
 
   std::unique_ptr<platform::IPlatformInputDevice> _device;
   bool _acquired = false;
+  // The listener registered with the window: OnKey on this keyboard.
+  WindowKeyListener Listener();
+
+  std::deque<uint32_t> _typed;  // typed since the last Update, on the main thread
   std::deque<uint32_t> _chars;  // typed before this frame, first typed first
   platform::KeyboardState _previous{};
   platform::KeyboardState _current{};

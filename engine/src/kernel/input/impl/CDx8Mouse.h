@@ -1,3 +1,4 @@
+// Runs on platform::IPlatformInput: SDL2 input or the fake devices; no DirectInput is involved.
 // The mouse: the position from the system cursor over the engine window, converted to the
 // logical screen; buttons and wheel from the polled device. Owns the system mouse speed
 // while the cursor is over the window and puts the user's back when it leaves.

@@ -1,3 +1,4 @@
+// Runs on a platform display: the SDL2 window or the scripted headless one; no Win32 is involved.
 // The engine's one window over a platform display: logs the machine, keeps the sizes of
 // the windowed and the full-screen mode, switches between them, and turns the platform's
 // window messages into callback and listener calls. The frame loop pumps it.

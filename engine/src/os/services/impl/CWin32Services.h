@@ -1,3 +1,4 @@
+// Runs on the platform's POSIX (and SDL2) primitives or a fake platform; no Win32 is involved.
 // The OS services over the platform's primitive operations. The rules the engine relies
 // on live here (folder caches, the CreateFolder walk, the writable rule, what may be
 // opened), so every one of them can be tested against a fake platform.

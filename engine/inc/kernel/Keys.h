@@ -1,0 +1,57 @@
+// Named key codes for IKeyboard: PC set-1 scan codes, extended keys + 0x80. They name
+// where a key sits on a US board, not the character it types.
+#pragma once
+
+namespace zant::keys {
+
+constexpr int kEscape = 0x01;
+constexpr int k1 = 0x02;
+constexpr int k2 = 0x03;
+constexpr int k3 = 0x04;
+constexpr int k4 = 0x05;
+constexpr int k5 = 0x06;
+constexpr int k6 = 0x07;
+constexpr int k7 = 0x08;
+constexpr int k8 = 0x09;
+constexpr int k9 = 0x0A;
+constexpr int k0 = 0x0B;
+constexpr int kBackspace = 0x0E;
+constexpr int kTab = 0x0F;
+constexpr int kO = 0x18;
+constexpr int kEnter = 0x1C;
+constexpr int kLeftControl = 0x1D;
+constexpr int kA = 0x1E;
+constexpr int kLeftShift = 0x2A;
+constexpr int kC = 0x2E;
+constexpr int kRightShift = 0x36;
+constexpr int kLeftAlt = 0x38;
+constexpr int kSpace = 0x39;
+constexpr int kF1 = 0x3B;
+constexpr int kF2 = 0x3C;
+constexpr int kF3 = 0x3D;
+constexpr int kF4 = 0x3E;
+constexpr int kF5 = 0x3F;
+constexpr int kF6 = 0x40;
+constexpr int kF7 = 0x41;
+constexpr int kF8 = 0x42;
+constexpr int kF9 = 0x43;
+constexpr int kF10 = 0x44;
+constexpr int kF11 = 0x57;
+constexpr int kF12 = 0x58;
+constexpr int kKeypadEnter = 0x80 | 0x1C;
+constexpr int kRightControl = 0x80 | 0x1D;
+constexpr int kRightAlt = 0x80 | 0x38;
+constexpr int kHome = 0x80 | 0x47;
+constexpr int kUp = 0x80 | 0x48;
+constexpr int kPageUp = 0x80 | 0x49;
+constexpr int kLeft = 0x80 | 0x4B;
+constexpr int kRight = 0x80 | 0x4D;
+constexpr int kEnd = 0x80 | 0x4F;
+constexpr int kDown = 0x80 | 0x50;
+constexpr int kPageDown = 0x80 | 0x51;
+constexpr int kInsert = 0x80 | 0x52;
+constexpr int kDelete = 0x80 | 0x53;
+constexpr int kLeftWindows = 0x80 | 0x5B;
+constexpr int kRightWindows = 0x80 | 0x5C;
+
+}  // namespace zant::keys
