@@ -96,10 +96,8 @@ uint32_t CDx9Resources::DecodeIntoDevice(const void* data, size_t size, bool mip
   const platform::DeviceCaps caps = _device.GetDeviceCaps();
   const int max_side = std::min(caps.max_texture_width, caps.max_texture_height);
   if (max_side > 0) options.max_size = max_side;
-  // The loader is asked twice, once in the file's own format and once in 32-bit ARGB;
-  // both answer the same pixels here, so each second try only repeats the first.
+  // One decoder answers every format in 32-bit ARGB, so one try is the whole answer.
   platform::ImageResult result = platform::ReadImageInfo(data, size, options, &image);
-  if (result != platform::ImageResult::Ok) result = platform::ReadImageInfo(data, size, options, &image);
   if (result != platform::ImageResult::Ok) return platform::ImageResultCode(result);
 
   // The header alone sizes the texture; the pixels are decoded straight into its shadow.
@@ -120,7 +118,6 @@ uint32_t CDx9Resources::DecodeIntoDevice(const void* data, size_t size, bool mip
   auto* pixels = static_cast<uint8_t*>(locked.bits);
   const auto pitch = static_cast<size_t>(locked.pitch);
   result = platform::DecodeImageInto(data, size, image, pixels, pitch);
-  if (result != platform::ImageResult::Ok) result = platform::DecodeImageInto(data, size, image, pixels, pitch);
   if (result != platform::ImageResult::Ok) {
     texture->UnlockRect(0);
     texture.reset();
