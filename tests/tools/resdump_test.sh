@@ -56,4 +56,11 @@ if "$resdump" "$work/data" settings/graphics.xml > "$work/out.txt"; then
 fi
 expect "$work/out.txt" "1 problems in the log"
 expect "$work/out.txt" "Warning: Error: font broken texture not defined."
+# A missing script is told of once: the file system's line and the XML cache's.
+if "$resdump" "$work/data" settings/missing.xml > "$work/out.txt"; then
+  echo "resdump answered 0 for a missing script"; cat "$work/out.txt"; exit 1
+fi
+expect "$work/out.txt" "2 problems in the log"
+[ "$(grep -c "settings/missing.xml' has no data" "$work/out.txt")" = 1 ] ||
+  { echo "the missing script was told of more than once"; cat "$work/out.txt"; exit 1; }
 echo "resdump: ok"

@@ -149,6 +149,8 @@ void DumpResources(const std::vector<std::string>& scripts, std::ostream& out) {
     std::string name = script;
     core::NormalizePath(name);
     out << "script '" << name << "'\n";
+    // Every cache reads the script; one that cannot be read is told of once, not by each.
+    if (!xml_cache.GetFile(name.c_str())) continue;
     render_state_cache.LoadScript(name.c_str());
     texture_cache.LoadScript(name.c_str());
     sprites.LoadScript(name.c_str());
