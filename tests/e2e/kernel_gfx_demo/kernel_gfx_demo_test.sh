@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The graphics demo as a player meets it, under private Xvfb servers: the pattern's probe
 # pixels in the demo's own screenshot and in a screenshot of the screen; full screen on a
-# wider screen shows black bars beside the white logical screen; a quit request (SIGTERM)
-# ends it with status 0 and a clean log. Every wait is bounded.
+# wider screen shows black bars beside the white logical screen; Escape and a quit request
+# (SIGTERM) each end it with status 0 and a clean log. Every wait is bounded.
 # Usage: kernel_gfx_demo_test.sh DEMO OUT_DIR WITH_XVFB
 set -euo pipefail
 
@@ -88,6 +88,17 @@ if [ "$part" = windowed ]; then
   grep -q 'Close application...' "$log_file" || fail "the log lacks 'Close application...'"
   grep -q 'Graphics system (DirectX 9) destroying...' "$log_file" || fail "the log lacks the graphics teardown"
   grep -q 'All seems ok. Bye.' "$log_file" || fail "the log lacks its last line"
+
+  # --- Escape ends it within a second ---
+  start_demo escape
+  wid=$(find_window)
+  [ -n "$wid" ] || fail "no window for the Escape run within 30 s"
+  xdotool windowactivate --sync "$wid" 2>/dev/null || xdotool windowfocus --sync "$wid" || true
+  # The keyboard is polled once a frame: the key stays down until the demo has ended.
+  xdotool keydown Escape
+  wait_demo 5
+  xdotool keyup Escape
+  [ "$demo_status" = 0 ] || fail "Escape ended the demo with status $demo_status"
 else
   # --- full screen on a 1280x720 screen: the 4:3 logical screen between black bars ---
   start_demo fullscreen --fullscreen

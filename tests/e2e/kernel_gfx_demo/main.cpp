@@ -1,6 +1,6 @@
 // The kernel's graphics on a real window: the test pattern, drawn every frame through
-// kernel::graphics from textures in resources.pak, until the window is closed or
-// --frames N have been shown. Alt+Enter switches between windowed and full screen.
+// kernel::graphics from textures in resources.pak, until the window is closed, Escape is
+// pressed or --frames N have been shown. Alt+Enter switches between windowed and full screen.
 #include <chrono>
 #include <cstdio>
 #include <iostream>
@@ -13,6 +13,7 @@
 #include "Screenshot.h"
 #include "core/crush_exception.h"
 #include "kernel/Kernel.h"
+#include "kernel/Keys.h"
 #include "kernel/kernel.h"
 #include "platform/graphics/IGraphicsDevice.h"
 #include "platform/window/IPlatformWindow.h"
@@ -52,6 +53,10 @@ int RunFrames(const demo::GfxDemoOptions& options) {
     while ((pumped = kernel::window_internal->PumpOne()) == pump_result::dispatched) {
     }
     if (pumped == pump_result::quit) break;
+    kernel::input_internal->BeginFrame();
+    const bool escape = kernel::keyboard->IsKeyPressed(keys::kEscape);
+    kernel::input_internal->EndFrame();
+    if (escape) break;
     const bool last = options.frames != 0 && frame == options.frames;
     if (last && !options.screenshot.empty() && window) {
       window->SetPresentHook([&](platform::IGraphicsDevice& device) {
