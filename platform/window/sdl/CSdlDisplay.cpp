@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <tuple>
 
 #include "platform/window/sdl/CSdlWindow.h"
@@ -16,6 +17,15 @@ constexpr int kPrimaryDisplay = 0;
 
 // SDL names a 24-bit colour in 32-bit pixels 24 bits per pixel; the engine asks for the
 // pixel size, as a desktop's colour depth is counted.
+bool IsSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
+// Without a display SDL would fall back to a driver that shows nothing (offscreen), and
+// the program would run unseen. A driver asked for by name is the caller's choice.
+bool HasDisplay() { return IsSet("SDL_VIDEODRIVER") || IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY"); }
+
 bool IsThirtyTwoBit(Uint32 format) { return SDL_BYTESPERPIXEL(format) == 4; }
 
 std::vector<DisplayMode> ReadModes() {
@@ -43,6 +53,10 @@ CSdlDisplay::~CSdlDisplay() {
 
 bool CSdlDisplay::Start(std::string* why) {
   if (_started) return true;
+  if (!HasDisplay()) {
+    if (why != nullptr) *why = "No display: set DISPLAY or run under Xvfb.";
+    return false;
+  }
   _started = StartSdlVideo(why);
   return _started;
 }

@@ -2,7 +2,8 @@
 # The graphics demo as a player meets it, under private Xvfb servers: the pattern's probe
 # pixels in the demo's own screenshot and in a screenshot of the screen; full screen on a
 # wider screen shows black bars beside the white logical screen; Escape and a quit request
-# (SIGTERM) each end it with status 0 and a clean log. Every wait is bounded.
+# (SIGTERM) each end it with status 0 and a clean log; without a display it ends at once
+# with a non-zero status and says why. Every wait is bounded.
 # Usage: kernel_gfx_demo_test.sh DEMO OUT_DIR WITH_XVFB
 set -euo pipefail
 
@@ -14,12 +15,28 @@ caption='^Quillomar graphics demo$'
 if [ "${ZANT_E2E_INSIDE:-}" = "" ]; then
   rm -rf "$out"
   mkdir -p "$out"
-  for part in windowed fullscreen; do
+  for part in windowed fullscreen nodisplay; do
     mkdir -p "$out/$part/home" "$out/$part/runtime"
     chmod 700 "$out/$part/runtime"
   done
   export ZANT_NO_MESSAGE_BOX=1
   unset SDL_VIDEODRIVER XDG_DATA_HOME XDG_CONFIG_HOME XDG_CACHE_HOME
+
+  # No display at all: not a window nobody sees, but a clear refusal.
+  status=0
+  HOME="$out/nodisplay/home" XDG_RUNTIME_DIR="$out/nodisplay/runtime" \
+    timeout 20 env -u DISPLAY -u WAYLAND_DISPLAY "$demo" >"$out/nodisplay/demo.txt" 2>&1 || status=$?
+  if [ "$status" = 0 ] || [ "$status" = 124 ]; then
+    echo "kernel_gfx_demo e2e: FAIL: without a display the demo ended with status $status" >&2
+    cat "$out/nodisplay/demo.txt" >&2
+    exit 1
+  fi
+  grep -qF "No display: set DISPLAY or run under Xvfb." "$out/nodisplay/demo.txt" || {
+    echo "kernel_gfx_demo e2e: FAIL: without a display the demo did not say why" >&2
+    cat "$out/nodisplay/demo.txt" >&2
+    exit 1
+  }
+
   HOME="$out/windowed/home" XDG_RUNTIME_DIR="$out/windowed/runtime" ZANT_E2E_INSIDE=windowed \
     ZANT_XVFB_SCREEN=1280x1024x24 "$with_xvfb" bash "$0" "$@"
   HOME="$out/fullscreen/home" XDG_RUNTIME_DIR="$out/fullscreen/runtime" ZANT_E2E_INSIDE=fullscreen \

@@ -39,4 +39,16 @@ TEST(CSdlDisplayRefusalTest, StartWithoutVideoAnswersFalseWithSdlsReason) {
   EXPECT_EQ(facts.caption_height, 30);
 }
 
+// Without a display SDL would choose a driver that shows nothing; the display says why
+// instead. Each variable alone is enough to try.
+TEST(CSdlDisplayRefusalTest, WithoutADisplayStartSaysHowToGetOne) {
+  ScopedEnv driver("SDL_VIDEODRIVER", nullptr);
+  ScopedEnv x11("DISPLAY", nullptr);
+  ScopedEnv wayland("WAYLAND_DISPLAY", "");
+  CSdlDisplay display;
+  std::string why;
+  EXPECT_FALSE(display.Start(&why));
+  EXPECT_EQ(why, "No display: set DISPLAY or run under Xvfb.");
+}
+
 }  // namespace

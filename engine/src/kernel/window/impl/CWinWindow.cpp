@@ -60,6 +60,8 @@ CWinWindow::CWinWindow(const Desc& desc, std::unique_ptr<platform::IPlatformDisp
   if (!started) {
     if (_display == nullptr) why = "No display back end.";
     Warn(why);
+    // The log is a file; whoever started the program reads why it cannot run here.
+    core::WriteDebugLine((why + "\n").c_str());
     CrashWithCode("Can't register window class (error code %ld)", kNoErrorCode);
   }
 
