@@ -124,13 +124,18 @@ void CGfxObjectContainer::ApplyPostEffect(AGfxObject* object, EffectState* state
   if (object == nullptr || state == nullptr) return;
   const core::vec2 own = state->position_base + state->position_delta;
   const core::vec2& position = GetPosition();
+  // A position the child already shows calls no hook: a group moved between frames is
+  // composed again by each child's own pass, and a sprite's hook re-places its outline.
+  const auto offset_position = [&](core::vec2 offset) {
+    if (own + offset != object->GetPosition()) object->OffsetPosition(offset.x, offset.y);
+  };
   if (_transform_children) {
     core::vec2 shown(position.x + (own.x - _origin.x) * GetScaleFactorX(),
                      position.y + (own.y - _origin.y) * GetScaleFactorY());
     if (_render_mode == render_target) shown = shown - core::vec2(_rect.left, _rect.top);
-    object->OffsetPosition(shown.x - own.x, shown.y - own.y);
+    offset_position(shown - own);
   } else if (position.x != 0.0f || position.y != 0.0f || (_changing & kChangeMove) != 0) {
-    object->OffsetPosition(position.x, position.y);
+    offset_position(position);
   }
 
   const core::vec2& zoom = GetScale();
