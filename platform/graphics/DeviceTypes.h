@@ -104,6 +104,10 @@ enum RenderStateId : uint32_t {
   kRsDiffuseMaterialSource = 145,
   kRsPointSize = 154,  // the value is a float's bits
   kRsBlendOp = 171,
+  kRsSeparateAlphaBlendEnable = 206,
+  kRsSrcBlendAlpha = 207,
+  kRsDestBlendAlpha = 208,
+  kRsBlendOpAlpha = 209,
 };
 
 // D3DTEXTURESTAGESTATETYPE.

@@ -25,6 +25,7 @@ public:
   void SetViewTransform(float, float, float, float, float, float, float) override {}
   void SetGlobalAlpha(float) override {}
   float GetGlobalAlpha() const override { return 1.0f; }
+  void SetCoverageAlpha(bool) override {}
   void SetLight(const LightDesc&, int) override {}
   void DisableLight(int) override {}
   void DrawBuffers(const BufferBatch&) override {}

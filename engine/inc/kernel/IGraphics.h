@@ -41,6 +41,12 @@ public:
                                 float scale_x, float scale_y) = 0;
   virtual void SetGlobalAlpha(float alpha) = 0;
   virtual float GetGlobalAlpha() const = 0;
+  // While on, alpha blends apart from colour so that what is drawn into a cleared alpha
+  // target holds premultiplied colour and its coverage: alpha-blended draws add coverage
+  // (one, inverse source alpha), additive ones leave it alone (zero, one), other blends
+  // use their colour factors. For drawing a group into a target that is then shown as one
+  // picture; off everywhere else. A device reset turns it off.
+  virtual void SetCoverageAlpha(bool on) = 0;
   virtual void SetLight(const LightDesc& light, int index) = 0;
   virtual void DisableLight(int index) = 0;
 

@@ -111,9 +111,12 @@ public:
   IPostEffecter* GetPostEffecter() const;
   // Hands the current state to the post-effecter with change flags 0.
   void ReapplyPostEffect();
-  // For post-effecters: the shown position or zoom becomes base + delta + offset.
+  // For post-effecters: the shown position, zoom, transparency or angle becomes
+  // base + delta + offset, and the channel's hook runs.
   void OffsetPosition(float dx, float dy);
   void OffsetScale(float dzx, float dzy);
+  void OffsetTransparency(float d);
+  void OffsetAngle(float d);
 
   // The effect in slot index, or null.
   std::shared_ptr<AEffect> GetEffect(int index) const;

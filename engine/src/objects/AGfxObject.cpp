@@ -242,6 +242,20 @@ void AGfxObject::OffsetScale(float dzx, float dzy) {
   OnScaleChanged();
 }
 
+void AGfxObject::OffsetTransparency(float d) {
+  if (!_effects) return;
+  const EffectState& state = _effects->state;
+  _transparency = state.transparency_base + state.transparency_delta + d;
+  OnTransparencyChanged();
+}
+
+void AGfxObject::OffsetAngle(float d) {
+  if (!_effects) return;
+  const EffectState& state = _effects->state;
+  _angle = state.angle_base + state.angle_delta + d;
+  OnAngleChanged();
+}
+
 std::shared_ptr<AEffect> AGfxObject::GetEffect(int index) const {
   if (!_effects || index < 0 || index >= EffectBlock::slot_count) return nullptr;
   return _effects->slots[index];

@@ -517,8 +517,14 @@ void CGlGraphicsDevice::ApplyDrawState(uint32_t fvf) {
   }
   if (rs[kRsAlphaBlendEnable] != 0) {
     glEnable(GL_BLEND);
-    glBlendFunc(gl::BlendFactor(rs[kRsSrcBlend], true), gl::BlendFactor(rs[kRsDestBlend], false));
-    _gl.BlendEquation(gl::BlendOp(rs[kRsBlendOp]));
+    if (rs[kRsSeparateAlphaBlendEnable] != 0) {
+      _gl.BlendFuncSeparate(gl::BlendFactor(rs[kRsSrcBlend], true), gl::BlendFactor(rs[kRsDestBlend], false),
+                            gl::BlendFactor(rs[kRsSrcBlendAlpha], true), gl::BlendFactor(rs[kRsDestBlendAlpha], false));
+      _gl.BlendEquationSeparate(gl::BlendOp(rs[kRsBlendOp]), gl::BlendOp(rs[kRsBlendOpAlpha]));
+    } else {
+      glBlendFunc(gl::BlendFactor(rs[kRsSrcBlend], true), gl::BlendFactor(rs[kRsDestBlend], false));
+      _gl.BlendEquation(gl::BlendOp(rs[kRsBlendOp]));
+    }
   } else {
     glDisable(GL_BLEND);
   }

@@ -48,6 +48,8 @@ bool LoadGlFunctions(GlFunctions& f, std::string* missing) {
   Load(f.ActiveTexture, "glActiveTexture", "glActiveTextureARB");
   Load(f.ClientActiveTexture, "glClientActiveTexture", "glClientActiveTextureARB");
   Load(f.BlendEquation, "glBlendEquation", "glBlendEquationEXT");
+  Load(f.BlendFuncSeparate, "glBlendFuncSeparate", "glBlendFuncSeparateEXT");
+  Load(f.BlendEquationSeparate, "glBlendEquationSeparate", "glBlendEquationSeparateEXT");
   Load(f.ProvokingVertex, "glProvokingVertex", "glProvokingVertexEXT");
   Load(f.GenFramebuffers, "glGenFramebuffers", "glGenFramebuffersEXT");
   Load(f.DeleteFramebuffers, "glDeleteFramebuffers", "glDeleteFramebuffersEXT");
@@ -78,7 +80,8 @@ bool LoadGlFunctions(GlFunctions& f, std::string* missing) {
         HasExtension(extensions, "GL_EXT_provoking_vertex")) &&
            f.ProvokingVertex != nullptr,
        "the first-vertex provoking convention (GL_ARB_provoking_vertex)", lacking);
-  Need(f.ActiveTexture != nullptr && f.ClientActiveTexture != nullptr && f.BlendEquation != nullptr,
+  Need(f.ActiveTexture != nullptr && f.ClientActiveTexture != nullptr && f.BlendEquation != nullptr &&
+           f.BlendFuncSeparate != nullptr && f.BlendEquationSeparate != nullptr,
        "multitexture and blend equations", lacking);
   if (missing != nullptr) *missing = lacking;
   return lacking.empty();

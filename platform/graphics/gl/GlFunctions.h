@@ -13,6 +13,9 @@ struct GlFunctions {
   PFNGLACTIVETEXTUREARBPROC ActiveTexture = nullptr;
   PFNGLCLIENTACTIVETEXTUREARBPROC ClientActiveTexture = nullptr;
   PFNGLBLENDEQUATIONPROC BlendEquation = nullptr;
+  // Direct3D's separate alpha blend states.
+  PFNGLBLENDFUNCSEPARATEPROC BlendFuncSeparate = nullptr;
+  PFNGLBLENDEQUATIONSEPARATEPROC BlendEquationSeparate = nullptr;
   PFNGLPROVOKINGVERTEXPROC ProvokingVertex = nullptr;
   PFNGLGENFRAMEBUFFERSPROC GenFramebuffers = nullptr;
   PFNGLDELETEFRAMEBUFFERSPROC DeleteFramebuffers = nullptr;

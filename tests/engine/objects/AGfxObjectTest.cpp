@@ -369,20 +369,30 @@ TEST_F(AGfxObjectBlockTest, ReapplyAndOffsetsForThePostEffecter) {
   object.OffsetScale(1, 1);
   ExpectVec({2, 0}, object.GetScale());
   ExpectVec({300, 50}, object.GetSize());
-  EXPECT_EQ((Hooks{"Position", "Scale"}), object.Take());
+  object.OffsetTransparency(0.5f);
+  EXPECT_FLOAT_EQ(0.75f, object.GetTransparency());
+  object.OffsetAngle(20);
+  EXPECT_FLOAT_EQ(30.0f, object.GetAngle());
+  EXPECT_EQ((Hooks{"Position", "Scale", "Transparency", "Angle"}), object.Take());
   EXPECT_EQ(1u, post.calls.size());
   // Bases are untouched: the next pass shows base + delta again.
   object.Update(0.0f);
   ExpectVec({15, 15}, object.GetPosition());
+  EXPECT_FLOAT_EQ(0.25f, object.GetTransparency());
+  EXPECT_FLOAT_EQ(10.0f, object.GetAngle());
 }
 
 TEST(AGfxObjectTest, OffsetsWithoutBlockDoNothing) {
   RecordingObject object(1, 2);
   object.OffsetPosition(5, 5);
   object.OffsetScale(1, 1);
+  object.OffsetTransparency(0.5f);
+  object.OffsetAngle(30);
   object.ReapplyPostEffect();
   ExpectVec({1, 2}, object.GetPosition());
   ExpectVec({0, 0}, object.GetScale());
+  EXPECT_EQ(0.0f, object.GetTransparency());
+  EXPECT_EQ(0.0f, object.GetAngle());
   EXPECT_EQ(Hooks{}, object.Take());
 }
 

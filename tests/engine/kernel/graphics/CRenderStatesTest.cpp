@@ -1,5 +1,6 @@
 #include "kernel/graphics/impl/CRenderStates.h"
 
+#include <algorithm>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -245,6 +246,103 @@ TEST_F(RenderStatesTest, WithoutADeviceSettersDoNothing) {
   EXPECT_TRUE(Device().Calls().empty());
   EXPECT_EQ(graphics->GetCurrentRenderStateHandle(), 1);
   EXPECT_EQ(graphics->RegisterRenderState(RenderState()), 1);
+}
+
+// Coverage alpha: while on, alpha blends apart from colour by the record's destination
+// blend: inverse source alpha gives (one, inverse source alpha), one gives (zero, one),
+// anything else the record's own factors; the operation is the record's.
+TEST_F(RenderStatesTest, CoverageAlphaDerivesTheAlphaBlendFromEachRecord) {
+  struct Row {
+    const char* name;
+    int op;
+    int src;
+    int dest;
+    std::vector<std::string> on;
+  };
+  const Row rows[] = {
+      {"alpha blending adds coverage", 1, 5, 6, {"SetRenderState(206, 1)", "SetRenderState(208, 6)"}},
+      {"additive light leaves the coverage", 1, 5, 2,
+       {"SetRenderState(206, 1)", "SetRenderState(207, 1)", "SetRenderState(208, 2)"}},
+      {"another blend keeps its own factors", 1, 9, 1, {"SetRenderState(206, 1)", "SetRenderState(207, 9)"}},
+      {"reverse subtraction goes to the alpha operation too", 3, 5, 6,
+       {"SetRenderState(206, 1)", "SetRenderState(208, 6)", "SetRenderState(209, 3)"}},
+      {"reverse-subtracted light", 3, 2, 2,
+       {"SetRenderState(206, 1)", "SetRenderState(207, 1)", "SetRenderState(208, 2)", "SetRenderState(209, 3)"}},
+      {"a zero destination", 3, 2, 1, {"SetRenderState(206, 1)", "SetRenderState(209, 3)"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const int handle = graphics->RegisterRenderState(With([&](RenderState& r) {
+      r.blend_op = row.op;
+      r.src_blend = row.src;
+      r.dest_blend = row.dest;
+    }));
+    graphics->SetRenderState(handle);
+    const platform::DeviceState never_on = Device().State();
+    EXPECT_EQ(Sent([&] { graphics->SetCoverageAlpha(true); }), row.on);
+    EXPECT_TRUE(graphics->GetCoverageAlpha());
+    EXPECT_TRUE(Sent([&] { graphics->SetCoverageAlpha(true); }).empty());
+    const std::vector<std::string> off = Sent([&] { graphics->SetCoverageAlpha(false); });
+    ASSERT_FALSE(off.empty());
+    EXPECT_EQ(off.front(), "SetRenderState(206, 0)");
+    EXPECT_FALSE(graphics->GetCoverageAlpha());
+    // Off, the device holds exactly what it held before: the next draws blend as before.
+    EXPECT_EQ(Device().State().render, never_on.render);
+    graphics->SetRenderState(1);
+  }
+}
+
+TEST_F(RenderStatesTest, CoverageAlphaFollowsEveryRecordAppliedWhileOn) {
+  const int additive = graphics->RegisterRenderState(With([](RenderState& r) { r.dest_blend = 2; }));
+  const int subtracted = graphics->RegisterRenderState(With([](RenderState& r) {
+    r.dest_blend = 2;
+    r.blend_op = 3;
+  }));
+  graphics->SetCoverageAlpha(true);
+  EXPECT_EQ(Sent([&] { graphics->SetRenderState(additive); }),
+            (std::vector<std::string>{"SetRenderState(20, 2)", "SetRenderState(207, 1)", "SetRenderState(208, 2)"}));
+  // Only what changed: the factors hold, the operation moves.
+  EXPECT_EQ(Sent([&] { graphics->SetRenderState(subtracted); }),
+            (std::vector<std::string>{"SetRenderState(171, 3)", "SetRenderState(209, 3)"}));
+  EXPECT_EQ(Sent([&] { graphics->SetBlendFunc(1, 0, 6, 0); }),
+            (std::vector<std::string>{"SetRenderState(171, 1)", "SetRenderState(20, 6)", "SetRenderState(207, 2)",
+                                      "SetRenderState(208, 6)", "SetRenderState(209, 1)"}));
+  // A change that leaves the blend alone sends no alpha state.
+  EXPECT_EQ(Sent([&] { graphics->SetZEnable(true, 0); }), std::vector<std::string>{"SetRenderState(7, 1)"});
+}
+
+TEST_F(RenderStatesTest, EachCoverageToggleFlushesThePendingBatchFirst) {
+  for (const bool on : {true, false}) {
+    SCOPED_TRACE(on);
+    Frame(*graphics, [&] {
+      graphics->DrawQuad(MakeQuad(0, 0));
+      Device().ClearCalls();
+      graphics->SetCoverageAlpha(on);
+    });
+    const std::vector<std::string> printed = Printed();
+    const auto draw = std::find(printed.begin(), printed.end(), "DrawIndexedPrimitive(4, 0, 0, 4, 0, 2)");
+    const auto state = std::find(printed.begin(), printed.end(), on ? "SetRenderState(206, 1)" : "SetRenderState(206, 0)");
+    ASSERT_NE(draw, printed.end());
+    ASSERT_NE(state, printed.end());
+    EXPECT_LT(draw, state);
+  }
+}
+
+TEST_F(RenderStatesTest, AResetTurnsCoverageAlphaOff) {
+  graphics->SetRenderState(graphics->RegisterRenderState(With([](RenderState& r) { r.dest_blend = 2; })));
+  graphics->SetCoverageAlpha(true);
+  Device().SimulateLoss(platform::DeviceResult::DeviceNotReset);
+  graphics->BeginScene(nullptr);
+  graphics->EndScene();
+  EXPECT_FALSE(graphics->GetCoverageAlpha());
+  const auto& render = Device().State().render;
+  EXPECT_EQ(render[platform::kRsSeparateAlphaBlendEnable], 0u);
+  EXPECT_EQ(render[platform::kRsSrcBlendAlpha], 2u);
+  EXPECT_EQ(render[platform::kRsDestBlendAlpha], 1u);
+  EXPECT_EQ(render[platform::kRsBlendOpAlpha], 1u);
+  // Turned on again over set 1, which the reset applied, the engine knows what the device holds.
+  EXPECT_EQ(Sent([&] { graphics->SetCoverageAlpha(true); }),
+            (std::vector<std::string>{"SetRenderState(206, 1)", "SetRenderState(208, 6)"}));
 }
 
 TEST(RenderStateTest, RecordsAreEqualOnlyWhenEveryMemberIs) {

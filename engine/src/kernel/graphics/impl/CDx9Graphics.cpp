@@ -296,6 +296,7 @@ void CDx9Graphics::RestoreResources() {
   _batch.CreateBuffers();
   _resources->RestoreBuffers();
   SetDeviceDefaults();
+  _states.OnDeviceDefaults();
   _states.SetRenderState(1);
   SetMatrices();
 }

@@ -61,6 +61,7 @@ public:
                         float scale_y) override;
   void SetGlobalAlpha(float alpha) override { _batch.SetGlobalAlpha(alpha); }
   float GetGlobalAlpha() const override { return _batch.GetGlobalAlpha(); }
+  void SetCoverageAlpha(bool on) override { _states.SetCoverageAlpha(on); }
   void SetLight(const LightDesc& light, int index) override;
   void DisableLight(int index) override;
   void DrawBuffers(const BufferBatch& batch) override { _batch.DrawBuffers(batch); }
@@ -110,6 +111,7 @@ public:
   const Letterbox& GetLetterbox() const { return _letterbox[_mode]; }
   const platform::PresentParameters& GetPresentParameters(bool windowed) const { return _present[windowed ? 0 : 1]; }
   int GetCurrentRenderStateHandle() const { return _states.GetCurrentHandle(); }
+  bool GetCoverageAlpha() const { return _states.GetCoverageAlpha(); }
 
 private:
   // Construction steps 2 to 12.

@@ -9,6 +9,11 @@ namespace {
 using namespace platform;
 
 constexpr int kStageOpDisable = 1;
+// Direct3D's blend factors and operation the alpha rule names, and its defaults.
+constexpr uint32_t kFactorZero = 1;
+constexpr uint32_t kFactorOne = 2;
+constexpr uint32_t kFactorInvSrcAlpha = 6;
+constexpr uint32_t kOpAdd = 1;
 
 uint32_t Value(bool v) { return v ? 1u : 0u; }
 uint32_t Value(int v) { return static_cast<uint32_t>(v); }
@@ -53,6 +58,48 @@ void CRenderStates::SendSampler(int sampler, uint32_t type, uint32_t value) {
   _device->SetSamplerState(sampler, type, value);
 }
 
+void CRenderStates::SendAlphaStates(uint32_t src, uint32_t dest, uint32_t op) {
+  const uint32_t wanted[3] = {src, dest, op};
+  const uint32_t ids[3] = {kRsSrcBlendAlpha, kRsDestBlendAlpha, kRsBlendOpAlpha};
+  for (int i = 0; i < 3; ++i) {
+    if (_alpha_sent[i] == wanted[i]) continue;
+    SendState(ids[i], wanted[i]);
+    _alpha_sent[i] = wanted[i];
+  }
+}
+
+void CRenderStates::SendAlphaBlend(const RenderState& record) {
+  const auto dest = static_cast<uint32_t>(record.dest_blend);
+  uint32_t src_alpha = static_cast<uint32_t>(record.src_blend);
+  uint32_t dest_alpha = dest;
+  if (dest == kFactorInvSrcAlpha) {
+    src_alpha = kFactorOne;
+  } else if (dest == kFactorOne) {
+    // Additive light adds no coverage: the target's alpha stays what lies under it.
+    src_alpha = kFactorZero;
+    dest_alpha = kFactorOne;
+  }
+  SendAlphaStates(src_alpha, dest_alpha, static_cast<uint32_t>(record.blend_op));
+}
+
+void CRenderStates::SetCoverageAlpha(bool on) {
+  if (!HasDevice() || on == _coverage) return;
+  if (_before_change) _before_change();
+  _coverage = on;
+  SendState(kRsSeparateAlphaBlendEnable, Value(on));
+  if (on)
+    SendAlphaBlend(_current);
+  else
+    SendAlphaStates(kFactorOne, kFactorZero, kOpAdd);
+}
+
+void CRenderStates::OnDeviceDefaults() {
+  _coverage = false;
+  _alpha_sent[0] = kFactorOne;
+  _alpha_sent[1] = kFactorZero;
+  _alpha_sent[2] = kOpAdd;
+}
+
 template <class Write, class Send>
 void CRenderStates::Change(int id, Write write, Send send) {
   if (!HasDevice()) return;
@@ -61,6 +108,7 @@ void CRenderStates::Change(int id, Write write, Send send) {
     if (write(next)) {
       if (_before_change) _before_change();
       send(_current, next);
+      if (_coverage) SendAlphaBlend(next);
       _current = next;
       // A change made with id 0 leaves no stored set current.
       _handle = id;
@@ -263,6 +311,7 @@ void CRenderStates::Apply(const RenderState& state) {
     sampler_if(kSampAddressU, c.address_u[s], r.address_u[s]);
     sampler_if(kSampAddressV, c.address_v[s], r.address_v[s]);
   }
+  if (_coverage) SendAlphaBlend(r);
   _current = r;
 }
 

@@ -38,6 +38,13 @@ public:
   const RenderState& GetCurrentRenderState() const { return _current; }
   int GetCurrentHandle() const { return _handle; }
 
+  // Separate alpha blending for drawing into a target shown as one picture (IGraphics).
+  void SetCoverageAlpha(bool on);
+  bool GetCoverageAlpha() const { return _coverage; }
+  // The device has just been made or reset: it holds Direct3D's defaults, so the alpha
+  // blend states are back at theirs and coverage alpha is off.
+  void OnDeviceDefaults();
+
   // Changes the stored set without touching the device (set 1's clipping at start-up).
   RenderState& StoredSet(int handle) { return _store[static_cast<size_t>(handle)]; }
 
@@ -53,12 +60,19 @@ private:
   void SendState(uint32_t state, uint32_t value);
   void SendStage(int stage, uint32_t type, uint32_t value);
   void SendSampler(int sampler, uint32_t type, uint32_t value);
+  // While coverage alpha is on: the alpha blend states that go with `record`.
+  void SendAlphaBlend(const RenderState& record);
+  // The given alpha factors and operation, sending only those the device does not hold.
+  void SendAlphaStates(uint32_t src, uint32_t dest, uint32_t op);
 
   platform::IGraphicsDevice* _device = nullptr;
   std::function<void()> _before_change;
   std::vector<RenderState> _store;
   RenderState _current;
   int _handle = 1;
+  bool _coverage = false;
+  // What the device holds for 207, 208 and 209 (source, destination, operation).
+  uint32_t _alpha_sent[3] = {2, 1, 1};
 };
 
 }  // namespace zant::kernel_impl
