@@ -8,7 +8,7 @@
 #include "kernel/ITexture.h"
 #include "objects/CGfxObjectContainer.h"
 #include "objects/CLabel.h"
-#include "objects/CXmlFile.h"
+#include "xml/CXmlFile.h"
 #include "resources/ISpriteCache.h"
 #include "resources/resources.h"
 
