@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "RecordingWidgets.h"
-#include "ScriptedInput.h"
+#include "support/ScriptedInput.h"
 #include "objects/CXmlFile.h"
 #include "objects/CXmlNode.h"
 #include "support/DebugCapture.h"

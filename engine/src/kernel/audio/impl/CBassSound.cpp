@@ -9,7 +9,7 @@ namespace zant::kernel_impl {
 
 namespace {
 
-constexpr float kMinSpeed = 0.01f;
+constexpr float kMinSoundSpeed = 0.01f;
 
 }  // namespace
 
@@ -41,7 +41,7 @@ void CBassSound::SetDefaults(int volume, int pan, float speed) {
   else
     _volume = std::max(volume, 0);
   _pan = pan == kAudioOwnPan ? 0 : std::clamp(pan, -100, 100);
-  _speed = speed == kAudioOwnSpeed ? 1.0f : std::max(speed, kMinSpeed);
+  _speed = speed == kAudioOwnSpeed ? 1.0f : std::max(speed, kMinSoundSpeed);
 }
 
 void CBassSound::Play(int volume, int pan, float speed, bool reuse) {
