@@ -56,6 +56,7 @@ void CGuiPanel::ApplyKind(const GuiPanelDesc* kind, bool expand) {
   }
   _kind = *kind;
   _has_kind = true;
+  _warned_parts = 0;
   // Only the cache's own lookup loads the texture; inline kinds and button kinds come
   // without it.
   if (!_kind.texture_ref && !_kind.texture.empty() && resources::textures.IsAlive())
