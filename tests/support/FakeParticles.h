@@ -29,7 +29,7 @@ public:
   std::shared_ptr<AGfxObject> Clone() const override { return nullptr; }
 
   bool emitting = true;
-  bool looped = true;
+  bool looped = false;
 
 protected:
   void OnPositionChanged() override { Record("SetPosition"); }
