@@ -16,6 +16,7 @@ ButtonTest::ButtonTest() {
             R"(<Glyph kind="0" width="40" height="40" mode="CLICK"><Sprite normal="blue" hover="green" pressed="red"/>)"
             R"(<Sound hover="hover" pressed="press"/></Glyph>)"
             R"(<Glyph kind="plain" width="40" height="40"><Sprite normal="blue" focus="red"/></Glyph>)"
+            R"(<Glyph kind="animated" width="40" height="40"><Sprite normal="blue" hover="blink"/></Glyph>)"
             R"(</Glyphs><Buttons>)"
             R"(<Button kind="0" width="80" height="40" color_ani_steps="0">)"
             R"(<Panel texture="panel.png"><Glass tex_rect="0 0 16 16"/></Panel>)"

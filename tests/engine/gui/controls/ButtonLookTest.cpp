@@ -5,6 +5,7 @@
 #include "gui/controls/CGuiButton.h"
 #include "gui/controls/CGuiGlyph.h"
 #include "gui/controls/CGuiImage.h"
+#include "gui/controls/CGuiPanel.h"
 #include "kernel/ITexture.h"
 #include "kernel/kernel.h"
 #include "objects/CLabel.h"
@@ -64,6 +65,21 @@ TEST_F(ButtonLookTest, MissingStateSpritesReuseNormalAndTheGreyCopyIsMadeOnce) {
   glyph->Enable();
   glyph->Disable();
   EXPECT_EQ(grey, glyph->GetDisabled());
+}
+
+TEST_F(ButtonLookTest, AnAnimatedStateSpriteReplaysFromItsStartOnEachChange) {
+  auto glyph = Make<CGuiGlyph>(R"(<Control type="GLYPH" id="G" kind="animated" left="100" top="100"/>)");
+  ASSERT_NE(nullptr, glyph);
+  glyph->SetState(AGuiBaseButton::HOVER);
+  const std::shared_ptr<CSprite> blink = glyph->GetCurrent();
+  ASSERT_TRUE(blink && blink->HasAnimation());
+  EXPECT_TRUE(blink->IsAnimationPlaying());
+  glyph->Update(0.06f);
+  EXPECT_EQ(1, blink->GetAnimationFrame());
+  glyph->SetState(AGuiBaseButton::NORMAL);
+  glyph->SetState(AGuiBaseButton::HOVER);
+  EXPECT_EQ(0, blink->GetAnimationFrame());
+  EXPECT_TRUE(blink->IsAnimationPlaying());
 }
 
 TEST_F(ButtonLookTest, TheFocusSpriteIsDrawnOnlyWhileFocused) {

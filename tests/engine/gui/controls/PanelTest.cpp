@@ -1,5 +1,6 @@
 // The panel: its unroll frames, the pieces it lays out for a frame, and the bad sizes
 // that must skip a run instead of looping without end.
+#include <cmath>
 #include <cstdio>
 
 #include "ControlFixture.h"
