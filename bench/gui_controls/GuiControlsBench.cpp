@@ -149,15 +149,16 @@ private:
   core::singleton_ptr<engine_impl::IControlsProvider> _controls;
 };
 
-// Runs `frame` with a warm-up and reports the allocations per frame after it.
+// Runs `frame` with a warm-up, then counts the allocations of 200 more frames outside
+// the timed loop (the benchmark library allocates at the loop's start and end).
 template <class F>
 void RunFrames(benchmark::State& state, F&& frame) {
   for (int i = 0; i < 50; ++i) frame(i);
+  int next = 50;
+  for (auto _ : state) frame(next++);
   const long before = bench::AllocationCount();
-  long frames = 0;
-  for (auto _ : state) frame(static_cast<int>(frames++));
-  state.counters["allocs/frame"] =
-      frames > 0 ? static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(frames) : 0.0;
+  for (int i = 0; i < 200; ++i) frame(next++);
+  state.counters["allocs/frame"] = static_cast<double>(bench::AllocationCount() - before) / 200.0;
 }
 
 void BM_ButtonsAtRest(benchmark::State& state) {
