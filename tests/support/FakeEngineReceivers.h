@@ -32,6 +32,7 @@ public:
 };
 
 // Sounds as "<alias>" (PlaySound(alias)), "queued <alias>", "full <alias>", "params <alias>".
+// The form that answers a channel answers `channel` (none unless a test sets one).
 class FakeMedia : public IMedia {
 public:
   void PlayMusic(const std::string&, int, int) override {}
@@ -45,7 +46,7 @@ public:
   void PauseFades(bool) override {}
   channel_ptr PlaySound(const std::string& alias, int, bool, int, float, const PlayParams*, bool) override {
     sounds.push_back("full " + alias);
-    return {};
+    return channel;
   }
   void PlaySound(const std::string& alias, int, int, float, const PlayParams*, bool) override {
     sounds.push_back("params " + alias);
@@ -53,6 +54,7 @@ public:
   void PlaySound(const std::string& alias) override { sounds.push_back(alias); }
   void QueueSound(const std::string& alias) override { sounds.push_back("queued " + alias); }
   std::vector<std::string> sounds;
+  channel_ptr channel;
 };
 
 class ScopedReceivers {

@@ -3,7 +3,8 @@
 // frequency, positions seconds. Releasing the last handle to a sample's channel stops it;
 // every channel object of a music steers its one playback, and releasing any of them
 // stops it. A channel whose playback ended or was taken over, and the inert channel of
-// a failed play, do nothing and answer volume 0, pan 0, speed 1.0, position 0.
+// a failed play, do nothing and answer volume 0, pan 0, speed 1.0; the position is 0 for
+// the inert channel and -1 for one that ended or was taken over, so ask IsPlaying first.
 #pragma once
 
 #include "core/referrable.h"

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/gui/ScriptedInput.h"
+#include "support/ScriptedInput.h"
 
 namespace zant::test {
 namespace {

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "RecordingWidgets.h"
-#include "ScriptedInput.h"
+#include "support/ScriptedInput.h"
 #include "xml/CXmlFile.h"
 #include "xml/CXmlNode.h"
 #include "support/DebugCapture.h"

@@ -12,7 +12,7 @@
 
 #include "DialogTestSupport.h"
 #include "RecordingWidgets.h"
-#include "ScriptedInput.h"
+#include "support/ScriptedInput.h"
 #include "SwatchControl.h"
 #include "objects/CGfxTransformer.h"
 #include "support/XmlText.h"

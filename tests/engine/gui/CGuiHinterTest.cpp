@@ -10,7 +10,7 @@
 
 #include "DialogTestSupport.h"
 #include "RecordingWidgets.h"
-#include "ScriptedInput.h"
+#include "support/ScriptedInput.h"
 #include "SwatchControl.h"
 #include "gui/CGuiDialogEx.h"
 #include "objects/CGfxTransformer.h"

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "RecordingWidgets.h"
-#include "ScriptedInput.h"
 #include "kernel/Keys.h"
+#include "support/ScriptedInput.h"
 
 namespace zant::test {
 namespace {

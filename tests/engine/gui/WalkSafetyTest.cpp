@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "RecordingWidgets.h"
-#include "ScriptedInput.h"
+#include "support/ScriptedInput.h"
 
 namespace zant::test {
 namespace {

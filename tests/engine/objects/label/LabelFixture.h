@@ -11,7 +11,7 @@
 #include "objects/CLabel.h"
 #include "support/RecordingLog.h"
 #include "support/ScopedHeadlessGraphics.h"
-#include "FakeLocale.h"
+#include "support/FakeLocale.h"
 
 namespace zant::test {
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "FakeLocale.h"
+#include "support/FakeLocale.h"
 #include "FontMaker.h"
 #include "core/crush_exception.h"
 #include "kernel/graphics/IGraphicsManager.h"

@@ -101,7 +101,7 @@ TEST_F(ControlsTest, LookupsFindTheNewestRegistrationOfTheirExactName) {
       {"case matters", "panel", 0, "Error: unknown control type: panel"},
       {"a prefix is not the name", "BUTTONGROU", 0, "Error: unknown control type: BUTTONGROU"},
       {"a longer name is not the name", "PANELS", 0, "Error: unknown control type: PANELS"},
-      {"a first byte nobody registered", "LABEL", 0, "Error: unknown control type: LABEL"},
+      {"a first byte nobody registered", "ZOOM", 0, "Error: unknown control type: ZOOM"},
       {"an unregistered high first byte", "\xE2\x82\xAC", 0, "Error: unknown control type: \xE2\x82\xAC"},
       {"a factory answering none", "NULL", 0, nullptr},
   };

@@ -43,18 +43,6 @@ void CountingInput::BeginFrame() {
   _real.BeginFrame();
 }
 
-void RecordingEmitter::Record(const char* what) {
-  _calls.push_back(_alias + "." + what + Point(GetX(), GetY()));
-}
-
-std::shared_ptr<AEmitter> FakeParticles::CreateEmitter(const char* name, float x, float y, bool start) {
-  const std::string started = start ? "true" : "false";
-  _calls.push_back(std::string("CreateEmitter(") + name + "," + Point(x, y) + "," + started + ")");
-  if (std::find(known.begin(), known.end(), name) == known.end()) return nullptr;
-  last = std::make_shared<RecordingEmitter>(_calls, name);
-  return last;
-}
-
 const SpriteDesc& FakeSpriteCache::GetSprite(const char* alias) {
   static const SpriteDesc kEmpty;
   if (!alias) return kEmpty;

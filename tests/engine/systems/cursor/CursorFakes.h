@@ -10,16 +10,13 @@
 #include <vector>
 
 #include "kernel/IInputInternal.h"
-#include "objects/AEmitter.h"
 #include "resources/ICursorCache.h"
 #include "resources/ISpriteCache.h"
+#include "support/FakeParticles.h"
 #include "support/StubEngineWindow.h"
 #include "support/StubGraphics.h"
-#include "systems/IParticles.h"
 
 namespace zant::test {
-
-using CallList = std::vector<std::string>;
 
 class CursorWindow final : public StubEngineWindow {
 public:
@@ -49,45 +46,6 @@ public:
 private:
   CallList& _calls;
   IInputInternal& _real;
-};
-
-// Records "<alias>.SetPosition(x,y)", ".Move(x,y)", ".Update", ".Render".
-class RecordingEmitter final : public AEmitter {
-public:
-  RecordingEmitter(CallList& calls, const std::string& alias) : AEmitter(alias, 0.0f, 0.0f), _calls(calls) {}
-  int GetType() const override { return 99; }
-  void StopEmitting() override {}
-  void Kill() override {}
-  void Start(bool) override {}
-  bool IsEmitting() const override { return true; }
-  void SetLoop(bool) override {}
-  bool IsLooped() const override { return true; }
-  bool IsPlaying() const override { return true; }
-  std::shared_ptr<AGfxObject> Clone() const override { return nullptr; }
-
-protected:
-  void OnPositionChanged() override { Record("SetPosition"); }
-  void OnMoved() override { Record("Move"); }
-  void OnUpdate(float) override { _calls.push_back(_alias + ".Update"); }
-  void OnRender() override { _calls.push_back(_alias + ".Render"); }
-
-private:
-  void Record(const char* what);
-  CallList& _calls;
-};
-
-// Knows the names in `known`; records "CreateEmitter(name,x,y,start)" for every call.
-class FakeParticles final : public IParticles {
-public:
-  explicit FakeParticles(CallList& calls) : _calls(calls) {}
-  using IParticles::CreateEmitter;
-  std::shared_ptr<AEmitter> CreateEmitter(const char* name, float x, float y, bool start) override;
-
-  std::vector<std::string> known = {"trail", "sparks"};
-  std::shared_ptr<RecordingEmitter> last;
-
-private:
-  CallList& _calls;
 };
 
 class FakeSpriteCache final : public ISpriteCache {

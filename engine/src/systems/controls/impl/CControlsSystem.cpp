@@ -3,6 +3,14 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "gui/controls/CGuiButton.h"
+#include "gui/controls/CGuiEmitter.h"
+#include "gui/controls/CGuiGlyph.h"
+#include "gui/controls/CGuiImage.h"
+#include "gui/controls/CGuiLabel.h"
+#include "gui/controls/CGuiPanel.h"
+#include "gui/controls/CGuiVideo.h"
+#include "gui/controls/CGuiWinder.h"
 #include "kernel/SafeLog.h"
 #include "xml/CXmlNode.h"
 
@@ -18,7 +26,12 @@ struct BuiltinControl {
 // The engine's own control types, registered in this order: PANEL, IMAGE, VIDEO,
 // EMITTER, LABEL, WINDER, GLYPH, BUTTON, TRACKBAR, PROGRESSBAR, EDIT, CHECKBOX,
 // PAGECONTROL, INDICATOR, BUTTONGROUP. Each control adds its line here as it is built.
-const std::initializer_list<BuiltinControl> kBuiltinControls = {};
+const std::initializer_list<BuiltinControl> kBuiltinControls = {
+    {"PANEL", &GuiControlCreator<CGuiPanel>::Create},   {"IMAGE", &GuiControlCreator<CGuiImage>::Create},
+    {"VIDEO", &GuiControlCreator<CGuiVideo>::Create},   {"EMITTER", &GuiControlCreator<CGuiEmitter>::Create},
+    {"LABEL", &GuiControlCreator<CGuiLabel>::Create},   {"WINDER", &GuiControlCreator<CGuiWinder>::Create},
+    {"GLYPH", &GuiControlCreator<CGuiGlyph>::Create},   {"BUTTON", &GuiControlCreator<CGuiButton>::Create},
+};
 
 unsigned char FirstByte(const std::string& name) {
   // An empty name reads its terminating zero.

@@ -1,4 +1,4 @@
-#include "ScriptedInput.h"
+#include "support/ScriptedInput.h"
 
 #include "kernel/input/impl/CDx8Input.h"
 #include "kernel/kernel.h"

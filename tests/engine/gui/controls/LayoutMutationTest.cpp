@@ -1,0 +1,170 @@
+// The GUI fixture's layout and kinds, mutated from seeds (bit flips, truncation, numbers
+// replaced by 0, -1, 1e30, NaN or huge counts), loaded into a dialog through the registry
+// and run for ten frames of input, update and drawing. A built dialog, a logged warning or
+// the documented fatal report (a malformed document, a glyph kind without its sprites) are
+// the only outcomes; a sanitizer report or a hang fails.
+// Sizes of controls and panels take values up to 4096 rather than huge ones (their piece
+// counts follow the size by design), so do corner offsets, texture rectangles and
+// margins, and the glass stays stretched; border tile lengths may still be 0, negative or
+// not a number. ZANT_LAYOUT_SEEDS runs more seeds than the default budget.
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <regex>
+#include <string>
+
+#include "ControlFixture.h"
+#include "core/crush_exception.h"
+#include "kernel/IGraphics.h"
+#include "kernel/kernel.h"
+#include "xml/CXmlFile.h"
+#include "xml/CXmlNode.h"
+#include "support/ScopedEnv.h"
+
+namespace zant::test {
+namespace {
+
+std::string ReadGuiFixture(const std::string& name) {
+  std::ifstream in(std::string(ZANT_GUI_FIXTURE_DIR) + "/" + name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+unsigned LayoutSeedCount(unsigned fallback) {
+  const char* text = std::getenv("ZANT_LAYOUT_SEEDS");
+  if (!text) return fallback;
+  const long value = std::strtol(text, nullptr, 10);
+  return value > 0 ? static_cast<unsigned>(value) : fallback;
+}
+
+// Attributes whose numbers set where a panel's runs start and end: a value in the
+// millions there lays out millions of pieces, as the sizes say.
+bool IsSizeAttribute(const std::string& name) {
+  return name == "left" || name == "top" || name == "width" || name == "height" || name == "offset" ||
+         name == "tex_rect" || name == "margins";
+}
+
+// The attribute whose value holds position `at` of the text, or "".
+std::string AttributeAt(const std::string& text, size_t at) {
+  const size_t quote = text.rfind('"', at == 0 ? 0 : at - 1);
+  if (quote == std::string::npos || quote < 2 || text[quote - 1] != '=') return std::string();
+  size_t start = quote - 1;
+  while (start > 0 && (std::isalnum(static_cast<unsigned char>(text[start - 1])) || text[start - 1] == '_')) --start;
+  return text.substr(start, quote - 1 - start);
+}
+
+// One seeded mutation of the text.
+std::string MutateLayoutText(std::string text, std::mt19937& random) {
+  if (text.empty()) return text;
+  std::uniform_int_distribution<size_t> position(0, text.size() - 1);
+  switch (random() % 4) {
+    case 0: {  // bit flips, never in the glass's tiled flag
+      for (int i = 0, n = 1 + static_cast<int>(random() % 4); i < n; ++i) {
+        const size_t at = position(random);
+        if (AttributeAt(text, at) == "tiled") continue;
+        text[at] = static_cast<char>(text[at] ^ (1 << (random() % 8)));
+      }
+      return text;
+    }
+    case 1:  // truncation
+      return text.substr(0, position(random));
+    default: {  // numbers replaced
+      static const std::regex number(R"(-?[0-9]+(\.[0-9]+)?)");
+      std::vector<std::pair<size_t, size_t>> spans;
+      for (auto it = std::sregex_iterator(text.begin(), text.end(), number); it != std::sregex_iterator(); ++it)
+        spans.emplace_back(static_cast<size_t>(it->position()), static_cast<size_t>(it->length()));
+      if (spans.empty()) return text;
+      for (int i = 0, n = 1 + static_cast<int>(random() % 3); i < n; ++i) {
+        const auto [at, length] = spans[random() % spans.size()];
+        if (at + length > text.size()) continue;
+        const std::string attribute = AttributeAt(text, at);
+        if (attribute == "tiled") continue;
+        std::string value;
+        if (IsSizeAttribute(attribute)) {
+          static const char* const kSizes[] = {"0", "-1", "1e30", "-1e30", "nan"};
+          const unsigned pick = random() % (std::size(kSizes) + 4);
+          value = pick < std::size(kSizes) ? kSizes[pick] : std::to_string(static_cast<int>(random() % 8193) - 4096);
+        } else {
+          static const char* const kValues[] = {"0", "-1", "1e30", "nan", "99999999", "2147483647", "-2147483648"};
+          value = kValues[random() % std::size(kValues)];
+        }
+        text.replace(at, length, value);
+        break;  // spans after it moved
+      }
+      return text;
+    }
+  }
+}
+
+class LayoutMutationTest : public ControlTest {
+protected:
+  LayoutMutationTest() {
+    AddPng("textures/atlas.png", 128, 64, 0xFF808080u);
+    files->files["settings/graphics.xml"] = ReadGuiFixture("Settings/graphics.xml");
+    textures.LoadScript("Settings/graphics.xml");
+    sprites.LoadScript("Settings/graphics.xml");
+    particles.known = {"sparks"};
+  }
+
+  enum class Outcome { built, warned, fatal };
+
+  // Loads the kinds and the layout's dialog and runs ten frames; the plain function a
+  // fuzzer would call with the two buffers.
+  Outcome LoadAndRun(const std::string& layout, const std::string& kinds_text, unsigned seed) {
+    const std::string kinds_name = "kinds" + std::to_string(seed) + ".xml";
+    files->files[kinds_name] = kinds_text;
+    log->Clear();
+    try {
+      kinds.LoadScript(kinds_name.c_str());
+      const CXmlFile file(layout, true);
+      const CXmlNode element = file.GetNode("/*").GetNode("Dialogs/Controls");
+      dialog = std::make_shared<CGuiDialog>(element, &receiver, AWidget::Opened);
+      std::mt19937 pointer(seed);
+      for (int frame = 0; frame < 10; ++frame) {
+        input.Hold(0, (pointer() % 3) == 0);
+        input.Hold(1, (pointer() % 5) == 0);
+        Frame(static_cast<int>(pointer() % 800), static_cast<int>(pointer() % 600), 0.016f);
+        kernel::graphics->BeginScene(nullptr);
+        dialog->Render();
+        kernel::graphics->EndScene();
+      }
+      dialog->SetPosition(13.0f, 7.0f);
+      dialog.reset();
+    } catch (const core::crush_exception&) {
+      dialog.reset();
+      kinds.Clear();
+      return Outcome::fatal;
+    }
+    kinds.Clear();
+    return Warnings().empty() ? Outcome::built : Outcome::warned;
+  }
+};
+
+TEST_F(LayoutMutationTest, MutatedLayoutsAndKindsBuildWarnOrFailFatally) {
+  ScopedEnv no_box("ZANT_NO_MESSAGE_BOX", "1");
+  const std::string layout = ReadGuiFixture("Settings/Scenes/layout_controls.xml");
+  const std::string kinds_text = ReadGuiFixture("Settings/controls.xml");
+  ASSERT_FALSE(layout.empty());
+  ASSERT_FALSE(kinds_text.empty());
+  // Unmutated, only the clip is missing here.
+  EXPECT_EQ(Outcome::warned, LoadAndRun(layout, kinds_text, 0));
+  EXPECT_EQ((std::vector<std::string>{"Video 'Video/clip.ogv' shows no picture: cannot open the file."}), Warnings());
+
+  const unsigned seeds = LayoutSeedCount(40);
+  int outcomes[3] = {};
+  for (unsigned seed = 1; seed <= seeds; ++seed) {
+    std::mt19937 random(seed);
+    const bool mutate_layout = (random() % 2) == 0;
+    const std::string mutated_layout = mutate_layout ? MutateLayoutText(layout, random) : layout;
+    const std::string mutated_kinds = mutate_layout ? kinds_text : MutateLayoutText(kinds_text, random);
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    ++outcomes[static_cast<int>(LoadAndRun(mutated_layout, mutated_kinds, seed))];
+  }
+  RecordProperty("built", outcomes[0]);
+  RecordProperty("warned", outcomes[1]);
+  RecordProperty("fatal", outcomes[2]);
+}
+
+}  // namespace
+}  // namespace zant::test
