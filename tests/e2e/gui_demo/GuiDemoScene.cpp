@@ -77,17 +77,20 @@ bool GuiDemoScene::Update(float dt) {
 
 void GuiDemoScene::PrintBounds() {
   if (!_dialog) return;
-  _dialog->ForEachChild([this](const std::shared_ptr<AWidget>& child) {
-    if (child->GetId().empty()) return;
-    const core::rect bounds = child->GetBounds();
-    const core::int_rect rounded(GuiDemoRound(bounds.left), GuiDemoRound(bounds.top), GuiDemoRound(bounds.right),
-                                 GuiDemoRound(bounds.bottom));
-    const auto printed = _printed.find(child->GetId());
-    if (printed != _printed.end() && printed->second == rounded) return;
-    _printed[child->GetId()] = rounded;
-    _out << "bounds id=" << child->GetId() << " " << rounded.left << " " << rounded.top << " " << rounded.right << " "
-         << rounded.bottom << std::endl;
-  });
+  PrintBoundsOf(*_dialog);
+  _dialog->ForEachChild([this](const std::shared_ptr<AWidget>& child) { PrintBoundsOf(*child); });
+}
+
+void GuiDemoScene::PrintBoundsOf(AWidget& widget) {
+  if (widget.GetId().empty()) return;
+  const core::rect bounds = widget.GetBounds();
+  const core::int_rect rounded(GuiDemoRound(bounds.left), GuiDemoRound(bounds.top), GuiDemoRound(bounds.right),
+                               GuiDemoRound(bounds.bottom));
+  const auto printed = _printed.find(widget.GetId());
+  if (printed != _printed.end() && printed->second == rounded) return;
+  _printed[widget.GetId()] = rounded;
+  _out << "bounds id=" << widget.GetId() << " " << rounded.left << " " << rounded.top << " " << rounded.right << " "
+       << rounded.bottom << std::endl;
 }
 
 void GuiDemoScene::OnDialogClick(CGuiDialog* dialog) {

@@ -53,8 +53,10 @@ protected:
 
 private:
   void Echo(const char* event, AWidget* control, int button = -1);
-  // Prints the lines of the widgets whose bounds changed since they were last printed.
+  // Prints the lines of the dialog and its controls whose bounds changed since they were
+  // last printed.
   void PrintBounds();
+  void PrintBoundsOf(AWidget& widget);
 
   std::string _layout;
   std::string _dialog_name;
