@@ -4,7 +4,8 @@
 # reproducer of a crash, hang, leak or out-of-memory. Exit status 1 when any target
 # found one.
 #   scripts/fuzz.sh <build-fuzz> <seconds> [target...]    (no target: every target)
-# FUZZ_JOBS targets run at once (default 4). Each keeps a growing corpus under
+# FUZZ_JOBS targets run at once (default 4); FUZZ_RUNS, when set, also ends each target
+# after that many executions. Each keeps a growing corpus under
 # <build>/fuzz/corpus/<target>/ beside its seeds (<build>/fuzz/seeds/<target>/);
 # findings go to <build>/findings/<target>/ and each run's output to <build>/fuzz/logs/.
 set -uo pipefail
@@ -38,12 +39,13 @@ run_one() {
     return
   fi
   mkdir -p "$corpus" "$findings"
-  local dict=()
+  local dict=() runs=()
+  [ -n "${FUZZ_RUNS:-}" ] && runs=(-runs="$FUZZ_RUNS")
   [ -f "$dicts/$target.dict" ] && dict=(-dict="$dicts/$target.dict")
   # Leaks are findings too; the harnesses free what they make.
   ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1 \
     "$bin" "$corpus" "$seeds" -max_total_time="$seconds" -max_len="$(max_len "$target")" \
-    -rss_limit_mb=2048 -timeout=5 -print_final_stats=1 -artifact_prefix="$findings/" "${dict[@]}" \
+    -rss_limit_mb=2048 -timeout=5 -print_final_stats=1 -artifact_prefix="$findings/" "${dict[@]}" "${runs[@]}" \
     >"$log" 2>&1
   echo "exit=$?" >>"$log"
 }
