@@ -42,8 +42,10 @@ run_one() {
   local dict=() runs=()
   [ -n "${FUZZ_RUNS:-}" ] && runs=(-runs="$FUZZ_RUNS")
   [ -f "$dicts/$target.dict" ] && dict=(-dict="$dicts/$target.dict")
-  # Leaks are findings too; the harnesses free what they make.
+  # Leaks are findings too; the harnesses free what they make, and the suppressions name
+  # the few that system libraries keep.
   ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    LSAN_OPTIONS=suppressions="$here/../fuzz/lsan.supp" \
     "$bin" "$corpus" "$seeds" -max_total_time="$seconds" -max_len="$(max_len "$target")" \
     -rss_limit_mb=2048 -timeout=5 -print_final_stats=1 -artifact_prefix="$findings/" "${dict[@]}" "${runs[@]}" \
     >"$log" 2>&1
