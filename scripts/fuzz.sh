@@ -81,6 +81,9 @@ for target in "${targets[@]}"; do
     verdict="no crash"
   else
     verdict="FAILED (exit $status): reproducer ${reproducer:-none written}, log $log"
+    summary=$(grep -m1 -E '^SUMMARY: ' "$log")
+    [ -n "$summary" ] && verdict="$verdict
+    $summary"
     failed=1
   fi
   printf '%-22s %12s runs %8s/s  %-20s %s\n' "$target:" "${runs:-?}" "${speed:-?}" "${cov:-cov: ?}" "$verdict"
