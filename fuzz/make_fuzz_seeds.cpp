@@ -85,6 +85,7 @@ void AddXml(SeedWriter& seeds, const fs::path& data) {
   seeds.Add("fuzz_xml", "resources.xml", std::string(zant::test::kResourcesXml));
   seeds.Add("fuzz_xml", "merged.xml", merged);
   seeds.AddFiles("fuzz_xml", data / "Settings", {".xml"});
+  seeds.AddFiles("fuzz_level", data / "Settings" / "Scenes" / "Game" / "Levels", {".xml"});
   seeds.Add("fuzz_resource_scripts", "every_cache.xml", std::string(zant::test::ResourceScriptSeed()));
   for (const char* script : {"graphics.xml", "cursors.xml", "particles.xml"})
     seeds.AddFile("fuzz_resource_scripts", data / "Settings" / script, std::string("data_") + script);

@@ -17,7 +17,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 dicts="$here/../fuzz/dicts"
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(fuzz_pak fuzz_xml fuzz_resource_scripts fuzz_image fuzz_audio fuzz_video fuzz_particles
+  targets=(fuzz_pak fuzz_xml fuzz_resource_scripts fuzz_image fuzz_audio fuzz_video fuzz_particles fuzz_level
            fuzz_user_dirs fuzz_mountinfo)
 fi
 
@@ -26,7 +26,7 @@ fi
 max_len() {
   case $1 in
     fuzz_user_dirs|fuzz_mountinfo) echo 4096 ;;
-    fuzz_xml|fuzz_resource_scripts|fuzz_particles) echo 32768 ;;
+    fuzz_xml|fuzz_resource_scripts|fuzz_particles|fuzz_level) echo 32768 ;;
     *) echo 65536 ;;
   esac
 }
