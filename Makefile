@@ -64,7 +64,7 @@ $(FUZZ_DIR)/build.ninja:
 
 fuzz-build:
 	@bash scripts/install-deps.sh --stamp $(FUZZ_DIR)/.deps-stamp --fuzz
-	@$(MAKE) --no-print-directory $(FUZZ_DIR)/build.ninja
+	@test -f $(FUZZ_DIR)/build.ninja || $(MAKE) --no-print-directory $(FUZZ_DIR)/build.ninja
 	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target zant_fuzz_targets
 
 # Every target for FUZZ_SECONDS each; one line per target, findings in $(FUZZ_DIR)/findings/.
@@ -74,7 +74,7 @@ fuzz: fuzz-build
 # The short run of every target (15 s each from its seeds), where clang is present.
 test-fuzz:
 	@if command -v clang++ >/dev/null 2>&1; then \
-	  $(MAKE) --no-print-directory $(FUZZ_DIR)/build.ninja && \
+	  { test -f $(FUZZ_DIR)/build.ninja || $(MAKE) --no-print-directory $(FUZZ_DIR)/build.ninja; } && \
 	  cmake --build $(FUZZ_DIR) -j $(JOBS) --target zant_fuzz_targets && \
 	  ctest --test-dir $(FUZZ_DIR) -L '^fuzz$$' --no-tests=error --output-on-failure -j $(JOBS); \
 	else echo "test-fuzz: no clang here, the fuzz smoke run is skipped"; fi
