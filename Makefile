@@ -4,6 +4,8 @@
 # list) and CMake's configure (Ninja re-runs CMake itself when a CMake file changed).
 BUILD_DIR  ?= build
 ASAN_DIR   ?= build-asan
+FUZZ_DIR   ?= build-fuzz
+FUZZ_SECONDS ?= 300
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 DEPS_STAMP := $(BUILD_DIR)/.deps-stamp
@@ -12,7 +14,7 @@ DEPS_STAMP := $(BUILD_DIR)/.deps-stamp
 BUILD_OR_RECHECK = cmake --build $(1) -j $(JOBS) $(2) || \
 	{ bash scripts/install-deps.sh --stamp $(DEPS_STAMP) --recheck && cmake --build $(1) -j $(JOBS) $(2); }
 
-.PHONY: all deps configure build run test test-unit test-asan bench format clean
+.PHONY: all deps configure build run test test-unit test-asan test-fuzz fuzz fuzz-build bench format clean
 
 all: build
 
@@ -39,10 +41,12 @@ run: build
 
 # Every test: unit suites, real GL pixel tests (under a private Xvfb) and the
 # whole-program screenshot tests; then the core and parser suites once more under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# AddressSanitizer and UndefinedBehaviorSanitizer, and, where clang is present, a short
+# run of every fuzz target.
 test: build
 	@bash scripts/run-tests.sh $(BUILD_DIR) $(JOBS)
 	@$(MAKE) --no-print-directory test-asan
+	@$(MAKE) --no-print-directory test-fuzz
 
 test-unit: build
 	@ctest --test-dir $(BUILD_DIR) -L '^unit$$' --no-tests=error --output-on-failure -j $(JOBS)
@@ -52,6 +56,29 @@ test-asan: deps $(ASAN_DIR)/build.ninja
 	@ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir $(ASAN_DIR) -L '^unit$$' --no-tests=error --output-on-failure -j $(JOBS)
 
+# The libFuzzer targets: built with clang (installed when missing) into $(FUZZ_DIR),
+# apart from every other build.
+$(FUZZ_DIR)/build.ninja:
+	@cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZANT_FUZZ=ON -DZANT_WERROR=OFF \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ $(CMAKE_ARGS) >/dev/null
+
+fuzz-build:
+	@bash scripts/install-deps.sh --stamp $(FUZZ_DIR)/.deps-stamp --fuzz
+	@test -f $(FUZZ_DIR)/build.ninja || $(MAKE) --no-print-directory $(FUZZ_DIR)/build.ninja
+	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target zant_fuzz_targets
+
+# Every target for FUZZ_SECONDS each; one line per target, findings in $(FUZZ_DIR)/findings/.
+fuzz: fuzz-build
+	@bash scripts/fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
+
+# The short run of every target (15 s each from its seeds), where clang is present.
+test-fuzz:
+	@if command -v clang++ >/dev/null 2>&1; then \
+	  { test -f $(FUZZ_DIR)/build.ninja || $(MAKE) --no-print-directory $(FUZZ_DIR)/build.ninja; } && \
+	  cmake --build $(FUZZ_DIR) -j $(JOBS) --target zant_fuzz_targets && \
+	  ctest --test-dir $(FUZZ_DIR) -L '^fuzz$$' --no-tests=error --output-on-failure -j $(JOBS); \
+	else echo "test-fuzz: no clang here, the fuzz smoke run is skipped"; fi
+
 bench: build
 	@ctest --test-dir $(BUILD_DIR) -L '^bench$$' --no-tests=error --verbose
 
@@ -60,4 +87,4 @@ format: deps
 	@bash scripts/check-format.sh --fix
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR)

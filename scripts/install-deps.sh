@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the game and the tests need.
 # Idempotent: apt-get runs only when something is missing.
-# Usage: install-deps.sh [--stamp FILE] [--recheck]
+# Usage: install-deps.sh [--stamp FILE] [--recheck] [--fuzz]
 #   --stamp FILE  skip the check while FILE holds this package list's key; write it
 #                 after a check that found (or installed) everything
 #   --recheck     check even when the stamp matches; exit 1 when nothing was missing,
 #                 so a failed build that a missing package did not cause stays failed
+#   --fuzz        also the fuzz build's compiler: clang with its libFuzzer runtime
 set -euo pipefail
 
 packages=(
@@ -27,7 +28,8 @@ while [ $# -gt 0 ]; do
   case $1 in
     --stamp) stamp=$2; shift 2 ;;
     --recheck) recheck=1; shift ;;
-    *) echo "usage: $0 [--stamp FILE] [--recheck]" >&2; exit 2 ;;
+    --fuzz) packages+=(clang libclang-rt-dev); shift ;;
+    *) echo "usage: $0 [--stamp FILE] [--recheck] [--fuzz]" >&2; exit 2 ;;
   esac
 done
 

@@ -25,6 +25,7 @@
 #include "scenes/game/depots/level_text.h"
 #include "support/DebugCapture.h"
 #include "support/GameDepotFixture.h"
+#include "LevelTextHarness.h"
 #include "tests/platform/os/fuzz/ByteMutator.h"
 
 namespace {
@@ -202,29 +203,7 @@ protected:
   }
 
   // A level text the check accepts loads, answers and writes back to itself.
-  void RunLevel(const std::string& text, const std::string& what) {
-    std::string reason;
-    const xml_file_ptr document = ParseLevelText(text, reason);
-    if (!document) return;
-    const CXmlNode level = document->GetNode("Level");
-    if (!CheckLevelDocument(level, reason)) return;
-    ASSERT_NO_THROW(CreateLevelDepot(level)) << what;
-    CLevelDepot& depot = *GetLevelDepot();
-    for (unsigned i = 0; i <= depot._cell_count; ++i) {
-      const zant::core::vec2 center = depot.GetCellCenter(i);
-      // Far from the origin floats lose the cell, but an answer is always a cell or -1.
-      const int at = depot.GetCellAt(center.x, center.y);
-      ASSERT_TRUE(at == -1 || (at >= 0 && static_cast<unsigned>(at) < depot._cell_count)) << what;
-      depot.GetCellPlacement(i);
-      depot.GetPuzzle(i);
-    }
-    DestroyLevelDepot();
-    LevelData first, second;
-    ReadLevelData(level, first);
-    const std::string written = WriteLevelText(first);
-    ASSERT_TRUE(ReadLevelData(test::XmlRoot(written), second)) << what;
-    ASSERT_EQ(WriteLevelText(second), written) << what;
-  }
+  void RunLevel(const std::string& text, const std::string& what) { ASSERT_EQ("", test::RunLevelText(text)) << what; }
 
   core::failure_handler previous;
   test::DebugCapture quiet;

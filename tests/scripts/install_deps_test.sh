@@ -59,5 +59,11 @@ rm -f "$stamp"
 run "mold" --stamp "$stamp"
 grep -q "apt-get install .*mold" <<<"$calls" || fail "without a stamp a missing package was not installed: $calls"
 
+# The fuzz build's compiler comes only when asked for, under a stamp of its own list.
+run "clang libclang-rt-dev" --stamp "$stamp"
+grep -q "clang" <<<"$calls" && fail "clang was installed without --fuzz: $calls"
+run "clang libclang-rt-dev" --stamp "$work/build-fuzz/.deps-stamp" --fuzz
+grep -q "apt-get install .* clang libclang-rt-dev\$" <<<"$calls" || fail "--fuzz did not install clang: $calls"
+
 [ "$failures" -eq 0 ] || exit 1
 echo "install-deps: every case behaved"

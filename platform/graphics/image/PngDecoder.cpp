@@ -21,9 +21,27 @@ public:
   png_image image;
 };
 
+// libpng reads each chunk before the image data whole, into a buffer of the length the
+// chunk claims, and only then finds the data too short: a claim of up to 2 GiB would be
+// allocated and cleared for a file of a few bytes. A claim beyond the bytes that are
+// left fails in libpng anyway; here it fails before anything is allocated.
+bool ChunksBeforeImageDataFit(const uint8_t* data, size_t size) {
+  constexpr size_t kSignature = 8, kHeader = 8, kCrc = 4;
+  for (size_t at = kSignature; at + kHeader <= size;) {
+    if (std::memcmp(data + at + 4, "IDAT", 4) == 0) return true;  // read in pieces, as it is inflated
+    const size_t length = (size_t{data[at]} << 24) | (size_t{data[at + 1]} << 16) | (size_t{data[at + 2]} << 8) |
+                          size_t{data[at + 3]};
+    const size_t left = size - at - kHeader;
+    if (length > left || left - length < kCrc) return false;
+    at += kHeader + length + kCrc;
+  }
+  return true;  // what is left is libpng's to judge
+}
+
 }  // namespace
 
 ImageResult ReadPngSize(const uint8_t* data, size_t size, int* width, int* height) {
+  if (!ChunksBeforeImageDataFit(data, size)) return ImageResult::Corrupt;
   PngImage png;
   if (!png_image_begin_read_from_memory(&png.image, data, size)) return ImageResult::Corrupt;
   // PNG sides are at most 2^31 - 1, so they fit an int.
@@ -33,6 +51,7 @@ ImageResult ReadPngSize(const uint8_t* data, size_t size, int* width, int* heigh
 }
 
 ImageResult DecodePngInto(const uint8_t* data, size_t size, const ImageInfo& info, uint8_t* pixels, size_t pitch) {
+  if (!ChunksBeforeImageDataFit(data, size)) return ImageResult::Corrupt;
   PngImage png;
   if (!png_image_begin_read_from_memory(&png.image, data, size)) return ImageResult::Corrupt;
   if (static_cast<int>(png.image.width) != info.image_width || static_cast<int>(png.image.height) != info.image_height)

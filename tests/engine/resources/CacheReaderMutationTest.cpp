@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CacheFixture.h"
+#include "ResourceScriptHarness.h"
 #include "resources/caches/impl/CFontCache.h"
 #include "resources/caches/impl/CLocaleCache.h"
 #include "resources/caches/impl/CRenderStateCache.h"
@@ -18,35 +19,6 @@ namespace zant::test {
 namespace {
 
 using namespace resources_impl;
-
-constexpr const char* kCorpus = R"(<ResourceScript default_locale="en">
-  <Include file="more.xml"/>
-  <RenderState alias="rs"/>
-  <Texture alias="sheet" file="sheet.png" mipmap="1" gray="0">
-    <Sprite alias="grouped" rect="0 0 16 16" zorder="0.25"/>
-  </Texture>
-  <Sprite alias="grid" texture="sheet" rect="0 0 8 8" render_mode="rs" hot_spot="1 1" color="0xFFFFFFFF"
-          zorder="0.5" h_flip="1" v_flip="0" bound="2 0 0 8 8" ani_mode="LOOP|AUTOSTART" loops="2"
-          start_frame="1" fps="10" ticks_per_frame="3" frames="4" frames_in_row="2"/>
-  <Sprite alias="framed" texture="sheet.png" rect="0 0 8 8" fps="5">
-    <Frame rect="0 0 8 8" offset="1 1" ticks="2"/>
-    <Frame rect="8 0 8 8"/>
-  </Sprite>
-  <Font alias="font" texture="sheet" tracking="1" spacing="0" unknown_letter="63">
-    <Line y_top="0" y_bottom="8" x_right="31">
-      <Letter ascii="65" pos_x="0"/><Letter char="?" pos_x="8"/><Letter pos_x="16"/><Letter ascii="0x430" pos_x="24"/>
-    </Line>
-  </Font>
-  <Locale alias="en">
-    <Fonts><Font alias="font" index="0"/></Fonts>
-    <Styles>
-      <Default font="0" height="12" color="FFFFFFFF" z_order="0.5" tracking="0" spacing="1" h_align="LEFT"
-               v_align="TOP" shadow="0" shadow_color="FF000000" shadow_offset="1 1" render_state="rs"/>
-      <Style alias="fps" font="0" height="10" color="FF00FF00" h_align="center" render_state="rs"/>
-    </Styles>
-    <Strings><Default>default</Default><String alias="hello" offset="1 2">Hello</String></Strings>
-  </Locale>
-</ResourceScript>)";
 
 constexpr const char* kMore = R"(<ResourceScript><Sprite alias="more" texture="sheet" rect="0 0 4 4"/></ResourceScript>)";
 
@@ -93,41 +65,13 @@ protected:
   // sizes found must stay within what the text itself can describe.
   void LoadAndLookUp(const std::string& text) {
     xml.Clear();
-    AddFile("main.xml", text);
-    Caches caches(xml);
-    caches.Load("main.xml");
-    caches.textures.Precache(nullptr);
-    caches.sprites.Precache(nullptr);
-    caches.fonts.Precache(nullptr);
-    caches.render_states.GetRenderState("rs");
-    caches.textures.GetTexture("sheet", 0);
-    for (const char* alias : {"grouped", "grid", "framed", "more", "w"}) {
-      const SpriteDesc& desc = caches.sprites.GetSprite(alias);
-      EXPECT_LE(desc.frames.size(), std::max<size_t>(text.size(), 4096u)) << alias;
-      EXPECT_LE(desc.bound.size(), text.size()) << alias;
-    }
-    const FontData& font = caches.fonts.GetFont("font");
-    EXPECT_LE(font.extra.size(), text.size());
-    for (const locale_ptr& locale : {caches.locales.GetLocale("en"), caches.locales.GetDefaultLocale()}) {
-      if (!locale) continue;
-      EXPECT_LE(locale->fonts.size(), 256u);
-      locale->GetFont(0);
-      locale->GetFont(-1);
-      locale->GetStyle("fps");
-      locale->GetString("hello");
-      locale->GetStringOffset("missing");
-    }
-    caches.sprites.PurgeUnusedTextures();
-    caches.textures.PurgeUnused();
-    caches.textures.LogState(0);
-    EXPECT_TRUE(caches.textures.UnloadScript("main.xml"));
-    caches.sprites.Clear();
-    caches.locales.Clear();
+    AddFile(kResourceScriptName, text);
+    EXPECT_EQ("", LoadScriptIntoEveryCache(xml, text.size()));
   }
 };
 
 TEST_F(CacheReaderMutationTest, EveryAttributeReplacedInTurn) {
-  const std::string corpus = kCorpus;
+  const std::string corpus = ResourceScriptSeed();
   const std::regex attribute(R"re((\w+)="([^"]*)")re");
   int cases = 0;
   for (auto it = std::sregex_iterator(corpus.begin(), corpus.end(), attribute); it != std::sregex_iterator(); ++it) {
@@ -147,7 +91,7 @@ TEST_F(CacheReaderMutationTest, EveryAttributeReplacedInTurn) {
 
 TEST_F(CacheReaderMutationTest, ElementTextReplacedInTurn) {
   for (const std::string& value : Replacements()) {
-    std::string mutant = kCorpus;
+    std::string mutant = ResourceScriptSeed();
     mutant.replace(mutant.find(">Hello<") + 1, 5, value);
     mutant.replace(mutant.find(">default<") + 1, 7, value);
     LoadAndLookUp(mutant);

@@ -29,7 +29,13 @@ void Exercise(CXmlFile& file) {
         (void)node.GetAttribute("id");
       }
     }
-    dialog.RemoveNodes("//Control[@tag='zolv']");
+  }
+  // A removal can take a dialog nested in what it removes, so each one asks for the
+  // dialogs again instead of keeping handles that may no longer have an element.
+  for (unsigned i = 0;; ++i) {
+    const CXmlNodeList current = file.GetNodes("//Dialog");
+    if (i >= current.GetCount()) break;
+    current.GetNode(i).RemoveNodes("//Control[@tag='zolv']");
   }
 }
 

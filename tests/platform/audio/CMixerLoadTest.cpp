@@ -5,6 +5,7 @@
 #include <random>
 
 #include "MixerTestBase.h"
+#include "tests/platform/audio/AudioMutationHarness.h"
 #include "support/TempFolder.h"
 
 namespace zant::test {
@@ -192,19 +193,7 @@ TEST_F(OggTest, ADecodeErrorWhileMixingIsToldOnceOnTheMainThread) {
 // Damaged copies of every kind of file, loaded each way and mixed briefly: under the
 // sanitizers this shows that no decoder reads outside its buffer.
 void LoadEveryWayAndMix(IPlatformAudio* audio, const Bytes& bytes, std::vector<float>* out) {
-  const AudioHandle sample = audio->SampleLoad(bytes.data(), bytes.size(), 2);
-  if (sample != 0) {
-    const AudioHandle channel = audio->SampleGetChannel(sample, false);
-    audio->ChannelPlay(channel, true);
-  }
-  const AudioHandle stream = audio->StreamCreateMemory(bytes.data(), bytes.size());
-  if (stream != 0) audio->ChannelPlay(stream, true);
-  const AudioHandle module = audio->ModuleLoad(bytes.data(), bytes.size());
-  if (module != 0) audio->ChannelPlay(module, true);
-  for (int i = 0; i < 5; ++i) audio->Mix(out->data(), static_cast<uint32_t>(out->size() / 2));
-  if (sample != 0) audio->SampleFree(sample);
-  if (stream != 0) audio->StreamFree(stream);
-  if (module != 0) audio->ModuleFree(module);
+  test::LoadEveryWayAndMix(audio, bytes.data(), bytes.size(), out);
 }
 
 TEST_F(MixerTest, TruncatedAndFlippedFilesNeverReadOutOfBounds) {

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "VideoClips.h"
+#include "VideoMutationHarness.h"
 #include "objects/COggTheoraReader.h"
 #include "objects/CYuvConverter.h"
 
@@ -176,21 +177,6 @@ TEST_F(OggTheoraReader, AHugePictureClaimOpensWithoutMakingItsFrames) {
   EXPECT_EQ(1048560, reader.GetPictureHeight());
 }
 
-// Reads what it can: a damaged file opens or not, then gives pictures until it ends or
-// fails, and never reads outside its buffers (the sanitizers watch).
-int Survive(const std::string& path) {
-  COggTheoraReader reader;
-  if (!reader.Open(path)) return -1;
-  int pictures = 0;
-  while (pictures < 20 && reader.NextPicture() == Step::Picture) {
-    const YuvPicture& picture = reader.GetPicture();
-    std::vector<uint32_t> texture(static_cast<size_t>(picture.width) * picture.height);
-    CYuvConverter::Convert(picture, texture.data(), picture.width);
-    ++pictures;
-  }
-  return pictures;
-}
-
 TEST_F(OggTheoraReader, SurvivesClipsTruncatedAnywhere) {
   TestVideoDesc desc = ClipOf(33, 17, {{kRed, kBlue}, {kGreen, kWhite}, {kBlack, kYellow}, {kWhite, kRed}});
   desc.dummy_stream_first = true;
@@ -199,12 +185,12 @@ TEST_F(OggTheoraReader, SurvivesClipsTruncatedAnywhere) {
   int opened = 0;
   for (size_t length = 0; length < whole.size(); length += length < 300 ? 1 : 13) {
     const std::vector<uint8_t> part(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length));
-    const int pictures = Survive(Write("cut.ogv", part));
+    const int pictures = ReadClipPictures(Write("cut.ogv", part));
     ASSERT_LE(pictures, 4) << "cut at " << length;
     if (pictures >= 0) ++opened;
   }
   EXPECT_GT(opened, 0);
-  EXPECT_EQ(4, Survive(Write("whole.ogv", whole)));
+  EXPECT_EQ(4, ReadClipPictures(Write("whole.ogv", whole)));
 }
 
 TEST_F(OggTheoraReader, SurvivesFlippedBytes) {
@@ -218,7 +204,7 @@ TEST_F(OggTheoraReader, SurvivesFlippedBytes) {
     for (int i = 0; i < flips; ++i) bytes[random() % bytes.size()] ^= static_cast<uint8_t>(1u << (random() % 8));
     // Most rounds keep the page checksums right, so the damage reaches the Theora decoder.
     if (round % 4 != 0) tools::FixPageChecksums(bytes);
-    Survive(Write("flipped.ogv", bytes));
+    ReadClipPictures(Write("flipped.ogv", bytes));
   }
 }
 

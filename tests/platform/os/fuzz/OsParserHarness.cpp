@@ -44,4 +44,30 @@ bool CheckMountInfoInput(const uint8_t* data, size_t size) {
   return held;
 }
 
+namespace {
+
+const char kUserDirsSeed[] =
+    "# This file is written by xdg-user-dirs-update\n"
+    "# If you want to change or add directories, just edit the line you're\n"
+    "# interested in. All local changes will be retained on the next run.\n"
+    "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+    "XDG_DOWNLOAD_DIR=\"$HOME/Downloads\"\n"
+    "XDG_DOCUMENTS_DIR=\"$HOME/My \\\"Docs\\\"\"\n"
+    "XDG_MUSIC_DIR='/srv/music'\n"
+    "XDG_PICTURES_DIR=/home/player/Pictures  # trailing comment\n"
+    "XDG_VIDEOS_DIR=\"$HOME\"\r\n";
+
+const char kMountInfoSeed[] =
+    "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
+    "23 22 0:21 / /proc rw,nosuid,nodev,noexec,relatime shared:12 - proc proc rw\n"
+    "24 22 0:22 / /run rw,nosuid,nodev shared:2 - tmpfs tmpfs rw,mode=755\n"
+    "61 24 8:33 / /run/media/player/USB\\040STICK rw,nosuid,nodev shared:40 - vfat /dev/sdc1 rw\n"
+    "62 22 8:17 / /media/player/back\\134up rw shared:41 - ext4 /dev/sdb1 rw\n"
+    "63 22 8:18 /sub /home rw shared:42 - ext4 /dev/sdb2 rw\n";
+
+}  // namespace
+
+const char* UserDirsSeed() { return kUserDirsSeed; }
+const char* MountInfoSeed() { return kMountInfoSeed; }
+
 }  // namespace zant::test

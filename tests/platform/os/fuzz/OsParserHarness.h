@@ -12,4 +12,8 @@ namespace zant::test {
 bool CheckUserDirsInput(const uint8_t* data, size_t size);
 bool CheckMountInfoInput(const uint8_t* data, size_t size);
 
+// Typical files of each kind, with the quoting, escapes and comments the parsers handle.
+const char* UserDirsSeed();
+const char* MountInfoSeed();
+
 }  // namespace zant::test

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <png.h>
+#include <sys/resource.h>
 
 #include <map>
 #include <string>
@@ -29,6 +30,18 @@ bool Check(const std::string& bytes) {
 ImageResult Decode(const std::string& bytes) {
   DecodedImage image;
   return DecodeImage(bytes.data(), bytes.size(), DecodeOptions(), &image);
+}
+
+// The process's peak resident size so far, in KiB.
+long PeakResidentKb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+std::string BigEndian32(uint32_t value) {
+  return {static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8),
+          static_cast<char>(value)};
 }
 
 class ImageMutationTest : public ::testing::Test {
@@ -67,6 +80,36 @@ TEST_F(ImageMutationTest, HeaderSizesOfZeroAndMaximum) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Decode(c.bytes), c.expected);
     EXPECT_TRUE(Check(c.bytes));
+  }
+}
+
+// A chunk before the image data whose length reaches past the file is refused before
+// libpng allocates and clears what the length claims; one that fits still decodes.
+TEST_F(ImageMutationTest, ChunkLengthsPastTheEndAreRefusedWithoutAllocating) {
+  const size_t after_header = 8 + 8 + 13 + 4;  // signature, IHDR
+  const std::string text = std::string("Title\0seed", 10);
+  // The bytes from the claimed chunk's data to the end of the file.
+  const size_t left = text.size() + 4 + (png.size() - after_header);
+  struct Case {
+    const char* name;
+    uint32_t claim;
+    ImageResult expected;
+  };
+  const Case cases[] = {
+      {"its own length", static_cast<uint32_t>(text.size()), ImageResult::Ok},
+      {"as the fuzzer found it", 0x29000049u, ImageResult::Corrupt},
+      {"PNG's largest length", 0x7FFFFFFFu, ImageResult::Corrupt},
+      {"the file's rest, leaving no checksum", static_cast<uint32_t>(left - 3), ImageResult::Corrupt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string bytes = png.substr(0, after_header) + BigEndian32(c.claim) + "tEXt" + text + "CRC!" +
+                        png.substr(after_header);
+    RepairPngChecksums(&bytes);
+    const long peak_before = PeakResidentKb();
+    EXPECT_EQ(Decode(bytes), c.expected);
+    EXPECT_TRUE(Check(bytes));
+    EXPECT_LT(PeakResidentKb() - peak_before, 64 * 1024);
   }
 }
 

@@ -1,0 +1,12 @@
+// The user-dirs.dirs text of the desktop's user folders.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "tests/platform/os/fuzz/OsParserHarness.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // A broken promise is a finding like a crash: abort so libFuzzer keeps the input.
+  if (!(zant::test::CheckUserDirsInput(data, size))) std::abort();
+  return 0;
+}
