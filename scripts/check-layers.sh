@@ -12,14 +12,15 @@
 #      headers (Engine.h, EngineDesc.h)  header never includes an engine/src one
 # An area's engine/src folder is private: another area includes it only where it is
 # written below (kernel builds on os's services; systems on the resource caches, which
-# read GUI kinds with utils' parsers).
+# read GUI kinds with utils' parsers; gui's controls read their inline kinds with the same
+# parsers).
 set -euo pipefail
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 cd "$root"
 
 declare -A rank=([core]=0 [platform]=1 [os]=1 [kernel]=1 [xml]=2 [utils]=3 [resources]=3 [objects]=3
                  [systems]=3 [gui]=3 [engine]=3)
-declare -A private_allowed=([kernel]=" os " [systems]=" resources utils " [resources]=" utils ")
+declare -A private_allowed=([kernel]=" os " [systems]=" resources utils " [resources]=" utils " [gui]=" utils ")
 
 # The area a path under engine/inc or engine/src names (the start-up headers at the top),
 # into the variable area.
