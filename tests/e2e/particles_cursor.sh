@@ -159,3 +159,20 @@ fi
 kill -TERM "$demo_pid"
 wait_demo 10
 [ "$demo_status" = 0 ] || fail "SIGTERM ended the demo with status $demo_status"
+
+# Escape ends it, from the held frame as from the running ones.
+"$demo" --frames 30 --hold >"$dir/escape.txt" 2>&1 &
+demo_pid=$!
+for _ in $(seq 300); do
+  grep -q '^holding$' "$dir/escape.txt" 2>/dev/null && break
+  kill -0 "$demo_pid" 2>/dev/null || fail "the Escape run ended before holding its last frame"
+  sleep 0.1
+done
+wid=$(find_window)
+[ -n "$wid" ] || fail "no window for the Escape run within 30 s"
+xdotool windowfocus --sync "$wid" 2>/dev/null || true
+# The keyboard is polled once a frame: the key stays down until the demo has ended.
+xdotool keydown Escape
+wait_demo 5
+xdotool keyup Escape
+[ "$demo_status" = 0 ] || fail "Escape ended the demo with status $demo_status"
