@@ -20,6 +20,7 @@
 #include <string>
 #include <thread>
 
+#include "CallerPath.h"
 #include "Engine.h"
 #include "FrameDemo.h"
 #include "ParticleSlices.h"
@@ -210,6 +211,7 @@ int main(int argc, char** argv) {
     std::cerr << "usage: particles_demo [--frames N] [--hold] [--screenshot FILE.png]\n";
     return 2;
   }
+  options.screenshot = zant::tools::FromCallerFolder(options.screenshot);
   int status = 1;
   try {
     InitEngine(DemoDesc());
