@@ -6,7 +6,7 @@
 
 #include "support/DebugCapture.h"
 #include "support/RecordingLog.h"
-#include "tests/engine/objects/tiny_xml/XmlMutationHarness.h"
+#include "tests/engine/xml/XmlMutationHarness.h"
 
 namespace {
 

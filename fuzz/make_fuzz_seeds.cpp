@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "TestVideo.h"
-#include "tests/engine/objects/tiny_xml/XmlFixtures.h"
+#include "tests/engine/xml/XmlFixtures.h"
 #include "tests/engine/resources/ResourceScriptHarness.h"
 #include "tests/platform/audio/AudioFixtures.h"
 #include "tests/platform/graphics/image/ImageFixtures.h"

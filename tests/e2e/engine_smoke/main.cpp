@@ -12,8 +12,8 @@
 #include <string>
 
 #include "Engine.h"
+#include "EngineRun.h"
 #include "SmokeApp.h"
-#include "core/crush_exception.h"
 #include "kernel/SafeLog.h"
 #include "kernel/kernel.h"
 #include "systems/ILoop.h"
@@ -92,11 +92,6 @@ EngineDesc SmokeDesc(const SmokeOptions& options) {
   return desc;
 }
 
-void LogFailure(const char* what) {
-  log::Error("engine smoke: %s", what);
-  std::cerr << "engine_smoke: " << what << "\n";
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -111,28 +106,8 @@ int main(int argc, char** argv) {
   }
   // The handlers write while the log lives and then shut the engine down; no box blocks.
   setenv("ZANT_NO_MESSAGE_BOX", "1", 0);
-  int status = 0;
-  try {
-    InitEngine(SmokeDesc(options));
+  return tools::RunOnEngine(SmokeDesc(options), "engine_smoke", [&options] {
     demo::SmokeApp app(options.frames, options.warn_at, std::cout);
-    const int result = engine::loop->Run(&app);
-    status = result == 3 ? 1 : 0;
-  } catch (const core::crush_exception& e) {
-    LogFailure(e.what());
-    status = 1;
-  } catch (const std::exception& e) {
-    LogFailure(e.what());
-    status = 1;
-  } catch (...) {
-    LogFailure("unknown exception");
-    status = 1;
-  }
-  try {
-    ShutdownEngine();
-  } catch (...) {
-    // A second shutdown takes down what the first one left.
-    ShutdownEngine();
-    status = 1;
-  }
-  return status;
+    return engine::loop->Run(&app) == 3 ? 1 : 0;
+  });
 }

@@ -4,6 +4,7 @@
 
 #include "gui/CGuiDialog.h"
 #include "kernel/IKeyboard.h"
+#include "kernel/Keys.h"
 #include "kernel/SafeLog.h"
 #include "kernel/kernel.h"
 #include "resources/IXmlCache.h"
@@ -14,8 +15,6 @@
 namespace zant::demo {
 
 namespace {
-
-constexpr int kGuiDemoEscape = 1;  // set-1 scan code
 
 int GuiDemoRound(float value) { return static_cast<int>(std::lround(value)); }
 
@@ -56,7 +55,7 @@ void GuiDemoScene::DoUnload() {
 }
 
 void GuiDemoScene::ProcessInput(float dt) {
-  if (kernel::keyboard.IsAlive() && kernel::keyboard->IsKeyPressed(kGuiDemoEscape)) Finish(0);
+  if (kernel::keyboard.IsAlive() && kernel::keyboard->IsKeyPressed(keys::kEscape)) Finish(0);
   AScene::ProcessInput(dt);
 }
 

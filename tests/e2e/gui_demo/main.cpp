@@ -18,9 +18,9 @@
 #include <system_error>
 
 #include "Engine.h"
+#include "EngineRun.h"
 #include "FrameDemo.h"
 #include "GuiDemoScene.h"
-#include "core/crush_exception.h"
 #include "kernel/IWindow.h"
 #include "kernel/SafeLog.h"
 #include "kernel/kernel.h"
@@ -113,11 +113,6 @@ private:
   bool _saved = false;
 };
 
-void LogGuiDemoFailure(const char* what) {
-  log::Error("gui_demo: %s", what);
-  std::cerr << "gui_demo: " << what << "\n";
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -130,43 +125,22 @@ int main(int argc, char** argv) {
   std::error_code error;
   const std::filesystem::path program = std::filesystem::canonical("/proc/self/exe", error);
   const std::string data = !options.data.empty() ? options.data : (program.parent_path() / "gui_demo_data").string();
-  // A screenshot path stays where the caller meant it.
-  if (!options.frames.screenshot.empty())
-    options.frames.screenshot = std::filesystem::absolute(options.frames.screenshot, error).string();
   if (chdir(data.c_str()) != 0) {
     std::cerr << "gui_demo: cannot enter " << data << "\n";
     return 2;
   }
   setenv("ZANT_NO_MESSAGE_BOX", "1", 0);
-  int status = 0;
-  try {
-    InitEngine(GuiDemoDesc());
+  return tools::RunOnEngine(GuiDemoDesc(), "gui_demo", [&options] {
     auto scene = std::make_shared<demo::GuiDemoScene>(options.layout, options.dialog, options.echo,
                                                       options.frames.frames, options.frames.hold, std::cout);
     if (!scene->Load()) {
-      LogGuiDemoFailure("the layout could not be loaded");
-      status = 1;
-    } else {
-      scene->OpenNow();
-      ScreenshotRunner runner(*scene, options.frames.screenshot);
-      const int result = engine::loop->Run(&runner);
-      status = result == 3 || runner.Failed() ? 1 : 0;
+      log::Error("gui_demo: the layout could not be loaded");
+      std::cerr << "gui_demo: the layout could not be loaded\n";
+      return 1;
     }
-  } catch (const core::crush_exception& e) {
-    LogGuiDemoFailure(e.what());
-    status = 1;
-  } catch (const std::exception& e) {
-    LogGuiDemoFailure(e.what());
-    status = 1;
-  } catch (...) {
-    LogGuiDemoFailure("unknown exception");
-    status = 1;
-  }
-  try {
-    ShutdownEngine();
-  } catch (...) {
-    ShutdownEngine();
-    status = 1;
-  }
-  return status;
+    scene->OpenNow();
+    ScreenshotRunner runner(*scene, options.frames.screenshot);
+    const int result = engine::loop->Run(&runner);
+    return result == 3 || runner.Failed() ? 1 : 0;
+  });
 }

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "CallerPath.h"
 #include "Screenshot.h"
 #include "kernel/IWindowInternal.h"
 #include "kernel/kernel.h"
@@ -27,10 +28,17 @@ OptionRead ReadFrameDemoOption(int argc, char** argv, int& i, FrameDemoOptions& 
   }
   if (arg == "--screenshot") {
     if (!has_value) return OptionRead::bad;
-    options.screenshot = argv[++i];
+    // Absolute now: the kernel will make the program's folder current.
+    options.screenshot = tools::FromCallerFolder(argv[++i]);
     return OptionRead::taken;
   }
   return OptionRead::other;
+}
+
+bool ReadFrameDemoOptionsOnly(int argc, char** argv, FrameDemoOptions& options) {
+  for (int i = 1; i < argc; ++i)
+    if (ReadFrameDemoOption(argc, argv, i, options) != OptionRead::taken) return false;
+  return true;
 }
 
 bool PumpMessages() {

@@ -20,7 +20,11 @@ enum class OptionRead { taken, bad, other };
 
 // Reads argv[i] when it is --frames N, --hold or --screenshot FILE (i then stands on its
 // last word); other when it is none of them, bad when its value is wrong or missing.
+// The screenshot's path comes back absolute against the caller's folder.
 OptionRead ReadFrameDemoOption(int argc, char** argv, int& i, FrameDemoOptions& options);
+
+// For a demo with no options of its own: false on any other or wrong word.
+bool ReadFrameDemoOptionsOnly(int argc, char** argv, FrameDemoOptions& options);
 
 // Pumps messages; false once the window was asked to close.
 bool PumpMessages();

@@ -119,7 +119,6 @@ int main(int argc, char** argv) {
     options.video = (slash == std::string::npos ? std::string() : program.substr(0, slash + 1)) + "objects_demo.ogv";
   }
   options.video = zant::tools::FromCallerFolder(options.video);
-  options.screenshot = zant::tools::FromCallerFolder(options.screenshot);
   int status = 1;
   try {
     CreateKernel(DemoDesc());

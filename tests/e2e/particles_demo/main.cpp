@@ -20,12 +20,11 @@
 #include <string>
 #include <thread>
 
-#include "CallerPath.h"
 #include "Engine.h"
+#include "EngineRun.h"
 #include "FrameDemo.h"
 #include "ParticleSlices.h"
 #include "ParticlesScene.h"
-#include "core/crush_exception.h"
 #include "kernel/IInputInternal.h"
 #include "kernel/IMouse.h"
 #include "kernel/Keys.h"
@@ -46,12 +45,6 @@ using namespace zant;
 constexpr unsigned kLoadSteps = 8;
 
 using Options = demo::FrameDemoOptions;
-
-bool Parse(int argc, char** argv, Options& options) {
-  for (int i = 1; i < argc; ++i)
-    if (demo::ReadFrameDemoOption(argc, argv, i, options) != demo::OptionRead::taken) return false;
-  return true;
-}
 
 EngineDesc DemoDesc() {
   EngineDesc desc;
@@ -205,18 +198,9 @@ int Run(const Options& options) {
 
 int main(int argc, char** argv) {
   Options options;
-  if (!Parse(argc, argv, options)) {
+  if (!demo::ReadFrameDemoOptionsOnly(argc, argv, options)) {
     std::cerr << "usage: particles_demo [--frames N] [--hold] [--screenshot FILE.png]\n";
     return 2;
   }
-  options.screenshot = zant::tools::FromCallerFolder(options.screenshot);
-  int status = 1;
-  try {
-    InitEngine(DemoDesc());
-    status = Run(options);
-  } catch (const core::crush_exception&) {
-    status = 1;
-  }
-  ShutdownEngine();
-  return status;
+  return tools::RunOnEngine(DemoDesc(), "particles_demo", [&options] { return Run(options); });
 }

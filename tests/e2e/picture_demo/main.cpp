@@ -17,14 +17,15 @@
 #include <thread>
 
 #include "Engine.h"
+#include "EngineRun.h"
 #include "FrameDemo.h"
 #include "PictureScene.h"
-#include "core/crush_exception.h"
 #include "kernel/IGraphics.h"
 #include "kernel/IInputInternal.h"
 #include "kernel/IKeyboard.h"
 #include "kernel/ILog.h"
 #include "kernel/IWindow.h"
+#include "kernel/Keys.h"
 #include "kernel/kernel.h"
 #include "platform/window/IPlatformWindow.h"
 
@@ -32,15 +33,7 @@ namespace {
 
 using namespace zant;
 
-constexpr int kKeyEscape = 1;
-
 using Options = demo::FrameDemoOptions;
-
-bool Parse(int argc, char** argv, Options& options) {
-  for (int i = 1; i < argc; ++i)
-    if (demo::ReadFrameDemoOption(argc, argv, i, options) != demo::OptionRead::taken) return false;
-  return true;
-}
 
 EngineDesc DemoDesc() {
   EngineDesc desc;
@@ -79,7 +72,7 @@ void RunFrame(demo::PictureScene& scene, float dt) {
   kernel::input_internal->EndFrame();
 }
 
-bool EscapePressed() { return kernel::keyboard.IsAlive() && kernel::keyboard->IsKeyPressed(kKeyEscape); }
+bool EscapePressed() { return kernel::keyboard.IsAlive() && kernel::keyboard->IsKeyPressed(keys::kEscape); }
 
 void PrintChecks(const demo::PictureScene& scene) {
   const auto rgb = [](uint32_t c) {
@@ -137,17 +130,9 @@ int Run(const Options& options) {
 
 int main(int argc, char** argv) {
   Options options;
-  if (!Parse(argc, argv, options)) {
+  if (!demo::ReadFrameDemoOptionsOnly(argc, argv, options)) {
     std::cerr << "usage: picture_demo [--frames N] [--hold] [--screenshot FILE.png]\n";
     return 2;
   }
-  int status = 1;
-  try {
-    InitEngine(DemoDesc());
-    status = Run(options);
-  } catch (const core::crush_exception&) {
-    status = 1;
-  }
-  ShutdownEngine();
-  return status;
+  return tools::RunOnEngine(DemoDesc(), "picture_demo", [&options] { return Run(options); });
 }
