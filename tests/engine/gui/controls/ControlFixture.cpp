@@ -1,5 +1,6 @@
 #include "ControlFixture.h"
 
+#include "gui/controls/CGuiCheckBox.h"
 #include "resources/resources.h"
 #include "support/TestImages.h"
 #include "support/XmlText.h"
@@ -9,6 +10,10 @@
 #include "systems/engine.h"
 
 namespace zant::test {
+
+void RecordingControlReceiver::OnCheckChanged(CGuiCheckBox* w) {
+  Note(std::string("check_changed") + (w->IsChecked() ? "1" : "0"), w);
+}
 
 ControlTest::ControlTest() {
   resources::textures.Set({static_cast<ITextureCache*>(&textures), &alive});

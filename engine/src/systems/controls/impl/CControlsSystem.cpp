@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "gui/controls/CGuiButton.h"
+#include "gui/controls/CGuiCheckBox.h"
 #include "gui/controls/CGuiEmitter.h"
 #include "gui/controls/CGuiGlyph.h"
 #include "gui/controls/CGuiImage.h"
@@ -31,6 +32,7 @@ const std::initializer_list<BuiltinControl> kBuiltinControls = {
     {"VIDEO", &GuiControlCreator<CGuiVideo>::Create},   {"EMITTER", &GuiControlCreator<CGuiEmitter>::Create},
     {"LABEL", &GuiControlCreator<CGuiLabel>::Create},   {"WINDER", &GuiControlCreator<CGuiWinder>::Create},
     {"GLYPH", &GuiControlCreator<CGuiGlyph>::Create},   {"BUTTON", &GuiControlCreator<CGuiButton>::Create},
+    {"CHECKBOX", &GuiControlCreator<CGuiCheckBox>::Create},
 };
 
 unsigned char FirstByte(const std::string& name) {
