@@ -9,6 +9,7 @@
 #include "gui/controls/CGuiGlyph.h"
 #include "gui/controls/CGuiImage.h"
 #include "gui/controls/CGuiLabel.h"
+#include "gui/controls/CGuiPageControl.h"
 #include "gui/controls/CGuiPanel.h"
 #include "gui/controls/CGuiVideo.h"
 #include "gui/controls/CGuiWinder.h"
@@ -33,6 +34,7 @@ const std::initializer_list<BuiltinControl> kBuiltinControls = {
     {"LABEL", &GuiControlCreator<CGuiLabel>::Create},   {"WINDER", &GuiControlCreator<CGuiWinder>::Create},
     {"GLYPH", &GuiControlCreator<CGuiGlyph>::Create},   {"BUTTON", &GuiControlCreator<CGuiButton>::Create},
     {"CHECKBOX", &GuiControlCreator<CGuiCheckBox>::Create},
+    {"PAGECONTROL", &GuiControlCreator<CGuiPageControl>::Create},
 };
 
 unsigned char FirstByte(const std::string& name) {
