@@ -11,6 +11,7 @@
 #include "gui/controls/CGuiLabel.h"
 #include "gui/controls/CGuiPageControl.h"
 #include "gui/controls/CGuiPanel.h"
+#include "gui/controls/CGuiProgressBar.h"
 #include "gui/controls/CGuiVideo.h"
 #include "gui/controls/CGuiWinder.h"
 #include "kernel/SafeLog.h"
@@ -33,6 +34,7 @@ const std::initializer_list<BuiltinControl> kBuiltinControls = {
     {"VIDEO", &GuiControlCreator<CGuiVideo>::Create},   {"EMITTER", &GuiControlCreator<CGuiEmitter>::Create},
     {"LABEL", &GuiControlCreator<CGuiLabel>::Create},   {"WINDER", &GuiControlCreator<CGuiWinder>::Create},
     {"GLYPH", &GuiControlCreator<CGuiGlyph>::Create},   {"BUTTON", &GuiControlCreator<CGuiButton>::Create},
+    {"PROGRESSBAR", &GuiControlCreator<CGuiProgressBar>::Create},
     {"CHECKBOX", &GuiControlCreator<CGuiCheckBox>::Create},
     {"PAGECONTROL", &GuiControlCreator<CGuiPageControl>::Create},
 };
