@@ -12,6 +12,7 @@
 #include "gui/controls/CGuiPageControl.h"
 #include "gui/controls/CGuiPanel.h"
 #include "gui/controls/CGuiProgressBar.h"
+#include "gui/controls/CGuiTextEdit.h"
 #include "gui/controls/CGuiVideo.h"
 #include "gui/controls/CGuiWinder.h"
 #include "kernel/SafeLog.h"
@@ -35,6 +36,7 @@ const std::initializer_list<BuiltinControl> kBuiltinControls = {
     {"LABEL", &GuiControlCreator<CGuiLabel>::Create},   {"WINDER", &GuiControlCreator<CGuiWinder>::Create},
     {"GLYPH", &GuiControlCreator<CGuiGlyph>::Create},   {"BUTTON", &GuiControlCreator<CGuiButton>::Create},
     {"PROGRESSBAR", &GuiControlCreator<CGuiProgressBar>::Create},
+    {"EDIT", &GuiControlCreator<CGuiTextEdit>::Create},
     {"CHECKBOX", &GuiControlCreator<CGuiCheckBox>::Create},
     {"PAGECONTROL", &GuiControlCreator<CGuiPageControl>::Create},
 };
