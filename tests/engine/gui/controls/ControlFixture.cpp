@@ -2,6 +2,7 @@
 
 #include "gui/controls/CGuiCheckBox.h"
 #include "gui/controls/CGuiTextEdit.h"
+#include "gui/controls/CGuiTrackBar.h"
 #include "resources/resources.h"
 #include "support/TestImages.h"
 #include "support/XmlText.h"
@@ -15,6 +16,7 @@ namespace zant::test {
 void RecordingControlReceiver::OnTextRejected(CGuiTextEdit* w) { Note("text_rejected", w); }
 void RecordingControlReceiver::OnTextChanged(CGuiTextEdit* w) { Note("text_changed", w); }
 void RecordingControlReceiver::OnTextDone(CGuiTextEdit* w) { Note("text_done", w); }
+void RecordingControlReceiver::OnValueChanged(CGuiTrackBar* w) { Note("value_changed", w); }
 void RecordingControlReceiver::OnCheckChanged(CGuiCheckBox* w) {
   Note(std::string("check_changed") + (w->IsChecked() ? "1" : "0"), w);
 }

@@ -49,6 +49,7 @@ public:
   void OnTextRejected(CGuiTextEdit* w) override;
   void OnTextChanged(CGuiTextEdit* w) override;
   void OnTextDone(CGuiTextEdit* w) override;
+  void OnValueChanged(CGuiTrackBar* w) override;
   void OnCheckChanged(CGuiCheckBox* w) override;
 
   std::vector<std::string> Take() { return std::exchange(heard, {}); }

@@ -13,6 +13,7 @@
 #include "gui/controls/CGuiPanel.h"
 #include "gui/controls/CGuiProgressBar.h"
 #include "gui/controls/CGuiTextEdit.h"
+#include "gui/controls/CGuiTrackBar.h"
 #include "gui/controls/CGuiVideo.h"
 #include "gui/controls/CGuiWinder.h"
 #include "kernel/SafeLog.h"
@@ -35,6 +36,7 @@ const std::initializer_list<BuiltinControl> kBuiltinControls = {
     {"VIDEO", &GuiControlCreator<CGuiVideo>::Create},   {"EMITTER", &GuiControlCreator<CGuiEmitter>::Create},
     {"LABEL", &GuiControlCreator<CGuiLabel>::Create},   {"WINDER", &GuiControlCreator<CGuiWinder>::Create},
     {"GLYPH", &GuiControlCreator<CGuiGlyph>::Create},   {"BUTTON", &GuiControlCreator<CGuiButton>::Create},
+    {"TRACKBAR", &GuiControlCreator<CGuiTrackBar>::Create},
     {"PROGRESSBAR", &GuiControlCreator<CGuiProgressBar>::Create},
     {"EDIT", &GuiControlCreator<CGuiTextEdit>::Create},
     {"CHECKBOX", &GuiControlCreator<CGuiCheckBox>::Create},
