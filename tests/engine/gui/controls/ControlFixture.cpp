@@ -1,5 +1,6 @@
 #include "ControlFixture.h"
 
+#include "gui/controls/CGuiButtonGroup.h"
 #include "gui/controls/CGuiCheckBox.h"
 #include "gui/controls/CGuiTextEdit.h"
 #include "gui/controls/CGuiTrackBar.h"
@@ -17,6 +18,9 @@ void RecordingControlReceiver::OnTextRejected(CGuiTextEdit* w) { Note("text_reje
 void RecordingControlReceiver::OnTextChanged(CGuiTextEdit* w) { Note("text_changed", w); }
 void RecordingControlReceiver::OnTextDone(CGuiTextEdit* w) { Note("text_done", w); }
 void RecordingControlReceiver::OnValueChanged(CGuiTrackBar* w) { Note("value_changed", w); }
+void RecordingControlReceiver::OnSelectionChanged(CGuiButtonGroup* w, unsigned key, const std::string& caption) {
+  Note("selection_changed" + std::to_string(static_cast<int>(key)) + "," + caption, w);
+}
 void RecordingControlReceiver::OnCheckChanged(CGuiCheckBox* w) {
   Note(std::string("check_changed") + (w->IsChecked() ? "1" : "0"), w);
 }

@@ -51,6 +51,7 @@ public:
   void OnTextDone(CGuiTextEdit* w) override;
   void OnValueChanged(CGuiTrackBar* w) override;
   void OnCheckChanged(CGuiCheckBox* w) override;
+  void OnSelectionChanged(CGuiButtonGroup* w, unsigned key, const std::string& caption) override;
 
   std::vector<std::string> Take() { return std::exchange(heard, {}); }
   std::vector<std::string> heard;

@@ -80,7 +80,6 @@ TEST_F(TrackBarTest, PointerToValueWhileDragging) {
   Drag(120, {210});
   EXPECT_EQ(50, track->GetValue());
   for (const auto& [x, value] : {std::pair{119, 0}, {500, 100}, {30, 0}, {210, 50}}) {
-    Frame(200 + (track->GetValue() * 180 / 100) - 80, 60);  // onto the thumb
     Drag(static_cast<int>(track->GetThumb()->GetX()) + 10, {x});
     EXPECT_EQ(value, track->GetValue()) << x;
   }

@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "gui/controls/CGuiButton.h"
+#include "gui/controls/CGuiButtonGroup.h"
 #include "gui/controls/CGuiCheckBox.h"
 #include "gui/controls/CGuiEmitter.h"
 #include "gui/controls/CGuiGlyph.h"
@@ -41,6 +42,7 @@ const std::initializer_list<BuiltinControl> kBuiltinControls = {
     {"EDIT", &GuiControlCreator<CGuiTextEdit>::Create},
     {"CHECKBOX", &GuiControlCreator<CGuiCheckBox>::Create},
     {"PAGECONTROL", &GuiControlCreator<CGuiPageControl>::Create},
+    {"BUTTONGROUP", &GuiControlCreator<CGuiButtonGroup>::Create},
 };
 
 unsigned char FirstByte(const std::string& name) {
