@@ -9,6 +9,7 @@
 #include "gui/controls/CGuiEmitter.h"
 #include "gui/controls/CGuiGlyph.h"
 #include "gui/controls/CGuiImage.h"
+#include "gui/controls/CGuiIndicator.h"
 #include "gui/controls/CGuiLabel.h"
 #include "gui/controls/CGuiPageControl.h"
 #include "gui/controls/CGuiPanel.h"
@@ -42,6 +43,7 @@ const std::initializer_list<BuiltinControl> kBuiltinControls = {
     {"EDIT", &GuiControlCreator<CGuiTextEdit>::Create},
     {"CHECKBOX", &GuiControlCreator<CGuiCheckBox>::Create},
     {"PAGECONTROL", &GuiControlCreator<CGuiPageControl>::Create},
+    {"INDICATOR", &GuiControlCreator<CGuiIndicator>::Create},
     {"BUTTONGROUP", &GuiControlCreator<CGuiButtonGroup>::Create},
 };
 
