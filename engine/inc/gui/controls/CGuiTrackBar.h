@@ -67,6 +67,7 @@ private:
   void UpdateHover(const core::vec2& point);
   // The value under a coordinate along the track, inside the range.
   int ValueAt(float coordinate) const;
+  int SteppedValue(int direction) const;
   void Release();
   void PushThumbForAWhile();
 

@@ -25,6 +25,13 @@ uint32_t ProgressChannel(core::curve& curve, float ratio) {
   return static_cast<uint32_t>(value);
 }
 
+// truncate(ratio × 100), kept inside int for a ratio out of any sane range.
+int ProgressPercent(float ratio) {
+  const float percent = ratio * 100.0f;
+  if (!(percent > -1e9f && percent < 1e9f)) return percent > 0.0f ? 1000000000 : -1000000000;
+  return static_cast<int>(percent);
+}
+
 std::shared_ptr<CSprite> MakeProgressSprite(const std::string& alias, float x, float y, float width, float height) {
   if (!resources::sprites.IsAlive()) return {};
   return std::make_shared<CSprite>(resources::sprites->GetSprite(alias), x, y, width, height, 0.0f);
@@ -243,9 +250,9 @@ void CGuiProgressBar::RefreshMultiImage() {
   const int n = static_cast<int>(_kind.discretes.size());
   if (n == 0) return;
   const float step = (_max - _min) / static_cast<float>(n);
-  int index = step == 0.0f ? 0 : static_cast<int>((_value - _min) / step);
-  if (index < 0) index = 0;
-  if (index > n) index = n;
+  // Clamped before the conversion; the maximum shows the last image.
+  const float position = step == 0.0f ? 0.0f : (_value - _min) / step;
+  const int index = position >= static_cast<float>(n) ? n : position > 0.0f ? static_cast<int>(position) : 0;
   if (_sprites.empty()) {
     _image_index = index;
     if (index == 0) return;
@@ -273,7 +280,7 @@ void CGuiProgressBar::RefreshMultiImage() {
 void CGuiProgressBar::RefreshColor() {
   if (!_kind.has_colors || _kind.colors.empty()) return;
   const float ratio = GetRatio();
-  const int p = static_cast<int>(ratio * 100.0f);
+  const int p = ProgressPercent(ratio);
   if (p == _color_percent) return;
   _color_percent = p;
   SetBarColor(ProgressChannel(_alpha_curve, ratio) << 24 | ProgressChannel(_red_curve, ratio) << 16 |
@@ -294,7 +301,7 @@ void CGuiProgressBar::RefreshCrest(float dt) {
   }
   _crest_sprite->SetPosition(front);
   const float ratio = GetRatio();
-  const int p = static_cast<int>(ratio * 100.0f);
+  const int p = ProgressPercent(ratio);
   if (p != _crest_percent) {
     _crest_percent = p;
     _crest_upper = _kind.crest_sizes.lower_bound(p);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "gui/IGuiEventReceiver.h"
 #include "gui/controls/CGuiGlyph.h"
@@ -34,7 +35,7 @@ bool TrackBarPartHit(const std::shared_ptr<CGuiGlyph>& part, const core::vec2& p
 uint32_t MixTrackBarChannel(uint32_t filled, uint32_t empty, int shift, int value) {
   const float f = static_cast<float>((filled >> shift) & 0xFFu);
   const float e = static_cast<float>((empty >> shift) & 0xFFu);
-  const float mixed = f * static_cast<float>(value) / 100.0f + e * static_cast<float>(100 - value) / 100.0f;
+  const float mixed = f * static_cast<float>(value) / 100.0f + e * (100.0f - static_cast<float>(value)) / 100.0f;
   // Outside 0..100 the mix leaves a byte; clamped, it cannot carry into its neighbour.
   return static_cast<uint32_t>(std::clamp(std::trunc(mixed), 0.0f, 255.0f));
 }
@@ -157,10 +158,11 @@ void CGuiTrackBar::BuildBack(const GuiTrackBarDesc& kind) {
 void CGuiTrackBar::PlaceThumb() {
   if (!_thumb) return;
   const float thumb_length = _horizontal ? _thumb->GetWidth() : _thumb->GetHeight();
-  const int range = _max - _min;
-  // An empty range puts the thumb at the track's start.
+  // In double: the difference of two ints need not fit an int. An empty range puts the
+  // thumb at the track's start.
+  const double range = static_cast<double>(_max) - _min;
   const float travel =
-      range == 0 ? 0.0f : static_cast<float>(_value - _min) / static_cast<float>(range) * _track_length;
+      range == 0.0 ? 0.0f : static_cast<float>((static_cast<double>(_value) - _min) / range * _track_length);
   const float p = travel + _track_start - thumb_length / 2.0f;
   if (_horizontal) {
     _thumb->SetPosition(p, GetY() + _thumb_offset.y);
@@ -216,7 +218,8 @@ void CGuiTrackBar::SetValue(int value) {
 
 int CGuiTrackBar::ValueAt(float coordinate) const {
   // Clamped before the conversion, so no float outside int is ever converted.
-  double value = static_cast<double>(coordinate - _track_start) / _track_length * (_max - _min) + _min;
+  double value =
+      static_cast<double>(coordinate - _track_start) / _track_length * (static_cast<double>(_max) - _min) + _min;
   value = std::min(value, static_cast<double>(_max));
   value = std::max(value, static_cast<double>(_min));
   return static_cast<int>(value);
@@ -258,6 +261,13 @@ void CGuiTrackBar::OnMouseMove(const core::vec2& position, const core::vec2& /*d
   UpdateHover(position);
 }
 
+// The value one step away, held inside int.
+int CGuiTrackBar::SteppedValue(int direction) const {
+  const long long stepped = static_cast<long long>(_value) + static_cast<long long>(direction) * _step;
+  return static_cast<int>(
+      std::clamp<long long>(stepped, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
 void CGuiTrackBar::PushThumbForAWhile() {
   if (_thumb) _thumb->SetPushed(true, false);
   // A negative delay releases the thumb at the next update.
@@ -268,11 +278,11 @@ void CGuiTrackBar::OnLeftDown() {
   _pressed = true;
   const core::vec2 point = TrackBarMousePosition();
   if (TrackBarPartHit(_decrease_glyph, point)) {
-    SetValue(_value - _step);
+    SetValue(SteppedValue(-1));
     _pressed_part = _decrease_glyph;
     PushThumbForAWhile();
   } else if (TrackBarPartHit(_increase_glyph, point)) {
-    SetValue(_value + _step);
+    SetValue(SteppedValue(1));
     _pressed_part = _increase_glyph;
     PushThumbForAWhile();
   } else if (TrackBarPartHit(_thumb, point)) {
