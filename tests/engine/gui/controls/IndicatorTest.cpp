@@ -7,6 +7,7 @@
 #include "engine/systems/values/ScopedValuesSystem.h"
 #include "gui/controls/CGuiIndicator.h"
 #include "gui/controls/CGuiProgressBar.h"
+#include "gui/controls/CGuiWinder.h"
 #include "objects/CLabel.h"
 #include "objects/CSprite.h"
 #include "support/FakeLoop.h"
@@ -162,6 +163,28 @@ TEST_F(IndicatorTest, IndicesOutsideTheStatesKeepTheCurrentOne) {
   Next([](CGameValue* v) { SetIndex(v, 1); });
   EXPECT_EQ(indicator->GetStates()[1], indicator->GetCurrentState());
   EXPECT_EQ((std::vector<std::string>{"Indicator 'I': state index -1 out of range. Current state kept."}), Warnings());
+}
+
+TEST_F(IndicatorTest, TwoIndicatorsShareOneValueAndAWinderCounts) {
+  int refreshes = 0;
+  dialog = MakeDialog(R"(<Control type="INDICATOR" id="A" left="0" top="0" value="v">)" + std::string(kTwoStates) +
+                      R"(</Control><Control type="INDICATOR" id="B" left="0" top="200" value="v">)"
+                      R"(<State index="0"><Text string="num" wind_speed="10"/></State></Control>)");
+  auto first = dialog->FindWidget<CGuiIndicator>("A");
+  auto second = dialog->FindWidget<CGuiIndicator>("B");
+  Next();
+  Next([&refreshes](CGameValue* v) {
+    ++refreshes;
+    v->SetValue(8);
+  });
+  EXPECT_EQ(1, refreshes);
+  EXPECT_EQ("8", first->GetCurrentState()->GetLabel()->GetFormattedText());
+  // The winding one counts from 5 towards 8 at 10 a second.
+  const auto& winder = second->GetCurrentState()->GetWinder();
+  ASSERT_TRUE(winder);
+  EXPECT_TRUE(winder->IsRunning());
+  second->GetCurrentState()->Finish();
+  EXPECT_FALSE(winder->IsRunning());
 }
 
 }  // namespace
