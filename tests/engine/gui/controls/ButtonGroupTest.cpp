@@ -16,7 +16,8 @@ class ButtonGroupTest : public ButtonTest {
 protected:
   ButtonGroupTest() {
     LoadKinds(R"(<Glyphs><Glyph kind="radio" width="40" height="40" mode="RADIO"><Sprite normal="blue" pressed="red"/>)"
-              R"(</Glyph></Glyphs><Buttons><Button kind="radio" width="80" height="40" mode="RADIO">)"
+              R"(</Glyph><Glyph kind="lock" width="40" height="40" mode="LOCK"><Sprite normal="blue"/></Glyph>)"
+              R"(</Glyphs><Buttons><Button kind="radio" width="80" height="40" mode="RADIO">)"
               R"(<Glyph><Sprite normal="blue"/></Glyph><Caption string="ok"/></Button></Buttons>)");
   }
   std::shared_ptr<CGuiButtonGroup> Group(const std::string& attributes, const std::string& items = "") {
@@ -180,6 +181,28 @@ TEST_F(ButtonGroupTest, ARadioClickSelectsAndNotifiesOnce) {
   EXPECT_TRUE(group->GetItemButton(1)->IsLocked());
   group->Select(0);
   EXPECT_FALSE(group->GetItemButton(1)->IsLocked());
+}
+
+TEST_F(ButtonGroupTest, ALockItemClickedAgainUnlocksWhileStillSelected) {
+  auto group = Group(R"(glyph_kind="lock" step="50 0")", "<Item/><Item/>");
+  const auto click = [this] {
+    Frame(25, 30);
+    Press(0);
+    Frame(25, 30);
+    Release(0);
+    Frame(25, 30);
+  };
+  receiver.Take();
+  click();
+  EXPECT_EQ(0u, group->GetSelectedKey());
+  EXPECT_TRUE(group->GetItemButton(0)->IsLocked());
+  receiver.Take();
+  click();
+  EXPECT_FALSE(group->GetItemButton(0)->IsLocked());
+  EXPECT_EQ(0u, group->GetSelectedKey());
+  click();
+  EXPECT_TRUE(group->GetItemButton(0)->IsLocked());
+  for (const std::string& line : receiver.Take()) EXPECT_NE(0u, line.rfind("selection", 0)) << line;
 }
 
 TEST_F(ButtonGroupTest, DestroyingTheDialogReleasesTheButtons) {
