@@ -46,9 +46,7 @@ void AWidget::SetOrder(int order) {
   if (_parent != nullptr) _parent->SortChildren();
 }
 
-core::rect AWidget::GetRect() const {
-  return {_position.x, _position.y, _position.x + _size.x, _position.y + _size.y};
-}
+core::rect AWidget::GetRect() const { return {_position.x, _position.y, _position.x + _size.x, _position.y + _size.y}; }
 
 bool AWidget::IsInsideRect(float x, float y) const {
   return _position.x <= x && x <= _position.x + _size.x && _position.y <= y && y <= _position.y + _size.y;

@@ -10,16 +10,16 @@
 #include "gui/controls/CGuiProgressBar.h"
 #include "gui/controls/CGuiTextEdit.h"
 #include "gui/controls/CGuiTrackBar.h"
+#include "kernel/IKeyboard.h"
+#include "kernel/SafeLog.h"
+#include "kernel/kernel.h"
+#include "resources/IXmlCache.h"
+#include "resources/resources.h"
 #include "systems/CGameValue.h"
 #include "systems/IValues.h"
 #include "systems/engine.h"
-#include "kernel/IKeyboard.h"
-#include "kernel/kernel.h"
 #include "xml/CXmlFile.h"
 #include "xml/CXmlNode.h"
-#include "resources/IXmlCache.h"
-#include "resources/resources.h"
-#include "kernel/SafeLog.h"
 
 namespace zant::demo {
 

@@ -19,7 +19,7 @@ class CGuiCheckBox;
 class CGuiDialog;
 class CGuiTextEdit;
 class CGuiTrackBar;
-}
+}  // namespace zant
 
 namespace zant::demo {
 

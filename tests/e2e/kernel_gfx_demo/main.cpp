@@ -51,8 +51,7 @@ int RunFrames(const demo::GfxDemoOptions& options) {
   bool shot_ok = true;
   for (unsigned frame = 1;; ++frame) {
     pump_result pumped;
-    while ((pumped = kernel::window_internal->PumpOne()) == pump_result::dispatched) {
-    }
+    while ((pumped = kernel::window_internal->PumpOne()) == pump_result::dispatched) {}
     if (pumped == pump_result::quit) break;
     kernel::input_internal->BeginFrame();
     const bool escape = kernel::keyboard->IsKeyPressed(keys::kEscape);

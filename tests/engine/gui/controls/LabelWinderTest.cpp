@@ -4,19 +4,19 @@
 
 #include "ButtonFixture.h"
 #include "engine/systems/values/ScopedValuesSystem.h"
+#include "gui/controls/CGuiButton.h"
 #include "gui/controls/CGuiButtonGroup.h"
 #include "gui/controls/CGuiCheckBox.h"
-#include "gui/controls/CGuiIndicator.h"
-#include "gui/controls/CGuiPageControl.h"
-#include "gui/controls/CGuiProgressBar.h"
-#include "gui/controls/CGuiTextEdit.h"
-#include "gui/controls/CGuiTrackBar.h"
-#include "gui/controls/CGuiButton.h"
 #include "gui/controls/CGuiEmitter.h"
 #include "gui/controls/CGuiGlyph.h"
 #include "gui/controls/CGuiImage.h"
+#include "gui/controls/CGuiIndicator.h"
 #include "gui/controls/CGuiLabel.h"
+#include "gui/controls/CGuiPageControl.h"
 #include "gui/controls/CGuiPanel.h"
+#include "gui/controls/CGuiProgressBar.h"
+#include "gui/controls/CGuiTextEdit.h"
+#include "gui/controls/CGuiTrackBar.h"
 #include "gui/controls/CGuiVideo.h"
 #include "gui/controls/CGuiWinder.h"
 #include "objects/GuiLabelDesc.h"
@@ -215,10 +215,11 @@ TEST_F(LabelWinderTest, TheRegistryBuildsEveryTypeAndNamesAreCaseSensitive) {
 }
 
 TEST_F(LabelWinderTest, VisibilityTransparencyAndMalformedNumbers) {
-  dialog = MakeDialog(R"(<Control type="IMAGE" id="shown" sprite="blue" left="100" top="100"/>)"
-                      R"(<Control type="IMAGE" id="hidden" sprite="blue" visible="false"/>)"
-                      R"(<Control type="IMAGE" id="never" sprite="blue" left="100" top="100" mouse_transparency="256"/>)"
-                      R"(<Control type="IMAGE" id="soon" sprite="blue" mouse_hold_delay="soon" visible="True"/>)");
+  dialog =
+      MakeDialog(R"(<Control type="IMAGE" id="shown" sprite="blue" left="100" top="100"/>)"
+                 R"(<Control type="IMAGE" id="hidden" sprite="blue" visible="false"/>)"
+                 R"(<Control type="IMAGE" id="never" sprite="blue" left="100" top="100" mouse_transparency="256"/>)"
+                 R"(<Control type="IMAGE" id="soon" sprite="blue" mouse_hold_delay="soon" visible="True"/>)");
   EXPECT_TRUE(dialog->FindWidget("shown")->IsOpened());
   EXPECT_FALSE(dialog->FindWidget("hidden")->IsVisible());
   EXPECT_TRUE(dialog->FindWidget("shown")->ContainsPoint(108.0f, 108.0f));

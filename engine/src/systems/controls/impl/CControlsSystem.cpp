@@ -34,10 +34,14 @@ struct BuiltinControl {
 // EMITTER, LABEL, WINDER, GLYPH, BUTTON, TRACKBAR, PROGRESSBAR, EDIT, CHECKBOX,
 // PAGECONTROL, INDICATOR, BUTTONGROUP. Each control adds its line here as it is built.
 const std::initializer_list<BuiltinControl> kBuiltinControls = {
-    {"PANEL", &GuiControlCreator<CGuiPanel>::Create},   {"IMAGE", &GuiControlCreator<CGuiImage>::Create},
-    {"VIDEO", &GuiControlCreator<CGuiVideo>::Create},   {"EMITTER", &GuiControlCreator<CGuiEmitter>::Create},
-    {"LABEL", &GuiControlCreator<CGuiLabel>::Create},   {"WINDER", &GuiControlCreator<CGuiWinder>::Create},
-    {"GLYPH", &GuiControlCreator<CGuiGlyph>::Create},   {"BUTTON", &GuiControlCreator<CGuiButton>::Create},
+    {"PANEL", &GuiControlCreator<CGuiPanel>::Create},
+    {"IMAGE", &GuiControlCreator<CGuiImage>::Create},
+    {"VIDEO", &GuiControlCreator<CGuiVideo>::Create},
+    {"EMITTER", &GuiControlCreator<CGuiEmitter>::Create},
+    {"LABEL", &GuiControlCreator<CGuiLabel>::Create},
+    {"WINDER", &GuiControlCreator<CGuiWinder>::Create},
+    {"GLYPH", &GuiControlCreator<CGuiGlyph>::Create},
+    {"BUTTON", &GuiControlCreator<CGuiButton>::Create},
     {"TRACKBAR", &GuiControlCreator<CGuiTrackBar>::Create},
     {"PROGRESSBAR", &GuiControlCreator<CGuiProgressBar>::Create},
     {"EDIT", &GuiControlCreator<CGuiTextEdit>::Create},
