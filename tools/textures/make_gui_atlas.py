@@ -20,6 +20,12 @@ as x y width height:
  22 22 16 16  glyph hover                green   00FF00
  42 22 16 16  glyph pressed              red     FF0000
  62 22 16 16  picture                    white   FFFFFF
+ 82 22 16 16  track bar thumb            yellow  FFFF00
+102 22 16 16  track bar arrow            cyan    00FFFF
+  2 42 16 16  track bar back             dark    404040
+ 22 42 16 16  track bar filled part      sky     4080FF
+ 42 42 16 16  progress bar               azure   00C0FF
+ 62 42 16 16  swatch                     orange  FF8000
 """
 import os
 import sys
@@ -42,6 +48,12 @@ PIECES = [
     (22, 22, 16, 16, (0, 255, 0)),
     (42, 22, 16, 16, (255, 0, 0)),
     (62, 22, 16, 16, (255, 255, 255)),
+    (82, 22, 16, 16, (255, 255, 0)),
+    (102, 22, 16, 16, (0, 255, 255)),
+    (2, 42, 16, 16, (64, 64, 64)),
+    (22, 42, 16, 16, (64, 128, 255)),
+    (42, 42, 16, 16, (0, 192, 255)),
+    (62, 42, 16, 16, (255, 128, 0)),
 ]
 
 

@@ -213,8 +213,14 @@ void AWidget::ProcessInput(float dt) {
 bool AWidget::ProcessKeyboard() {
   if (!IsActive() || GetKeyboardMode() <= 0) return false;
   OnKeyboard();
-  if (_focused && kernel::keyboard.IsAlive() && kernel::keyboard->HasChars()) {
-    for (uint32_t c = kernel::keyboard->PopChar(); c != 0; c = kernel::keyboard->PopChar()) OnChar(static_cast<int>(c));
+  // Focus is checked before each character: once one (Enter) drops it, the rest of the
+  // frame's characters stay behind for the keyboard's next poll to discard.
+  if (kernel::keyboard.IsAlive()) {
+    while (_focused && kernel::keyboard->HasChars()) {
+      const uint32_t c = kernel::keyboard->PopChar();
+      if (c == 0) break;
+      OnChar(static_cast<int>(c));
+    }
   }
   OnKeyboardDone();
   return true;

@@ -3,12 +3,22 @@
 #include <cmath>
 
 #include "gui/CGuiDialog.h"
+#include "gui/controls/AGuiBaseButton.h"
+#include "gui/controls/CGuiButtonGroup.h"
+#include "gui/controls/CGuiCheckBox.h"
+#include "gui/controls/CGuiPageControl.h"
+#include "gui/controls/CGuiProgressBar.h"
+#include "gui/controls/CGuiTextEdit.h"
+#include "gui/controls/CGuiTrackBar.h"
 #include "kernel/IKeyboard.h"
 #include "kernel/Keys.h"
 #include "kernel/SafeLog.h"
 #include "kernel/kernel.h"
 #include "resources/IXmlCache.h"
 #include "resources/resources.h"
+#include "systems/CGameValue.h"
+#include "systems/IValues.h"
+#include "systems/engine.h"
 #include "xml/CXmlFile.h"
 #include "xml/CXmlNode.h"
 
@@ -32,8 +42,26 @@ GuiDemoScene::GuiDemoScene(std::string layout, std::string dialog, bool echo, un
 
 GuiDemoScene::~GuiDemoScene() = default;
 
+void GuiDemoScene::CreateDemoValue() {
+  if (!engine::values.IsAlive() || engine::values->FindValue("demo_value") != nullptr) return;
+  // The limits and the index are set inside the refresh: flags raised outside it would be
+  // cleared by the next frame's first query.
+  engine::values->CreateValue(
+      "demo_value",
+      [this](CGameValue* value) {
+        value->SetValue(_track_value);
+        const int index = _track_value >= 50 ? 2 : 0;
+        if (value->_index != index) {
+          value->_index = index;
+          value->_changes |= CGameValue::index_changed;
+        }
+      },
+      core::variant(0), core::variant(0), core::variant(100));
+}
+
 bool GuiDemoScene::DoLoad() {
   if (!resources::xml.IsAlive()) return false;
+  CreateDemoValue();
   const xml_file_ptr file = resources::xml->GetFile(_layout);
   if (!file) {
     log::Warning("gui_demo: cannot read the layout %s.", _layout.c_str());
@@ -77,18 +105,28 @@ bool GuiDemoScene::Update(float dt) {
 void GuiDemoScene::PrintBounds() {
   if (!_dialog) return;
   PrintBoundsOf(*_dialog);
-  _dialog->ForEachChild([this](const std::shared_ptr<AWidget>& child) { PrintBoundsOf(*child); });
 }
 
+// Pages are dialogs: their controls are printed too. A group's items have no ids of their
+// own and print as <group id>/<key>.
 void GuiDemoScene::PrintBoundsOf(AWidget& widget) {
-  if (widget.GetId().empty()) return;
-  const core::rect bounds = widget.GetBounds();
+  if (!widget.GetId().empty()) PrintBoundsLine(widget.GetId(), widget.GetBounds());
+  if (auto* group = dynamic_cast<CGuiButtonGroup*>(&widget)) {
+    for (unsigned i = 0; i < group->GetItemCount(); ++i)
+      PrintBoundsLine(group->GetId() + "/" + std::to_string(group->GetItemKey(i)),
+                      group->GetItemButton(i)->GetBounds());
+  }
+  if (auto* container = dynamic_cast<AWidgetContainer*>(&widget))
+    container->ForEachChild([this](const std::shared_ptr<AWidget>& child) { PrintBoundsOf(*child); });
+}
+
+void GuiDemoScene::PrintBoundsLine(const std::string& id, const core::rect& bounds) {
   const core::int_rect rounded(GuiDemoRound(bounds.left), GuiDemoRound(bounds.top), GuiDemoRound(bounds.right),
                                GuiDemoRound(bounds.bottom));
-  const auto printed = _printed.find(widget.GetId());
+  const auto printed = _printed.find(id);
   if (printed != _printed.end() && printed->second == rounded) return;
-  _printed[widget.GetId()] = rounded;
-  _out << "bounds id=" << widget.GetId() << " " << rounded.left << " " << rounded.top << " " << rounded.right << " "
+  _printed[id] = rounded;
+  _out << "bounds id=" << id << " " << rounded.left << " " << rounded.top << " " << rounded.right << " "
        << rounded.bottom << std::endl;
 }
 
@@ -101,6 +139,43 @@ void GuiDemoScene::Echo(const char* event, AWidget* control, int button) {
   _out << event << " id=" << control->GetId();
   if (button >= 0) _out << " button=" << button;
   _out << std::endl;
+}
+
+void GuiDemoScene::EchoLine(const std::string& line) {
+  if (_echo) _out << line << std::endl;
+}
+
+void GuiDemoScene::OnTextRejected(CGuiTextEdit* edit) { EchoLine("text_rejected id=" + edit->GetId()); }
+
+void GuiDemoScene::OnTextChanged(CGuiTextEdit* edit) {
+  EchoLine("text_changed id=" + edit->GetId() + " text=" + edit->GetText());
+}
+
+void GuiDemoScene::OnTextDone(CGuiTextEdit* edit) {
+  EchoLine("text_done id=" + edit->GetId() + " text=" + edit->GetText());
+}
+
+void GuiDemoScene::OnValueChanged(CGuiTrackBar* track) {
+  EchoLine("value_changed id=" + track->GetId() + " value=" + std::to_string(track->GetValue()));
+  _track_value = track->GetValue();
+  if (!_dialog) return;
+  if (auto bar = _dialog->FindWidget<CGuiProgressBar>("ID_BAR")) bar->SetValue(static_cast<float>(_track_value), false);
+  if (auto levels = _dialog->FindWidget<CGuiProgressBar>("ID_LEVELS"))
+    levels->SetValue(static_cast<float>(_track_value), false);
+}
+
+void GuiDemoScene::OnCheckChanged(CGuiCheckBox* check) {
+  EchoLine("check_changed id=" + check->GetId() + " checked=" + (check->IsChecked() ? "1" : "0"));
+}
+
+void GuiDemoScene::OnSelectionChanged(CGuiButtonGroup* group, unsigned key, const std::string& caption) {
+  EchoLine("selection_changed id=" + group->GetId() + " key=" + std::to_string(static_cast<int>(key)) +
+           " caption=" + caption);
+  if (!_dialog) return;
+  if (auto pages = _dialog->FindWidget<CGuiPageControl>("ID_PAGES")) {
+    if (key == 0) pages->SetPage("ID_PAGE1");
+    if (key == 1) pages->SetPage("ID_PAGE2");
+  }
 }
 
 }  // namespace zant::demo

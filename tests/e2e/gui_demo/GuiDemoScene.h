@@ -14,8 +14,12 @@
 #include "gui/IGuiEventReceiver.h"
 
 namespace zant {
+class CGuiButtonGroup;
+class CGuiCheckBox;
 class CGuiDialog;
-}
+class CGuiTextEdit;
+class CGuiTrackBar;
+}  // namespace zant
 
 namespace zant::demo {
 
@@ -46,6 +50,14 @@ public:
   void OnButtonDown(AWidget* control, int button) override { Echo("button_down", control, button); }
   void OnButtonUp(AWidget* control, int button) override { Echo("button_up", control, button); }
   void OnButtonClick(AWidget* control, int button) override { Echo("button_click", control, button); }
+  void OnTextRejected(CGuiTextEdit* edit) override;
+  void OnTextChanged(CGuiTextEdit* edit) override;
+  void OnTextDone(CGuiTextEdit* edit) override;
+  // Shows the value on ID_BAR at once and hands it to demo_value.
+  void OnValueChanged(CGuiTrackBar* track) override;
+  void OnCheckChanged(CGuiCheckBox* check) override;
+  // Key 0 shows ID_PAGE1, key 1 ID_PAGE2.
+  void OnSelectionChanged(CGuiButtonGroup* group, unsigned key, const std::string& caption) override;
 
 protected:
   bool DoLoad() override;
@@ -57,6 +69,10 @@ private:
   // last printed.
   void PrintBounds();
   void PrintBoundsOf(AWidget& widget);
+  void PrintBoundsLine(const std::string& id, const core::rect& bounds);
+  void EchoLine(const std::string& line);
+  // demo_value's refresh: the track bar's last value, and state 2 from 50 up.
+  void CreateDemoValue();
 
   std::string _layout;
   std::string _dialog_name;
@@ -68,6 +84,7 @@ private:
   bool _ready = false;
   std::shared_ptr<CGuiDialog> _dialog;
   std::map<std::string, core::int_rect> _printed;
+  int _track_value = 0;
 };
 
 }  // namespace zant::demo

@@ -34,6 +34,8 @@ public:
   bool ApplyKind(const GuiButtonDesc* kind, const CXmlNode* node);
   // The first caption's text parameter.
   void SetCaptionParam(const core::variant& param);
+  // The first caption's text from the locale by alias, with its offset; any UTF-8.
+  void SetCaptionAlias(const std::string& alias);
 
   const std::shared_ptr<CGuiPanel>& GetPanel() const { return _panel; }
   const std::shared_ptr<CGuiGlyph>& GetGlyph() const { return _glyph; }

@@ -31,6 +31,10 @@ bool HitTestAtMouse(AWidget& widget);
 // box, turned to desc's angle.
 std::shared_ptr<CLabel> CreateGuiLabel(const GuiLabelDesc& desc, float x, float y);
 
+// Grows `running` to cover `part`; a running rectangle that is not valid (right <= left
+// or bottom <= top) becomes the part.
+void ExtendBounds(core::rect& running, const core::rect& part);
+
 // True at the first sprite whose hit test holds.
 bool HitTestAny(const std::vector<std::shared_ptr<CSprite>>& sprites, float x, float y, int threshold);
 

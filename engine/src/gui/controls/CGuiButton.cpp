@@ -129,6 +129,10 @@ bool CGuiButton::ApplyKind(const GuiButtonDesc* kind, const CXmlNode* node) {
   return true;
 }
 
+void CGuiButton::SetCaptionAlias(const std::string& alias) {
+  if (_caption) _caption->SetAlias(alias);
+}
+
 void CGuiButton::SetCaptionParam(const core::variant& param) {
   if (_caption) _caption->SetParam(param);
 }

@@ -1,5 +1,6 @@
 #include "gui/controls/GuiControlHelpers.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "gui/AWidget.h"
@@ -57,6 +58,17 @@ bool HitTestAny(const std::vector<std::shared_ptr<CSprite>>& sprites, float x, f
   for (const std::shared_ptr<CSprite>& sprite : sprites)
     if (sprite && sprite->HitTest(x, y, threshold)) return true;
   return false;
+}
+
+void ExtendBounds(core::rect& running, const core::rect& part) {
+  if (running.right > running.left && running.bottom > running.top) {
+    running.left = std::min(running.left, part.left);
+    running.top = std::min(running.top, part.top);
+    running.right = std::max(running.right, part.right);
+    running.bottom = std::max(running.bottom, part.bottom);
+  } else {
+    running = part;
+  }
 }
 
 }  // namespace zant

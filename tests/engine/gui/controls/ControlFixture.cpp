@@ -1,5 +1,9 @@
 #include "ControlFixture.h"
 
+#include "gui/controls/CGuiButtonGroup.h"
+#include "gui/controls/CGuiCheckBox.h"
+#include "gui/controls/CGuiTextEdit.h"
+#include "gui/controls/CGuiTrackBar.h"
 #include "resources/resources.h"
 #include "support/TestImages.h"
 #include "support/XmlText.h"
@@ -9,6 +13,17 @@
 #include "systems/engine.h"
 
 namespace zant::test {
+
+void RecordingControlReceiver::OnTextRejected(CGuiTextEdit* w) { Note("text_rejected", w); }
+void RecordingControlReceiver::OnTextChanged(CGuiTextEdit* w) { Note("text_changed", w); }
+void RecordingControlReceiver::OnTextDone(CGuiTextEdit* w) { Note("text_done", w); }
+void RecordingControlReceiver::OnValueChanged(CGuiTrackBar* w) { Note("value_changed", w); }
+void RecordingControlReceiver::OnSelectionChanged(CGuiButtonGroup* w, unsigned key, const std::string& caption) {
+  Note("selection_changed" + std::to_string(static_cast<int>(key)) + "," + caption, w);
+}
+void RecordingControlReceiver::OnCheckChanged(CGuiCheckBox* w) {
+  Note(std::string("check_changed") + (w->IsChecked() ? "1" : "0"), w);
+}
 
 ControlTest::ControlTest() {
   resources::textures.Set({static_cast<ITextureCache*>(&textures), &alive});

@@ -46,6 +46,12 @@ public:
   void OnButtonDown(AWidget* w, int button) override { Note("button_down" + std::to_string(button), w); }
   void OnButtonUp(AWidget* w, int button) override { Note("button_up" + std::to_string(button), w); }
   void OnButtonClick(AWidget* w, int button) override { Note("button_click" + std::to_string(button), w); }
+  void OnTextRejected(CGuiTextEdit* w) override;
+  void OnTextChanged(CGuiTextEdit* w) override;
+  void OnTextDone(CGuiTextEdit* w) override;
+  void OnValueChanged(CGuiTrackBar* w) override;
+  void OnCheckChanged(CGuiCheckBox* w) override;
+  void OnSelectionChanged(CGuiButtonGroup* w, unsigned key, const std::string& caption) override;
 
   std::vector<std::string> Take() { return std::exchange(heard, {}); }
   std::vector<std::string> heard;

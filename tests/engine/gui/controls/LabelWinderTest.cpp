@@ -3,12 +3,20 @@
 #include <cmath>
 
 #include "ButtonFixture.h"
+#include "engine/systems/values/ScopedValuesSystem.h"
 #include "gui/controls/CGuiButton.h"
+#include "gui/controls/CGuiButtonGroup.h"
+#include "gui/controls/CGuiCheckBox.h"
 #include "gui/controls/CGuiEmitter.h"
 #include "gui/controls/CGuiGlyph.h"
 #include "gui/controls/CGuiImage.h"
+#include "gui/controls/CGuiIndicator.h"
 #include "gui/controls/CGuiLabel.h"
+#include "gui/controls/CGuiPageControl.h"
 #include "gui/controls/CGuiPanel.h"
+#include "gui/controls/CGuiProgressBar.h"
+#include "gui/controls/CGuiTextEdit.h"
+#include "gui/controls/CGuiTrackBar.h"
 #include "gui/controls/CGuiVideo.h"
 #include "gui/controls/CGuiWinder.h"
 #include "objects/GuiLabelDesc.h"
@@ -24,6 +32,7 @@ protected:
     return Make<CGuiWinder>(R"(<Control type="WINDER" id="W" string="score" )" + attributes + "/>");
   }
   static core::variant Shown(CGuiWinder& winder) { return winder.GetLabel().GetParam(0); }
+  ScopedValuesSystem values;
 };
 
 TEST_F(LabelWinderTest, WindRateAndDurationFollowSpeedAndLongestTime) {
@@ -167,12 +176,23 @@ TEST_F(LabelWinderTest, EachControlDescribesItself) {
 }
 
 TEST_F(LabelWinderTest, TheRegistryBuildsEveryTypeAndNamesAreCaseSensitive) {
+  values->CreateValue("v", core::variant(1));
+  LoadKinds(R"(<TrackBars><TrackBar kind="t" width="100" height="16"><Back sprite="blue"/></TrackBar></TrackBars>)"
+            R"(<ProgressBars><ProgressBar kind="p"><Discretes><Discrete sprite="blue"/></Discretes></ProgressBar>)"
+            R"(</ProgressBars><CheckBoxes><CheckBox kind="c"><Box sprite="blue"/><Check sprite="green"/></CheckBox>)"
+            R"(</CheckBoxes><Indicators><Indicator kind="i"><State index="0"/></Indicator></Indicators>)");
   dialog = MakeDialog(R"(<Control type="PANEL" id="a"/><Control type="IMAGE" id="b" sprite="blue"/>)"
                       R"(<Control type="VIDEO" id="c"/><Control type="EMITTER" id="d"/>)"
                       R"(<Control type="LABEL" id="e"/><Control type="WINDER" id="f"/>)"
                       R"(<Control type="GLYPH" id="g" kind="0"/><Control type="BUTTON" id="h" kind="0"/>)"
-                      R"(<Control type="panel" id="i"/>)");
-  EXPECT_EQ(8u, dialog->GetChildCount());
+                      R"(<Control type="panel" id="i"/>)"
+                      R"(<Control type="TRACKBAR" id="j" kind="t"/><Control type="PROGRESSBAR" id="k" kind="p"/>)"
+                      R"(<Control type="EDIT" id="l"/><Control type="CHECKBOX" id="m" kind="c"/>)"
+                      R"(<Control type="PAGECONTROL" id="n"><Page id="n1"/><Page id="n2"/></Control>)"
+                      R"(<Control type="INDICATOR" id="o" kind="i" value="v"/>)"
+                      R"(<Control type="BUTTONGROUP" id="p" glyph_kind="0"><Item/><Item/></Control>)");
+  // Fifteen controls, the two pages and the group's two buttons beside them.
+  EXPECT_EQ(19u, dialog->GetChildCount());
   EXPECT_NE(nullptr, dialog->FindWidget<CGuiPanel>("a"));
   EXPECT_NE(nullptr, dialog->FindWidget<CGuiImage>("b"));
   EXPECT_NE(nullptr, dialog->FindWidget<CGuiVideo>("c"));
@@ -181,6 +201,14 @@ TEST_F(LabelWinderTest, TheRegistryBuildsEveryTypeAndNamesAreCaseSensitive) {
   EXPECT_NE(nullptr, dialog->FindWidget<CGuiWinder>("f"));
   EXPECT_NE(nullptr, dialog->FindWidget<CGuiGlyph>("g"));
   EXPECT_NE(nullptr, dialog->FindWidget<CGuiButton>("h"));
+  EXPECT_NE(nullptr, dialog->FindWidget<CGuiTrackBar>("j"));
+  EXPECT_NE(nullptr, dialog->FindWidget<CGuiProgressBar>("k"));
+  EXPECT_NE(nullptr, dialog->FindWidget<CGuiTextEdit>("l"));
+  EXPECT_NE(nullptr, dialog->FindWidget<CGuiCheckBox>("m"));
+  EXPECT_NE(nullptr, dialog->FindWidget<CGuiPageControl>("n"));
+  EXPECT_NE(nullptr, dialog->FindWidget<CGuiDialog>("n2"));
+  EXPECT_NE(nullptr, dialog->FindWidget<CGuiIndicator>("o"));
+  EXPECT_NE(nullptr, dialog->FindWidget<CGuiButtonGroup>("p"));
   EXPECT_EQ(nullptr, dialog->FindWidget<CGuiImage>("c"));
   EXPECT_EQ(nullptr, dialog->FindWidget<CGuiLabel>("f"));
   EXPECT_EQ((std::vector<std::string>{"Error: unknown control type: panel"}), Warnings());

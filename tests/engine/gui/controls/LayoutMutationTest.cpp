@@ -17,6 +17,7 @@
 
 #include "ControlFixture.h"
 #include "core/crush_exception.h"
+#include "engine/systems/values/ScopedValuesSystem.h"
 #include "kernel/IGraphics.h"
 #include "kernel/kernel.h"
 #include "support/ScopedEnv.h"
@@ -112,18 +113,23 @@ protected:
   // Loads the kinds and the layout's dialog and runs ten frames; the plain function a
   // fuzzer would call with the two buffers.
   Outcome LoadAndRun(const std::string& layout, const std::string& kinds_text, unsigned seed) {
+    return LoadAndRun(layout, kinds_text, seed, "Dialogs/Controls");
+  }
+  Outcome LoadAndRun(const std::string& layout, const std::string& kinds_text, unsigned seed,
+                     const std::string& dialog_path) {
     const std::string kinds_name = "kinds" + std::to_string(seed) + ".xml";
     files->files[kinds_name] = kinds_text;
     log->Clear();
     try {
       kinds.LoadScript(kinds_name.c_str());
       const CXmlFile file(layout, true);
-      const CXmlNode element = file.GetNode("/*").GetNode("Dialogs/Controls");
+      const CXmlNode element = file.GetNode("/*").GetNode(dialog_path);
       dialog = std::make_shared<CGuiDialog>(element, &receiver, AWidget::Opened);
       std::mt19937 pointer(seed);
       for (int frame = 0; frame < 10; ++frame) {
         input.Hold(0, (pointer() % 3) == 0);
         input.Hold(1, (pointer() % 5) == 0);
+        if (pointer() % 4 == 0) input.Type(static_cast<int>(pointer() % 300));
         Frame(static_cast<int>(pointer() % 800), static_cast<int>(pointer() % 600), 0.016f);
         kernel::graphics->BeginScene(nullptr);
         dialog->Render();
@@ -155,6 +161,35 @@ TEST_F(LayoutMutationTest, MutatedLayoutsAndKindsBuildWarnOrFailFatally) {
   int outcomes[3] = {};
   for (unsigned seed = 1; seed <= seeds; ++seed) {
     std::mt19937 random(seed);
+    const bool mutate_layout = (random() % 2) == 0;
+    const std::string mutated_layout = mutate_layout ? MutateLayoutText(layout, random) : layout;
+    const std::string mutated_kinds = mutate_layout ? kinds_text : MutateLayoutText(kinds_text, random);
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    ++outcomes[static_cast<int>(LoadAndRun(mutated_layout, mutated_kinds, seed))];
+  }
+  RecordProperty("built", outcomes[0]);
+  RecordProperty("warned", outcomes[1]);
+  RecordProperty("fatal", outcomes[2]);
+}
+
+// The second controls' layout (edit, check box, track bar, progress bars, indicator,
+// pages, button group) the same way. Its indicator names a value the game creates; a
+// mutated name is the values system's fatal report, as is a page control left without
+// pages or a check box kind without Box or Check.
+TEST_F(LayoutMutationTest, MutatedLayoutsOfTheSecondControlsBuildWarnOrFailFatally) {
+  ScopedEnv no_box("ZANT_NO_MESSAGE_BOX", "1");
+  ScopedValuesSystem values;
+  values->CreateValue("demo_value", core::variant(40));
+  const std::string layout = ReadGuiFixture("Settings/Scenes/layout_controls2.xml");
+  const std::string kinds_text = ReadGuiFixture("Settings/controls.xml");
+  ASSERT_FALSE(layout.empty());
+  EXPECT_EQ(Outcome::built, LoadAndRun(layout, kinds_text, 0));
+  EXPECT_TRUE(Warnings().empty()) << Warnings().front();
+
+  const unsigned seeds = LayoutSeedCount(40);
+  int outcomes[3] = {};
+  for (unsigned seed = 1; seed <= seeds; ++seed) {
+    std::mt19937 random(seed + 100000u);
     const bool mutate_layout = (random() % 2) == 0;
     const std::string mutated_layout = mutate_layout ? MutateLayoutText(layout, random) : layout;
     const std::string mutated_kinds = mutate_layout ? kinds_text : MutateLayoutText(kinds_text, random);

@@ -4,11 +4,18 @@
 #include <initializer_list>
 
 #include "gui/controls/CGuiButton.h"
+#include "gui/controls/CGuiButtonGroup.h"
+#include "gui/controls/CGuiCheckBox.h"
 #include "gui/controls/CGuiEmitter.h"
 #include "gui/controls/CGuiGlyph.h"
 #include "gui/controls/CGuiImage.h"
+#include "gui/controls/CGuiIndicator.h"
 #include "gui/controls/CGuiLabel.h"
+#include "gui/controls/CGuiPageControl.h"
 #include "gui/controls/CGuiPanel.h"
+#include "gui/controls/CGuiProgressBar.h"
+#include "gui/controls/CGuiTextEdit.h"
+#include "gui/controls/CGuiTrackBar.h"
 #include "gui/controls/CGuiVideo.h"
 #include "gui/controls/CGuiWinder.h"
 #include "kernel/SafeLog.h"
@@ -27,10 +34,21 @@ struct BuiltinControl {
 // EMITTER, LABEL, WINDER, GLYPH, BUTTON, TRACKBAR, PROGRESSBAR, EDIT, CHECKBOX,
 // PAGECONTROL, INDICATOR, BUTTONGROUP. Each control adds its line here as it is built.
 const std::initializer_list<BuiltinControl> kBuiltinControls = {
-    {"PANEL", &GuiControlCreator<CGuiPanel>::Create}, {"IMAGE", &GuiControlCreator<CGuiImage>::Create},
-    {"VIDEO", &GuiControlCreator<CGuiVideo>::Create}, {"EMITTER", &GuiControlCreator<CGuiEmitter>::Create},
-    {"LABEL", &GuiControlCreator<CGuiLabel>::Create}, {"WINDER", &GuiControlCreator<CGuiWinder>::Create},
-    {"GLYPH", &GuiControlCreator<CGuiGlyph>::Create}, {"BUTTON", &GuiControlCreator<CGuiButton>::Create},
+    {"PANEL", &GuiControlCreator<CGuiPanel>::Create},
+    {"IMAGE", &GuiControlCreator<CGuiImage>::Create},
+    {"VIDEO", &GuiControlCreator<CGuiVideo>::Create},
+    {"EMITTER", &GuiControlCreator<CGuiEmitter>::Create},
+    {"LABEL", &GuiControlCreator<CGuiLabel>::Create},
+    {"WINDER", &GuiControlCreator<CGuiWinder>::Create},
+    {"GLYPH", &GuiControlCreator<CGuiGlyph>::Create},
+    {"BUTTON", &GuiControlCreator<CGuiButton>::Create},
+    {"TRACKBAR", &GuiControlCreator<CGuiTrackBar>::Create},
+    {"PROGRESSBAR", &GuiControlCreator<CGuiProgressBar>::Create},
+    {"EDIT", &GuiControlCreator<CGuiTextEdit>::Create},
+    {"CHECKBOX", &GuiControlCreator<CGuiCheckBox>::Create},
+    {"PAGECONTROL", &GuiControlCreator<CGuiPageControl>::Create},
+    {"INDICATOR", &GuiControlCreator<CGuiIndicator>::Create},
+    {"BUTTONGROUP", &GuiControlCreator<CGuiButtonGroup>::Create},
 };
 
 unsigned char FirstByte(const std::string& name) {

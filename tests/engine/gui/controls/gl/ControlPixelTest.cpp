@@ -13,6 +13,9 @@
 #include "FontMaker.h"
 #include "gui/CGuiDialog.h"
 #include "gui/controls/CGuiButton.h"
+#include "gui/controls/CGuiCheckBox.h"
+#include "gui/controls/CGuiProgressBar.h"
+#include "gui/controls/CGuiTrackBar.h"
 #include "kernel/kernel.h"
 #include "platform/graphics/DeviceTypes.h"
 #include "platform/window/IPlatformWindow.h"
@@ -176,6 +179,29 @@ TEST_F(ControlPixels, ADisabledButtonsCaptionIsItsGreyTimesTheFont) {
   // Inside the glyph's edges nothing is brighter than its grey: the caption's white is gone.
   for (int y = 84; y < 116; ++y)
     for (int x = 266; x < 374; ++x) ASSERT_LE(PixelRed(image.At(x, y)), 0x99 + 2) << x << "," << y;
+}
+
+TEST_F(ControlPixels, BarsAndCheckBoxShowTheirState) {
+  Draw(R"(<Control type="PROGRESSBAR" id="P" kind="bar" left="100" top="160" width="200" height="20"/>)"
+       R"(<Control type="TRACKBAR" id="T" kind="track" left="100" top="120"/>)"
+       R"(<Control type="CHECKBOX" id="C" kind="check" left="400" top="100"/>)",
+       0);
+  _dialog->FindWidget<CGuiProgressBar>("P")->SetValue(25.0f, false);
+  _dialog->FindWidget<CGuiTrackBar>("T")->SetValue(50);
+  _dialog->FindWidget<CGuiCheckBox>("C")->SetChecked(true);
+  _dialog->Update(0.016f);
+  const platform::PixelImage image = Frame([this] { _dialog->Render(); });
+  // A quarter of the bar's 200 pixels, cropped rather than squeezed.
+  ExpectPixel(image, 120, 170, 0x00C0FF, "the bar's filled quarter");
+  ExpectPixel(image, 147, 170, 0x00C0FF, "the bar just inside its end");
+  ExpectPixel(image, 153, 170, 0x000000, "past the bar's end");
+  // The track's filled part runs from the back's start (110) to the thumb's centre (210).
+  ExpectPixel(image, 180, 128, 0x4080FF, "the track's filled part");
+  ExpectPixel(image, 210, 128, 0xFFFF00, "the thumb");
+  // The back at 50 mixes grey 80 and white FF to BF, times the dark texel 40.
+  ExpectPixel(image, 260, 128, 0x303030, "the back beyond the thumb");
+  ExpectPixel(image, 412, 112, 0xFF0000, "the check");
+  ExpectPixel(image, 401, 101, 0xFFFFFF, "the box around the check");
 }
 
 }  // namespace
