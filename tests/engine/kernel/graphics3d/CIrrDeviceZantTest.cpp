@@ -1,4 +1,5 @@
 #include <chrono>
+#include <cstring>
 
 #include "BridgeFixture.h"
 #include "kernel/graphics/impl/CDx9Graphics.h"
@@ -91,7 +92,8 @@ TEST_P(BridgeDriverTypeTest, ChoosesTheDriverByType) {
   ScopedRecordingLog log;
   RecordingGraphics graphics;
   irr::SIrrlichtCreationParameters params;
-  params.DriverType = static_cast<irr::video::E_DRIVER_TYPE>(c.type);
+  // Stored as raw bytes: 42 lies outside the library's enumeration.
+  std::memcpy(&params.DriverType, &c.type, sizeof(c.type));
   params.WindowSize = irr::core::dimension2d<irr::u32>(800, 600);
   irr::IrrlichtDevice* device = kernel_impl::createDeviceEx(params, c.graphics ? &graphics : nullptr);
   EXPECT_EQ(device != nullptr, c.device);

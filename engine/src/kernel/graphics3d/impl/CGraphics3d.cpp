@@ -2,6 +2,8 @@
 
 #include <IrrlichtDevice.h>
 
+#include "kernel/Kernel.h"
+#include "kernel/graphics/impl/CDx9Graphics.h"
 #include "kernel/graphics3d/impl/CreateDevice3d.h"
 
 namespace zant::kernel_impl {
@@ -25,3 +27,11 @@ std::unique_ptr<IGraphics3d> CreateGraphics3d(int width, int height, int bpp, IG
 }
 
 }  // namespace zant::kernel_impl
+
+namespace zant {
+
+void UseGraphics3dBridge(bool on) {
+  kernel_impl::SetGraphics3dFactory(on ? kernel_impl::Graphics3dFactory(kernel_impl::CreateGraphics3d) : nullptr);
+}
+
+}  // namespace zant

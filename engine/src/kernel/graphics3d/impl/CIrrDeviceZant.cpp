@@ -37,7 +37,7 @@ core::position2d<f32> CIrrDeviceZant::CCursorControl::getRelativePosition() {
 }
 
 CIrrDeviceZant::CIrrDeviceZant(const SIrrlichtCreationParameters& params, zant::IGraphics* graphics)
-    : _params(params),
+    : _fullscreen(params.Fullscreen),
       _window_width(static_cast<int>(params.WindowSize.Width)),
       _window_height(static_cast<int>(params.WindowSize.Height)) {
   // Made first: the library logs through the device made most recently.
@@ -50,7 +50,7 @@ CIrrDeviceZant::CIrrDeviceZant(const SIrrlichtCreationParameters& params, zant::
   if (!_helper) return;
 
   ILogger* logger = _helper->getLogger();
-  const int type = static_cast<int>(params.DriverType);
+  const int type = zant::kernel_impl::DriverTypeOf(params);
   if (type == video::EDT_NULL) {
     _driver = _helper->getVideoDriver();
     if (_driver) _driver->grab();

@@ -59,7 +59,7 @@ public:
   bool isWindowActive() const override { return _focused && !_minimized; }
   bool isWindowFocused() const override { return _focused; }
   bool isWindowMinimized() const override { return _minimized; }
-  bool isFullscreen() const override { return _params.Fullscreen; }
+  bool isFullscreen() const override { return _fullscreen; }
   video::ECOLOR_FORMAT getColorFormat() const override { return video::ECF_R5G6B5; }
   void closeDevice() override { _close_requested = true; }
   const c8* getVersion() const override;
@@ -86,7 +86,7 @@ public:
   int GetWindowHeight() const { return _window_height; }
 
 private:
-  SIrrlichtCreationParameters _params;
+  bool _fullscreen;
   zant::kernel_impl::CIrrLogForwarder _forwarder;  // outlives the helper that logs to it
   IrrlichtDevice* _helper = nullptr;
   video::IVideoDriver* _driver = nullptr;

@@ -1,10 +1,19 @@
 #include "kernel/graphics3d/impl/CreateDevice3d.h"
 
+#include <cstring>
+
 #include <IVideoDriver.h>
 
 #include "kernel/graphics3d/impl/CIrrDeviceZant.h"
 
 namespace zant::kernel_impl {
+
+int DriverTypeOf(const irr::SIrrlichtCreationParameters& params) {
+  static_assert(sizeof(params.DriverType) == sizeof(int), "the driver type is an int");
+  int type = 0;
+  std::memcpy(&type, &params.DriverType, sizeof(type));
+  return type;
+}
 
 irr::IrrlichtDevice* createDevice(const irr::core::dimension2d<irr::u32>& size, irr::u8 bits, IGraphics* graphics) {
   irr::SIrrlichtCreationParameters params;
@@ -27,7 +36,7 @@ irr::IrrlichtDevice* createDevice(const irr::core::dimension2d<irr::u32>& size, 
 
 irr::IrrlichtDevice* createDeviceEx(const irr::SIrrlichtCreationParameters& params, IGraphics* graphics) {
   auto* device = new irr::CIrrDeviceZant(params, graphics);
-  if (!device->getVideoDriver() && params.DriverType != irr::video::EDT_NULL) {
+  if (!device->getVideoDriver() && DriverTypeOf(params) != irr::video::EDT_NULL) {
     device->drop();
     return nullptr;
   }

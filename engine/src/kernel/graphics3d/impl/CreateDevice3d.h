@@ -15,6 +15,10 @@ namespace zant::kernel_impl {
 // The bridge driver's type: beyond the library's own driver types.
 inline constexpr int kZantDriverType = 7;
 
+// The parameters' driver type as a number. Read as raw bytes: the bridge's own types lie
+// beyond the library's enumeration, where a plain load is undefined.
+int DriverTypeOf(const irr::SIrrlichtCreationParameters& params);
+
 irr::IrrlichtDevice* createDevice(const irr::core::dimension2d<irr::u32>& size, irr::u8 bits, IGraphics* graphics);
 // Null when the parameters name a driver that cannot be made here (any type but the null
 // driver's 0 that leaves the device without a driver).
