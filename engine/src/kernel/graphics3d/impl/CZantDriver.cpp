@@ -55,6 +55,27 @@ u32 ZantVertexPitch(E_VERTEX_TYPE type) {
   }
 }
 
+// Writes the bridge vertices of every triangle whose indices lie below vertex_count, in
+// order, and answers how many triangles it kept. Reads nothing outside the arrays.
+template <typename Index>
+u32 ZantGather(const u8* vertices, u32 pitch, u32 vertex_count, const Index* indices, u32 triangles,
+               ZantBridgeVertex* out) {
+  u32 kept = 0;
+  for (u32 t = 0; t < triangles; ++t) {
+    const u32 a = indices[3 * t], b = indices[3 * t + 1], c = indices[3 * t + 2];
+    if (a >= vertex_count || b >= vertex_count || c >= vertex_count) continue;
+    for (u32 index : {a, b, c}) {
+      const u8* source = vertices + static_cast<size_t>(index) * pitch;
+      // Position at 0, normal at 12, colour at 24 (dropped), texture at 28.
+      std::memcpy(&out->x, source, 6 * sizeof(f32));
+      std::memcpy(&out->u, source + 28, 2 * sizeof(f32));
+      ++out;
+    }
+    ++kept;
+  }
+  return kept;
+}
+
 }  // namespace
 
 CZantDriver::CZantDriver(const core::dimension2d<u32>& screen_size, io::IFileSystem* fs, zant::IGraphics* graphics,
@@ -313,39 +334,17 @@ void CZantDriver::drawVertexPrimitiveList(const void* vertices, u32 vertexCount,
   }
   const auto* vertex_bytes = static_cast<const u8*>(vertices);
   const bool wide = iType == EIT_32BIT;
-  auto index_at = [&](u32 i) -> u32 {
-    if (wide) {
-      u32 value;
-      std::memcpy(&value, static_cast<const u8*>(indexList) + 4 * static_cast<size_t>(i), 4);
-      return value;
-    }
-    u16 value;
-    std::memcpy(&value, static_cast<const u8*>(indexList) + 2 * static_cast<size_t>(i), 2);
-    return value;
+  // Gathers the triangles whose three indices lie inside the vertex array; a corrupt
+  // mesh's others are dropped.
+  auto gather = [&](ZantBridgeVertex* out) {
+    return wide ? ZantGather(vertex_bytes, pitch, vertexCount, static_cast<const u32*>(indexList), primCount, out)
+                : ZantGather(vertex_bytes, pitch, vertexCount, static_cast<const u16*>(indexList), primCount, out);
   };
-
-  // Gather the triangles whose three indices lie inside the vertex array; a corrupt mesh's
-  // others are dropped.
-  _gather.clear();
-  u32 dropped = 0;
-  for (u32 t = 0; t < primCount; ++t) {
-    const u32 a = index_at(3 * t), b = index_at(3 * t + 1), c = index_at(3 * t + 2);
-    if (a >= vertexCount || b >= vertexCount || c >= vertexCount) {
-      ++dropped;
-      continue;
-    }
-    for (u32 index : {a, b, c}) {
-      const u8* source = vertex_bytes + static_cast<size_t>(index) * pitch;
-      // Position at 0, normal at 12, colour at 24 (dropped), texture at 28.
-      ZantBridgeVertex out;
-      std::memcpy(&out.x, source, 6 * sizeof(f32));
-      std::memcpy(&out.u, source + 28, 2 * sizeof(f32));
-      _gather.push_back(out);
-    }
-  }
-  if (dropped != 0)
-    zant::log::Debug("3D draw: %u triangles with indices past %u vertices dropped.", dropped, vertexCount);
-  if (_gather.empty() || !_vertex_buffer) return;
+  auto report_dropped = [&](u32 kept) {
+    if (kept != primCount)
+      zant::log::Debug("3D draw: %u triangles with indices past %u vertices dropped.", primCount - kept, vertexCount);
+  };
+  if (!_vertex_buffer) return;
 
   zant::BufferBatch batch;
   batch.vertices = _vertex_buffer;
@@ -358,13 +357,28 @@ void CZantDriver::drawVertexPrimitiveList(const void* vertices, u32 vertexCount,
   }
 
   _graphics->ApplyRenderState(_render_state);
+  if (primCount <= kChunkTriangles) {
+    // Fits the buffer: gathered straight into it.
+    auto* locked = static_cast<ZantBridgeVertex*>(_vertex_buffer->Lock(0, 0, 0));
+    if (!locked) return;
+    const u32 kept = gather(locked);
+    _vertex_buffer->Unlock();
+    report_dropped(kept);
+    if (kept == 0) return;
+    batch.count = static_cast<int>(kept);
+    _graphics->DrawBuffers(batch);
+    return;
+  }
   // The buffer holds 4000 vertices: larger draws go in chunks of whole triangles.
-  const size_t triangles = _gather.size() / 3;
-  for (size_t first = 0; first < triangles; first += kChunkTriangles) {
-    const size_t count = std::min<size_t>(kChunkTriangles, triangles - first);
+  if (_gather.size() < 3 * static_cast<size_t>(primCount)) _gather.resize(3 * static_cast<size_t>(primCount));
+  const u32 kept = gather(_gather.data());
+  report_dropped(kept);
+  for (u32 first = 0; first < kept; first += kChunkTriangles) {
+    const u32 count = std::min(kChunkTriangles, kept - first);
     void* locked = _vertex_buffer->Lock(0, 0, 0);
     if (!locked) return;
-    std::memcpy(locked, &_gather[3 * first], 3 * count * sizeof(ZantBridgeVertex));
+    std::memcpy(locked, &_gather[3 * static_cast<size_t>(first)],
+                3 * static_cast<size_t>(count) * sizeof(ZantBridgeVertex));
     _vertex_buffer->Unlock();
     batch.count = static_cast<int>(count);
     _graphics->DrawBuffers(batch);
