@@ -1,6 +1,8 @@
 #include <cstring>
 
 #include "BridgeFixture.h"
+#include "support/MemoryFileSystem.h"
+#include "support/TestImages.h"
 
 namespace zant::test {
 namespace {
@@ -490,6 +492,23 @@ TEST_F(ZantDriverTest, TexturesNamedByMeshesComeThroughTheEngineFileSystem) {
   // disk file system is never asked.
   EXPECT_EQ(driver().getTexture("missing.png"), nullptr);
   EXPECT_TRUE(Logged("Warning", "Could not open file of texture"));
+}
+
+TEST_F(ZantDriverTest, ATextureNamedByAMeshIsReadAndDecodedOrRefused) {
+  ScopedMemoryFileSystem fs;
+  const std::vector<uint8_t> png = EncodePng(BgraImage::Pattern(3, 5));
+  fs->files["meshes/skin.png"] = std::string(png.begin(), png.end());
+  fs->files["meshes/broken.png"] = "not an image";
+
+  irr::video::ITexture* texture = driver().getTexture("meshes/skin.png");
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(texture->getOriginalSize(), irr::core::dimension2d<irr::u32>(3, 5));
+  EXPECT_EQ(texture->getSize(), irr::core::dimension2d<irr::u32>(4, 8));
+  EXPECT_EQ(driver().getTexture("meshes/skin.png"), texture);  // the list keeps it
+  EXPECT_EQ(fs->reads, (std::vector<std::string>{"meshes/skin.png"}));
+
+  EXPECT_EQ(driver().getTexture("meshes/broken.png"), nullptr);
+  EXPECT_TRUE(Logged("Warning", "Could not load texture: meshes/broken.png"));
 }
 
 }  // namespace

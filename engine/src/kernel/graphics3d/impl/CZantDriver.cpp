@@ -197,8 +197,17 @@ ITexture* CZantDriver::getTexture(const io::path& filename) {
     LogLine(line.c_str(), ELL_WARNING);
     return nullptr;
   }
+  // A stream that has not cached its file hands out no data pointer: read it whole.
+  std::vector<u8> bytes;
+  const void* memory = data->GetData();
+  if (!memory) {
+    bytes.resize(data->GetSize());
+    if (data->Read(bytes.data(), static_cast<unsigned>(bytes.size())) != bytes.size()) bytes.clear();
+    memory = bytes.data();
+  }
+  // The memory file only reads: the cast away from const is safe.
   io::IReadFile* file =
-      _fs->createMemoryReadFile(const_cast<void*>(data->GetData()), static_cast<s32>(data->GetSize()), filename, false);
+      _fs->createMemoryReadFile(const_cast<void*>(memory), static_cast<s32>(data->GetSize()), filename, false);
   ITexture* texture = file ? getTexture(file) : nullptr;
   if (file) file->drop();
   return texture;
