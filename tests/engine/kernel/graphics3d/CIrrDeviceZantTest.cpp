@@ -2,11 +2,13 @@
 #include <cstring>
 
 #include "BridgeFixture.h"
+#include "kernel/Kernel.h"
 #include "kernel/graphics/impl/CDx9Graphics.h"
 #include "kernel/graphics3d/impl/CGraphics3d.h"
 #include "kernel/graphics3d/impl/CIrrDeviceZant.h"
 #include "kernel/graphics3d/impl/CreateDevice3d.h"
 #include "kernel/kernel.h"
+#include "platform/graphics/headless/CRecordingGraphicsDevice.h"
 #include "support/ScopedHeadlessGraphics.h"
 
 namespace zant::test {
@@ -139,6 +141,43 @@ TEST(BridgeGraphics3dTest, TheFactoryFillsTheGraphicsDevices3dPart) {
     part->RunDevice();
   }
   kernel_impl::SetGraphics3dFactory(nullptr);
+}
+
+// A device reset remakes the platform buffer behind the driver's vertex buffer; the next
+// 3D frame draws through it as before.
+TEST(BridgeGraphics3dTest, AfterADeviceResetTheNext3dFrameDraws) {
+  ScopedRecordingLog log;
+  UseGraphics3dBridge(true);
+  {
+    ScopedHeadlessGraphics headless;
+    IGraphics& graphics = headless.graphics();
+    irr::video::IVideoDriver* driver = headless.graphics().GetGraphics3d()->GetDevice()->getVideoDriver();
+    auto vertices = NumberedVertices(3);
+    const irr::u16 indices[] = {0, 1, 2};
+    auto frame = [&] {
+      graphics.BeginScene();
+      driver->beginScene();
+      driver->drawVertexPrimitiveList(vertices.data(), 3, indices, 1);
+      driver->endScene();
+      graphics.EndScene();
+    };
+    frame();
+    headless.device().SimulateLoss(platform::DeviceResult::DeviceNotReset);
+    headless.device().ClearCalls();
+    frame();
+    const auto draws = headless.device().CallsOf<platform::DrawPrimitiveCall>();
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_EQ(draws[0].primitive_count, 1u);
+    const auto drawn = platform::DecodeVertices(draws[0].drawn);
+    ASSERT_EQ(drawn.size(), 3u);
+    EXPECT_EQ(drawn[2].x, 2.0f);
+    EXPECT_EQ(drawn[2].z, 6.0f);
+    EXPECT_EQ(drawn[2].nx, 1.0f);
+    EXPECT_FLOAT_EQ(drawn[2].u, 0.2f);
+    const auto messages = log->Lines("Message");
+    EXPECT_NE(std::find(messages.begin(), messages.end(), "Graphics device lost. Reset..."), messages.end());
+  }
+  UseGraphics3dBridge(false);
 }
 
 // The whole chain once: a mesh loaded from an OBJ text in memory, a scene node, a camera
