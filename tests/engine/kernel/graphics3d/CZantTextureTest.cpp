@@ -37,6 +37,15 @@ TEST_F(ZantTextureTest, GrowsToPowersOfTwoAndStretchesTheImage) {
   image->drop();
 }
 
+TEST_F(ZantTextureTest, ARenamedTextureIsFoundByItsNewName) {
+  irr::video::IImage* image = CoordinateImage(driver(), 2, 2);
+  irr::video::ITexture* texture = driver().addTexture("old", image);
+  image->drop();
+  driver().renameTexture(texture, "new");
+  EXPECT_EQ(driver().findTexture("new"), texture);
+  EXPECT_EQ(driver().findTexture("old"), nullptr);
+}
+
 TEST_F(ZantTextureTest, OnePixelStaysOnePixel) {
   irr::video::IImage* image = CoordinateImage(driver(), 1, 1);
   irr::video::ITexture* texture = driver().addTexture("dot", image);

@@ -234,11 +234,9 @@ ITexture* CZantDriver::getTexture(io::IReadFile* file) {
 ITexture* CZantDriver::getTextureByIndex(u32 index) { return index < _textures.size() ? _textures[index] : nullptr; }
 
 void CZantDriver::renameTexture(ITexture* texture, const io::path& newName) {
-  // The library's texture keeps its name in a protected field that a public call cannot
-  // reach; only textures of this driver can be renamed, and then only by remaking the
-  // list entry, so the rename is left as the stock driver's null-driver fallback: nothing.
-  (void)texture;
-  (void)newName;
+  // The name is a field of the texture object itself, which is not const: the library's
+  // own drivers rename through the same reference.
+  if (texture) const_cast<io::SNamedPath&>(texture->getName()).setPath(newName);
 }
 
 ITexture* CZantDriver::addTexture(const core::dimension2d<u32>& size, const io::path& name, ECOLOR_FORMAT format) {
