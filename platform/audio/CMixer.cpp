@@ -13,14 +13,14 @@
 namespace zant::platform {
 namespace {
 
-constexpr uint32_t kMaxSlots = 0xFFFF;
-constexpr uint32_t kBufferFrames = 256;
+constexpr uint32_t kMaxSlots = kMixerMaxSlots;
+constexpr uint32_t kBufferFrames = kMixerBufferFrames;
+constexpr int kAttributeCount = kMixerAttributeCount;
 constexpr int kMaxFrequency = 1000000;
 constexpr int kMaxBufferMs = 5000;
 // A sample decoded at load may not grow past this many 16-bit values (about 190 s of
 // 44.1 kHz stereo); longer sounds belong in streams.
 constexpr size_t kMaxSampleValues = size_t{1} << 24;
-constexpr int kAttributeCount = 3;
 // Gains and rate are held for this many frames while they slide.
 constexpr uint32_t kRampFrames = 32;
 constexpr double kOne = 4294967296.0;  // 1.0 in the mixer's 32.32 fixed point
@@ -137,45 +137,6 @@ bool ReadWholeFile(const std::string& path, std::vector<unsigned char>* bytes) {
 
 }  // namespace
 
-struct CMixer::Playback {
-  std::unique_ptr<IAudioSource> source;
-  int global = kGlobalSampleVolume;
-  int rate = 0;
-  int channels = 0;
-  int state = kChannelStopped;
-  bool loop = false;
-  bool ended = false;      // ran off its end: the next play starts over
-  bool exhausted = false;  // the source has no frame after the buffer's last
-  float attributes[kAttributeCount] = {0.0f, 1.0f, 0.0f};
-  Slide slides[kAttributeCount];
-  uint64_t position = 0;  // the frame being heard
-  // Stereo frames from the source. buffer[0] may be the last frame of the previous
-  // fill (the one being heard), so a loop's wrap can lie between buffer[0] and buffer[1].
-  std::vector<float> buffer = std::vector<float>((kBufferFrames + 1) * 2);
-  uint32_t count = 0;   // frames in buffer
-  uint32_t at = 0;      // the frame being heard, in buffer
-  double fraction = 0.0;  // how far towards buffer[at + 1]
-  uint64_t first_index = 0;  // source frame of buffer[0]
-  uint64_t base_index = 0;   // source frame of buffer[1]
-  uint64_t read_index = 0;   // the source frame the next read gives
-  uint32_t owner = 0;  // the sample's slot, for sample playbacks
-
-  uint64_t IndexAt(uint32_t k) const { return k == 0 ? first_index : base_index + k - 1; }
-};
-
-struct CMixer::Sample {
-  std::shared_ptr<const PcmData> pcm;
-  int max_playbacks = 1;
-  std::vector<uint32_t> playbacks;  // slots, busy or idle
-};
-
-struct CMixer::Slot {
-  Kind kind = Kind::Free;
-  uint16_t generation = 1;
-  std::unique_ptr<Sample> sample;
-  std::unique_ptr<Playback> playback;
-};
-
 CMixer::CMixer(std::unique_ptr<IAudioOutput> output) : output_(std::move(output)) {}
 
 CMixer::~CMixer() { Free(); }
@@ -229,8 +190,7 @@ void CMixer::Free() {
   // Closing waits for the output's thread, which may be waiting for the lock.
   if (close) output_->Close();
   std::lock_guard lock(mutex_);
-  slots_.clear();
-  free_slots_.clear();
+  slots_.Clear();
   has_output_ = false;
   started_ = false;
   paused_ = false;
@@ -313,56 +273,17 @@ int CMixer::GetGlobalVolume(int which) const {
 
 // --- Handles --------------------------------------------------------------------------
 
-AudioHandle CMixer::HandleOf(uint32_t index) const {
-  return static_cast<AudioHandle>(slots_[index].generation) << 16 | (index + 1);
-}
-
-CMixer::Slot* CMixer::Find(AudioHandle handle, bool channels_only) {
-  const uint32_t low = handle & 0xFFFFu;
-  if (low == 0 || low > slots_.size()) return nullptr;
-  Slot& slot = slots_[low - 1];
-  if (slot.kind == Kind::Free || slot.generation != (handle >> 16)) return nullptr;
-  if (channels_only && slot.kind == Kind::Sample) return nullptr;
-  return &slot;
-}
-
-CMixer::Playback* CMixer::FindChannel(AudioHandle handle) {
+MixerPlayback* CMixer::FindChannel(AudioHandle handle) {
   if (!started_) {
     Fail(kAudioErrorNotStarted);
     return nullptr;
   }
-  Slot* slot = Find(handle, true);
+  Slot* slot = slots_.Find(handle, true);
   if (slot == nullptr) {
     Fail(kAudioErrorHandle);
     return nullptr;
   }
   return slot->playback.get();
-}
-
-uint32_t CMixer::AllocateSlot() {
-  if (!free_slots_.empty()) {
-    const uint32_t index = free_slots_.back();
-    free_slots_.pop_back();
-    return index;
-  }
-  if (slots_.size() >= kMaxSlots) return kMaxSlots;
-  slots_.emplace_back();
-  return static_cast<uint32_t>(slots_.size() - 1);
-}
-
-void CMixer::RetireHandle(uint32_t index) {
-  Slot& slot = slots_[index];
-  slot.generation = static_cast<uint16_t>(slot.generation + 1);
-  if (slot.generation == 0) slot.generation = 1;  // a handle is never 0
-}
-
-void CMixer::ReleaseSlot(uint32_t index) {
-  Slot& slot = slots_[index];
-  slot.kind = Kind::Free;
-  slot.sample.reset();
-  slot.playback.reset();
-  RetireHandle(index);
-  free_slots_.push_back(index);
 }
 
 void CMixer::ResetPlayback(Playback* playback) {
@@ -401,7 +322,7 @@ AudioHandle CMixer::SampleLoad(const void* data, size_t size, int max_playbacks)
     int error = kAudioOk;
     if (!DecodeOggWhole(data, size, pcm.get(), &error)) return Fail(error);
   }
-  const uint32_t index = AllocateSlot();
+  const uint32_t index = slots_.Allocate();
   if (index == kMaxSlots) return Fail(kAudioErrorMemory);
   Slot& slot = slots_[index];
   slot.kind = Kind::Sample;
@@ -409,24 +330,24 @@ AudioHandle CMixer::SampleLoad(const void* data, size_t size, int max_playbacks)
   slot.sample->pcm = std::move(pcm);
   slot.sample->max_playbacks = max_playbacks;
   Succeed();
-  return HandleOf(index);
+  return slots_.HandleOf(index);
 }
 
 bool CMixer::SampleFree(AudioHandle sample) {
   std::lock_guard lock(mutex_);
   if (!CheckStarted()) return false;
-  Slot* slot = Find(sample, false);
+  Slot* slot = slots_.Find(sample, false);
   if (slot == nullptr || slot->kind != Kind::Sample) return Fail(kAudioErrorHandle);
   const std::vector<uint32_t> playbacks = slot->sample->playbacks;
-  for (uint32_t playback : playbacks) ReleaseSlot(playback);
-  ReleaseSlot(static_cast<uint32_t>((sample & 0xFFFFu) - 1));
+  for (uint32_t playback : playbacks) slots_.Release(playback);
+  slots_.Release(static_cast<uint32_t>((sample & 0xFFFFu) - 1));
   return Succeed();
 }
 
 bool CMixer::SampleGetInfo(AudioHandle sample, AudioSampleInfo* info) {
   std::lock_guard lock(mutex_);
   if (!CheckStarted()) return false;
-  Slot* slot = Find(sample, false);
+  Slot* slot = slots_.Find(sample, false);
   if (slot == nullptr || slot->kind != Kind::Sample) return Fail(kAudioErrorHandle);
   if (info == nullptr) return Fail(kAudioErrorParameter);
   info->frequency = slot->sample->pcm->rate;
@@ -438,7 +359,7 @@ bool CMixer::SampleGetInfo(AudioHandle sample, AudioSampleInfo* info) {
 bool CMixer::SampleSetInfo(AudioHandle sample, const AudioSampleInfo& info) {
   std::lock_guard lock(mutex_);
   if (!CheckStarted()) return false;
-  Slot* slot = Find(sample, false);
+  Slot* slot = slots_.Find(sample, false);
   if (slot == nullptr || slot->kind != Kind::Sample) return Fail(kAudioErrorHandle);
   if (info.max_playbacks < 1 || info.max_playbacks > static_cast<int>(kMaxSlots)) return Fail(kAudioErrorParameter);
   // Playbacks beyond a lowered limit play on; no new one is made past it.
@@ -449,7 +370,7 @@ bool CMixer::SampleSetInfo(AudioHandle sample, const AudioSampleInfo& info) {
 AudioHandle CMixer::SampleGetChannel(AudioHandle sample, bool only_new) {
   std::lock_guard lock(mutex_);
   if (!CheckStarted()) return 0;
-  Slot* slot = Find(sample, false);
+  Slot* slot = slots_.Find(sample, false);
   if (slot == nullptr || slot->kind != Kind::Sample) return Fail(kAudioErrorHandle);
   const uint32_t sample_index = (sample & 0xFFFFu) - 1;
   // An idle playback (never played, stopped or finished) is used first.
@@ -461,7 +382,7 @@ AudioHandle CMixer::SampleGetChannel(AudioHandle sample, bool only_new) {
     }
   }
   if (chosen == kMaxSlots && slot->sample->playbacks.size() < static_cast<size_t>(slot->sample->max_playbacks)) {
-    const uint32_t index = AllocateSlot();
+    const uint32_t index = slots_.Allocate();
     if (index == kMaxSlots) return Fail(kAudioErrorMemory);
     Slot& fresh = slots_[index];  // slot may have moved with the vector
     fresh.kind = Kind::SamplePlayback;
@@ -476,7 +397,7 @@ AudioHandle CMixer::SampleGetChannel(AudioHandle sample, bool only_new) {
     owner.playbacks.push_back(index);
     ResetPlayback(&playback);
     Succeed();
-    return HandleOf(index);
+    return slots_.HandleOf(index);
   }
   Sample& owner = *slots_[sample_index].sample;
   if (chosen == kMaxSlots) {
@@ -490,16 +411,16 @@ AudioHandle CMixer::SampleGetChannel(AudioHandle sample, bool only_new) {
     }
   }
   // The old handle must not steer the new playback.
-  RetireHandle(chosen);
+  slots_.Retire(chosen);
   ResetPlayback(slots_[chosen].playback.get());
   Succeed();
-  return HandleOf(chosen);
+  return slots_.HandleOf(chosen);
 }
 
 // --- Modules and streams --------------------------------------------------------------
 
 AudioHandle CMixer::AddChannelSource(Kind kind, std::unique_ptr<IAudioSource> source) {
-  const uint32_t index = AllocateSlot();
+  const uint32_t index = slots_.Allocate();
   if (index == kMaxSlots) return Fail(kAudioErrorMemory);
   Slot& slot = slots_[index];
   slot.kind = kind;
@@ -511,7 +432,7 @@ AudioHandle CMixer::AddChannelSource(Kind kind, std::unique_ptr<IAudioSource> so
   playback.source = std::move(source);
   ResetPlayback(&playback);
   Succeed();
-  return HandleOf(index);
+  return slots_.HandleOf(index);
 }
 
 AudioHandle CMixer::ModuleLoad(const void* data, size_t size) {
@@ -538,9 +459,9 @@ AudioHandle CMixer::ModuleLoadFile(const std::string& path) {
 bool CMixer::ModuleFree(AudioHandle module) {
   std::lock_guard lock(mutex_);
   if (!CheckStarted()) return false;
-  Slot* slot = Find(module, true);
+  Slot* slot = slots_.Find(module, true);
   if (slot == nullptr || slot->kind != Kind::Module) return Fail(kAudioErrorHandle);
-  ReleaseSlot((module & 0xFFFFu) - 1);
+  slots_.Release((module & 0xFFFFu) - 1);
   return Succeed();
 }
 
@@ -583,10 +504,10 @@ AudioHandle CMixer::StreamCreateMemory(const void* data, size_t size) {
 bool CMixer::StreamFree(AudioHandle stream) {
   std::lock_guard lock(mutex_);
   if (!CheckStarted()) return false;
-  Slot* slot = Find(stream, true);
+  Slot* slot = slots_.Find(stream, true);
   if (slot == nullptr || slot->kind != Kind::Stream) return Fail(kAudioErrorHandle);
   // Under the lock, so the caller may release the stream's memory as soon as this returns.
-  ReleaseSlot((stream & 0xFFFFu) - 1);
+  slots_.Release((stream & 0xFFFFu) - 1);
   return Succeed();
 }
 
@@ -821,7 +742,7 @@ void CMixer::EndPlayback(uint32_t index) {
   playback.ended = true;
   for (Slide& slide : playback.slides) slide = Slide{};
   // A finished sample playback's handle is spent; the slot waits to be reused.
-  if (slots_[index].kind == Kind::SamplePlayback) RetireHandle(index);
+  if (slots_[index].kind == Kind::SamplePlayback) slots_.Retire(index);
 }
 
 void CMixer::MixPlayback(uint32_t index, float* out, uint32_t frames) {

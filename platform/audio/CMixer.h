@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/CMixerSlots.h"
 #include "platform/audio/IAudioOutput.h"
 #include "platform/audio/IAudioSource.h"
 #include "platform/audio/IPlatformAudio.h"
@@ -74,23 +75,13 @@ public:
   void Mix(float* out, uint32_t frames) override;
 
 private:
-  enum class Kind : uint8_t { Free, Sample, SamplePlayback, Stream, Module };
-  struct Slide {
-    bool active = false;
-    bool stop_at_end = false;  // a volume slide to -1
-    float target = 0.0f;
-    uint64_t frames_left = 0;
-  };
-  struct Playback;
-  struct Sample;
-  struct Slot;
+  using Kind = MixerKind;
+  using Slide = MixerSlide;
+  using Playback = MixerPlayback;
+  using Sample = MixerSample;
+  using Slot = MixerSlot;
 
-  Slot* Find(AudioHandle handle, bool channels_only);
   Playback* FindChannel(AudioHandle handle);
-  AudioHandle HandleOf(uint32_t index) const;
-  uint32_t AllocateSlot();
-  void ReleaseSlot(uint32_t index);
-  void RetireHandle(uint32_t index);
   AudioHandle AddChannelSource(Kind kind, std::unique_ptr<IAudioSource> source);
   void ResetPlayback(Playback* playback);
   void Rewind(Playback* playback, uint64_t frame);
@@ -104,8 +95,7 @@ private:
 
   std::unique_ptr<IAudioOutput> output_;
   mutable std::mutex mutex_;
-  std::vector<Slot> slots_;
-  std::vector<uint32_t> free_slots_;
+  CMixerSlots slots_;
   int last_error_ = kAudioOk;
   bool started_ = false;    // Init has run
   bool has_output_ = false;  // an output device calls Mix

@@ -125,10 +125,14 @@ for spot in "${spots[@]}"; do
   n=$((n + 1))
   xdotool mousemove --window "$wid" "$sx" "$sy"
   wait_line "^pointer $sx $sy\$"
-  sleep 0.3  # a few frames drawn with the cursor there
-  import -window root "$dir/cursor-$n.png" || fail "import could not take a screenshot"
+  # The frame with the cursor there reaches the screen a little later: poll, bounded.
+  for _ in $(seq 50); do
+    import -window root "$dir/cursor-$n.png" || fail "import could not take a screenshot"
+    cursor_at "$dir/cursor-$n.png" "$sx" "$sy" && break
+    sleep 0.1
+  done
   cursor_at "$dir/cursor-$n.png" "$sx" "$sy" ||
-    fail "no cursor at the pointer ($sx, $sy): pixel" \
+    fail "no cursor at the pointer ($sx, $sy) within 5 s: pixel" \
       "$(pixel "$dir/cursor-$n.png" $((sx + cursor_dx + win_x)) $((sy + cursor_dy + win_y)))," \
       "not $cursor_r,$cursor_g,$cursor_b"
   check_scene "$dir/cursor-$n.png" "$win_x" "$win_y"
@@ -142,13 +146,33 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 left || fail "the demo did not see the pointer leave within 10 s"
-sleep 0.3
-import -window root "$dir/left.png" || fail "import could not take a screenshot"
 read -r sx sy <<<"${spots[-1]}"
+for _ in $(seq 50); do
+  import -window root "$dir/left.png" || fail "import could not take a screenshot"
+  cursor_at "$dir/left.png" "$sx" "$sy" || break
+  sleep 0.1
+done
 if cursor_at "$dir/left.png" "$sx" "$sy"; then
-  fail "the cursor still shows at $sx,$sy after the pointer has left the window"
+  fail "the cursor still shows at $sx,$sy 5 s after the pointer has left the window"
 fi
 
 kill -TERM "$demo_pid"
 wait_demo 10
 [ "$demo_status" = 0 ] || fail "SIGTERM ended the demo with status $demo_status"
+
+# Escape ends it, from the held frame as from the running ones.
+"$demo" --frames 30 --hold >"$dir/escape.txt" 2>&1 &
+demo_pid=$!
+for _ in $(seq 300); do
+  grep -q '^holding$' "$dir/escape.txt" 2>/dev/null && break
+  kill -0 "$demo_pid" 2>/dev/null || fail "the Escape run ended before holding its last frame"
+  sleep 0.1
+done
+wid=$(find_window)
+[ -n "$wid" ] || fail "no window for the Escape run within 30 s"
+xdotool windowfocus --sync "$wid" 2>/dev/null || true
+# The keyboard is polled once a frame: the key stays down until the demo has ended.
+xdotool keydown Escape
+wait_demo 5
+xdotool keyup Escape
+[ "$demo_status" = 0 ] || fail "Escape ended the demo with status $demo_status"

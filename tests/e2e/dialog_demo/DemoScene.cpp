@@ -12,6 +12,7 @@
 #include "resources/ISpriteCache.h"
 #include "resources/SpriteDesc.h"
 #include "resources/resources.h"
+#include "kernel/SafeLog.h"
 
 namespace zant::demo {
 
@@ -22,7 +23,7 @@ constexpr float kDemoScreenHeight = 600.0f;
 
 std::unique_ptr<CSprite> DemoSprite(const std::string& alias, float x, float y, float w, float h) {
   if (alias.empty() || !resources::sprites.IsAlive() || !resources::sprites->HasSprite(alias)) {
-    if (kernel::IsLogAlive()) kernel::log->Error("Dialog demo: no sprite '%s'.", alias.c_str());
+    log::Error("Dialog demo: no sprite '%s'.", alias.c_str());
     return nullptr;
   }
   return std::make_unique<CSprite>(resources::sprites->GetSprite(alias.c_str()), x, y, w, h, 0.0f);
@@ -120,7 +121,7 @@ bool DemoScene::DoLoad() {
   const CXmlNode dialog = layout.GetNode("/Layout/Dialog");
   const CXmlNode scene = layout.GetNode("/Layout");
   if (!dialog.IsValid()) {
-    if (kernel::IsLogAlive()) kernel::log->Error("Dialog demo: '%s' has no Layout/Dialog element.", kLayout);
+    log::Error("Dialog demo: '%s' has no Layout/Dialog element.", kLayout);
     return false;
   }
   _background = DemoSprite(scene.GetAttribute("background"), 0.0f, 0.0f, kDemoScreenWidth, kDemoScreenHeight);

@@ -17,6 +17,7 @@
 #include "kernel/kernel.h"
 #include "systems/ILoop.h"
 #include "systems/engine.h"
+#include "kernel/SafeLog.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ EngineDesc SmokeDesc(const SmokeOptions& options) {
 }
 
 void LogFailure(const char* what) {
-  if (kernel::IsLogAlive()) kernel::log->Error("engine smoke: %s", what);
+  log::Error("engine smoke: %s", what);
   std::cerr << "engine_smoke: " << what << "\n";
 }
 

@@ -121,30 +121,41 @@ wid=$(find_window)
 timeout 30 xdotool search --sync --name "$caption" windowfocus --sync >/dev/null ||
   fail "the window did not take the keyboard focus within 30 s"
 sleep 0.5
-# Press and release apart: one frame's poll would miss a click that comes and goes.
-press() {  # xdotool down-command up-command target
-  xdotool "$1" "$3"
-  sleep 0.2
-  xdotool "$2" "$3"
-  sleep 0.2
+# Each key or button stays down until the demo echoes its press, and the next comes after
+# the echo of its release: one frame's poll would miss a press that comes and goes.
+wait_more() {  # line count_before seconds
+  # Polled often: a key held past the X server's auto-repeat delay would type again.
+  for _ in $(seq $(($3 * 50))); do
+    [ "$(grep -cx -- "$1" "$out/demo-echo.txt")" -gt "$2" ] && return 0
+    sleep 0.02
+  done
+  fail "no new '$1' echoed within $3 s"
 }
-press keydown keyup a
-press keydown keyup b
-press keydown keyup BackSpace
-press keydown keyup Return
-press keydown keyup Tab
+press() {  # down-command up-command target echoed-name (e.g. 'key 30')
+  local downs ups
+  downs=$(grep -cx -- "$4 down" "$out/demo-echo.txt" || true)
+  ups=$(grep -cx -- "$4 up" "$out/demo-echo.txt" || true)
+  xdotool "$1" "$3"
+  wait_more "$4 down" "$downs" 5
+  xdotool "$2" "$3"
+  wait_more "$4 up" "$ups" 5
+}
+press keydown keyup a 'key 30'
+press keydown keyup b 'key 48'
+press keydown keyup BackSpace 'key 14'
+press keydown keyup Return 'key 28'
+press keydown keyup Tab 'key 15'
 wait_line 'char 9' 5
-press keydown keyup a
-wait_line 'key 30 up' 5
+press keydown keyup a 'key 30'
 # shellcheck disable=SC2046
 xdotool mousemove $(screen_x 450) $(screen_y 360)
-sleep 0.2
-press mousedown mouseup 1
-wait_line 'button 0 up' 5
+press mousedown mouseup 1 'button 0'
 xdotool click 4  # the wheel one step away from the user
 wait_line 'wheel 1' 5
-press keydown keyup Escape
+# Esc ends the demo on its press.
+xdotool keydown Escape
 wait_demo 10
+xdotool keyup Escape
 [ "$demo_status" = 0 ] || fail "Esc ended the demo with status $demo_status"
 
 # Characters in the order typed, Esc's 27 last; each key's edges around its character.

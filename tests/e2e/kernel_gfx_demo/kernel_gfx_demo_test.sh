@@ -90,6 +90,13 @@ if [ "$part" = windowed ]; then
   [ "$(identify -format '%wx%h' "$dir/shot.png")" = 1024x768 ] || fail "the screenshot is not 1024x768"
   check_probes "$dir/shot.png" 0 0
 
+  # --- a relative path on the command line resolves against the caller's folder ---
+  mkdir -p "$dir/elsewhere"
+  (cd "$dir/elsewhere" && exec "$demo" --frames 5 --screenshot relative-shot.png) >"$dir/demo-relative.txt" 2>&1 ||
+    fail "--screenshot relative-shot.png from another folder failed"
+  [ -f "$dir/elsewhere/relative-shot.png" ] ||
+    fail "the relative screenshot is not in the caller's folder: $(find "$out" -name relative-shot.png)"
+
   # --- the screen as the player sees it, then a quit request ---
   start_demo quit
   wid=$(find_window)

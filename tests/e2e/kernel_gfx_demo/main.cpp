@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "CallerPath.h"
 #include "EngineDesc.h"
 #include "BridgePyramid.h"
 #include "GfxDemoOptions.h"
@@ -103,6 +104,7 @@ int main(int argc, char** argv) {
               << "\nusage: kernel_gfx_demo [--frames N] [--screenshot FILE.png] [--fullscreen] [--print-probes] [--bridge]\n";
     return 2;
   }
+  options.screenshot = zant::tools::FromCallerFolder(options.screenshot);
   if (options.print_probes) {
     for (const demo::PatternProbe& probe : demo::PatternProbes())
       std::printf("%d %d %d %d %d %d %s\n", probe.x, probe.y, probe.r, probe.g, probe.b, probe.tolerance, probe.what);

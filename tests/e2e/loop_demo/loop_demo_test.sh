@@ -100,19 +100,17 @@ shows right $right_x $blue
 xdotool mousemove $left_x 360
 # shellcheck disable=SC2086
 shows "left again" $left_x $red
-# Press and release apart: one frame's poll would miss a click that comes and goes.
+# Each button or key stays down until the demo shows it saw it: one frame's poll would
+# miss a press that comes and goes.
 xdotool mousedown 1
-sleep 0.2
-xdotool mouseup 1
 wait_line focus=left 5 widgets
+xdotool mouseup 1
 xdotool keydown Tab
-sleep 0.2
-xdotool keyup Tab
 wait_line focus=right 5 widgets
+xdotool keyup Tab
 xdotool keydown Escape
-sleep 0.2
-xdotool keyup Escape
 wait_demo 10
+xdotool keyup Escape
 [ "$demo_status" = 0 ] || fail "Escape ended --widgets with status $demo_status"
 focus=$(grep '^focus=' "$out/demo-widgets.txt" | tr '\n' ' ')
 [ "$focus" = "focus=left focus=right " ] || fail "focus changes printed: $focus"

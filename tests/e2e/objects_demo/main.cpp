@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "CallerPath.h"
 #include "EngineDesc.h"
 #include "FrameDemo.h"
 #include "ObjectsScene.h"
@@ -118,6 +119,8 @@ int main(int argc, char** argv) {
     const size_t slash = program.find_last_of('/');
     options.video = (slash == std::string::npos ? std::string() : program.substr(0, slash + 1)) + "objects_demo.ogv";
   }
+  options.video = zant::tools::FromCallerFolder(options.video);
+  options.screenshot = zant::tools::FromCallerFolder(options.screenshot);
   int status = 1;
   try {
     CreateKernel(DemoDesc());

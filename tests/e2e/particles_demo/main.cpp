@@ -2,9 +2,9 @@
 // drawn after them, and the drawn cursor (an arrow sprite with a trail following it), in
 // an 800×600 window over the game's own content in resources.pak.
 //   particles_demo [--frames N] [--hold] [--screenshot FILE.png]
-// Without --frames it runs until the window is closed. --frames N runs N fixed 1/60 s
+// Without --frames it runs until the window is closed or Escape is pressed. --frames N runs N fixed 1/60 s
 // frames and exits, so screenshots repeat; with --hold the scene then stands still while
-// the cursor goes on following the pointer, until the window is closed. After the frames
+// the cursor goes on following the pointer, until the window is closed or Escape is pressed. After the frames
 // it prints what the frame must show, one a line:
 //   backdrop R G B
 //   probe X Y R G B TOLERANCE what              a pixel's colour
@@ -20,6 +20,7 @@
 #include <string>
 #include <thread>
 
+#include "CallerPath.h"
 #include "Engine.h"
 #include "FrameDemo.h"
 #include "ParticleSlices.h"
@@ -27,6 +28,7 @@
 #include "core/crush_exception.h"
 #include "kernel/IInputInternal.h"
 #include "kernel/IMouse.h"
+#include "kernel/Keys.h"
 #include "kernel/kernel.h"
 #include "platform/window/IPlatformWindow.h"
 #include "resources/ICursorCache.h"
@@ -82,9 +84,10 @@ EngineDesc DemoDesc() {
 }
 
 // One frame in the frame loop's order: input, the scene (unless it stands still), the
-// cursor after it, then the drawing with the cursor last.
-void RunFrame(demo::ParticlesScene& scene, bool advance) {
+// cursor after it, then the drawing with the cursor last. Answers whether Escape went down.
+bool RunFrame(demo::ParticlesScene& scene, bool advance) {
   kernel::input_internal->BeginFrame();
+  const bool escape = kernel::keyboard->IsKeyPressed(keys::kEscape);
   if (advance) scene.Update(demo::ParticlesScene::kStep);
   if (engine::cursor_internal.IsAlive()) engine::cursor_internal->Update(demo::ParticlesScene::kStep);
   IGraphics& graphics = *kernel::graphics.Get();
@@ -94,6 +97,7 @@ void RunFrame(demo::ParticlesScene& scene, bool advance) {
   if (engine::cursor_internal.IsAlive()) engine::cursor_internal->Render();
   graphics.EndScene();
   kernel::input_internal->EndFrame();
+  return escape;
 }
 
 void PrintChecks(const demo::ParticlesScene& scene) {
@@ -163,7 +167,7 @@ int Run(const Options& options) {
   for (bool loaded = false; !loaded;) {
     if (!demo::PumpMessages()) return 0;
     loaded = particles.LoadStep();
-    RunFrame(scene, false);
+    if (RunFrame(scene, false)) return 0;
   }
   if (!scene.BuildEmitters(why)) {
     kernel::log->Error("Particles demo: %s.", why.c_str());
@@ -178,8 +182,9 @@ int Run(const Options& options) {
     const bool last = options.frames != 0 && frame == options.frames;
     if (last && !options.screenshot.empty() && window)
       demo::ShootNextPresent(*window, options.screenshot, shot_ok);
-    RunFrame(scene, true);
+    const bool escape = RunFrame(scene, true);
     if (window) window->SetPresentHook(nullptr);
+    if (escape) return 0;
     if (last) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(16));
   }
@@ -190,7 +195,7 @@ int Run(const Options& options) {
     std::fflush(stdout);
     PointerReport pointer;
     while (demo::PumpMessages()) {
-      RunFrame(scene, false);
+      if (RunFrame(scene, false)) break;
       pointer.Frame();
       std::this_thread::sleep_for(std::chrono::milliseconds(16));
     }
@@ -206,6 +211,7 @@ int main(int argc, char** argv) {
     std::cerr << "usage: particles_demo [--frames N] [--hold] [--screenshot FILE.png]\n";
     return 2;
   }
+  options.screenshot = zant::tools::FromCallerFolder(options.screenshot);
   int status = 1;
   try {
     InitEngine(DemoDesc());
