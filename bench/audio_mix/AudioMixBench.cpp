@@ -77,7 +77,6 @@ void BM_PlainSumOneSecond(benchmark::State& state) {
 BENCHMARK(BM_MixerOneSecond)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainSumOneSecond)->Unit(benchmark::kMillisecond);
 
-
 }  // namespace
 
 int main(int argc, char** argv) {

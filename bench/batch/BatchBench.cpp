@@ -124,9 +124,10 @@ void BM_CopyAndDrawByHand(benchmark::State& state) {
     return;
   }
   const uint32_t bytes = (kChunk + 1) * 4 * sizeof(BatchVertex);
-  auto vertices = device.CreateVertexBuffer(bytes, platform::kUsageWriteOnly, kBatchVertexFormat,
-                                            platform::kPoolDefault, nullptr);
-  auto indices = device.CreateIndexBuffer((kChunk + 1) * 6 * 2, platform::kUsageWriteOnly, platform::kPoolDefault, nullptr);
+  auto vertices =
+      device.CreateVertexBuffer(bytes, platform::kUsageWriteOnly, kBatchVertexFormat, platform::kPoolDefault, nullptr);
+  auto indices =
+      device.CreateIndexBuffer((kChunk + 1) * 6 * 2, platform::kUsageWriteOnly, platform::kPoolDefault, nullptr);
   void* data = nullptr;
   (void)indices->Lock(0, 0, &data, 0);
   auto* index = static_cast<uint16_t*>(data);
@@ -160,9 +161,9 @@ void BM_CopyAndDrawByHand(benchmark::State& state) {
 BENCHMARK(BM_DrawQuadThroughTheBatch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyAndDrawByHand)->Unit(benchmark::kMillisecond);
 
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  return zant::bench::RunRatioBenchmarks(argc, argv, {{"batch throughput / hand-made draws", "BM_DrawQuadThroughTheBatch", "BM_CopyAndDrawByHand", 0.5}});
+  return zant::bench::RunRatioBenchmarks(
+      argc, argv, {{"batch throughput / hand-made draws", "BM_DrawQuadThroughTheBatch", "BM_CopyAndDrawByHand", 0.5}});
 }

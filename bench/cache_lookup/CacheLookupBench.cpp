@@ -6,9 +6,9 @@
 #include <benchmark/benchmark.h>
 
 #include <map>
-#include <string_view>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "RatioReporter.h"
@@ -72,8 +72,8 @@ public:
     sprites = std::make_unique<CSpriteCache>("world.xml", true, 60.0f, xml,
                                              core::singleton_ptr<IRenderStateCache>(_render_states.get(), &_alive),
                                              core::singleton_ptr<ITextureCache>(_textures.get(), &_alive));
-    _fonts = std::make_unique<CFontCache>(nullptr, false, xml,
-                                          core::singleton_ptr<ITextureCache>(_textures.get(), &_alive));
+    _fonts =
+        std::make_unique<CFontCache>(nullptr, false, xml, core::singleton_ptr<ITextureCache>(_textures.get(), &_alive));
     _locales = std::make_unique<CLocaleCache>("world.xml", xml,
                                               core::singleton_ptr<IRenderStateCache>(_render_states.get(), &_alive),
                                               core::singleton_ptr<IFontCache>(_fonts.get(), &_alive));
@@ -194,8 +194,7 @@ BENCHMARK(BM_GetButtonKind);
 
 void BM_ButtonFindOutOfLine(benchmark::State& state) {
   World& world = TheWorld();
-  Run(state, world.button_keys,
-      [&](const std::string& key) { return FindOutOfLine(world.button_map, key.c_str()); });
+  Run(state, world.button_keys, [&](const std::string& key) { return FindOutOfLine(world.button_map, key.c_str()); });
 }
 BENCHMARK(BM_ButtonFindOutOfLine);
 

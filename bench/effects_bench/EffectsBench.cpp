@@ -111,10 +111,9 @@ BENCHMARK(BM_TransformEffects200);
 }  // namespace
 
 int main(int argc, char** argv) {
-  return zant::bench::RunRatioBenchmarks(
-      argc, argv,
-      {{"10,000 sprites a frame, transform effects / minimal movers", "BM_TransformEffects6", "BM_MoverEffects",
-        1.0 / 3.0},
-       {"10,000 sprites a frame, 200-point path / 6-point path", "BM_TransformEffects200", "BM_TransformEffects6",
-        1.0 / 1.3}});
+  return zant::bench::RunRatioBenchmarks(argc, argv,
+                                         {{"10,000 sprites a frame, transform effects / minimal movers",
+                                           "BM_TransformEffects6", "BM_MoverEffects", 1.0 / 3.0},
+                                          {"10,000 sprites a frame, 200-point path / 6-point path",
+                                           "BM_TransformEffects200", "BM_TransformEffects6", 1.0 / 1.3}});
 }

@@ -119,7 +119,7 @@ bool StartScene(Scene& scene, std::string* why) {
   for (const SpriteQuad& quad : scene.sprites)
     scene.vertices.insert(scene.vertices.end(), quad.vertices, quad.vertices + 4);
   return scene.baseline->Start(scene.graphics->GetWidth(), scene.graphics->GetHeight(), pixels.data(), kTextureSide,
-                              kTextureSide, why);
+                               kTextureSide, why);
 }
 
 // In the kernel's order; the hand-written drawer's texture goes while its context lives.
@@ -201,7 +201,6 @@ size_t DifferentPixels(const std::vector<uint32_t>& a, const std::vector<uint32_
   return different;
 }
 
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -232,8 +231,9 @@ int main(int argc, char** argv) {
   zant::bench::PrintRatios(reporter, {{"engine throughput / hand-written client-array draw", "BM_EngineSprites",
                                        "BM_HandWrittenSprites", 0.7}});
   if (!scene.engine_frame.empty() && !scene.baseline_frame.empty())
-    std::cout << "pixels that differ between the two frames: " << DifferentPixels(scene.engine_frame, scene.baseline_frame)
-              << " of " << scene.baseline_frame.size() << "\n";
+    std::cout << "pixels that differ between the two frames: "
+              << DifferentPixels(scene.engine_frame, scene.baseline_frame) << " of " << scene.baseline_frame.size()
+              << "\n";
   g_scene = nullptr;
   StopScene(scene);
   benchmark::Shutdown();

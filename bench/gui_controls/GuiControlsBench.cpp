@@ -22,7 +22,6 @@
 #include "kernel/kernel.h"
 #include "objects/CLabel.h"
 #include "objects/CSprite.h"
-#include "xml/CXmlFile.h"
 #include "resources/caches/impl/CGuiCache.h"
 #include "resources/caches/impl/CSpriteCache.h"
 #include "resources/caches/impl/CTextureCache.h"
@@ -36,6 +35,7 @@
 #include "systems/controls/IControlsProvider.h"
 #include "systems/controls/impl/CControlsSystem.h"
 #include "systems/engine.h"
+#include "xml/CXmlFile.h"
 
 namespace {
 

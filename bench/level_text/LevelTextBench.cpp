@@ -8,8 +8,8 @@
 #include <pugixml.hpp>
 
 #include "RatioReporter.h"
-#include "xml/CXmlFile.h"
 #include "scenes/game/depots/level_text.h"
+#include "xml/CXmlFile.h"
 
 namespace {
 
@@ -97,9 +97,8 @@ BENCHMARK(BM_PrintRaw);
 }  // namespace
 
 int main(int argc, char** argv) {
-  return zant::bench::RunRatioBenchmarks(argc, argv,
-                                         {{"read a 12x12 level, records / raw pugixml parse", "BM_ReadLevel",
-                                           "BM_ParseRaw", 0.5},
-                                          {"write a 12x12 level, writer / pugixml print", "BM_WriteLevel",
-                                           "BM_PrintRaw", 1.0}});
+  return zant::bench::RunRatioBenchmarks(
+      argc, argv,
+      {{"read a 12x12 level, records / raw pugixml parse", "BM_ReadLevel", "BM_ParseRaw", 0.5},
+       {"write a 12x12 level, writer / pugixml print", "BM_WriteLevel", "BM_PrintRaw", 1.0}});
 }

@@ -20,18 +20,18 @@
 #include "RatioReporter.h"
 #include "core/color.h"
 #include "kernel/IGraphics3d.h"
+#include "kernel/IInputInternal.h"
 #include "kernel/ILog.h"
 #include "kernel/IMouse.h"
-#include "kernel/IInputInternal.h"
 #include "kernel/IWindow.h"
 #include "kernel/IWindowInternal.h"
 #include "kernel/graphics/impl/CDx9Graphics.h"
 #include "kernel/kernel.h"
+#include "objects/CLabel.h"
+#include "objects/FontData.h"
 #include "platform/graphics/headless/CRecordingGraphicsDevice.h"
 #include "platform/os/headless/CSteppingClock.h"
 #include "platform/window/IPlatformWindow.h"
-#include "objects/CLabel.h"
-#include "objects/FontData.h"
 #include "systems/ILocale.h"
 #include "systems/IMediaInternal.h"
 #include "systems/IRunnable.h"
@@ -241,7 +241,8 @@ private:
 void ReportAllocations(benchmark::State& state, const BenchApp& app) {
   const int64_t measured = app.frames - kWarmUpFrames;
   state.counters["allocs_per_frame"] =
-      measured > 0 ? static_cast<double>(zant::bench::AllocationCount() - app.allocations_at_warm_up) / static_cast<double>(measured)
+      measured > 0 ? static_cast<double>(zant::bench::AllocationCount() - app.allocations_at_warm_up) /
+                         static_cast<double>(measured)
                    : 0.0;
 }
 
@@ -380,9 +381,9 @@ BENCHMARK(BM_HandWrittenFramesOverlay);
 }  // namespace
 
 int main(int argc, char** argv) {
-  return zant::bench::RunRatioBenchmarks(argc, argv,
-                                         {{"loop frames / hand-written frames", "BM_LoopFrames",
-                                           "BM_HandWrittenFrames", 0.8},
-                                          {"loop frames with the overlay / hand-written with five labels",
-                                           "BM_LoopFramesOverlay", "BM_HandWrittenFramesOverlay", 0.8}});
+  return zant::bench::RunRatioBenchmarks(
+      argc, argv,
+      {{"loop frames / hand-written frames", "BM_LoopFrames", "BM_HandWrittenFrames", 0.8},
+       {"loop frames with the overlay / hand-written with five labels", "BM_LoopFramesOverlay",
+        "BM_HandWrittenFramesOverlay", 0.8}});
 }

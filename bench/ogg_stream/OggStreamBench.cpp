@@ -68,7 +68,6 @@ void BM_RawOvRead(benchmark::State& state) {
 BENCHMARK(BM_MixerStream)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawOvRead)->Unit(benchmark::kMillisecond);
 
-
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -141,9 +141,9 @@ void BM_ReadPlainFiles(benchmark::State& state) {
 BENCHMARK(BM_ReadThroughPak)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadPlainFiles)->Unit(benchmark::kMillisecond);
 
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  return zant::bench::RunRatioBenchmarks(argc, argv, {{"pak read throughput / plain files", "BM_ReadThroughPak", "BM_ReadPlainFiles", 0.8}});
+  return zant::bench::RunRatioBenchmarks(
+      argc, argv, {{"pak read throughput / plain files", "BM_ReadThroughPak", "BM_ReadPlainFiles", 0.8}});
 }

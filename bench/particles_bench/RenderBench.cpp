@@ -158,7 +158,7 @@ BENCHMARK(BM_DrawPrebuiltQuads)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
   // The ratio of rates: 1 / 1.5 is "at most 1.5 times the baseline's time".
-  return zant::bench::RunRatioBenchmarks(argc, argv,
-                                         {{"emitter render / prebuilt quads (5,000)", "BM_MagicEmitterRender",
-                                           "BM_DrawPrebuiltQuads", 1.0 / 1.5}});
+  return zant::bench::RunRatioBenchmarks(
+      argc, argv,
+      {{"emitter render / prebuilt quads (5,000)", "BM_MagicEmitterRender", "BM_DrawPrebuiltQuads", 1.0 / 1.5}});
 }

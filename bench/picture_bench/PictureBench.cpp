@@ -84,8 +84,8 @@ void BM_MoveGroup(benchmark::State& state) {
   CGfxObjectContainer layer;
   layer.SetTransformChildren(true);
   for (int i = 0; i < kGroupSprites; ++i) {
-    auto sprite = std::make_shared<CSprite>(stage.texture, core::rect(0, 0, 16, 16), SpriteAt(i).x, SpriteAt(i).y,
-                                            0.0f, 0.0f, 0.0f);
+    auto sprite = std::make_shared<CSprite>(stage.texture, core::rect(0, 0, 16, 16), SpriteAt(i).x, SpriteAt(i).y, 0.0f,
+                                            0.0f, 0.0f);
     sprite->SetPostEffecter(&layer);
     layer.AddChild(sprite);
   }
@@ -103,8 +103,8 @@ void BM_MoveSpritesDirectly(benchmark::State& state) {
   Stage stage;
   std::vector<std::unique_ptr<CSprite>> sprites;
   for (int i = 0; i < kGroupSprites; ++i)
-    sprites.push_back(std::make_unique<CSprite>(stage.texture, core::rect(0, 0, 16, 16), SpriteAt(i).x,
-                                                SpriteAt(i).y, 0.0f, 0.0f, 0.0f));
+    sprites.push_back(std::make_unique<CSprite>(stage.texture, core::rect(0, 0, 16, 16), SpriteAt(i).x, SpriteAt(i).y,
+                                                0.0f, 0.0f, 0.0f));
   IGraphics& graphics = *kernel::graphics.Get();
   int64_t n = 0;
   for (auto _ : state) {
@@ -184,6 +184,6 @@ int main(int argc, char** argv) {
   return zant::bench::RunRatioBenchmarks(
       argc, argv,
       {{"moving a layer of 1,000 sprites / moving them directly", "BM_MoveGroup", "BM_MoveSpritesDirectly", 1.0 / 2.0},
-       {"3-layer picture through targets / drawn directly (300 items)", "BM_PictureThroughTargets",
-        "BM_PictureDirect", 1.0 / 1.3}});
+       {"3-layer picture through targets / drawn directly (300 items)", "BM_PictureThroughTargets", "BM_PictureDirect",
+        1.0 / 1.3}});
 }

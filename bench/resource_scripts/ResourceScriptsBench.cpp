@@ -10,10 +10,10 @@
 #include <pugixml.hpp>
 
 #include "RatioReporter.h"
-#include "xml/CXmlFile.h"
 #include "resources/IXmlCache.h"
 #include "resources/caches/impl/CGuiCache.h"
 #include "resources/caches/impl/CSpriteCache.h"
+#include "xml/CXmlFile.h"
 
 namespace {
 
@@ -64,7 +64,8 @@ std::string GuiKind(int family, int i) {
                             R"(<Sound hover="hover" pressed="click"/>)";
   switch (family) {
     case 0:
-      return "<Panel kind=\"panel_" + id + R"(" texture="gfx/panel.png"><Borders><Top tex_rect="8 0 48 8"/>)"
+      return "<Panel kind=\"panel_" + id +
+             R"(" texture="gfx/panel.png"><Borders><Top tex_rect="8 0 48 8"/>)"
              R"(<Bottom tex_rect="8 56 48 8"/><Right tex_rect="56 8 8 48"/><Left tex_rect="0 8 8 48"/></Borders>)"
              R"(<Corners><TopLeft tex_rect="0 0 8 8"/><TopRight tex_rect="56 0 8 8"/>)"
              R"(<BottomLeft tex_rect="0 56 8 8"/><BottomRight tex_rect="56 56 8 8"/></Corners>)"
@@ -74,27 +75,34 @@ std::string GuiKind(int family, int i) {
     case 2:
       return "<Button kind=\"button_" + id + R"(" width="120" height="32" mode="CLICK" color_ani_steps="10">)" +
              (nested ? R"(<Panel texture="gfx/panel.png" offset="0 0"><Glass tex_rect="8 8 48 48"/></Panel>)"
-                       "<Glyph offset=\"4 4\">" + glyph + "</Glyph>"
-                       R"(<Caption string="ok" style="button" offset="10 8"><Color hover="FFFFFF00" )"
-                       R"(pressed="FFFF8000" disabled="FF808080"/></Caption>)"
+                       "<Glyph offset=\"4 4\">" +
+                           glyph +
+                           "</Glyph>"
+                           R"(<Caption string="ok" style="button" offset="10 8"><Color hover="FFFFFF00" )"
+                           R"(pressed="FFFF8000" disabled="FF808080"/></Caption>)"
                      : std::string(R"(<Sound hover="hover" pressed="click"/>)")) +
              "</Button>";
     case 3:
-      return "<TrackBar kind=\"track_" + id + R"(" width="200" height="16">)"
+      return "<TrackBar kind=\"track_" + id +
+             R"(" width="200" height="16">)"
              R"(<Back sprite="track" width="200" height="8" margin="4 4" offset="0 4" empty_color="FF202020"/>)"
-             R"(<LeftGlyph offset="-16 0">)" + glyph + R"(</LeftGlyph><RightGlyph offset="200 0">)" + glyph +
+             R"(<LeftGlyph offset="-16 0">)" +
+             glyph + R"(</LeftGlyph><RightGlyph offset="200 0">)" + glyph +
              R"(</RightGlyph><ThumbGlyph margin="2 2" pressed_delay="0.3">)" + glyph + "</ThumbGlyph></TrackBar>";
     case 4:
-      return "<ProgressBar kind=\"bar_" + id + R"(" type="DISCRETE_MULTIPLE" width="200" height="12">)"
+      return "<ProgressBar kind=\"bar_" + id +
+             R"(" type="DISCRETE_MULTIPLE" width="200" height="12">)"
              R"(<Discretes><Discrete sprite="cell" width="8" height="8"/><Discrete sprite="cell" width="8" height="8"/>)"
              R"(</Discretes><Crest sprite="crest" width="8" height="12"><Sizes><Stage percent="50" width="10" )"
              R"(height="12"/></Sizes></Crest><Colors linear="1"><Stage percent="0" color="FFFF0000"/>)"
              R"(<Stage percent="100" color="FF00FF00"/></Colors></ProgressBar>)";
     case 5:
-      return "<CheckBox kind=\"check_" + id + R"("><Box sprite="box" width="16" height="16"/>)"
+      return "<CheckBox kind=\"check_" + id +
+             R"("><Box sprite="box" width="16" height="16"/>)"
              R"(<Check sprite="tick" width="8" height="8" offset="4 4"/><Sound hover="hover" pressed="click"/></CheckBox>)";
     default:
-      return "<Indicator kind=\"indicator_" + id + R"("><State index="0"><Text string="score" style="hud" )"
+      return "<Indicator kind=\"indicator_" + id +
+             R"("><State index="0"><Text string="score" style="hud" )"
              R"(wind_speed="10"/></State><State index="1"><Icon sprite="coin" width="16" height="16"/>)"
              R"(<ProgressBar kind="bar_0" width="50" height="8"/></State></Indicator>)";
   }
@@ -102,8 +110,8 @@ std::string GuiKind(int family, int i) {
 
 // About 400 kinds across the seven families, then comments up to the sprite script's size.
 std::string MakeGuiScript() {
-  static const char* const lists[] = {"Panels", "Glyphs", "Buttons", "TrackBars", "ProgressBars", "CheckBoxes",
-                                      "Indicators"};
+  static const char* const lists[] = {"Panels",       "Glyphs",     "Buttons",   "TrackBars",
+                                      "ProgressBars", "CheckBoxes", "Indicators"};
   std::string text = "<?xml version=\"1.0\"?>\n<ResourceScript>\n";
   for (int family = 0; family < 7; ++family) {
     text += std::string("  <") + lists[family] + ">\n";
@@ -181,8 +189,8 @@ int main(int argc, char** argv) {
   return zant::bench::RunRatioBenchmarks(
       argc, argv,
       {{"load 2000-sprite script, sprite cache / raw pugixml parse", "BM_LoadSpriteScript", "BM_ParseRaw", 0.25},
-       {"load GUI kinds script, GUI cache / sprite cache on the same bytes", "BM_LoadGuiScript",
-        "BM_LoadSpriteScript", 0.8},
+       {"load GUI kinds script, GUI cache / sprite cache on the same bytes", "BM_LoadGuiScript", "BM_LoadSpriteScript",
+        0.8},
        {"load GUI kinds script, GUI cache / raw pugixml parse (shown only)", "BM_LoadGuiScript", "BM_ParseRawGui",
         0.0}});
 }

@@ -20,7 +20,8 @@ void PrintRatios(const RatioReporter& reporter, std::initializer_list<Ratio> rat
     const double ours = reporter.TimeOf(ratio.ours);
     const double baseline = reporter.TimeOf(ratio.baseline);
     // Rates are the inverse of times: ours / baseline rate = baseline time / our time.
-    if (ours > 0 && baseline > 0) std::printf("%s: %.2f (target >= %.2f)\n", ratio.label, baseline / ours, ratio.target);
+    if (ours > 0 && baseline > 0)
+      std::printf("%s: %.2f (target >= %.2f)\n", ratio.label, baseline / ours, ratio.target);
   }
 }
 

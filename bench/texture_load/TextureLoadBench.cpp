@@ -55,12 +55,12 @@ BENCHMARK(BM_DecodeImage)->Unit(benchmark::kMillisecond);
 // The engine's LoadTexture of the same image is the third benchmark, in
 // EngineTextureLoadBench.cpp.
 
-
 }  // namespace
 
 int main(int argc, char** argv) {
   return zant::bench::RunRatioBenchmarks(
       argc, argv,
       {{"DecodeImage / bare png_image decode", "BM_DecodeImage", "BM_BarePngImageDecode", 0.8},
-       {"LoadTexture on the null device / bare png_image decode", "BM_EngineLoadTexture", "BM_BarePngImageDecode", 0.8}});
+       {"LoadTexture on the null device / bare png_image decode", "BM_EngineLoadTexture", "BM_BarePngImageDecode",
+        0.8}});
 }

@@ -113,8 +113,8 @@ BENCHMARK(BM_QueriesRaw)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  return zant::bench::RunRatioBenchmarks(argc, argv,
-                                         {{"parse 1 MiB, wrapper / raw pugixml", "BM_ParseWrapper", "BM_ParseRaw", 0.9},
-                                          {"10000 node queries, wrapper / raw pugixml", "BM_QueriesWrapper",
-                                           "BM_QueriesRaw", 0.5}});
+  return zant::bench::RunRatioBenchmarks(
+      argc, argv,
+      {{"parse 1 MiB, wrapper / raw pugixml", "BM_ParseWrapper", "BM_ParseRaw", 0.9},
+       {"10000 node queries, wrapper / raw pugixml", "BM_QueriesWrapper", "BM_QueriesRaw", 0.5}});
 }

@@ -15,7 +15,7 @@ struct EngineDesc : KernelDesc {
     std::string script;      // particles script loaded at creation
     int atlas_width = 1024;  // not read: the particle system always gets 1024 by 1024
     int atlas_height = 1024;
-    int reserved = 0;        // not read
+    int reserved = 0;  // not read
     int loop_mode = 0;
     int position_mode = 0;
   };

@@ -27,10 +27,14 @@ constexpr double kOne = 4294967296.0;  // 1.0 in the mixer's 32.32 fixed point
 
 int AttributeIndex(int attribute) {
   switch (attribute) {
-    case kAttributeFrequency: return 0;
-    case kAttributeVolume: return 1;
-    case kAttributePan: return 2;
-    default: return -1;
+    case kAttributeFrequency:
+      return 0;
+    case kAttributeVolume:
+      return 1;
+    case kAttributePan:
+      return 2;
+    default:
+      return -1;
   }
 }
 
@@ -166,7 +170,8 @@ bool CMixer::Init(int device, int frequency) {
   if (device != kAudioNoSoundDevice) {
     std::string why;
     // The output's thread starts mixing at once and takes the lock, so it opens outside it.
-    if (output_ == nullptr || !output_->Open(frequency, [this](float* out, uint32_t frames) { Mix(out, frames); }, &why)) {
+    if (output_ == nullptr || !output_->Open(
+                                  frequency, [this](float* out, uint32_t frames) { Mix(out, frames); }, &why)) {
       std::lock_guard lock(mutex_);
       return Fail(kAudioErrorNoDevice);
     }
@@ -580,9 +585,14 @@ bool ClampAttribute(int index, float value, int own_rate, float* out) {
       *out = value <= 0.0f ? static_cast<float>(own_rate) : std::min(value, static_cast<float>(kMaxFrequency));
       *out = std::max(*out, 1.0f);
       return true;
-    case 1: *out = std::clamp(value, 0.0f, 1.0f); return true;
-    case 2: *out = std::clamp(value, -1.0f, 1.0f); return true;
-    default: return false;
+    case 1:
+      *out = std::clamp(value, 0.0f, 1.0f);
+      return true;
+    case 2:
+      *out = std::clamp(value, -1.0f, 1.0f);
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -792,8 +802,8 @@ void CMixer::MixPlayback(uint32_t index, float* out, uint32_t frames) {
         const auto advance = static_cast<uint64_t>(rate * per_hz * kOne);
         float* to = o + 2 * static_cast<size_t>(done);
         if (at == last) {
-          done += MixLastFrame(to, b + 2 * static_cast<size_t>(at), &at, &fraction, advance, ramp_end - done,
-                               left_gain, right_gain);
+          done += MixLastFrame(to, b + 2 * static_cast<size_t>(at), &at, &fraction, advance, ramp_end - done, left_gain,
+                               right_gain);
         } else if (fraction == 0 && advance == kUnitAdvance) {
           // At the source's own rate every frame is heard as it is.
           const uint32_t run = std::min(ramp_end - done, last - at);

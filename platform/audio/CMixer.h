@@ -97,7 +97,7 @@ private:
   mutable std::mutex mutex_;
   CMixerSlots slots_;
   int last_error_ = kAudioOk;
-  bool started_ = false;    // Init has run
+  bool started_ = false;     // Init has run
   bool has_output_ = false;  // an output device calls Mix
   bool paused_ = false;
   bool stopped_ = false;

@@ -20,8 +20,8 @@ bool COggBaselineDecode::DecodeFile(const std::string& path, std::vector<int16_t
   bool ok = true;
   while (bytes < capacity) {
     int bitstream = 0;
-    const long got = ov_read(&file, reinterpret_cast<char*>(pcm->data()) + bytes, static_cast<int>(capacity - bytes),
-                             0, 2, 1, &bitstream);
+    const long got = ov_read(&file, reinterpret_cast<char*>(pcm->data()) + bytes, static_cast<int>(capacity - bytes), 0,
+                             2, 1, &bitstream);
     if (got == 0) break;
     if (got < 0) {
       *why = "damaged Ogg Vorbis data in " + path;

@@ -30,9 +30,12 @@ size_t MemoryRead(void* out, size_t item, size_t count, void* source) {
 int MemorySeek(void* source, ogg_int64_t offset, int whence) {
   auto* file = static_cast<OggMemoryFile*>(source);
   ogg_int64_t base = 0;
-  if (whence == SEEK_CUR) base = static_cast<ogg_int64_t>(file->offset);
-  else if (whence == SEEK_END) base = static_cast<ogg_int64_t>(file->size);
-  else if (whence != SEEK_SET) return -1;
+  if (whence == SEEK_CUR)
+    base = static_cast<ogg_int64_t>(file->offset);
+  else if (whence == SEEK_END)
+    base = static_cast<ogg_int64_t>(file->size);
+  else if (whence != SEEK_SET)
+    return -1;
   const ogg_int64_t target = base + offset;
   if (target < 0 || target > static_cast<ogg_int64_t>(file->size)) return -1;
   file->offset = static_cast<size_t>(target);
@@ -62,7 +65,8 @@ std::unique_ptr<COggSource> COggSource::OpenMemory(const void* data, size_t size
   std::unique_ptr<COggSource> source(new COggSource());
   source->state_->memory = OggMemoryFile{static_cast<const unsigned char*>(data), size, 0};
   const ov_callbacks callbacks{MemoryRead, MemorySeek, nullptr, MemoryTell};
-  if (data == nullptr || ov_open_callbacks(&source->state_->memory, &source->state_->file, nullptr, 0, callbacks) != 0) {
+  if (data == nullptr ||
+      ov_open_callbacks(&source->state_->memory, &source->state_->file, nullptr, 0, callbacks) != 0) {
     *error = kAudioErrorNotThisKind;
     return nullptr;
   }

@@ -24,9 +24,9 @@ enum AudioError : int {
   kAudioErrorMemory = 1,
   kAudioErrorFileOpen = 2,
   kAudioErrorNoDevice = 3,
-  kAudioErrorHandle = 4,         // unknown, freed or ended handle
+  kAudioErrorHandle = 4,  // unknown, freed or ended handle
   kAudioErrorPosition = 5,
-  kAudioErrorNotStarted = 6,     // Init has not run
+  kAudioErrorNotStarted = 6,  // Init has not run
   kAudioErrorNoFreePlayback = 7,
   kAudioErrorParameter = 8,
   kAudioErrorNotThisKind = 41,

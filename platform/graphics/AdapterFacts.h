@@ -16,10 +16,10 @@ inline constexpr uint64_t kDefaultVideoMemory = 256ull << 20;
 struct AdapterFacts {
   AdapterIdentifier identifier;
   DeviceCaps caps;
-  DisplayMode desktop;               // GetAdapterDisplayMode
-  std::vector<DisplayMode> modes;    // EnumAdapterModes filters these by format
-  bool d24s8 = true;                 // CheckDepthStencilFormat for D24S8
-  bool display_mode_fails = false;   // GetAdapterDisplayMode answers NotAvailable
+  DisplayMode desktop;              // GetAdapterDisplayMode
+  std::vector<DisplayMode> modes;   // EnumAdapterModes filters these by format
+  bool d24s8 = true;                // CheckDepthStencilFormat for D24S8
+  bool display_mode_fails = false;  // GetAdapterDisplayMode answers NotAvailable
   uint64_t video_memory = kDefaultVideoMemory;
   uint64_t texture_memory = kDefaultVideoMemory;
 };

@@ -164,10 +164,17 @@ DeviceResult CDeviceModel::SetSamplerState(int sampler, uint32_t type, uint32_t 
 DeviceResult CDeviceModel::SetTransform(uint32_t kind, const Matrix& matrix) {
   if (!_has_device) return DeviceResult::InvalidCall;
   switch (kind) {
-    case kTransformWorld: _state.world = matrix; return DeviceResult::Ok;
-    case kTransformView: _state.view = matrix; return DeviceResult::Ok;
-    case kTransformProjection: _state.projection = matrix; return DeviceResult::Ok;
-    default: return DeviceResult::InvalidCall;
+    case kTransformWorld:
+      _state.world = matrix;
+      return DeviceResult::Ok;
+    case kTransformView:
+      _state.view = matrix;
+      return DeviceResult::Ok;
+    case kTransformProjection:
+      _state.projection = matrix;
+      return DeviceResult::Ok;
+    default:
+      return DeviceResult::InvalidCall;
   }
 }
 

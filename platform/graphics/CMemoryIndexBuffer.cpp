@@ -8,8 +8,7 @@
 
 namespace zant::platform {
 
-CMemoryIndexBuffer::CMemoryIndexBuffer(std::shared_ptr<DeviceLink> link, uint32_t size, uint32_t usage,
-                                       uint32_t pool)
+CMemoryIndexBuffer::CMemoryIndexBuffer(std::shared_ptr<DeviceLink> link, uint32_t size, uint32_t usage, uint32_t pool)
     : _bytes(size, 0), _usage(usage), _pool(pool), _ticket(std::move(link), pool) {}
 
 CMemoryIndexBuffer::~CMemoryIndexBuffer() {
@@ -31,7 +30,6 @@ uint16_t CMemoryIndexBuffer::Index(uint32_t i) const {
   std::memcpy(&index, _bytes.data() + static_cast<size_t>(i) * 2, sizeof index);
   return index;
 }
-
 
 uint16_t CMemoryIndexBuffer::MaxIndex() const {
   // While a lock is open the caller may still be writing: work it out each time.

@@ -67,7 +67,8 @@ DeviceResult CMemoryTexture::LockLevel(int level, LockedRect* locked, const Pixe
   BeforeLock(level);
   l.locked = true;
   l.writing = (flags & kLockReadOnly) == 0;
-  const size_t offset = (static_cast<size_t>(area.top) * static_cast<size_t>(l.width) + static_cast<size_t>(area.left)) * 4;
+  const size_t offset =
+      (static_cast<size_t>(area.top) * static_cast<size_t>(l.width) + static_cast<size_t>(area.left)) * 4;
   locked->bits = l.pixels.data() + offset;
   locked->pitch = l.width * 4;
   return DeviceResult::Ok;

@@ -15,8 +15,8 @@ namespace zant::platform {
 class CMemoryTexture : public IDeviceTexture {
 public:
   // levels 0 makes the whole chain down to 1×1. Pixels start as zero bytes.
-  CMemoryTexture(std::shared_ptr<DeviceLink> link, int width, int height, int levels, uint32_t usage,
-                 uint32_t format, uint32_t pool);
+  CMemoryTexture(std::shared_ptr<DeviceLink> link, int width, int height, int levels, uint32_t usage, uint32_t format,
+                 uint32_t pool);
   ~CMemoryTexture() override;
   CMemoryTexture(const CMemoryTexture&) = delete;
   CMemoryTexture& operator=(const CMemoryTexture&) = delete;

@@ -5,8 +5,8 @@
 
 namespace zant::platform {
 
-CMemoryVertexBuffer::CMemoryVertexBuffer(std::shared_ptr<DeviceLink> link, uint32_t size, uint32_t usage,
-                                         uint32_t fvf, uint32_t pool)
+CMemoryVertexBuffer::CMemoryVertexBuffer(std::shared_ptr<DeviceLink> link, uint32_t size, uint32_t usage, uint32_t fvf,
+                                         uint32_t pool)
     : _bytes(size, 0), _usage(usage), _fvf(fvf), _pool(pool), _ticket(std::move(link), pool) {}
 
 CMemoryVertexBuffer::~CMemoryVertexBuffer() {

@@ -16,7 +16,14 @@ class CDeviceModel;
 // A lock or unlock of a texture level or a buffer, as an object reports it to whoever
 // listens (the recording device keeps them with its calls).
 struct LockCall {
-  enum Kind : uint8_t { LockRect, UnlockRect, LockVertexBuffer, UnlockVertexBuffer, LockIndexBuffer, UnlockIndexBuffer };
+  enum Kind : uint8_t {
+    LockRect,
+    UnlockRect,
+    LockVertexBuffer,
+    UnlockVertexBuffer,
+    LockIndexBuffer,
+    UnlockIndexBuffer
+  };
   Kind kind = LockRect;
   const void* object = nullptr;  // the texture or buffer
   int level = 0;

@@ -40,12 +40,12 @@ void SetRenderDefaults(std::array<uint32_t, kRenderStateCount>& rs, bool auto_de
   rs[kRsCullMode] = kCullCcw;
   rs[kRsZFunc] = kCmpLessEqual;
   rs[kRsAlphaFunc] = kCmpAlways;
-  rs[37] = FloatBits(1.0f);  // FOGEND
-  rs[38] = FloatBits(1.0f);  // FOGDENSITY
+  rs[37] = FloatBits(1.0f);                                         // FOGEND
+  rs[38] = FloatBits(1.0f);                                         // FOGDENSITY
   for (uint32_t state : {53u, 54u, 55u}) rs[state] = kStencilKeep;  // STENCILFAIL, ZFAIL, PASS
-  rs[56] = kCmpAlways;                                                // STENCILFUNC
-  rs[58] = 0xFFFFFFFFu;                                               // STENCILMASK
-  rs[59] = 0xFFFFFFFFu;                                               // STENCILWRITEMASK
+  rs[56] = kCmpAlways;                                              // STENCILFUNC
+  rs[58] = 0xFFFFFFFFu;                                             // STENCILMASK
+  rs[59] = 0xFFFFFFFFu;                                             // STENCILWRITEMASK
   rs[kRsTextureFactor] = 0xFFFFFFFFu;
   rs[kRsClipping] = kTrue;
   rs[kRsLighting] = kTrue;
@@ -54,25 +54,25 @@ void SetRenderDefaults(std::array<uint32_t, kRenderStateCount>& rs, bool auto_de
   rs[kRsDiffuseMaterialSource] = kMaterialColour1;
   rs[146] = kMaterialColour2;  // SPECULARMATERIALSOURCE
   rs[kRsPointSize] = FloatBits(1.0f);
-  rs[155] = FloatBits(1.0f);  // POINTSIZE_MIN
-  rs[158] = FloatBits(1.0f);  // POINTSCALE_A
-  rs[161] = kTrue;            // MULTISAMPLEANTIALIAS
-  rs[162] = 0xFFFFFFFFu;      // MULTISAMPLEMASK
+  rs[155] = FloatBits(1.0f);   // POINTSIZE_MIN
+  rs[158] = FloatBits(1.0f);   // POINTSCALE_A
+  rs[161] = kTrue;             // MULTISAMPLEANTIALIAS
+  rs[162] = 0xFFFFFFFFu;       // MULTISAMPLEMASK
   rs[166] = FloatBits(64.0f);  // POINTSIZE_MAX
   rs[168] = 0xFu;              // COLORWRITEENABLE
   rs[kRsBlendOp] = kBlendOpAdd;
-  rs[172] = kDegreeCubic;   // POSITIONDEGREE
-  rs[173] = kDegreeLinear;  // NORMALDEGREE
-  rs[178] = FloatBits(1.0f);  // MINTESSELLATIONLEVEL
-  rs[179] = FloatBits(1.0f);  // MAXTESSELLATIONLEVEL
-  rs[182] = FloatBits(1.0f);  // ADAPTIVETESS_Z
+  rs[172] = kDegreeCubic;                                              // POSITIONDEGREE
+  rs[173] = kDegreeLinear;                                             // NORMALDEGREE
+  rs[178] = FloatBits(1.0f);                                           // MINTESSELLATIONLEVEL
+  rs[179] = FloatBits(1.0f);                                           // MAXTESSELLATIONLEVEL
+  rs[182] = FloatBits(1.0f);                                           // ADAPTIVETESS_Z
   for (uint32_t state : {186u, 187u, 188u}) rs[state] = kStencilKeep;  // CCW_STENCIL*
-  rs[189] = kCmpAlways;                                                  // CCW_STENCILFUNC
-  for (uint32_t state : {190u, 191u, 192u}) rs[state] = 0xFu;           // COLORWRITEENABLE1..3
-  rs[193] = 0xFFFFFFFFu;                                                 // BLENDFACTOR
-  rs[207] = kBlendOne;    // SRCBLENDALPHA
-  rs[208] = kBlendZero;   // DESTBLENDALPHA
-  rs[209] = kBlendOpAdd;  // BLENDOPALPHA
+  rs[189] = kCmpAlways;                                                // CCW_STENCILFUNC
+  for (uint32_t state : {190u, 191u, 192u}) rs[state] = 0xFu;          // COLORWRITEENABLE1..3
+  rs[193] = 0xFFFFFFFFu;                                               // BLENDFACTOR
+  rs[207] = kBlendOne;                                                 // SRCBLENDALPHA
+  rs[208] = kBlendZero;                                                // DESTBLENDALPHA
+  rs[209] = kBlendOpAdd;                                               // BLENDOPALPHA
 }
 
 }  // namespace
@@ -126,9 +126,14 @@ DeviceState DeviceState::Defaults(bool auto_depth, int width, int height) {
 uint32_t FvfStride(uint32_t fvf) {
   uint32_t bytes = 0;
   switch (fvf & 0x00Eu) {
-    case kFvfXyz: bytes = 12; break;
-    case 0x004u: bytes = 16; break;  // XYZRHW
-    default: return 0;
+    case kFvfXyz:
+      bytes = 12;
+      break;
+    case 0x004u:
+      bytes = 16;
+      break;  // XYZRHW
+    default:
+      return 0;
   }
   if ((fvf & kFvfNormal) != 0) bytes += 12;
   if ((fvf & 0x020u) != 0) bytes += 4;  // PSIZE
@@ -141,13 +146,19 @@ uint32_t FvfStride(uint32_t fvf) {
 uint32_t VerticesFor(uint32_t type, uint32_t primitives) {
   if (primitives == 0) return 0;
   switch (type) {
-    case kPointList: return primitives;
-    case kLineList: return primitives * 2;
-    case kLineStrip: return primitives + 1;
-    case kTriangleList: return primitives * 3;
+    case kPointList:
+      return primitives;
+    case kLineList:
+      return primitives * 2;
+    case kLineStrip:
+      return primitives + 1;
+    case kTriangleList:
+      return primitives * 3;
     case kTriangleStrip:
-    case kTriangleFan: return primitives + 2;
-    default: return 0;
+    case kTriangleFan:
+      return primitives + 2;
+    default:
+      return 0;
   }
 }
 

@@ -4,26 +4,40 @@ namespace zant::platform {
 
 const char* DeviceResultName(DeviceResult result) {
   switch (result) {
-    case DeviceResult::Ok: return "Ok";
-    case DeviceResult::InvalidCall: return "InvalidCall";
-    case DeviceResult::DriverError: return "DriverError";
-    case DeviceResult::DeviceLost: return "DeviceLost";
-    case DeviceResult::DeviceNotReset: return "DeviceNotReset";
-    case DeviceResult::OutOfMemory: return "OutOfMemory";
-    case DeviceResult::NotAvailable: return "NotAvailable";
+    case DeviceResult::Ok:
+      return "Ok";
+    case DeviceResult::InvalidCall:
+      return "InvalidCall";
+    case DeviceResult::DriverError:
+      return "DriverError";
+    case DeviceResult::DeviceLost:
+      return "DeviceLost";
+    case DeviceResult::DeviceNotReset:
+      return "DeviceNotReset";
+    case DeviceResult::OutOfMemory:
+      return "OutOfMemory";
+    case DeviceResult::NotAvailable:
+      return "NotAvailable";
   }
   return "unknown";
 }
 
 uint32_t DeviceResultCode(DeviceResult result) {
   switch (result) {
-    case DeviceResult::Ok: return 0;
-    case DeviceResult::InvalidCall: return 0x8876086C;
-    case DeviceResult::DriverError: return 0x88760827;
-    case DeviceResult::DeviceLost: return 0x88760868;
-    case DeviceResult::DeviceNotReset: return 0x88760869;
-    case DeviceResult::OutOfMemory: return 0x8007000E;
-    case DeviceResult::NotAvailable: return 0x8876086A;
+    case DeviceResult::Ok:
+      return 0;
+    case DeviceResult::InvalidCall:
+      return 0x8876086C;
+    case DeviceResult::DriverError:
+      return 0x88760827;
+    case DeviceResult::DeviceLost:
+      return 0x88760868;
+    case DeviceResult::DeviceNotReset:
+      return 0x88760869;
+    case DeviceResult::OutOfMemory:
+      return 0x8007000E;
+    case DeviceResult::NotAvailable:
+      return 0x8876086A;
   }
   return 0x80004005;
 }

@@ -17,7 +17,7 @@ enum class DeviceResult : uint8_t {
   DeviceLost,      // D3DERR_DEVICELOST: frames are skipped until the device can be reset
   DeviceNotReset,  // D3DERR_DEVICENOTRESET: Reset may be called now
   OutOfMemory,
-  NotAvailable,    // D3DERR_NOTAVAILABLE
+  NotAvailable,  // D3DERR_NOTAVAILABLE
 };
 
 const char* DeviceResultName(DeviceResult result);

@@ -58,10 +58,9 @@ public:
                                                         uint32_t format, uint32_t pool,
                                                         DeviceResult* result = nullptr) = 0;
   virtual std::unique_ptr<IDeviceSurface> CreateDepthStencilSurface(int width, int height, uint32_t format,
-                                                                     DeviceResult* result = nullptr) = 0;
+                                                                    DeviceResult* result = nullptr) = 0;
   virtual std::unique_ptr<IDeviceVertexBuffer> CreateVertexBuffer(uint32_t size, uint32_t usage, uint32_t fvf,
-                                                                  uint32_t pool,
-                                                                  DeviceResult* result = nullptr) = 0;
+                                                                  uint32_t pool, DeviceResult* result = nullptr) = 0;
   virtual std::unique_ptr<IDeviceIndexBuffer> CreateIndexBuffer(uint32_t size, uint32_t usage, uint32_t pool,
                                                                 DeviceResult* result = nullptr) = 0;
 

@@ -22,11 +22,7 @@ std::string FrameKey(const ParticleFrameDesc& frame, int width, int height) {
 }  // namespace
 
 AtlasPacker::AtlasPacker(int width, int height, int padding, float shrink_step, const ParticleWarn& warn)
-    : _width(width),
-      _height(height),
-      _padding(std::max(padding, 0)),
-      _shrink_step(shrink_step),
-      _warn(warn) {}
+    : _width(width), _height(height), _padding(std::max(padding, 0)), _shrink_step(shrink_step), _warn(warn) {}
 
 AtlasPacker::Sheet AtlasPacker::NewSheet() const {
   Sheet sheet;
@@ -87,11 +83,9 @@ AtlasPacker::Placement AtlasPacker::Add(const ParticleTypeDesc& type, const std:
   // bounded number of tries even for a tiny step.
   int first = 0;
   if (shrinks) {
-    const double room =
-        std::min(static_cast<double>(_width - 2 * static_cast<int64_t>(_padding)) / type.frame_width,
-                 static_cast<double>(_height - 2 * static_cast<int64_t>(_padding)) / type.frame_height);
-    if (room < 1.0)
-      first = static_cast<int>(std::max(0.0, std::min(1e6, std::floor((1.0 - room) / _shrink_step))));
+    const double room = std::min(static_cast<double>(_width - 2 * static_cast<int64_t>(_padding)) / type.frame_width,
+                                 static_cast<double>(_height - 2 * static_cast<int64_t>(_padding)) / type.frame_height);
+    if (room < 1.0) first = static_cast<int>(std::max(0.0, std::min(1e6, std::floor((1.0 - room) / _shrink_step))));
   }
   for (int k = first; k < first + 1000; ++k) {
     // Each try is shrink_step of the declared size smaller than the one before.
@@ -100,8 +94,7 @@ AtlasPacker::Placement AtlasPacker::Add(const ParticleTypeDesc& type, const std:
     const int width = static_cast<int>(std::floor(type.frame_width * factor + 1e-4));
     const int height = static_cast<int>(std::floor(type.frame_height * factor + 1e-4));
     if (width < 1 || height < 1 || (k > first && !shrinks)) break;
-    if (static_cast<int64_t>(width) + 2 * _padding > _width ||
-        static_cast<int64_t>(height) + 2 * _padding > _height)
+    if (static_cast<int64_t>(width) + 2 * _padding > _width || static_cast<int64_t>(height) + 2 * _padding > _height)
       continue;
     for (size_t s = 0; s < _sheets.size(); ++s) {
       if (TryPlace(_sheets[s], type, width, height, placement)) {
@@ -117,9 +110,8 @@ AtlasPacker::Placement AtlasPacker::Add(const ParticleTypeDesc& type, const std:
     }
   }
   if (_warn) {
-    _warn("the frames of " + where + " (" + std::to_string(type.frame_width) + "x" +
-          std::to_string(type.frame_height) + ") never fit in a " + std::to_string(_width) + "x" +
-          std::to_string(_height) + " atlas; dropped");
+    _warn("the frames of " + where + " (" + std::to_string(type.frame_width) + "x" + std::to_string(type.frame_height) +
+          ") never fit in a " + std::to_string(_width) + "x" + std::to_string(_height) + " atlas; dropped");
   }
   return placement;
 }

@@ -42,8 +42,7 @@ private:
     std::map<std::string, Rect> placed;  // identical frames of one size once per atlas
   };
 
-  bool TryPlace(Sheet& sheet, const ParticleTypeDesc& type, int width, int height,
-                Placement& placement) const;
+  bool TryPlace(Sheet& sheet, const ParticleTypeDesc& type, int width, int height, Placement& placement) const;
   Sheet NewSheet() const;
 
   int _width;

@@ -13,9 +13,7 @@ const std::string kNoName;
 
 }  // namespace
 
-void CParticleLibrary::SetWarningSink(std::function<void(const std::string&)> sink) {
-  _warn = std::move(sink);
-}
+void CParticleLibrary::SetWarningSink(std::function<void(const std::string&)> sink) { _warn = std::move(sink); }
 
 void CParticleLibrary::SetSeed(uint64_t seed) { _seed = seed; }
 
@@ -35,16 +33,14 @@ ParticleOpenResult CParticleLibrary::OpenFile(const void* bytes, size_t size, Pa
 
 const std::string& CParticleLibrary::LastOpenError() const { return _last_open_error; }
 
-std::vector<ParticleFolderItem> CParticleLibrary::ListFolder(ParticleFileId file,
-                                                             std::string_view path) const {
+std::vector<ParticleFolderItem> CParticleLibrary::ListFolder(ParticleFileId file, std::string_view path) const {
   std::vector<ParticleFolderItem> items;
   auto found = _files.find(file);
   if (found == _files.end()) return items;
   const ParticleFolder* folder = found->second.Find(path);
   if (!folder) return items;
   items.reserve(folder->items.size());
-  for (const ParticleFolder::Item& item : folder->items)
-    items.push_back({item.name, item.emitter != nullptr});
+  for (const ParticleFolder::Item& item : folder->items) items.push_back({item.name, item.emitter != nullptr});
   return items;
 }
 
@@ -157,8 +153,7 @@ void CParticleLibrary::BuildAtlases(int width, int height, int padding, float sh
   _placements.clear();
   if (width <= 0 || height <= 0) {
     if (_warn)
-      _warn("no atlases: the atlas size " + std::to_string(width) + "x" + std::to_string(height) +
-            " is empty");
+      _warn("no atlases: the atlas size " + std::to_string(width) + "x" + std::to_string(height) + " is empty");
     return;
   }
   AtlasPacker packer(width, height, padding, shrink_step, _warn);

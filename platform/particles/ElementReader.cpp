@@ -72,8 +72,8 @@ void ElementReader::Pair(const char* name, double& first, double& second, Number
   auto fit = [&](double value, double fallback) {
     if (value >= range.low && value <= range.high) return value;
     double replacement = range.clamp ? std::clamp(value, range.low, range.high) : fallback;
-    Warn("number out of range " + Describe(name, attribute.value()) + " (" + FormatNumber(range.low) +
-         " to " + FormatNumber(range.high) + "); using " + FormatNumber(replacement));
+    Warn("number out of range " + Describe(name, attribute.value()) + " (" + FormatNumber(range.low) + " to " +
+         FormatNumber(range.high) + "); using " + FormatNumber(replacement));
     return replacement;
   };
   first = fit(a, first);
@@ -81,8 +81,7 @@ void ElementReader::Pair(const char* name, double& first, double& second, Number
 }
 
 void ElementReader::WarnUnread() {
-  for (pugi::xml_attribute attribute = _node.first_attribute(); attribute;
-       attribute = attribute.next_attribute()) {
+  for (pugi::xml_attribute attribute = _node.first_attribute(); attribute; attribute = attribute.next_attribute()) {
     if (std::find(_read.begin(), _read.end(), attribute) != _read.end()) continue;
     Warn("unknown attribute " + Describe(attribute.name(), attribute.value()) + " skipped");
   }

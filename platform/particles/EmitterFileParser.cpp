@@ -47,8 +47,7 @@ std::string Quoted(std::string_view text) {
 
 }  // namespace
 
-ParticleOpenResult EmitterFileParser::Parse(const void* bytes, size_t size, ParticleFolder& root,
-                                            std::string& error) {
+ParticleOpenResult EmitterFileParser::Parse(const void* bytes, size_t size, ParticleFolder& root, std::string& error) {
   if (size == 0) {
     error = "the data is empty";
     return ParticleOpenResult::NotEmitterFile;
@@ -65,8 +64,7 @@ ParticleOpenResult EmitterFileParser::Parse(const void* bytes, size_t size, Part
       return ParticleOpenResult::Failed;
     }
     if (!parsed) {
-      error = std::string("not an XML document: ") + parsed.description() + " at byte " +
-              std::to_string(parsed.offset);
+      error = std::string("not an XML document: ") + parsed.description() + " at byte " + std::to_string(parsed.offset);
       return ParticleOpenResult::NotEmitterFile;
     }
     pugi::xml_node top = document.document_element();
@@ -80,8 +78,7 @@ ParticleOpenResult EmitterFileParser::Parse(const void* bytes, size_t size, Part
     }
     ElementReader reader(top, "the file", _warn);
     double version = reader.Number("version", 1.0, kAnyNumber);
-    if (version != 1.0)
-      reader.Warn("format version " + reader.Text("version") + " is not known; read as version 1");
+    if (version != 1.0) reader.Warn("format version " + reader.Text("version") + " is not known; read as version 1");
     reader.WarnUnread();
     ParticleFolder result;
     ReadFolder(top, 0, "", result);
@@ -94,8 +91,7 @@ ParticleOpenResult EmitterFileParser::Parse(const void* bytes, size_t size, Part
   }
 }
 
-void EmitterFileParser::ReadFolder(pugi::xml_node node, int depth, const std::string& path,
-                                   ParticleFolder& folder) {
+void EmitterFileParser::ReadFolder(pugi::xml_node node, int depth, const std::string& path, ParticleFolder& folder) {
   const std::string where = path.empty() ? std::string("the root folder") : "folder " + Quoted(path);
   for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
     if (child.type() != pugi::node_element) continue;
@@ -127,8 +123,7 @@ void EmitterFileParser::ReadFolder(pugi::xml_node node, int depth, const std::st
   }
 }
 
-std::shared_ptr<const EmitterDesc> EmitterFileParser::ReadEmitter(pugi::xml_node node,
-                                                                  const std::string& where) {
+std::shared_ptr<const EmitterDesc> EmitterFileParser::ReadEmitter(pugi::xml_node node, const std::string& where) {
   auto emitter = std::make_shared<EmitterDesc>();
   emitter->name = node.attribute("name").value();
   const std::string here = "emitter " + Quoted(emitter->name);
@@ -271,15 +266,14 @@ void EmitterFileParser::ReadFrame(pugi::xml_node node, const std::string& where,
     Warn("a frame of " + where + " names no file; frame refused");
     return;
   } else if (!SafeFrameName(frame.file)) {
-    Warn("frame " + Quoted(frame.file) + " of " + where +
-         " is absolute or leaves the texture folder; refused");
+    Warn("frame " + Quoted(frame.file) + " of " + where + " is absolute or leaves the texture folder; refused");
     return;
   }
   type.frames.push_back(std::move(frame));
 }
 
-void EmitterFileParser::ReadCurve(pugi::xml_node node, const std::string& where, bool colour, float low,
-                                  float high, ParticleTypeDesc& type) {
+void EmitterFileParser::ReadCurve(pugi::xml_node node, const std::string& where, bool colour, float low, float high,
+                                  ParticleTypeDesc& type) {
   ElementReader curve_reader(node, where, _warn);
   curve_reader.WarnUnread();
   std::vector<CurveKey> values;

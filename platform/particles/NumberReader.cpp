@@ -31,8 +31,7 @@ bool ReadNumber(std::string_view text, double& value) {
   // from_chars never looks at the locale; general format refuses hex, "inf" and "nan"
   // are refused below.
   double parsed = 0.0;
-  auto [end, error] =
-      std::from_chars(text.data(), text.data() + text.size(), parsed, std::chars_format::general);
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed, std::chars_format::general);
   if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(parsed)) return false;
   value = parsed;
   return true;

@@ -11,7 +11,7 @@ struct Particle {
   float y = 0.0f;
   float vx = 0.0f;  // pixels per second
   float vy = 0.0f;
-  float angle = 0.0f;          // degrees counter-clockwise
+  float angle = 0.0f;  // degrees counter-clockwise
   // The cosine and sine of turned_angle: drawing turns every particle every frame, and
   // most keep their angle, so they are worked out only when it has moved since.
   mutable float turned_angle = std::numeric_limits<float>::quiet_NaN();

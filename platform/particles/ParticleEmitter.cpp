@@ -279,8 +279,7 @@ void ParticleEmitter::Emit(uint32_t index, double t0, double t1) {
     const double begin = cycle_start + layer.start_ms;
     const double end = cycle_start + duration;
     if (begin >= t0 && begin < t1) {
-      for (uint32_t i = 0; i < layer.burst && _births.size() < kMostBirthsPerStep; ++i)
-        _births.push_back(begin);
+      for (uint32_t i = 0; i < layer.burst && _births.size() < kMostBirthsPerStep; ++i) _births.push_back(begin);
     }
     const double from = std::max(t0, begin);
     const double to = std::min(t1, end);
@@ -364,8 +363,8 @@ void ParticleEmitter::Draw(uint32_t layer, uint32_t type, IParticleVisitor& visi
   uint32_t argb = 0;
   auto look = [&](float t) {
     size = desc.size.At(t) * _scale;
-    argb = Channel(desc.alpha.At(t) * 255.0f) << 24 | Channel(desc.red.At(t)) << 16 |
-           Channel(desc.green.At(t)) << 8 | Channel(desc.blue.At(t));
+    argb = Channel(desc.alpha.At(t) * 255.0f) << 24 | Channel(desc.red.At(t)) << 16 | Channel(desc.green.At(t)) << 8 |
+           Channel(desc.blue.At(t));
   };
   if (fixed_look) look(0.0f);
   const float frame_width = static_cast<float>(desc.frame_width);
@@ -402,8 +401,7 @@ void ParticleEmitter::Draw(uint32_t layer, uint32_t type, IParticleVisitor& visi
     quad.x[3] = p.x - x_diff;
     quad.y[3] = p.y + y_sum;
     quad.argb = argb;
-    quad.frame =
-        desc.animate ? std::min(frames - 1, static_cast<uint32_t>(t * static_cast<float>(frames))) : p.frame;
+    quad.frame = desc.animate ? std::min(frames - 1, static_cast<uint32_t>(t * static_cast<float>(frames))) : p.frame;
     if (++filled == std::size(run)) {
       visitor.VisitAll(run, filled);
       filled = 0;

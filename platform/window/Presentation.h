@@ -11,7 +11,7 @@ struct Presentation {
   float scale = 1.0f;
   int offset_x = 0;  // drawable pixels left of the image
   int offset_y = 0;
-  int width = 0;     // the image's size in drawable pixels
+  int width = 0;  // the image's size in drawable pixels
   int height = 0;
 };
 

@@ -15,7 +15,7 @@ inline bool operator!=(WindowSize a, WindowSize b) { return !(a == b); }
 
 struct WindowDesc {
   WindowSize size{800, 600};  // the client area
-  std::string caption;  // UTF-8, shown as is
+  std::string caption;        // UTF-8, shown as is
   // Desktop full screen: the window covers the desktop at the desktop's own mode; no
   // display mode is ever changed.
   bool fullscreen = false;

@@ -6,7 +6,7 @@
 namespace zant::platform {
 
 enum class WindowEventType : uint8_t {
-  None,  // an event was taken that this back end does not translate
+  None,   // an event was taken that this back end does not translate
   Close,  // the close button, or the system asking the program to quit
   FocusGained,
   FocusLost,

@@ -15,8 +15,10 @@ IconImage GameIcon() {
     for (int x = 0; x < kSize; ++x) {
       const bool border = x < 2 || y < 2 || x >= kSize - 2 || y >= kSize - 2;
       const bool centre = x >= 10 && y >= 10 && x < kSize - 10 && y < kSize - 10;
-      if (border) icon.argb[y * kSize + x] = kBorder;
-      else if (centre) icon.argb[y * kSize + x] = kCentre;
+      if (border)
+        icon.argb[y * kSize + x] = kBorder;
+      else if (centre)
+        icon.argb[y * kSize + x] = kCentre;
     }
   }
   return icon;

@@ -19,7 +19,7 @@ enum class MessageType : uint8_t {
   MouseWheel,   // wheel_delta
   KeyDown,
   KeyUp,
-  SysKeyDown,   // a key pressed with Alt held (not AltGr)
+  SysKeyDown,  // a key pressed with Alt held (not AltGr)
   SysKeyUp,
 };
 

@@ -16,13 +16,13 @@
 #include "GameDataCommands.h"
 #include "HeadlessToolKernel.h"
 #include "LevelBoard.h"
-#include "xml/CXmlFile.h"
 #include "scenes/game/depots/depot_providers.h"
 #include "scenes/game/depots/game_data_common.h"
 #include "scenes/game/depots/game_data_level.h"
 #include "scenes/game/depots/game_data_mode.h"
 #include "scenes/game/depots/level_text.h"
 #include "support/ExactName.h"
+#include "xml/CXmlFile.h"
 
 namespace {
 
@@ -111,7 +111,8 @@ TEST_F(GameContentTest, EveryLevelFileIsWhatItsBoardMakes) {
     const std::string relative = std::filesystem::relative(entry.path(), kBoards).replace_extension(".xml").string();
     LevelData data;
     std::string error;
-    ASSERT_TRUE(gamedata::ParseLevelBoard(ReadDiskFile(entry.path().string()), data, error)) << relative << ": " << error;
+    ASSERT_TRUE(gamedata::ParseLevelBoard(ReadDiskFile(entry.path().string()), data, error))
+        << relative << ": " << error;
     EXPECT_EQ(ReadDiskFile(kGameData + "/" + relative), WriteLevelText(data)) << relative;
   }
   EXPECT_GT(boards, 10);
@@ -171,7 +172,8 @@ TEST(GameContentRulesTest, EachRuleFiresOnItsBreach) {
       {"booleans", "<Ball active='1'/>", "<Ball active='1' generator='yes'/>", false},
   };
   for (const Case& c : cases) {
-    const std::string settings_text = c.settings_change ? Replaced(kRuleSettings, c.in_settings, c.becomes) : kRuleSettings;
+    const std::string settings_text =
+        c.settings_change ? Replaced(kRuleSettings, c.in_settings, c.becomes) : kRuleSettings;
     const std::string level_text = c.settings_change ? kRuleLevel : Replaced(kRuleLevel, c.in_settings, c.becomes);
     const CXmlNode settings = RootOf(settings_text);
     const gamedata::LevelOpener open = [&](const std::string& path) {
@@ -180,13 +182,16 @@ TEST(GameContentRulesTest, EachRuleFiresOnItsBreach) {
     // The unchanged fixture keeps every rule, the changed one breaks exactly the row's.
     for (const gamedata::GameContentRule& rule : gamedata::GameContentRules()) {
       std::vector<std::string> clean, broken;
-      rule.check(RootOf(kRuleSettings), [&](const std::string& path) {
-        return path == "L/a.xml" || path == kEmptyLevelFile ? RootOf(kRuleLevel) : CXmlNode();
-      }, clean);
+      rule.check(
+          RootOf(kRuleSettings),
+          [&](const std::string& path) {
+            return path == "L/a.xml" || path == kEmptyLevelFile ? RootOf(kRuleLevel) : CXmlNode();
+          },
+          clean);
       EXPECT_EQ(clean, std::vector<std::string>()) << rule.name;
       rule.check(settings, open, broken);
-      EXPECT_EQ(!broken.empty(), std::string(rule.name) == c.rule) << c.rule << " / " << rule.name << ": "
-                                                                  << (broken.empty() ? "" : broken[0]);
+      EXPECT_EQ(!broken.empty(), std::string(rule.name) == c.rule)
+          << c.rule << " / " << rule.name << ": " << (broken.empty() ? "" : broken[0]);
     }
   }
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "LevelTextHarness.h"
 #include "core/crush_exception.h"
 #include "core/failure.h"
 #include "core/random.h"
@@ -25,7 +26,6 @@
 #include "scenes/game/depots/level_text.h"
 #include "support/DebugCapture.h"
 #include "support/GameDepotFixture.h"
-#include "LevelTextHarness.h"
 #include "tests/platform/os/fuzz/ByteMutator.h"
 
 namespace {
@@ -78,9 +78,9 @@ public:
 
 private:
   void ReplaceValue(std::string& text) {
-    static const char* const kValues[] = {"",    "-1",   "0",         "2147483647", "-2147483648", "99999999999",
-                                          "nan", "inf",  "1e40",      "-1e40",      "0x7fffffff",  "0x10",
-                                          "3",   "64",   "65",        "True",       "1 2",         "-0.5"};
+    static const char* const kValues[] = {"",    "-1",  "0",    "2147483647", "-2147483648", "99999999999",
+                                          "nan", "inf", "1e40", "-1e40",      "0x7fffffff",  "0x10",
+                                          "3",   "64",  "65",   "True",       "1 2",         "-0.5"};
     std::vector<size_t> quotes;
     for (size_t at = text.find("=\""); at != std::string::npos; at = text.find("=\"", at + 1)) quotes.push_back(at + 2);
     if (quotes.empty()) return;
@@ -114,7 +114,8 @@ protected:
     previous = core::GetFailureHandler();
     core::SetFailureHandler(&SilentFuzzFailure);
     for (const char* file : kFuzzLevels) fs->files[file] = ReadContent(file);
-    fs->files["Settings/Scenes/Game/Levels/Blitz/blz_01.xml"] = ReadContent("Settings/Scenes/Game/Levels/Blitz/blz_01.xml");
+    fs->files["Settings/Scenes/Game/Levels/Blitz/blz_01.xml"] =
+        ReadContent("Settings/Scenes/Game/Levels/Blitz/blz_01.xml");
   }
   ~GameDataFuzzTest() override {
     DestroyCommonDepot();
@@ -142,8 +143,8 @@ protected:
     CreateTourneyDepot(root.GetChild("Tourney"));
     CreateExtrasDepot(root.GetChild("Extras"));
 
-    static const int kArguments[] = {-2147483647 - 1, -7, -1, 0, 1, 2, 3, 4, 5, 6, 9, 20, 21, 99, 100, 299, 300,
-                                     301, 2147483647};
+    static const int kArguments[] = {-2147483647 - 1, -7, -1, 0, 1, 2, 3, 4, 5, 6, 9, 20, 21, 99, 100, 299, 300, 301,
+                                     2147483647};
     const CGameCommonDepot& common = *GetCommonDepot();
     const CGameBlitzDepot& blitz = *GetBlitzDepot();
     CGameTourneyDepot& tourney = *GetTourneyDepot();
@@ -218,9 +219,10 @@ TEST_F(GameDataFuzzTest, DamagedSettings) {
   test::ByteMutator bytes(settings, 20261217u);
   for (int i = 0; i < kSettingsMutants; ++i) RunSettings(bytes.Next(), i);
   // Without a tourney block, as a hiscores file without one asks for the defaults.
-  RunSettings("<GameSettings><Tourney><Levels><Level button_id='x' adv_level='1' page='2000000000'"
-              " page_level='-2147483648'/></Levels></Tourney></GameSettings>",
-              1);
+  RunSettings(
+      "<GameSettings><Tourney><Levels><Level button_id='x' adv_level='1' page='2000000000'"
+      " page_level='-2147483648'/></Levels></Tourney></GameSettings>",
+      1);
 }
 
 TEST_F(GameDataFuzzTest, DamagedLevels) {
@@ -228,9 +230,11 @@ TEST_F(GameDataFuzzTest, DamagedLevels) {
     const std::string level = ReadContent(file);
     RunLevel(level, file);
     ValueMutator values(20261218u);
-    for (int i = 0; i < kLevelMutants; ++i) RunLevel(values.Next(level), std::string(file) + " value mutant " + std::to_string(i));
+    for (int i = 0; i < kLevelMutants; ++i)
+      RunLevel(values.Next(level), std::string(file) + " value mutant " + std::to_string(i));
     test::ByteMutator bytes(level, 20261219u);
-    for (int i = 0; i < kLevelMutants / 4; ++i) RunLevel(bytes.Next(), std::string(file) + " byte mutant " + std::to_string(i));
+    for (int i = 0; i < kLevelMutants / 4; ++i)
+      RunLevel(bytes.Next(), std::string(file) + " byte mutant " + std::to_string(i));
     for (size_t cut = 0; cut < level.size(); cut += level.size() / 40 + 1) RunLevel(level.substr(0, cut), "cut");
   }
 }

@@ -2,12 +2,12 @@
 
 #include "core/crush_exception.h"
 #include "core/failure.h"
-#include "xml/CXmlFile.h"
 #include "scenes/game/depots/depot_providers.h"
 #include "scenes/game/depots/game_data_level.h"
 #include "scenes/game/depots/level_text.h"
 #include "support/DebugCapture.h"
 #include "support/GameDepotFixture.h"
+#include "xml/CXmlFile.h"
 
 namespace zant::test {
 

@@ -53,12 +53,12 @@ TEST_P(BackendsBadSizeTest, RefusesBeforeTouchingTheSystem) {
   EXPECT_EQ(why, GetParam().why);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BackendsBadSizeTest,
-                         ::testing::Values(BadSizeCase{Backend::Headless, {0, 600}, "window size 0x600 is not positive"},
-                                           BadSizeCase{Backend::Headless, {800, -1}, "window size 800x-1 is not positive"},
-                                           BadSizeCase{Backend::Real, {0, 0}, "window size 0x0 is not positive"},
-                                           BadSizeCase{Backend::Real, {-800, 600},
-                                                       "window size -800x600 is not positive"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BackendsBadSizeTest,
+    ::testing::Values(BadSizeCase{Backend::Headless, {0, 600}, "window size 0x600 is not positive"},
+                      BadSizeCase{Backend::Headless, {800, -1}, "window size 800x-1 is not positive"},
+                      BadSizeCase{Backend::Real, {0, 0}, "window size 0x0 is not positive"},
+                      BadSizeCase{Backend::Real, {-800, 600}, "window size -800x600 is not positive"}));
 
 TEST(BackendsTest, RealWindowWithoutVideoAnswersNullAndWhy) {
   ScopedEnv driver("SDL_VIDEODRIVER", "no-such-video-driver");

@@ -86,9 +86,7 @@ bool FakeOsServices::CreateFolder(const char* base, const char* folder, std::str
 
 bool FakeOsServices::RemoveFolder(const char* path) { return !Empty(path) && rmdir(path) == 0; }
 
-bool FakeOsServices::IsFolderWritable(const char* path) {
-  return FolderExists(path) && access(path, W_OK) == 0;
-}
+bool FakeOsServices::IsFolderWritable(const char* path) { return FolderExists(path) && access(path, W_OK) == 0; }
 
 bool FakeOsServices::SetCurrentFolder(const char* path) { return !Empty(path) && chdir(path) == 0; }
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "core/crush_exception.h"
-#include "kernel/graphics/impl/CDx9Graphics.h"
 #include "kernel/IGraphics.h"
+#include "kernel/graphics/impl/CDx9Graphics.h"
 #include "kernel/kernel.h"
 
 namespace zant::test {

@@ -92,9 +92,10 @@ public:
   channel_ptr PlayChannel(int volume, bool loop, int pan, float speed, bool reuse) override {
     std::string name;
     channel_ptr channel = NewChannel(_journal, &name);
-    _journal->Add(_file + Text(" PlayChannel(%d,%s,%d,%g,%s) -> ", volume, loop ? "loop" : "once", pan, speed,
-                               reuse ? "reuse" : "new") +
-                  name);
+    _journal->Add(
+        _file +
+        Text(" PlayChannel(%d,%s,%d,%g,%s) -> ", volume, loop ? "loop" : "once", pan, speed, reuse ? "reuse" : "new") +
+        name);
     return channel;
   }
 
@@ -124,9 +125,8 @@ public:
   channel_ptr Play(int volume, bool loop, bool restart) override {
     std::string name;
     channel_ptr channel = NewChannel(_journal, &name);
-    _journal->Add(_file + Text(" Play(%d,%s,%s) -> ", volume, loop ? "loop" : "once",
-                               restart ? "restart" : "continue") +
-                  name);
+    _journal->Add(_file +
+                  Text(" Play(%d,%s,%s) -> ", volume, loop ? "loop" : "once", restart ? "restart" : "continue") + name);
     return channel;
   }
 

@@ -18,12 +18,12 @@ std::string Format(const char* format, va_list args) {
 
 }  // namespace
 
-#define ZANT_RECORD(kind, format)                          \
-  do {                                                     \
-    va_list args;                                          \
-    va_start(args, format);                                \
-    Record(kind, Format(format, args));      \
-    va_end(args);                                          \
+#define ZANT_RECORD(kind, format)       \
+  do {                                  \
+    va_list args;                       \
+    va_start(args, format);             \
+    Record(kind, Format(format, args)); \
+    va_end(args);                       \
   } while (false)
 
 unsigned RecordingLog::GetCount(int) const { return static_cast<unsigned>(_entries.size()); }

@@ -29,38 +29,40 @@ TEST_P(ZparticlesMalformedTest, AnswersTwoWithTheUsageLine) {
   EXPECT_EQ(out.str(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ZparticlesMalformedTest,
-    ::testing::Values(MalformedCase{"no file", {}}, MalformedCase{"options only", {"--prewarm"}},
-                      MalformedCase{"two files", {"a.xml", "b.xml"}}, MalformedCase{"unknown option", {"a.xml", "--fast"}},
-                      MalformedCase{"value missing", {"a.xml", "--steps"}},
-                      MalformedCase{"empty emitter", {"a.xml", "--emitter", ""}},
-                      MalformedCase{"loop 3", {"a.xml", "--loop", "3"}},
-                      MalformedCase{"loop word", {"a.xml", "--loop", "yes"}},
-                      MalformedCase{"zero steps", {"a.xml", "--steps", "0"}},
-                      MalformedCase{"negative steps", {"a.xml", "--steps", "-5"}},
-                      MalformedCase{"steps with a tail", {"a.xml", "--steps", "10x"}},
-                      MalformedCase{"fractional steps", {"a.xml", "--steps", "1.5"}},
-                      MalformedCase{"steps beyond the bound", {"a.xml", "--steps", "1000001"}},
-                      MalformedCase{"zero step", {"a.xml", "--step-ms", "0"}},
-                      MalformedCase{"not a number step", {"a.xml", "--step-ms", "nan"}},
-                      MalformedCase{"infinite step", {"a.xml", "--step-ms", "inf"}},
-                      MalformedCase{"huge step", {"a.xml", "--step-ms", "1e300"}},
-                      MalformedCase{"negative seed", {"a.xml", "--seed", "-1"}},
-                      MalformedCase{"seed beyond 64 bits", {"a.xml", "--seed", "18446744073709551616"}},
-                      MalformedCase{"negative interrupt", {"a.xml", "--interrupt-at", "-2"}}),
-    [](const ::testing::TestParamInfo<MalformedCase>& info) {
-      std::string name;
-      for (const char* c = info.param.what; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-      return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Cases, ZparticlesMalformedTest,
+                         ::testing::Values(MalformedCase{"no file", {}}, MalformedCase{"options only", {"--prewarm"}},
+                                           MalformedCase{"two files", {"a.xml", "b.xml"}},
+                                           MalformedCase{"unknown option", {"a.xml", "--fast"}},
+                                           MalformedCase{"value missing", {"a.xml", "--steps"}},
+                                           MalformedCase{"empty emitter", {"a.xml", "--emitter", ""}},
+                                           MalformedCase{"loop 3", {"a.xml", "--loop", "3"}},
+                                           MalformedCase{"loop word", {"a.xml", "--loop", "yes"}},
+                                           MalformedCase{"zero steps", {"a.xml", "--steps", "0"}},
+                                           MalformedCase{"negative steps", {"a.xml", "--steps", "-5"}},
+                                           MalformedCase{"steps with a tail", {"a.xml", "--steps", "10x"}},
+                                           MalformedCase{"fractional steps", {"a.xml", "--steps", "1.5"}},
+                                           MalformedCase{"steps beyond the bound", {"a.xml", "--steps", "1000001"}},
+                                           MalformedCase{"zero step", {"a.xml", "--step-ms", "0"}},
+                                           MalformedCase{"not a number step", {"a.xml", "--step-ms", "nan"}},
+                                           MalformedCase{"infinite step", {"a.xml", "--step-ms", "inf"}},
+                                           MalformedCase{"huge step", {"a.xml", "--step-ms", "1e300"}},
+                                           MalformedCase{"negative seed", {"a.xml", "--seed", "-1"}},
+                                           MalformedCase{"seed beyond 64 bits",
+                                                         {"a.xml", "--seed", "18446744073709551616"}},
+                                           MalformedCase{"negative interrupt", {"a.xml", "--interrupt-at", "-2"}}),
+                         [](const ::testing::TestParamInfo<MalformedCase>& info) {
+                           std::string name;
+                           for (const char* c = info.param.what; *c; ++c)
+                             name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                           return name;
+                         });
 
 TEST(ZparticlesOptionsTest, ReadsEveryOption) {
   std::ostringstream err;
-  const auto options = ParseZparticlesOptions({"--seed", "18446744073709551615", "fx.xml", "--emitter", "a/b",
-                                               "--step-ms", "12.5", "--steps", "7", "--loop", "2",
-                                               "--interrupt-at", "0", "--prewarm"},
-                                              err);
+  const auto options =
+      ParseZparticlesOptions({"--seed", "18446744073709551615", "fx.xml", "--emitter", "a/b", "--step-ms", "12.5",
+                              "--steps", "7", "--loop", "2", "--interrupt-at", "0", "--prewarm"},
+                             err);
   ASSERT_TRUE(options) << err.str();
   EXPECT_EQ(options->file, "fx.xml");
   EXPECT_EQ(options->emitter, "a/b");
@@ -121,10 +123,8 @@ struct PickCase {
 
 TEST(ZparticlesEmitterTest, PicksTheEmitterInDocumentOrder) {
   const PickCase cases[] = {
-      {"", "emitter outer/inner/deep: duration 100 ms"},
-      {"deep", "emitter outer/inner/deep: duration 100 ms"},
-      {"twin", "emitter outer/twin: duration 200 ms"},
-      {"root", "emitter root: duration 400 ms"},
+      {"", "emitter outer/inner/deep: duration 100 ms"},     {"deep", "emitter outer/inner/deep: duration 100 ms"},
+      {"twin", "emitter outer/twin: duration 200 ms"},       {"root", "emitter root: duration 400 ms"},
       {"outer/twin", "emitter outer/twin: duration 200 ms"},
   };
   for (const PickCase& pick : cases) {

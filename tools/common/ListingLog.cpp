@@ -13,18 +13,18 @@ void ListingLog::Record(const char* level, const char* format, va_list args) {
   _lines.push_back(std::string(level) + ": " + text);
 }
 
-#define ZANT_LISTING_ENTRY(name)                                  \
-  void ListingLog::name(int, const char*, const char* format, ...) {     \
-    va_list args;                                                        \
-    va_start(args, format);                                              \
-    Record(#name, format, args);                                         \
-    va_end(args);                                                        \
-  }                                                                      \
-  void ListingLog::name(const char* format, ...) {                       \
-    va_list args;                                                        \
-    va_start(args, format);                                              \
-    Record(#name, format, args);                                         \
-    va_end(args);                                                        \
+#define ZANT_LISTING_ENTRY(name)                                     \
+  void ListingLog::name(int, const char*, const char* format, ...) { \
+    va_list args;                                                    \
+    va_start(args, format);                                          \
+    Record(#name, format, args);                                     \
+    va_end(args);                                                    \
+  }                                                                  \
+  void ListingLog::name(const char* format, ...) {                   \
+    va_list args;                                                    \
+    va_start(args, format);                                          \
+    Record(#name, format, args);                                     \
+    va_end(args);                                                    \
   }
 
 ZANT_LISTING_ENTRY(Error)

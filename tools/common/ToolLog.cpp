@@ -16,10 +16,10 @@ void ToolLog::Record(const char* level, const char* format, va_list args) {
   std::fprintf(stderr, "%s: %s: %s\n", _program, level, text);
 }
 
-#define TOOL_RECORD(level)      \
-  va_list args;                 \
-  va_start(args, format);       \
-  Record(level, format, args);  \
+#define TOOL_RECORD(level)     \
+  va_list args;                \
+  va_start(args, format);      \
+  Record(level, format, args); \
   va_end(args)
 
 void ToolLog::Error(int, const char*, const char* format, ...) { TOOL_RECORD("error"); }

@@ -12,8 +12,8 @@ namespace zant::tools {
 
 struct FontOptions {
   std::string font_file = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-  int pixel_height = 32;   // the font's em size; a cell is the font's line height
-  int texture_width = 512; // a power of two
+  int pixel_height = 32;    // the font's em size; a cell is the font's line height
+  int texture_width = 512;  // a power of two
   unsigned first = 32;
   unsigned last = 126;
   // Cells as high as the letters' ink reaches (from the top of the tallest to the bottom
@@ -35,7 +35,7 @@ struct FontLine {
 };
 
 struct FontSheet {
-  int width = 0;   // powers of two
+  int width = 0;  // powers of two
   int height = 0;
   std::vector<uint8_t> bgra;  // rows of width × 4
   std::vector<FontLine> lines;

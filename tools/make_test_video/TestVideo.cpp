@@ -158,11 +158,8 @@ void FixPageChecksums(std::vector<uint8_t>& bytes) {
 
 Ycbcr RgbToYcbcr(uint32_t argb) {
   const double r = ((argb >> 16) & 0xFF) / 255.0, g = ((argb >> 8) & 0xFF) / 255.0, b = (argb & 0xFF) / 255.0;
-  const auto to_byte = [](double value) {
-    return static_cast<uint8_t>(std::clamp(std::lround(value), 0L, 255L));
-  };
-  return {to_byte(16 + 65.481 * r + 128.553 * g + 24.966 * b),
-          to_byte(128 - 37.797 * r - 74.203 * g + 112.0 * b),
+  const auto to_byte = [](double value) { return static_cast<uint8_t>(std::clamp(std::lround(value), 0L, 255L)); };
+  return {to_byte(16 + 65.481 * r + 128.553 * g + 24.966 * b), to_byte(128 - 37.797 * r - 74.203 * g + 112.0 * b),
           to_byte(128 + 112.0 * r - 93.786 * g - 18.214 * b)};
 }
 
@@ -174,8 +171,7 @@ std::vector<uint8_t> MakeTestVideo(const TestVideoDesc& desc, std::string* why) 
     if (desc.dummy_stream_first) dummy.Packet(out, true);
     return out;
   }
-  if (desc.width <= 0 || desc.height <= 0 || desc.pic_x < 0 || desc.pic_x > 255 || desc.pic_y < 0 ||
-      desc.pic_y > 255) {
+  if (desc.width <= 0 || desc.height <= 0 || desc.pic_x < 0 || desc.pic_x > 255 || desc.pic_y < 0 || desc.pic_y > 255) {
     Fail(why, "the picture size or offset is out of range");
     return {};
   }

@@ -12,14 +12,14 @@
 namespace zant::tools {
 
 struct TestVideoFrame {
-  uint32_t top = 0xFFFF0000;     // ARGB; alpha is ignored
+  uint32_t top = 0xFFFF0000;  // ARGB; alpha is ignored
   uint32_t bottom = 0xFF0000FF;
 };
 
 struct TestVideoDesc {
-  int width = 100;   // the picture; the coded frame is padded to multiples of 16
+  int width = 100;  // the picture; the coded frame is padded to multiples of 16
   int height = 60;
-  int pic_x = 0;     // where the picture lies in the coded frame (0..255 each)
+  int pic_x = 0;  // where the picture lies in the coded frame (0..255 each)
   int pic_y = 0;
   unsigned fps_numerator = 25;
   unsigned fps_denominator = 1;

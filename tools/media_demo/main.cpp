@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "DemoFiles.h"
-#include "ToolLog.h"
 #include "Tones.h"
+#include "ToolLog.h"
 #include "core/clock.h"
 #include "kernel/audio/impl/CBassAudio24.h"
 #include "kernel/kernel.h"
@@ -131,11 +131,13 @@ int Run(const std::string& out_path) {
     if (rendering) {
       std::vector<float> rendered;
       std::vector<float> block(media_demo::kRate / 100 * 2);
-      RunTimeline(*media->GetMediaInternal().ptr, *media->GetMedia().ptr, [] { return g_render_ms; }, [&] {
-        driven->Mix(block.data(), static_cast<uint32_t>(block.size() / 2));
-        rendered.insert(rendered.end(), block.begin(), block.end());
-        g_render_ms += kStepMs;
-      });
+      RunTimeline(
+          *media->GetMediaInternal().ptr, *media->GetMedia().ptr, [] { return g_render_ms; },
+          [&] {
+            driven->Mix(block.data(), static_cast<uint32_t>(block.size() / 2));
+            rendered.insert(rendered.end(), block.begin(), block.end());
+            g_render_ms += kStepMs;
+          });
       if (media_demo::WriteStereoWav(out_path, rendered)) {
         std::printf("media_demo: wrote %u ms to %s\n", kLengthMs, out_path.c_str());
       } else {

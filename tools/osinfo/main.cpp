@@ -46,9 +46,12 @@ std::string PlannedFolder(int mode, const StoreDesc& desc) {
 const char* LockState(const std::string& name) {
   platform::CInstanceLock lock;
   switch (lock.Acquire(name)) {
-    case platform::InstanceLockResult::Acquired: return "free";
-    case platform::InstanceLockResult::HeldByAnother: return "held by another instance";
-    case platform::InstanceLockResult::Failed: break;
+    case platform::InstanceLockResult::Acquired:
+      return "free";
+    case platform::InstanceLockResult::HeldByAnother:
+      return "held by another instance";
+    case platform::InstanceLockResult::Failed:
+      break;
   }
   return "cannot be checked";
 }

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "HeadlessToolKernel.h"
-#include "core/crush_exception.h"
 #include "ResourceDump.h"
+#include "core/crush_exception.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <map>
 #include <set>
 
-#include "xml/CXmlNodeList.h"
 #include "scenes/game/depots/game_data_mode.h"
 #include "scenes/game/depots/level_text.h"
+#include "xml/CXmlNodeList.h"
 
 namespace zant::gamedata {
 
@@ -59,7 +59,8 @@ void CheckTourneyBots(const CXmlNode& settings, const LevelOpener&, std::vector<
   const CXmlNode tourney = settings.GetChild("Tourney");
   const CXmlNodeList levels = tourney.GetChild("Levels").GetNodes("Level");
   int pages = 0;
-  for (unsigned i = 0; i < levels.GetCount(); ++i) pages = std::max(pages, levels.GetNode(i).GetAttributeInt("page", 0));
+  for (unsigned i = 0; i < levels.GetCount(); ++i)
+    pages = std::max(pages, levels.GetNode(i).GetAttributeInt("page", 0));
   const CXmlNodeList bots = tourney.GetChild("AutoHiscores").GetNodes("Bot");
   if (bots.GetCount() == 0) problems.push_back("Tourney: no Bot under AutoHiscores; the default hiscores stay empty");
   for (unsigned i = 0; i < bots.GetCount(); ++i) {
@@ -100,7 +101,8 @@ void CheckTourneyButtons(const CXmlNode& settings, const LevelOpener&, std::vect
     if (page < 1 || place < 1 || place > 6 || button != expected)
       problems.push_back("Tourney: button '" + button + "' on page " + std::to_string(page) + " place " +
                          std::to_string(place) + " must be " + expected + " with a place of 1 to 6");
-    if (++per_page[page] == 7) problems.push_back("Tourney: page " + std::to_string(page) + " holds more than 6 levels");
+    if (++per_page[page] == 7)
+      problems.push_back("Tourney: page " + std::to_string(page) + " holds more than 6 levels");
   }
 }
 

@@ -7,12 +7,12 @@
 #include "LevelBoard.h"
 #include "core/random.h"
 #include "kernel/kernel.h"
-#include "xml/CXmlFile.h"
 #include "scenes/game/depots/depot_providers.h"
 #include "scenes/game/depots/game_data_blitz.h"
 #include "scenes/game/depots/game_data_common.h"
 #include "scenes/game/depots/game_data_tourney.h"
 #include "scenes/game/depots/level_text.h"
+#include "xml/CXmlFile.h"
 
 namespace zant::gamedata {
 
@@ -64,8 +64,8 @@ int PrintBlitz(unsigned d, std::ostream& out) {
     out << " " << level << "=" << blitz->GetExtraPuzzleBallProbability(level, d);
   out << "\n  super mode: move_speed " << blitz->GetSuperModeMoveSpeed(d) << ", start_moves "
       << blitz->GetSuperModeStartMoves(d) << ", complete_moves " << blitz->GetSuperModeCompleteMoves(d)
-      << ", penalty_moves " << blitz->GetSuperModePenaltyMoves(d) << ", duration "
-      << blitz->GetSuperModeDuration(d) << "\n";
+      << ", penalty_moves " << blitz->GetSuperModePenaltyMoves(d) << ", duration " << blitz->GetSuperModeDuration(d)
+      << "\n";
   out << "  cups:\n";
   for (size_t i = 0; i < blitz->cups.size(); ++i) {
     const CGameBlitzDepot::BlitzCup& cup = blitz->cups[i];

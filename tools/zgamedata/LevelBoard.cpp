@@ -27,13 +27,27 @@ bool ParseBoardToken(const std::string& token, LevelCellData& cell, std::string&
   cell.ball.active = true;
   for (size_t i = 2; i < token.size(); ++i) {
     switch (token[i]) {
-      case 'g': cell.ball.generator = true; break;
-      case 'd': cell.ball.disable = true; break;
-      case 'f': cell.ball.freeze = 1; break;
-      case 'F': cell.ball.freeze = 2; break;
-      case 'l': cell.ball.lock = 1; break;
-      case 'L': cell.ball.lock = 2; break;
-      case 'i': cell.ball.active = false; break;
+      case 'g':
+        cell.ball.generator = true;
+        break;
+      case 'd':
+        cell.ball.disable = true;
+        break;
+      case 'f':
+        cell.ball.freeze = 1;
+        break;
+      case 'F':
+        cell.ball.freeze = 2;
+        break;
+      case 'l':
+        cell.ball.lock = 1;
+        break;
+      case 'L':
+        cell.ball.lock = 2;
+        break;
+      case 'i':
+        cell.ball.active = false;
+        break;
       case 'c': {
         size_t end = i + 1;
         while (end < token.size() && std::isdigit(static_cast<unsigned char>(token[end]))) ++end;
@@ -122,7 +136,8 @@ bool ParseLevelBoard(const std::string& text, LevelData& out, std::string& error
       cell.x = x;
       cell.y = y;
       std::string why;
-      if (!ParseBoardToken(token, cell, why)) return BoardFail(error, number, "grid row " + std::to_string(y) + ": " + why);
+      if (!ParseBoardToken(token, cell, why))
+        return BoardFail(error, number, "grid row " + std::to_string(y) + ": " + why);
       out.cells.push_back(cell);
     }
   }

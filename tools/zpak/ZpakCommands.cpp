@@ -104,13 +104,12 @@ bool ReadDirectory(const std::string& path, const std::string& key_text, std::ve
   };
   kernel_impl::PakCipher cipher;
   std::vector<uint8_t> scratch, directory;
-  const bool parsed =
-      kernel_impl::UnpackPakDirectory(read_at, pak.size(), kernel_impl::GetLe32(pak.data() + 8),
-                                      kernel_impl::PakPassword(key_text), cipher, scratch, directory) &&
-      kernel_impl::ParsePakDirectory(directory.data(), static_cast<uint32_t>(directory.size()),
-                                     [entries](const char* key, const PakEntry& entry) {
-                                       entries->push_back({key, entry});
-                                     });
+  const bool parsed = kernel_impl::UnpackPakDirectory(read_at, pak.size(), kernel_impl::GetLe32(pak.data() + 8),
+                                                      kernel_impl::PakPassword(key_text), cipher, scratch, directory) &&
+                      kernel_impl::ParsePakDirectory(directory.data(), static_cast<uint32_t>(directory.size()),
+                                                     [entries](const char* key, const PakEntry& entry) {
+                                                       entries->push_back({key, entry});
+                                                     });
   if (!parsed) err << "zpak: " << path << " has a damaged directory (or another key)\n";
   return parsed;
 }
@@ -302,9 +301,8 @@ bool CollectFiles(const std::string& dir, std::vector<PakSource>* files, std::os
 
   std::map<std::string, std::string> owners;  // key -> name on disk
   for (const std::string& name : names) {
-    const bool ascii = std::all_of(name.begin(), name.end(), [](char c) {
-      return static_cast<unsigned char>(c) < 0x80 && c != '\0';
-    });
+    const bool ascii =
+        std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80 && c != '\0'; });
     if (!ascii) {
       err << "zpak: name is not plain ASCII: " << name << "\n";
       return false;

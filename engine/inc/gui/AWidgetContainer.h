@@ -136,7 +136,7 @@ private:
 
     AWidgetContainer& owner;
     long position = -1;
-    bool stopped = false;          // the children it walked were all removed
+    bool stopped = false;         // the children it walked were all removed
     AWidget* visiting = nullptr;  // kept across a re-sort
     Walk* next = nullptr;
   };

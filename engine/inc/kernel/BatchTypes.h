@@ -14,7 +14,7 @@ namespace zant {
 struct BatchVertex {
   float x = 0.0f;  // logical screen pixels
   float y = 0.0f;
-  float z = 0.0f;  // 0..1
+  float z = 0.0f;                // 0..1
   uint32_t colour = 0xFFFFFFFF;  // ARGB
   float u = 0.0f;
   float v = 0.0f;
@@ -56,7 +56,7 @@ struct BufferBatch {
   index_buffer_ptr indices;  // may be null
   int kind = 1;              // 0 lines, 1 triangles, 2 quads
   int first_quad = 0;
-  int count = 0;             // primitives
+  int count = 0;  // primitives
   texture_ptr texture0;
   texture_ptr texture1;
   int render_state = 0;

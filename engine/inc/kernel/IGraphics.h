@@ -65,8 +65,7 @@ public:
   virtual bool SetTextureName(const texture_ptr& texture, const char* name) = 0;
   virtual target_ptr CreateTarget(int width, int height, bool depth, bool alpha) = 0;
   virtual index_buffer_ptr CreateIndexBuffer(int count, uint32_t usage, uint32_t pool) = 0;
-  virtual vertex_buffer_ptr CreateVertexBuffer(int count, int stride, uint32_t usage, uint32_t fvf,
-                                               uint32_t pool) = 0;
+  virtual vertex_buffer_ptr CreateVertexBuffer(int count, int stride, uint32_t usage, uint32_t fvf, uint32_t pool) = 0;
 
   // Render states; id is a render-state handle, 0 = the states in force.
   virtual void SetZEnable(bool enable, int id) = 0;

@@ -14,7 +14,7 @@ public:
   virtual void Unlock() = 0;
   virtual int GetCount() const = 0;
   virtual int GetStride() const = 0;
-  virtual int GetFormat() const = 0;  // flexible vertex format
+  virtual int GetFormat() const = 0;      // flexible vertex format
   virtual int GetLastResult() const = 0;  // 0 when the last lock succeeded
 };
 

@@ -9,14 +9,14 @@ namespace zant {
 using window_handle = void*;
 
 struct StoreDesc {
-  int mode = 0;                       // save-folder mode 0..3
-  std::string store_folder_in_exec;   // relative to the executable's folder
+  int mode = 0;                                         // save-folder mode 0..3
+  std::string store_folder_in_exec;                     // relative to the executable's folder
   std::string store_folder_in_work = "Zolv/Undefined";  // relative to the user's application-data folder
 };
 
 struct LogDesc {
-  bool enabled = true;                // false makes the empty log
-  std::string file_name = "log.html"; // inside the save folder
+  bool enabled = true;                 // false makes the empty log
+  std::string file_name = "log.html";  // inside the save folder
 };
 
 struct PakDesc {

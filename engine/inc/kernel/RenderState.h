@@ -15,10 +15,10 @@ struct RenderState {
   int alpha_func = 7;  // greater or equal
   int alpha_ref = 1;
   bool alpha_blend = true;
-  int blend_op = 1;    // add
-  int src_blend = 5;   // source alpha
-  int dest_blend = 6;  // inverse source alpha
-  int color_op[2] = {4, 1};  // modulate; disable
+  int blend_op = 1;            // add
+  int src_blend = 5;           // source alpha
+  int dest_blend = 6;          // inverse source alpha
+  int color_op[2] = {4, 1};    // modulate; disable
   int color_arg1[2] = {3, 1};  // texture factor
   int color_arg2[2] = {2, 1};  // texture
   int alpha_op[2] = {4, 1};

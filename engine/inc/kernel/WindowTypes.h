@@ -28,7 +28,7 @@ struct WindowMouseEvent {
   int kind = 0;
   float x = 0.0f;  // back-buffer pixels
   float y = 0.0f;
-  int wheel = 0;   // wheel steps (delta / 120, truncated); 0 for other kinds
+  int wheel = 0;  // wheel steps (delta / 120, truncated); 0 for other kinds
 };
 
 struct WindowKeyEvent {

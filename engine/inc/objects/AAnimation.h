@@ -91,8 +91,8 @@ protected:
   bool _playing = false;
   bool _paused = false;
   bool _finished = false;
-  float _time = 0.0f;         // seconds spent in the current frame
-  float _frame_time = 0.0f;   // duration of the current frame, seconds
+  float _time = 0.0f;        // seconds spent in the current frame
+  float _frame_time = 0.0f;  // duration of the current frame, seconds
 };
 
 }  // namespace zant

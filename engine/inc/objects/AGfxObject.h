@@ -28,8 +28,7 @@ public:
   // An effect operation for ForEachEffect: &AEffect::Play, &AEffect::Stop, ...
   using EffectOperation = void (AEffect::*)();
 
-  AGfxObject(float x, float y, float transparency, float zoom_x, float zoom_y, float angle,
-             IEffectObserver* observer);
+  AGfxObject(float x, float y, float transparency, float zoom_x, float zoom_y, float angle, IEffectObserver* observer);
   // Copies the shown transform and the observer, then attaches clones of the source's
   // effects and sets its post-effecter.
   AGfxObject(const AGfxObject& other);

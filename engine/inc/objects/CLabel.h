@@ -52,8 +52,7 @@ public:
   CLabel();
   // A width and height both above 0 make a fixed box the text wraps in; otherwise the
   // label grows around (x, y) to fit its text.
-  CLabel(const std::string& alias, const LabelStyle& style, float x, float y, float width, float height,
-         float angle);
+  CLabel(const std::string& alias, const LabelStyle& style, float x, float y, float width, float height, float angle);
   CLabel(const CLabel& other);
   CLabel& operator=(const CLabel&) = delete;
   ~CLabel() override;

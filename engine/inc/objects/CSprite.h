@@ -27,8 +27,8 @@ public:
   CSprite(const SpriteDesc& desc, float x, float y, float width, float height, float angle);
   CSprite(const texture_ptr& texture, const core::rect& source, float x, float y, float width, float height,
           float angle);
-  CSprite(const texture_ptr& texture, float left, float top, float right, float bottom, float x, float y,
-          float width, float height, float angle)
+  CSprite(const texture_ptr& texture, float left, float top, float right, float bottom, float x, float y, float width,
+          float height, float angle)
       : CSprite(texture, core::rect(left, top, right, bottom), x, y, width, height, angle) {}
   // The animation is bound before the size is taken: one that sets the source rect when
   // bound gives the sprite its size.

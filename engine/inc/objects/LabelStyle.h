@@ -10,13 +10,13 @@
 namespace zant {
 
 struct LabelStyle {
-  int font = 0;                  // index in the current language's font table
-  float height = 12.0f;          // pixels
-  uint32_t color = 0xFFFFFFFF;   // ARGB
-  int render_state = 1;          // handle
+  int font = 0;                 // index in the current language's font table
+  float height = 12.0f;         // pixels
+  uint32_t color = 0xFFFFFFFF;  // ARGB
+  int render_state = 1;         // handle
   float z_order = 0.5f;
-  float tracking = 0.0f;         // pixels after every glyph
-  float spacing = 1.0f;          // line pitch as a multiple of height
+  float tracking = 0.0f;  // pixels after every glyph
+  float spacing = 1.0f;   // line pitch as a multiple of height
   int h_align = alignment::LEFT;
   int v_align = alignment::TOP;
   bool shadow = false;

@@ -12,9 +12,9 @@ namespace zant {
 
 // A border piece.
 struct GuiPanelPart {
-  core::rect tex_rect;   // texels
-  int flags = 0;         // 1 horizontal flip, 2 vertical flip
-  float width = 0.0f;    // drawn size
+  core::rect tex_rect;  // texels
+  int flags = 0;        // 1 horizontal flip, 2 vertical flip
+  float width = 0.0f;   // drawn size
   float height = 0.0f;
 };
 
@@ -24,11 +24,11 @@ struct GuiCornerPart : GuiPanelPart {
 };
 
 struct GuiPanelDesc {
-  std::string texture;      // alias or file of every piece
-  texture_ptr texture_ref;  // empty until the kind is first handed out
-  core::rect glass_rect;    // the centre piece
-  core::rect glass_margins; // left, top, right, bottom insets
-  bool tiled = false;       // the centre is tiled rather than stretched
+  std::string texture;       // alias or file of every piece
+  texture_ptr texture_ref;   // empty until the kind is first handed out
+  core::rect glass_rect;     // the centre piece
+  core::rect glass_margins;  // left, top, right, bottom insets
+  bool tiled = false;        // the centre is tiled rather than stretched
   GuiPanelPart top;
   GuiPanelPart bottom;
   GuiPanelPart left;

@@ -12,7 +12,7 @@ struct ResourceScriptDesc {
 };
 
 struct ResourcesDesc {
-  bool cache_xml_files = false;       // keep parsed XML files
+  bool cache_xml_files = false;        // keep parsed XML files
   ResourceScriptDesc reserved_script;  // kept for the record's layout; the engine does not read it
   ResourceScriptDesc render_states;
   ResourceScriptDesc textures;

@@ -38,7 +38,7 @@ struct CursorDesc {
   std::string sprite;  // sprite alias; empty: none
   int sprite_mode = 0;
   float ani_pause = 0.0f;  // seconds
-  std::string emitter;  // emitter name; empty: none
+  std::string emitter;     // emitter name; empty: none
   int emitter_mode = 0;
   core::vec2 emitter_offset;
   int system = system_cursor::ARROW;

@@ -46,9 +46,7 @@ void AWidget::SetOrder(int order) {
   if (_parent != nullptr) _parent->SortChildren();
 }
 
-core::rect AWidget::GetRect() const {
-  return {_position.x, _position.y, _position.x + _size.x, _position.y + _size.y};
-}
+core::rect AWidget::GetRect() const { return {_position.x, _position.y, _position.x + _size.x, _position.y + _size.y}; }
 
 bool AWidget::IsInsideRect(float x, float y) const {
   return _position.x <= x && x <= _position.x + _size.x && _position.y <= y && y <= _position.y + _size.y;
@@ -216,8 +214,7 @@ bool AWidget::ProcessKeyboard() {
   if (!IsActive() || GetKeyboardMode() <= 0) return false;
   OnKeyboard();
   if (_focused && kernel::keyboard.IsAlive() && kernel::keyboard->HasChars()) {
-    for (uint32_t c = kernel::keyboard->PopChar(); c != 0; c = kernel::keyboard->PopChar())
-      OnChar(static_cast<int>(c));
+    for (uint32_t c = kernel::keyboard->PopChar(); c != 0; c = kernel::keyboard->PopChar()) OnChar(static_cast<int>(c));
   }
   OnKeyboardDone();
   return true;

@@ -448,8 +448,7 @@ bool AWidgetContainer::ProcessKeyboard() {
 
 void AWidgetContainer::KeyboardListeners() {
   Walk walk(*this);
-  for (walk.position = static_cast<long>(_children.size()) - 1; !walk.stopped && walk.position >= 0;
-       --walk.position) {
+  for (walk.position = static_cast<long>(_children.size()) - 1; !walk.stopped && walk.position >= 0; --walk.position) {
     if (walk.position >= static_cast<long>(_children.size())) continue;
     const std::shared_ptr<AWidget>& listed = _children[static_cast<size_t>(walk.position)];
     if (!listed->IsActive() || listed->GetKeyboardMode() != 1) continue;

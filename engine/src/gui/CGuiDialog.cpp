@@ -1,10 +1,10 @@
 #include "gui/CGuiDialog.h"
 
 #include "gui/CGuiDialogEx.h"
-#include "xml/CXmlNode.h"
-#include "xml/CXmlNodeList.h"
 #include "systems/IControls.h"
 #include "systems/engine.h"
+#include "xml/CXmlNode.h"
+#include "xml/CXmlNodeList.h"
 
 namespace zant {
 

@@ -1,9 +1,9 @@
 #include "gui/CGuiDialogEx.h"
 
 #include "objects/CGfxTransformer.h"
-#include "xml/CXmlNode.h"
 #include "systems/ILoop.h"
 #include "systems/engine.h"
+#include "xml/CXmlNode.h"
 
 namespace zant {
 

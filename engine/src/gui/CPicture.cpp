@@ -8,14 +8,14 @@
 #include "objects/CScrollEffect.h"
 #include "objects/CSprite.h"
 #include "objects/CTransformEffect.h"
-#include "xml/CXmlNode.h"
-#include "xml/CXmlNodeList.h"
 #include "objects/LabelStyle.h"
 #include "resources/ISpriteCache.h"
 #include "resources/resources.h"
 #include "systems/ILocale.h"
 #include "systems/IParticles.h"
 #include "systems/engine.h"
+#include "xml/CXmlNode.h"
+#include "xml/CXmlNodeList.h"
 
 namespace zant {
 
@@ -29,9 +29,9 @@ constexpr const char* kScrollingPath = "Scrolling";
 
 std::shared_ptr<AGfxObject> MakePictureSprite(const std::string& name, const CXmlNode& item, core::vec2 at) {
   if (!resources::sprites.IsAlive()) return nullptr;
-  auto sprite = std::make_shared<CSprite>(resources::sprites->GetSprite(name), at.x, at.y,
-                                          item.GetAttributeFloat("width", 0.0f),
-                                          item.GetAttributeFloat("height", 0.0f), item.GetAttributeFloat("angle", 0.0f));
+  auto sprite =
+      std::make_shared<CSprite>(resources::sprites->GetSprite(name), at.x, at.y, item.GetAttributeFloat("width", 0.0f),
+                                item.GetAttributeFloat("height", 0.0f), item.GetAttributeFloat("angle", 0.0f));
   if (sprite->HasAnimation()) sprite->PlayAnimation();
   return sprite;
 }

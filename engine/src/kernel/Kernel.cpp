@@ -84,16 +84,15 @@ void CreateKernel(const KernelDesc& desc) {
   kernel::log->Custom(4, false, "Save folder: %s", kernel::store->GetSaveFolder());
 
   kernel_stage = 3;
-  fs_manager = Made(parts.create_file_system(desc.pak.use_pak ? desc.pak.pak_name.c_str() : nullptr,
-                                             desc.pak.folder_mode));
+  fs_manager =
+      Made(parts.create_file_system(desc.pak.use_pak ? desc.pak.pak_name.c_str() : nullptr, desc.pak.folder_mode));
   kernel::fs.Set(fs_manager->GetFileSystem());
 
   kernel_stage = 4;
   const GraphicsDesc& graphics = desc.graphics;
-  window_manager = Made(parts.create_window(WindowPartDesc{graphics.mode, desc.window.windowed,
-                                                           graphics.desktop_fullscreen, desc.window.parent,
-                                                           desc.window.class_name, desc.window.caption,
-                                                           desc.window.icon}));
+  window_manager = Made(parts.create_window(
+      WindowPartDesc{graphics.mode, desc.window.windowed, graphics.desktop_fullscreen, desc.window.parent,
+                     desc.window.class_name, desc.window.caption, desc.window.icon}));
   kernel::window.Set(window_manager->GetWindow());
   kernel::window_internal.Set(window_manager->GetWindowInternal());
 
@@ -105,13 +104,11 @@ void CreateKernel(const KernelDesc& desc) {
 
   kernel_stage = 6;
   audio_manager = Made(parts.create_audio(AudioPartDesc{true, desc.frequency, nullptr, desc.sample_volume,
-                                                        desc.music_volume, desc.max_channels,
-                                                        desc.music_in_memory}));
+                                                        desc.music_volume, desc.max_channels, desc.music_in_memory}));
   kernel::audio.Set(audio_manager->GetAudio());
 
   kernel_stage = 7;
-  input_manager =
-      Made(parts.create_input(InputPartDesc{desc.input_window, desc.mouse_speed, desc.mouse_buttons}));
+  input_manager = Made(parts.create_input(InputPartDesc{desc.input_window, desc.mouse_speed, desc.mouse_buttons}));
   kernel::input.Set(input_manager->GetInput());
   kernel::input_internal.Set(input_manager->GetInputInternal());
   kernel::keyboard.Set(input_manager->GetKeyboard());

@@ -515,10 +515,8 @@ void AGfxObject::WriteBack() {
 
 void AGfxObject::ShowZoom(const EffectState& state) {
   _scale = state.zoom_base + state.zoom_delta;
-  if (HasBase(_base_size.x))
-    _size.x = state.zoom_delta.x > 0.0f ? SizeOf(_scale.x, _base_size.x) : state.size.x;
-  if (HasBase(_base_size.y))
-    _size.y = state.zoom_delta.y > 0.0f ? SizeOf(_scale.y, _base_size.y) : state.size.y;
+  if (HasBase(_base_size.x)) _size.x = state.zoom_delta.x > 0.0f ? SizeOf(_scale.x, _base_size.x) : state.size.x;
+  if (HasBase(_base_size.y)) _size.y = state.zoom_delta.y > 0.0f ? SizeOf(_scale.y, _base_size.y) : state.size.y;
 }
 
 void AGfxObject::CallPostEffecter(int change_flags) {

@@ -214,9 +214,7 @@ bool CGfxObjectContainer::IsPlaying() const {
                      [](const std::shared_ptr<AGfxObject>& child) { return child && child->IsBusy(); });
 }
 
-std::shared_ptr<AGfxObject> CGfxObjectContainer::Clone() const {
-  return std::make_shared<CGfxObjectContainer>(*this);
-}
+std::shared_ptr<AGfxObject> CGfxObjectContainer::Clone() const { return std::make_shared<CGfxObjectContainer>(*this); }
 
 void CGfxObjectContainer::Restart() {
   for (size_t i = 0; i < _children.size(); ++i) {

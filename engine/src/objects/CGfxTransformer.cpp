@@ -5,11 +5,11 @@
 #include "ContentReads.h"
 #include "kernel/IGraphics.h"
 #include "kernel/kernel.h"
-#include "xml/CXmlNode.h"
-#include "xml/CXmlNodeList.h"
 #include "systems/ILoop.h"
 #include "systems/IMedia.h"
 #include "systems/engine.h"
+#include "xml/CXmlNode.h"
+#include "xml/CXmlNodeList.h"
 
 namespace zant {
 

@@ -17,7 +17,6 @@ namespace zant {
 
 namespace {
 
-
 bool LocaleAlive() { return engine::locale.Get() != nullptr && engine::locale.IsAlive(); }
 
 const FontData& NoFont() {
@@ -143,8 +142,8 @@ void CLabel::CountParams() {
   }
   _param_count = count;
   if (static_cast<unsigned>(count) > 2)
-    ZANT_CRASH(core::FormatString("CLabel: label '%s' has %d params in text! Can be 0, 1 or 2 only.",
-                                  _alias.c_str(), count));
+    ZANT_CRASH(
+        core::FormatString("CLabel: label '%s' has %d params in text! Can be 0, 1 or 2 only.", _alias.c_str(), count));
 }
 
 void CLabel::SetAlias(const std::string& alias) {
@@ -460,8 +459,8 @@ void CLabel::BuildVertices() {
     if (dirty & (SCALE | ANGLE)) {
       const core::vec2 corners[4] = {{s.left, s.top}, {s.right, s.top}, {s.right, s.bottom}, {s.left, s.bottom}};
       for (int c = 0; c < 4; ++c)
-        glyph.corners[c] = core::vec2(corners[c].x * cos_a - corners[c].y * sin_a,
-                                      corners[c].x * sin_a + corners[c].y * cos_a);
+        glyph.corners[c] =
+            core::vec2(corners[c].x * cos_a - corners[c].y * sin_a, corners[c].x * sin_a + corners[c].y * cos_a);
     }
     if (dirty & (SCALE | ANGLE | POSITION)) {
       if (turned) {

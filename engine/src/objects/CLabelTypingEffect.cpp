@@ -8,8 +8,7 @@ CLabelTypingEffect::CLabelTypingEffect(float duration, bool soft, bool detach_wh
     : _duration(duration), _soft(soft), _detach_when_done(detach_when_done) {}
 
 CLabelTypingEffect::CLabelTypingEffect(const CLabelTypingEffect& other)
-    : ALabelEffect(other), _duration(other._duration), _soft(other._soft),
-      _detach_when_done(other._detach_when_done) {}
+    : ALabelEffect(other), _duration(other._duration), _soft(other._soft), _detach_when_done(other._detach_when_done) {}
 
 std::shared_ptr<AEffect> CLabelTypingEffect::Clone() const { return std::make_shared<CLabelTypingEffect>(*this); }
 

@@ -1,8 +1,8 @@
 #include "objects/CScrollEffect.h"
 
 #include "ContentReads.h"
-#include "xml/CXmlNode.h"
 #include "objects/EffectState.h"
+#include "xml/CXmlNode.h"
 
 namespace zant {
 
@@ -11,16 +11,18 @@ CScrollEffect::CScrollEffect() = default;
 CScrollEffect::CScrollEffect(const CXmlNode& node) {
   if (!node.IsValid()) return;
   const std::string where = "Scroll effect '" + node.GetName() + "'";
-  _change_flags = node.GetAttributeBool("offset", false)
-                      ? EffectState::changed_position | EffectState::changed_move
-                      : EffectState::changed_position;
+  _change_flags = node.GetAttributeBool("offset", false) ? EffectState::changed_position | EffectState::changed_move
+                                                         : EffectState::changed_position;
   _speed = content_reads::FiniteVec2(node, where.c_str(), "speed", core::vec2());
   _start_pos = content_reads::FiniteVec2(node, where.c_str(), "start_pos", core::vec2());
   _rect = content_reads::FiniteRect(node, where.c_str(), "rect", core::rect());
 }
 
 CScrollEffect::CScrollEffect(const CScrollEffect& other)
-    : AEffect(other), _speed(other._speed), _rect(other._rect), _change_flags(other._change_flags),
+    : AEffect(other),
+      _speed(other._speed),
+      _rect(other._rect),
+      _change_flags(other._change_flags),
       _start_pos(other._start_pos) {}
 
 std::shared_ptr<AEffect> CScrollEffect::Clone() const { return std::make_shared<CScrollEffect>(*this); }

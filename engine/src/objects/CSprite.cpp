@@ -34,8 +34,8 @@ CSprite::CSprite(const SpriteDesc& desc, float x, float y, float width, float he
     _hot_spot.y *= GetBaseHeight() / Height(_source_rect);
   UpdateLocalRect();
   if (!desc.bound.empty())
-    _bound_polygon = std::make_unique<BoundPolygon>(desc.bound, PolygonHotSpot(), PolygonScale(), GetAngle(),
-                                                    GetPosition());
+    _bound_polygon =
+        std::make_unique<BoundPolygon>(desc.bound, PolygonHotSpot(), PolygonScale(), GetAngle(), GetPosition());
 }
 
 CSprite::CSprite(const texture_ptr& texture, const core::rect& source, float x, float y, float width, float height,
@@ -226,8 +226,8 @@ void CSprite::SetSprite(const SpriteDesc& desc) {
   UpdateLocalRect();
   if (!desc.frames.empty()) SetAnimation(new CSpriteFrameAnimation(desc));
   if (!desc.bound.empty())
-    _bound_polygon = std::make_unique<BoundPolygon>(desc.bound, PolygonHotSpot(), PolygonScale(), GetAngle(),
-                                                    GetPosition());
+    _bound_polygon =
+        std::make_unique<BoundPolygon>(desc.bound, PolygonHotSpot(), PolygonScale(), GetAngle(), GetPosition());
   _dirty = kAllDirty;
   _bounds_stale = 1;
 }

@@ -101,8 +101,7 @@ bool CSpriteVideoAnimation::Open() {
   // claiming a picture beyond the device's textures costs nothing.
   const int width = _reader->GetPictureWidth(), height = _reader->GetPictureHeight();
   const int texture_width = TextureSide(width), texture_height = TextureSide(height);
-  if (!_video_texture || _video_texture->GetWidth() != texture_width ||
-      _video_texture->GetHeight() != texture_height) {
+  if (!_video_texture || _video_texture->GetWidth() != texture_width || _video_texture->GetHeight() != texture_height) {
     texture_ptr texture;
     if (texture_width > 0 && texture_height > 0 && kernel::graphics.IsAlive())
       texture = kernel::graphics->CreateTexture(texture_width, texture_height);
@@ -130,7 +129,8 @@ bool CSpriteVideoAnimation::ShowPicture() {
       _owner->SetFlip((_flip_h ? CSprite::FLIP_H : 0) | (_flip_v ? CSprite::FLIP_V : 0));
     }
     _owner->SetTexture(_video_texture);
-    _owner->SetSourceRect(core::rect(0.0f, 0.0f, static_cast<float>(picture.width), static_cast<float>(picture.height)));
+    _owner->SetSourceRect(
+        core::rect(0.0f, 0.0f, static_cast<float>(picture.width), static_cast<float>(picture.height)));
   }
   _fresh = false;
   auto* pixels = static_cast<uint32_t*>(_video_texture->Lock(false, 0, 0, picture.width, picture.height));

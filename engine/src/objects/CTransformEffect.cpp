@@ -6,10 +6,10 @@
 
 #include "ContentReads.h"
 #include "objects/AnimationFlags.h"
-#include "xml/CXmlNode.h"
-#include "xml/CXmlNodeList.h"
 #include "objects/EffectState.h"
 #include "objects/IEffectTarget.h"
+#include "xml/CXmlNode.h"
+#include "xml/CXmlNodeList.h"
 
 namespace zant {
 

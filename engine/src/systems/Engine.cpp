@@ -8,9 +8,9 @@
 #include "kernel/kernel.h"
 #include "resources/ILocaleCache.h"
 #include "resources/resources.h"
-#include "systems/ILocale.h"
 #include "systems/EngineFactory.h"
 #include "systems/EngineState.h"
+#include "systems/ILocale.h"
 #include "systems/engine.h"
 
 namespace zant {

@@ -9,10 +9,10 @@
 #include "core/singleton_ptr.h"
 #include "resources/ResourcesDesc.h"
 #include "systems/CursorSystemDesc.h"
+#include "systems/EngineState.h"
 #include "systems/LoopDesc.h"
 #include "systems/MagicDesc.h"
 #include "systems/ParticlesDesc.h"
-#include "systems/EngineState.h"
 
 namespace zant::engine_impl {
 

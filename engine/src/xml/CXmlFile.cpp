@@ -3,11 +3,11 @@
 #include <climits>
 #include <cstring>
 
+#include "os/os.h"
 #include "xml/CXmlFile_Impl.h"
 #include "xml/CXmlNodeList_Impl.h"
 #include "xml/CXmlNode_Impl.h"
 #include "xml/XmlQuery.h"
-#include "os/os.h"
 
 namespace zant {
 

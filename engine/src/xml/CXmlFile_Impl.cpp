@@ -79,8 +79,7 @@ bool CXmlFile_Impl::Parse(const char* data, size_t size, parse_failure on_error)
   if (!result) {
     const std::string description =
         core::FormatString("%s at offset %ld", result.description(), static_cast<long>(result.offset));
-    const std::string text =
-        core::FormatString("xml file '%s' - parse error '%s'", _name.c_str(), description.c_str());
+    const std::string text = core::FormatString("xml file '%s' - parse error '%s'", _name.c_str(), description.c_str());
     if (on_error == failure_fatal) ZANT_CRASH(text);
     log::Warning("%s", text.c_str());
     _document = std::make_shared<pugi::xml_document>();

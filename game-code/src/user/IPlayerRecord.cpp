@@ -10,6 +10,4 @@ void SetPlayerRecord(IPlayerRecord* record) { g_current_player_record = record; 
 
 GameMode CurrentGameMode() { return g_current_player_record ? g_current_player_record->GetGameMode() : GAME_MODE_ANY; }
 
-int CurrentBlitzDifficulty() {
-  return g_current_player_record ? g_current_player_record->GetBlitzDifficulty() : 0;
-}
+int CurrentBlitzDifficulty() { return g_current_player_record ? g_current_player_record->GetBlitzDifficulty() : 0; }

@@ -61,8 +61,8 @@ void CGlBaselineDraw::DrawFrame(uint32_t clear_colour, const void* vertices, int
   glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glClearColor(static_cast<float>((clear_colour >> 16) & 0xFF) / 255.0f,
-               static_cast<float>((clear_colour >> 8) & 0xFF) / 255.0f, static_cast<float>(clear_colour & 0xFF) / 255.0f,
-               static_cast<float>(clear_colour >> 24) / 255.0f);
+               static_cast<float>((clear_colour >> 8) & 0xFF) / 255.0f,
+               static_cast<float>(clear_colour & 0xFF) / 255.0f, static_cast<float>(clear_colour >> 24) / 255.0f);
   glClear(GL_COLOR_BUFFER_BIT);
 
   glMatrixMode(GL_PROJECTION);

@@ -177,15 +177,16 @@ void CGlGraphicsDevice::MakeSurfaces(const PresentParameters& parameters) {
   _back_buffer_width = parameters.back_buffer_width > 0 ? parameters.back_buffer_width : drawable.width;
   _back_buffer_height = parameters.back_buffer_height > 0 ? parameters.back_buffer_height : drawable.height;
   _back_buffer_surface = std::make_unique<CMemorySurface>(
-      _model.Link(), SurfaceDesc{kFormatX8R8G8B8, kUsageRenderTarget, kPoolDefault, _back_buffer_width, _back_buffer_height},
-      nullptr, 0, true);
+      _model.Link(),
+      SurfaceDesc{kFormatX8R8G8B8, kUsageRenderTarget, kPoolDefault, _back_buffer_width, _back_buffer_height}, nullptr,
+      0, true);
   _depth_surface.reset();
   if (parameters.enable_auto_depth_stencil) {
-    _depth_surface = std::make_unique<CMemorySurface>(
-        _model.Link(),
-        SurfaceDesc{parameters.auto_depth_stencil_format, kUsageDepthStencil, kPoolDefault, _back_buffer_width,
-                    _back_buffer_height},
-        nullptr, 0, true);
+    _depth_surface =
+        std::make_unique<CMemorySurface>(_model.Link(),
+                                         SurfaceDesc{parameters.auto_depth_stencil_format, kUsageDepthStencil,
+                                                     kPoolDefault, _back_buffer_width, _back_buffer_height},
+                                         nullptr, 0, true);
   }
   _warned_scaling = false;
   if (_owner != nullptr) _owner->SetBackBufferSize({_back_buffer_width, _back_buffer_height});
@@ -259,8 +260,7 @@ void CGlGraphicsDevice::ReleaseDevice() {
 // --- Objects.
 
 std::unique_ptr<IDeviceTexture> CGlGraphicsDevice::CreateTexture(int width, int height, int levels, uint32_t usage,
-                                                                  uint32_t format, uint32_t pool,
-                                                                  DeviceResult* result) {
+                                                                 uint32_t format, uint32_t pool, DeviceResult* result) {
   if (!_model.HasDevice() || width <= 0 || height <= 0 || levels < 0 || !CMemoryTexture::IsSupportedFormat(format) ||
       ((usage & kUsageRenderTarget) != 0 && pool != kPoolDefault)) {
     return FailCreation<IDeviceTexture>(result, DeviceResult::InvalidCall);
@@ -505,7 +505,9 @@ void CGlGraphicsDevice::ApplyDrawState(uint32_t fvf) {
       glEnable(GL_CULL_FACE);
       glCullFace(GL_FRONT);
       break;
-    default: glDisable(GL_CULL_FACE); break;
+    default:
+      glDisable(GL_CULL_FACE);
+      break;
   }
 
   if (rs[kRsAlphaTestEnable] != 0) {
@@ -680,8 +682,8 @@ bool CGlGraphicsDevice::ReadBackBuffer(PixelImage& image) {
   bool ok = ZANT_GL_CHECK(glReadBuffer(GL_BACK));
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   // BGRA with the reversed 8-8-8-8 type gives each pixel as one 0xAARRGGBB value.
-  ok = ZANT_GL_CHECK(glReadPixels(0, 0, drawable.width, drawable.height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
-                                  pixels.data())) &&
+  ok = ZANT_GL_CHECK(
+           glReadPixels(0, 0, drawable.width, drawable.height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels.data())) &&
        ok;
   if (!ok) return false;
   // Back-buffer pixel (x, y) is the drawable pixel its centre lands on; GL's row 0 is

@@ -53,7 +53,7 @@ public:
   std::unique_ptr<IDeviceTexture> CreateTexture(int width, int height, int levels, uint32_t usage, uint32_t format,
                                                 uint32_t pool, DeviceResult* result) override;
   std::unique_ptr<IDeviceSurface> CreateDepthStencilSurface(int width, int height, uint32_t format,
-                                                             DeviceResult* result) override;
+                                                            DeviceResult* result) override;
   std::unique_ptr<IDeviceVertexBuffer> CreateVertexBuffer(uint32_t size, uint32_t usage, uint32_t fvf, uint32_t pool,
                                                           DeviceResult* result) override;
   std::unique_ptr<IDeviceIndexBuffer> CreateIndexBuffer(uint32_t size, uint32_t usage, uint32_t pool,

@@ -25,7 +25,8 @@ bool HasExtension(const char* list, const char* name) {
 template <typename Function>
 void Load(Function& function, const char* name, const char* fallback = nullptr) {
   function = reinterpret_cast<Function>(SDL_GL_GetProcAddress(name));
-  if (function == nullptr && fallback != nullptr) function = reinterpret_cast<Function>(SDL_GL_GetProcAddress(fallback));
+  if (function == nullptr && fallback != nullptr)
+    function = reinterpret_cast<Function>(SDL_GL_GetProcAddress(fallback));
 }
 
 void Need(bool present, const char* what, std::string& missing) {

@@ -13,11 +13,16 @@ enum : uint32_t { kNever = 1, kLess, kEqual, kLessEqual, kGreater, kNotEqual, kG
 
 GLenum CombineSource(uint32_t arg) {
   switch (arg & 0x0Fu) {
-    case 0: return GL_PRIMARY_COLOR;  // DIFFUSE
-    case 1: return GL_PREVIOUS;       // CURRENT (the primary colour on stage 0)
-    case 2: return GL_TEXTURE;
-    case 3: return GL_CONSTANT;  // TFACTOR: the environment colour holds TEXTUREFACTOR
-    default: return GL_PREVIOUS;
+    case 0:
+      return GL_PRIMARY_COLOR;  // DIFFUSE
+    case 1:
+      return GL_PREVIOUS;  // CURRENT (the primary colour on stage 0)
+    case 2:
+      return GL_TEXTURE;
+    case 3:
+      return GL_CONSTANT;  // TFACTOR: the environment colour holds TEXTUREFACTOR
+    default:
+      return GL_PREVIOUS;
   }
 }
 
@@ -32,62 +37,98 @@ GLenum CombineOperand(bool alpha, uint32_t arg) {
 
 GLenum CompareFunc(uint32_t func) {
   switch (func) {
-    case kNever: return GL_NEVER;
-    case kLess: return GL_LESS;
-    case kEqual: return GL_EQUAL;
-    case kLessEqual: return GL_LEQUAL;
-    case kGreater: return GL_GREATER;
-    case kNotEqual: return GL_NOTEQUAL;
-    case kGreaterEqual: return GL_GEQUAL;
-    default: return GL_ALWAYS;
+    case kNever:
+      return GL_NEVER;
+    case kLess:
+      return GL_LESS;
+    case kEqual:
+      return GL_EQUAL;
+    case kLessEqual:
+      return GL_LEQUAL;
+    case kGreater:
+      return GL_GREATER;
+    case kNotEqual:
+      return GL_NOTEQUAL;
+    case kGreaterEqual:
+      return GL_GEQUAL;
+    default:
+      return GL_ALWAYS;
   }
 }
 
 GLenum FillMode(uint32_t mode) {
   switch (mode) {
-    case 1: return GL_POINT;
-    case 2: return GL_LINE;
-    default: return GL_FILL;
+    case 1:
+      return GL_POINT;
+    case 2:
+      return GL_LINE;
+    default:
+      return GL_FILL;
   }
 }
 
 GLenum PrimitiveMode(uint32_t type) {
   switch (type) {
-    case kPointList: return GL_POINTS;
-    case kLineList: return GL_LINES;
-    case kLineStrip: return GL_LINE_STRIP;
-    case kTriangleStrip: return GL_TRIANGLE_STRIP;
-    case kTriangleFan: return GL_TRIANGLE_FAN;
-    default: return GL_TRIANGLES;
+    case kPointList:
+      return GL_POINTS;
+    case kLineList:
+      return GL_LINES;
+    case kLineStrip:
+      return GL_LINE_STRIP;
+    case kTriangleStrip:
+      return GL_TRIANGLE_STRIP;
+    case kTriangleFan:
+      return GL_TRIANGLE_FAN;
+    default:
+      return GL_TRIANGLES;
   }
 }
 
 GLenum BlendFactor(uint32_t blend, bool source) {
   switch (blend) {
-    case 1: return GL_ZERO;
-    case 2: return GL_ONE;
-    case 3: return GL_SRC_COLOR;
-    case 4: return GL_ONE_MINUS_SRC_COLOR;
-    case 5: return GL_SRC_ALPHA;
-    case 6: return GL_ONE_MINUS_SRC_ALPHA;
-    case 7: return GL_DST_ALPHA;
-    case 8: return GL_ONE_MINUS_DST_ALPHA;
-    case 9: return GL_DST_COLOR;
-    case 10: return GL_ONE_MINUS_DST_COLOR;
-    case 11: return GL_SRC_ALPHA_SATURATE;
-    case 12: return source ? GL_SRC_ALPHA : GL_ONE_MINUS_SRC_ALPHA;  // BOTHSRCALPHA
-    case 13: return source ? GL_ONE_MINUS_SRC_ALPHA : GL_SRC_ALPHA;  // BOTHINVSRCALPHA
-    default: return source ? GL_ONE : GL_ZERO;
+    case 1:
+      return GL_ZERO;
+    case 2:
+      return GL_ONE;
+    case 3:
+      return GL_SRC_COLOR;
+    case 4:
+      return GL_ONE_MINUS_SRC_COLOR;
+    case 5:
+      return GL_SRC_ALPHA;
+    case 6:
+      return GL_ONE_MINUS_SRC_ALPHA;
+    case 7:
+      return GL_DST_ALPHA;
+    case 8:
+      return GL_ONE_MINUS_DST_ALPHA;
+    case 9:
+      return GL_DST_COLOR;
+    case 10:
+      return GL_ONE_MINUS_DST_COLOR;
+    case 11:
+      return GL_SRC_ALPHA_SATURATE;
+    case 12:
+      return source ? GL_SRC_ALPHA : GL_ONE_MINUS_SRC_ALPHA;  // BOTHSRCALPHA
+    case 13:
+      return source ? GL_ONE_MINUS_SRC_ALPHA : GL_SRC_ALPHA;  // BOTHINVSRCALPHA
+    default:
+      return source ? GL_ONE : GL_ZERO;
   }
 }
 
 GLenum BlendOp(uint32_t op) {
   switch (op) {
-    case 2: return GL_FUNC_SUBTRACT;
-    case 3: return GL_FUNC_REVERSE_SUBTRACT;
-    case 4: return GL_MIN;
-    case 5: return GL_MAX;
-    default: return GL_FUNC_ADD;
+    case 2:
+      return GL_FUNC_SUBTRACT;
+    case 3:
+      return GL_FUNC_REVERSE_SUBTRACT;
+    case 4:
+      return GL_MIN;
+    case 5:
+      return GL_MAX;
+    default:
+      return GL_FUNC_ADD;
   }
 }
 
@@ -103,10 +144,14 @@ GLint MinFilter(uint32_t min_filter, uint32_t mip_filter, int levels) {
 GLint AddressMode(uint32_t address) {
   switch (address) {
     case 2:
-    case 5: return GL_MIRRORED_REPEAT;  // MIRROR, MIRRORONCE
-    case 3: return GL_CLAMP_TO_EDGE;
-    case 4: return GL_CLAMP_TO_BORDER;
-    default: return GL_REPEAT;
+    case 5:
+      return GL_MIRRORED_REPEAT;  // MIRROR, MIRRORONCE
+    case 3:
+      return GL_CLAMP_TO_EDGE;
+    case 4:
+      return GL_CLAMP_TO_BORDER;
+    default:
+      return GL_REPEAT;
   }
 }
 
@@ -118,14 +163,22 @@ AlphaTest AlphaTestFor(uint32_t func, uint32_t ref) {
   const auto at_least = [](float t) { return AlphaTest{GL_GREATER, (t - 0.75f) / 255.0f}; };
   const auto at_most = [](float t) { return AlphaTest{GL_LEQUAL, (t + 0.25f) / 255.0f}; };
   switch (func) {
-    case kNever: return {GL_NEVER, 0.0f};
-    case kLess: return r == 0 ? AlphaTest{GL_NEVER, 0.0f} : at_most(r - 1);
-    case kEqual: return {GL_EQUAL, r / 255.0f};
-    case kLessEqual: return r == 255 ? AlphaTest{GL_ALWAYS, 0.0f} : at_most(r);
-    case kGreater: return r == 255 ? AlphaTest{GL_NEVER, 0.0f} : at_least(r + 1);
-    case kNotEqual: return {GL_NOTEQUAL, r / 255.0f};
-    case kGreaterEqual: return r == 0 ? AlphaTest{GL_ALWAYS, 0.0f} : at_least(r);
-    default: return {GL_ALWAYS, 0.0f};
+    case kNever:
+      return {GL_NEVER, 0.0f};
+    case kLess:
+      return r == 0 ? AlphaTest{GL_NEVER, 0.0f} : at_most(r - 1);
+    case kEqual:
+      return {GL_EQUAL, r / 255.0f};
+    case kLessEqual:
+      return r == 255 ? AlphaTest{GL_ALWAYS, 0.0f} : at_most(r);
+    case kGreater:
+      return r == 255 ? AlphaTest{GL_NEVER, 0.0f} : at_least(r + 1);
+    case kNotEqual:
+      return {GL_NOTEQUAL, r / 255.0f};
+    case kGreaterEqual:
+      return r == 0 ? AlphaTest{GL_ALWAYS, 0.0f} : at_least(r);
+    default:
+      return {GL_ALWAYS, 0.0f};
   }
 }
 
@@ -144,22 +197,35 @@ void ApplyCombine(bool alpha, uint32_t op, uint32_t arg1, uint32_t arg2) {
   uint32_t second = arg2;
   GLenum blend_source = GL_PRIMARY_COLOR;
   switch (op) {
-    case 2: function = GL_REPLACE; break;  // SELECTARG1
-    case 3:                                // SELECTARG2
+    case 2:
+      function = GL_REPLACE;
+      break;  // SELECTARG1
+    case 3:   // SELECTARG2
       function = GL_REPLACE;
       first = arg2;
       break;
-    case 4: break;                 // MODULATE
-    case 5: scale = 2.0f; break;   // MODULATE2X
-    case 6: scale = 4.0f; break;   // MODULATE4X
-    case 7:                        // ADD
-    case 11: function = GL_ADD; break;  // ADDSMOOTH, approximated
-    case 8: function = GL_ADD_SIGNED; break;
+    case 4:
+      break;  // MODULATE
+    case 5:
+      scale = 2.0f;
+      break;  // MODULATE2X
+    case 6:
+      scale = 4.0f;
+      break;  // MODULATE4X
+    case 7:   // ADD
+    case 11:
+      function = GL_ADD;
+      break;  // ADDSMOOTH, approximated
+    case 8:
+      function = GL_ADD_SIGNED;
+      break;
     case 9:
       function = GL_ADD_SIGNED;
       scale = 2.0f;
       break;
-    case 10: function = GL_SUBTRACT; break;
+    case 10:
+      function = GL_SUBTRACT;
+      break;
     case 12:  // BLENDDIFFUSEALPHA: arg1·α + arg2·(1 − α) with the diffuse alpha
       function = GL_INTERPOLATE;
       blend_source = GL_PRIMARY_COLOR;
@@ -168,7 +234,8 @@ void ApplyCombine(bool alpha, uint32_t op, uint32_t arg1, uint32_t arg2) {
       function = GL_INTERPOLATE;
       blend_source = GL_TEXTURE;
       break;
-    default: break;
+    default:
+      break;
   }
   glTexEnvi(GL_TEXTURE_ENV, combine, static_cast<GLint>(function));
   glTexEnvi(GL_TEXTURE_ENV, source[0], static_cast<GLint>(CombineSource(first)));

@@ -128,8 +128,8 @@ void CRecordingGraphicsDevice::ReleaseDevice() {
 }
 
 std::unique_ptr<IDeviceTexture> CRecordingGraphicsDevice::CreateTexture(int width, int height, int levels,
-                                                                         uint32_t usage, uint32_t format,
-                                                                         uint32_t pool, DeviceResult* result) {
+                                                                        uint32_t usage, uint32_t format, uint32_t pool,
+                                                                        DeviceResult* result) {
   DeviceResult why = DeviceResult::Ok;
   if (!_model.HasDevice() || width <= 0 || height <= 0 || levels < 0 || !CMemoryTexture::IsSupportedFormat(format) ||
       width > _facts.caps.max_texture_width || height > _facts.caps.max_texture_height ||
@@ -143,8 +143,8 @@ std::unique_ptr<IDeviceTexture> CRecordingGraphicsDevice::CreateTexture(int widt
 }
 
 std::unique_ptr<IDeviceSurface> CRecordingGraphicsDevice::CreateDepthStencilSurface(int width, int height,
-                                                                                     uint32_t format,
-                                                                                     DeviceResult* result) {
+                                                                                    uint32_t format,
+                                                                                    DeviceResult* result) {
   DeviceResult why = DeviceResult::Ok;
   if (!_model.HasDevice() || width <= 0 || height <= 0 || (format != kFormatD24S8 && format != kFormatD16)) {
     why = DeviceResult::InvalidCall;

@@ -31,8 +31,8 @@ std::string Parameters(const PresentParameters& p) {
   std::ostringstream out;
   out << p.back_buffer_width << "x" << p.back_buffer_height << ", format " << p.back_buffer_format << ", "
       << p.back_buffer_count << " buffers, swap " << p.swap_effect << ", " << (p.windowed ? "windowed" : "full screen")
-      << ", depth " << (p.enable_auto_depth_stencil ? p.auto_depth_stencil_format : 0) << ", refresh "
-      << p.refresh_rate << ", interval " << Hex(p.presentation_interval);
+      << ", depth " << (p.enable_auto_depth_stencil ? p.auto_depth_stencil_format : 0) << ", refresh " << p.refresh_rate
+      << ", interval " << Hex(p.presentation_interval);
   return out.str();
 }
 
@@ -69,15 +69,21 @@ struct CallPrinter {
         }
         out << ", " << Hex(c.flags) << ")";
         break;
-      case LockCall::UnlockRect: out << "UnlockRect(" << c.level << ")"; break;
+      case LockCall::UnlockRect:
+        out << "UnlockRect(" << c.level << ")";
+        break;
       case LockCall::LockVertexBuffer:
         out << "LockVertexBuffer(" << c.offset << ", " << c.size << ", " << Hex(c.flags) << ")";
         break;
-      case LockCall::UnlockVertexBuffer: out << "UnlockVertexBuffer()"; break;
+      case LockCall::UnlockVertexBuffer:
+        out << "UnlockVertexBuffer()";
+        break;
       case LockCall::LockIndexBuffer:
         out << "LockIndexBuffer(" << c.offset << ", " << c.size << ", " << Hex(c.flags) << ")";
         break;
-      case LockCall::UnlockIndexBuffer: out << "UnlockIndexBuffer()"; break;
+      case LockCall::UnlockIndexBuffer:
+        out << "UnlockIndexBuffer()";
+        break;
     }
   }
   void operator()(const SetRenderTargetCall& c) const {
@@ -118,7 +124,9 @@ struct CallPrinter {
   void operator()(const LightEnableCall& c) const {
     out << "LightEnable(" << c.index << ", " << (c.enable ? 1 : 0) << ")";
   }
-  void operator()(const SetTextureCall& c) const { out << "SetTexture(" << c.stage << ", " << Object(c.texture, "tex") << ")"; }
+  void operator()(const SetTextureCall& c) const {
+    out << "SetTexture(" << c.stage << ", " << Object(c.texture, "tex") << ")";
+  }
   void operator()(const SetFvfCall& c) const { out << "SetFvf(" << Hex(c.fvf) << ")"; }
   void operator()(const SetStreamSourceCall& c) const {
     out << "SetStreamSource(" << Object(c.buffer, "vb") << ", " << c.stride << ")";
@@ -136,8 +144,8 @@ struct CallPrinter {
     out << "DrawPrimitive(" << c.type << ", " << c.start_vertex << ", " << c.primitive_count << ")";
   }
   void operator()(const DrawIndexedPrimitiveCall& c) const {
-    out << "DrawIndexedPrimitive(" << c.type << ", " << c.base_vertex << ", " << c.min_vertex << ", "
-        << c.vertex_count << ", " << c.start_index << ", " << c.primitive_count << ")";
+    out << "DrawIndexedPrimitive(" << c.type << ", " << c.base_vertex << ", " << c.min_vertex << ", " << c.vertex_count
+        << ", " << c.start_index << ", " << c.primitive_count << ")";
   }
   void operator()(const PresentCall&) const { out << "Present()"; }
 };
@@ -198,8 +206,8 @@ bool operator==(const Material& a, const Material& b) {
 bool operator==(const Light& a, const Light& b) {
   return std::tie(a.type, a.diffuse, a.specular, a.ambient, a.range, a.falloff, a.attenuation0, a.attenuation1,
                   a.attenuation2, a.theta, a.phi) == std::tie(b.type, b.diffuse, b.specular, b.ambient, b.range,
-                                                              b.falloff, b.attenuation0, b.attenuation1,
-                                                              b.attenuation2, b.theta, b.phi) &&
+                                                              b.falloff, b.attenuation0, b.attenuation1, b.attenuation2,
+                                                              b.theta, b.phi) &&
          std::equal(a.position, a.position + 3, b.position) && std::equal(a.direction, a.direction + 3, b.direction);
 }
 bool operator==(const PixelRect& a, const PixelRect& b) {

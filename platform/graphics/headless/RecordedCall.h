@@ -147,9 +147,9 @@ using DeviceCall =
     std::variant<CreateDeviceCall, ResetCall, ReleaseDeviceCall, TestCooperativeLevelCall, CreateTextureCall,
                  CreateDepthStencilSurfaceCall, CreateVertexBufferCall, CreateIndexBufferCall, LockCall,
                  SetRenderTargetCall, SetDepthStencilSurfaceCall, SetRenderStateCall, SetTextureStageStateCall,
-                 SetSamplerStateCall, SetTransformCall, SetViewportCall, SetMaterialCall, SetLightCall,
-                 LightEnableCall, SetTextureCall, SetFvfCall, SetStreamSourceCall, SetIndicesCall, SetGammaRampCall,
-                 BeginSceneCall, EndSceneCall, ClearCall, DrawPrimitiveCall, DrawIndexedPrimitiveCall, PresentCall>;
+                 SetSamplerStateCall, SetTransformCall, SetViewportCall, SetMaterialCall, SetLightCall, LightEnableCall,
+                 SetTextureCall, SetFvfCall, SetStreamSourceCall, SetIndicesCall, SetGammaRampCall, BeginSceneCall,
+                 EndSceneCall, ClearCall, DrawPrimitiveCall, DrawIndexedPrimitiveCall, PresentCall>;
 
 struct RecordedCall {
   DeviceCall call;

@@ -59,24 +59,33 @@ ImageResult MakeLevelZero(const ImageInfo& info, DecodedImage* out) {
 
 const char* ImageResultName(ImageResult result) {
   switch (result) {
-    case ImageResult::Ok: return "ok";
-    case ImageResult::NotAnImage: return "not an image";
-    case ImageResult::Corrupt: return "corrupt image";
-    case ImageResult::TooLarge: return "image too large";
-    case ImageResult::Unsupported: return "unsupported image format";
-    case ImageResult::OutOfMemory: return "out of memory";
+    case ImageResult::Ok:
+      return "ok";
+    case ImageResult::NotAnImage:
+      return "not an image";
+    case ImageResult::Corrupt:
+      return "corrupt image";
+    case ImageResult::TooLarge:
+      return "image too large";
+    case ImageResult::Unsupported:
+      return "unsupported image format";
+    case ImageResult::OutOfMemory:
+      return "out of memory";
   }
   return "unknown";
 }
 
 uint32_t ImageResultCode(ImageResult result) {
   switch (result) {
-    case ImageResult::Ok: return 0;
-    case ImageResult::OutOfMemory: return 0x8007000E;  // E_OUTOFMEMORY
+    case ImageResult::Ok:
+      return 0;
+    case ImageResult::OutOfMemory:
+      return 0x8007000E;  // E_OUTOFMEMORY
     case ImageResult::NotAnImage:
     case ImageResult::Corrupt:
     case ImageResult::TooLarge:
-    case ImageResult::Unsupported: return 0x88760B59;  // D3DXERR_INVALIDDATA
+    case ImageResult::Unsupported:
+      return 0x88760B59;  // D3DXERR_INVALIDDATA
   }
   return 0x80004005;  // E_FAIL
 }
@@ -118,7 +127,8 @@ ImageResult DecodeImageInto(const void* data, size_t size, const ImageInfo& info
   if (result != ImageResult::Ok) return result;
   // Checked before anything is written: a wrong info would send the rows past the memory.
   if (pixels == nullptr || info.image_width <= 0 || info.image_height <= 0 || info.width < info.image_width ||
-      info.height < info.image_height || pitch < static_cast<size_t>(info.width) * 4 || pitch > static_cast<size_t>(INT32_MAX))
+      info.height < info.image_height || pitch < static_cast<size_t>(info.width) * 4 ||
+      pitch > static_cast<size_t>(INT32_MAX))
     return ImageResult::Corrupt;
   const auto* bytes = static_cast<const uint8_t*>(data);
   result = kind == Kind::Png ? DecodePngInto(bytes, size, info, pixels, pitch)

@@ -28,23 +28,23 @@ const char* ImageResultName(ImageResult result);
 uint32_t ImageResultCode(ImageResult result);
 
 struct DecodeOptions {
-  bool mip_chain = false;            // every level down to 1×1, box-filtered
-  int max_size = 8192;               // the largest texture side, after padding
-  bool pad_to_power_of_two = true;   // transparent black right of and below the image
+  bool mip_chain = false;           // every level down to 1×1, box-filtered
+  int max_size = 8192;              // the largest texture side, after padding
+  bool pad_to_power_of_two = true;  // transparent black right of and below the image
 };
 
 // The sizes of an image's level 0, known from its header alone.
 struct ImageInfo {
-  int image_width = 0;   // the source image's size
+  int image_width = 0;  // the source image's size
   int image_height = 0;
-  int width = 0;         // level 0's size: the source size, padded when asked
+  int width = 0;  // level 0's size: the source size, padded when asked
   int height = 0;
 };
 
 struct DecodedImage {
-  int image_width = 0;   // the source image's size
+  int image_width = 0;  // the source image's size
   int image_height = 0;
-  int width = 0;         // level 0's size: the source size, padded when asked
+  int width = 0;  // level 0's size: the source size, padded when asked
   int height = 0;
   // BGRA bytes, level 0 first; level i is max(1, width >> i) × max(1, height >> i).
   std::vector<std::vector<uint8_t>> levels;

@@ -3,9 +3,8 @@
 #include <csetjmp>
 #include <cstdio>
 
-#include <jpeglib.h>
 #include <jerror.h>
-
+#include <jpeglib.h>
 
 namespace zant::platform {
 
@@ -22,9 +21,7 @@ struct JpegReader {
 };
 
 // libjpeg's default would print and exit the program.
-void JumpOut(j_common_ptr info) {
-  std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->jump, 1);
-}
+void JumpOut(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->jump, 1); }
 
 // Corrupt-data warnings are counted, never printed; trace messages are dropped.
 void CountWarning(j_common_ptr info, int level) {
@@ -33,10 +30,14 @@ void CountWarning(j_common_ptr info, int level) {
 
 ImageResult FailureOf(const JpegReader& reader) {
   switch (reader.errors.manager.msg_code) {
-    case JERR_IMAGE_TOO_BIG: return ImageResult::TooLarge;
-    case JERR_OUT_OF_MEMORY: return ImageResult::OutOfMemory;
-    case JERR_CONVERSION_NOTIMPL: return ImageResult::Unsupported;
-    default: return ImageResult::Corrupt;
+    case JERR_IMAGE_TOO_BIG:
+      return ImageResult::TooLarge;
+    case JERR_OUT_OF_MEMORY:
+      return ImageResult::OutOfMemory;
+    case JERR_CONVERSION_NOTIMPL:
+      return ImageResult::Unsupported;
+    default:
+      return ImageResult::Corrupt;
   }
 }
 

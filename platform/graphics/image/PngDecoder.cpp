@@ -29,8 +29,8 @@ bool ChunksBeforeImageDataFit(const uint8_t* data, size_t size) {
   constexpr size_t kSignature = 8, kHeader = 8, kCrc = 4;
   for (size_t at = kSignature; at + kHeader <= size;) {
     if (std::memcmp(data + at + 4, "IDAT", 4) == 0) return true;  // read in pieces, as it is inflated
-    const size_t length = (size_t{data[at]} << 24) | (size_t{data[at + 1]} << 16) | (size_t{data[at + 2]} << 8) |
-                          size_t{data[at + 3]};
+    const size_t length =
+        (size_t{data[at]} << 24) | (size_t{data[at + 1]} << 16) | (size_t{data[at + 2]} << 8) | size_t{data[at + 3]};
     const size_t left = size - at - kHeader;
     if (length > left || left - length < kCrc) return false;
     at += kHeader + length + kCrc;

@@ -74,8 +74,10 @@ InputResult CFakeInputDevice::GetState(MouseState& state) {
 
 InputResult CFakeInputDevice::GetState(KeyboardState& state) {
   const InputResult result = Poll(InputDevice::Keyboard);
-  if (result == InputResult::Ok) state = Script().keys;
-  else state.fill(0);
+  if (result == InputResult::Ok)
+    state = Script().keys;
+  else
+    state.fill(0);
   return result;
 }
 

@@ -13,12 +13,17 @@ namespace {
 // with a letter types nothing: text fields take no control characters.
 int KeyCharacter(SDL_Scancode scancode) {
   switch (scancode) {
-    case SDL_SCANCODE_BACKSPACE: return 8;
-    case SDL_SCANCODE_TAB: return 9;
+    case SDL_SCANCODE_BACKSPACE:
+      return 8;
+    case SDL_SCANCODE_TAB:
+      return 9;
     case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_KP_ENTER: return 13;
-    case SDL_SCANCODE_ESCAPE: return 27;
-    default: return 0;
+    case SDL_SCANCODE_KP_ENTER:
+      return 13;
+    case SDL_SCANCODE_ESCAPE:
+      return 27;
+    default:
+      return 0;
   }
 }
 
@@ -54,8 +59,10 @@ void DecodeUtf8(const char* text, size_t length, Emit emit) {
     bool valid = i + count <= length;
     for (size_t k = 1; valid && k < count; ++k) {
       const auto next = static_cast<unsigned char>(text[i + k]);
-      if ((next & 0xC0) != 0x80) valid = false;
-      else code_point = (code_point << 6) | (next & 0x3F);
+      if ((next & 0xC0) != 0x80)
+        valid = false;
+      else
+        code_point = (code_point << 6) | (next & 0x3F);
     }
     if (valid && count > 1 && code_point < minimum) valid = false;  // overlong
     if (valid && ((code_point >= 0xD800 && code_point <= 0xDFFF) || code_point > 0x10FFFF)) valid = false;

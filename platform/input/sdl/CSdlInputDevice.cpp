@@ -60,7 +60,8 @@ InputResult CSdlInputDevice::GetState(KeyboardState& state) {
   const Uint8* keys = SDL_GetKeyboardState(&count);
   for (int scancode = 0; scancode < count; ++scancode) {
     Set1Key key;
-    if (keys[scancode] != 0 && SdlScancodeToSet1(scancode, key)) state[static_cast<size_t>(Set1Index(key))] = kInputDown;
+    if (keys[scancode] != 0 && SdlScancodeToSet1(scancode, key))
+      state[static_cast<size_t>(Set1Index(key))] = kInputDown;
   }
   return InputResult::Ok;
 }

@@ -15,9 +15,12 @@ namespace {
 
 Uint32 SdlIcon(MessageBoxIcon icon) {
   switch (icon) {
-    case MessageBoxIcon::Information: return SDL_MESSAGEBOX_INFORMATION;
-    case MessageBoxIcon::Warning: return SDL_MESSAGEBOX_WARNING;
-    case MessageBoxIcon::Error: return SDL_MESSAGEBOX_ERROR;
+    case MessageBoxIcon::Information:
+      return SDL_MESSAGEBOX_INFORMATION;
+    case MessageBoxIcon::Warning:
+      return SDL_MESSAGEBOX_WARNING;
+    case MessageBoxIcon::Error:
+      return SDL_MESSAGEBOX_ERROR;
   }
   return SDL_MESSAGEBOX_ERROR;
 }
@@ -38,8 +41,7 @@ uint32_t CPosixOs::NowMs() {
 void CPosixOs::SleepMs(uint32_t ms) {
   timespec left{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
   // A signal cuts nanosleep short; sleep out the rest.
-  while (nanosleep(&left, &left) != 0 && errno == EINTR) {
-  }
+  while (nanosleep(&left, &left) != 0 && errno == EINTR) {}
 }
 
 void CPosixOs::ShowMessageBox(MessageBoxIcon icon, const std::string& caption, const std::string& text) {

@@ -14,7 +14,7 @@ DesktopFacts DefaultHeadlessDesktop() {
   facts.has_dpi = true;
   facts.dpi_x = 96;
   facts.dpi_y = 96;
-  const WindowSize sizes[] = {{640, 480},  {800, 600},   {1024, 768}, {1280, 720},
+  const WindowSize sizes[] = {{640, 480},   {800, 600},  {1024, 768}, {1280, 720},
                               {1280, 1024}, {1600, 900}, {1920, 1080}};
   for (const WindowSize size : sizes) facts.modes.push_back(DisplayMode{size.width, size.height, 60, kFormatX8R8G8B8});
   return facts;
@@ -42,8 +42,6 @@ std::unique_ptr<IPlatformWindow> CHeadlessDisplay::CreateWindow(const WindowDesc
   return window;
 }
 
-CHeadlessWindow* CHeadlessDisplay::LastWindow() const {
-  return _last_window_life.expired() ? nullptr : _last_window;
-}
+CHeadlessWindow* CHeadlessDisplay::LastWindow() const { return _last_window_life.expired() ? nullptr : _last_window; }
 
 }  // namespace zant::platform

@@ -31,9 +31,7 @@ void RequestGlFramebuffer() {
 
 // Callers place the outer window; SDL places the client area, which sits inside the
 // frame and below the caption every desktop reports.
-int ClientX(int outer_x) {
-  return outer_x < 0 ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : outer_x + kWindowFrameSize;
-}
+int ClientX(int outer_x) { return outer_x < 0 ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : outer_x + kWindowFrameSize; }
 int ClientY(int outer_y) {
   return outer_y < 0 ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : outer_y + kWindowFrameSize + kWindowCaptionHeight;
 }
@@ -188,8 +186,8 @@ CursorPosition CSdlWindow::GetCursorPosition() {
   // synthesised pointer (xdotool, a remote desktop) never makes; over the window its own
   // motion events keep the per-window state current.
   if (SDL_GetMouseFocus() == _window) SDL_GetMouseState(&x, &y);
-  cursor.inside = SDL_GetMouseFocus() == _window && x >= 0 && y >= 0 && x < view.window_size.width &&
-                  y < view.window_size.height;
+  cursor.inside =
+      SDL_GetMouseFocus() == _window && x >= 0 && y >= 0 && x < view.window_size.width && y < view.window_size.height;
   WindowToBackBuffer(view, x, y, &cursor.x, &cursor.y);
   return cursor;
 }

@@ -16,18 +16,30 @@ static_assert(static_cast<int>(SdlCursor::hand) == SDL_SYSTEM_CURSOR_HAND);
 
 SdlCursor SdlCursorForShape(int shape) {
   switch (shape) {
-    case 0: return SdlCursor::none;
-    case 1: return SdlCursor::arrow;
-    case 2: return SdlCursor::arrow;
-    case 3: return SdlCursor::ibeam;
-    case 4: return SdlCursor::wait;
-    case 5: return SdlCursor::hand;
-    case 6: return SdlCursor::sizeall;
-    case 7: return SdlCursor::sizenesw;
-    case 8: return SdlCursor::sizens;
-    case 9: return SdlCursor::sizenwse;
-    case 10: return SdlCursor::sizewe;
-    default: return SdlCursor::unchanged;
+    case 0:
+      return SdlCursor::none;
+    case 1:
+      return SdlCursor::arrow;
+    case 2:
+      return SdlCursor::arrow;
+    case 3:
+      return SdlCursor::ibeam;
+    case 4:
+      return SdlCursor::wait;
+    case 5:
+      return SdlCursor::hand;
+    case 6:
+      return SdlCursor::sizeall;
+    case 7:
+      return SdlCursor::sizenesw;
+    case 8:
+      return SdlCursor::sizens;
+    case 9:
+      return SdlCursor::sizenwse;
+    case 10:
+      return SdlCursor::sizewe;
+    default:
+      return SdlCursor::unchanged;
   }
 }
 

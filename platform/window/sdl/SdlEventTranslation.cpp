@@ -19,10 +19,14 @@ WindowEvent Typed(WindowEventType type) {
 
 WindowEvent TranslateWindowEvent(const SDL_WindowEvent& event) {
   switch (event.event) {
-    case SDL_WINDOWEVENT_CLOSE: return Typed(WindowEventType::Close);
-    case SDL_WINDOWEVENT_FOCUS_GAINED: return Typed(WindowEventType::FocusGained);
-    case SDL_WINDOWEVENT_FOCUS_LOST: return Typed(WindowEventType::FocusLost);
-    default: return {};
+    case SDL_WINDOWEVENT_CLOSE:
+      return Typed(WindowEventType::Close);
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      return Typed(WindowEventType::FocusGained);
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      return Typed(WindowEventType::FocusLost);
+    default:
+      return {};
   }
 }
 
@@ -79,11 +83,20 @@ void WindowMessages(const SDL_WindowEvent& event, const SdlWindowView& view, Sdl
       out.push_back(Activate(false, false));
       out.push_back(ActivateApp(false));
       break;
-    case SDL_WINDOWEVENT_MINIMIZED: out.push_back(Activate(false, true)); break;
-    case SDL_WINDOWEVENT_RESTORED: out.push_back(Activate(view.has_focus, false)); break;
-    case SDL_WINDOWEVENT_EXPOSED: out.push_back(Message(MessageType::Paint)); break;
-    case SDL_WINDOWEVENT_CLOSE: out.push_back(Message(MessageType::Close)); break;
-    default: break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+      out.push_back(Activate(false, true));
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+      out.push_back(Activate(view.has_focus, false));
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+      out.push_back(Message(MessageType::Paint));
+      break;
+    case SDL_WINDOWEVENT_CLOSE:
+      out.push_back(Message(MessageType::Close));
+      break;
+    default:
+      break;
   }
 }
 
@@ -141,10 +154,17 @@ void ButtonMessages(const SDL_MouseButtonEvent& event, const SdlWindowView& view
   // Every press is a down, double clicks included: the window never asked for
   // double-click messages.
   switch (event.button) {
-    case SDL_BUTTON_LEFT: kind = down ? kMouseLeftDown : kMouseLeftUp; break;
-    case SDL_BUTTON_MIDDLE: kind = down ? kMouseMiddleDown : kMouseMiddleUp; break;
-    case SDL_BUTTON_RIGHT: kind = down ? kMouseRightDown : kMouseRightUp; break;
-    default: return;  // side buttons have no message
+    case SDL_BUTTON_LEFT:
+      kind = down ? kMouseLeftDown : kMouseLeftUp;
+      break;
+    case SDL_BUTTON_MIDDLE:
+      kind = down ? kMouseMiddleDown : kMouseMiddleUp;
+      break;
+    case SDL_BUTTON_RIGHT:
+      kind = down ? kMouseRightDown : kMouseRightUp;
+      break;
+    default:
+      return;  // side buttons have no message
   }
   WindowMessage message = MouseAt(MessageType::MouseButton, view, event.x, event.y);
   message.mouse_kind = kind;
@@ -168,20 +188,24 @@ double Ratio(int pixels, int points) { return points > 0 && pixels > 0 ? static_
 WindowEvent TranslateSdlEvent(const SDL_Event& event, uint32_t window_id) {
   switch (event.type) {
     // SDL turns SIGINT and SIGTERM into this, so a terminated program closes cleanly.
-    case SDL_QUIT: return Typed(WindowEventType::Close);
+    case SDL_QUIT:
+      return Typed(WindowEventType::Close);
     case SDL_WINDOWEVENT:
       return event.window.windowID == window_id ? TranslateWindowEvent(event.window) : WindowEvent{};
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       return event.key.windowID == window_id ? TranslateKey(event.key) : WindowEvent{};
-    default: return {};
+    default:
+      return {};
   }
 }
 
 void TranslateSdlMessages(const SDL_Event& event, const SdlWindowView& view, SdlMessageState& state,
                           std::vector<WindowMessage>& out) {
   switch (event.type) {
-    case SDL_QUIT: out.push_back(Message(MessageType::Close)); break;
+    case SDL_QUIT:
+      out.push_back(Message(MessageType::Close));
+      break;
     case SDL_WINDOWEVENT:
       if (event.window.windowID == view.window_id) WindowMessages(event.window, view, state, out);
       break;
@@ -202,7 +226,8 @@ void TranslateSdlMessages(const SDL_Event& event, const SdlWindowView& view, Sdl
     case SDL_MOUSEWHEEL:
       if (event.wheel.windowID == view.window_id) WheelMessages(event.wheel, view, out);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 

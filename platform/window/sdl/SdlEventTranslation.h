@@ -20,10 +20,10 @@ WindowEvent TranslateSdlEvent(const SDL_Event& event, uint32_t window_id);
 // What translating an event into messages needs to know of its window.
 struct SdlWindowView {
   uint32_t window_id = 0;
-  WindowSize window_size;      // SDL's window coordinates, in which mouse events come
-  WindowSize drawable;         // pixels
-  Presentation presentation;   // where the back buffer lands in the drawable
-  bool has_focus = true;       // the window has the keyboard now (a restore activates only then)
+  WindowSize window_size;     // SDL's window coordinates, in which mouse events come
+  WindowSize drawable;        // pixels
+  Presentation presentation;  // where the back buffer lands in the drawable
+  bool has_focus = true;      // the window has the keyboard now (a restore activates only then)
 };
 
 // Carried from one event to the next, per window.

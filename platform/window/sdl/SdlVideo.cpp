@@ -10,8 +10,6 @@ bool StartSdlVideo(std::string* why) {
   return false;
 }
 
-void StopSdlVideo() {
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-}
+void StopSdlVideo() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
 
 }  // namespace zant::platform

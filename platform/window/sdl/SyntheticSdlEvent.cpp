@@ -27,12 +27,18 @@ SDL_Keycode UsSymbol(SDL_Scancode scancode, const std::string& name) {
     return name[0] >= 'A' && name[0] <= 'Z' ? name[0] - 'A' + 'a' : name[0];
   }
   switch (scancode) {
-    case SDL_SCANCODE_RETURN: return SDLK_RETURN;
-    case SDL_SCANCODE_ESCAPE: return SDLK_ESCAPE;
-    case SDL_SCANCODE_BACKSPACE: return SDLK_BACKSPACE;
-    case SDL_SCANCODE_TAB: return SDLK_TAB;
-    case SDL_SCANCODE_SPACE: return SDLK_SPACE;
-    default: return SDL_SCANCODE_TO_KEYCODE(scancode);
+    case SDL_SCANCODE_RETURN:
+      return SDLK_RETURN;
+    case SDL_SCANCODE_ESCAPE:
+      return SDLK_ESCAPE;
+    case SDL_SCANCODE_BACKSPACE:
+      return SDLK_BACKSPACE;
+    case SDL_SCANCODE_TAB:
+      return SDLK_TAB;
+    case SDL_SCANCODE_SPACE:
+      return SDLK_SPACE;
+    default:
+      return SDL_SCANCODE_TO_KEYCODE(scancode);
   }
 }
 
@@ -67,13 +73,27 @@ SyntheticSdlEvent MakeSdlWindowEvent(uint32_t window_id, SdlWindowChange change)
   event.type = SDL_WINDOWEVENT;
   event.window.windowID = window_id;
   switch (change) {
-    case SdlWindowChange::FocusGained: event.window.event = SDL_WINDOWEVENT_FOCUS_GAINED; break;
-    case SdlWindowChange::FocusLost: event.window.event = SDL_WINDOWEVENT_FOCUS_LOST; break;
-    case SdlWindowChange::Minimized: event.window.event = SDL_WINDOWEVENT_MINIMIZED; break;
-    case SdlWindowChange::Restored: event.window.event = SDL_WINDOWEVENT_RESTORED; break;
-    case SdlWindowChange::Exposed: event.window.event = SDL_WINDOWEVENT_EXPOSED; break;
-    case SdlWindowChange::Close: event.window.event = SDL_WINDOWEVENT_CLOSE; break;
-    case SdlWindowChange::Moved: event.window.event = SDL_WINDOWEVENT_MOVED; break;
+    case SdlWindowChange::FocusGained:
+      event.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+      break;
+    case SdlWindowChange::FocusLost:
+      event.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+      break;
+    case SdlWindowChange::Minimized:
+      event.window.event = SDL_WINDOWEVENT_MINIMIZED;
+      break;
+    case SdlWindowChange::Restored:
+      event.window.event = SDL_WINDOWEVENT_RESTORED;
+      break;
+    case SdlWindowChange::Exposed:
+      event.window.event = SDL_WINDOWEVENT_EXPOSED;
+      break;
+    case SdlWindowChange::Close:
+      event.window.event = SDL_WINDOWEVENT_CLOSE;
+      break;
+    case SdlWindowChange::Moved:
+      event.window.event = SDL_WINDOWEVENT_MOVED;
+      break;
   }
   return made;
 }
@@ -118,11 +138,21 @@ SyntheticSdlEvent MakeSdlButton(uint32_t window_id, bool down, MouseButton butto
   event.button.windowID = window_id;
   event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
   switch (button) {
-    case MouseButton::Left: event.button.button = SDL_BUTTON_LEFT; break;
-    case MouseButton::Right: event.button.button = SDL_BUTTON_RIGHT; break;
-    case MouseButton::Middle: event.button.button = SDL_BUTTON_MIDDLE; break;
-    case MouseButton::X1: event.button.button = SDL_BUTTON_X1; break;
-    case MouseButton::X2: event.button.button = SDL_BUTTON_X2; break;
+    case MouseButton::Left:
+      event.button.button = SDL_BUTTON_LEFT;
+      break;
+    case MouseButton::Right:
+      event.button.button = SDL_BUTTON_RIGHT;
+      break;
+    case MouseButton::Middle:
+      event.button.button = SDL_BUTTON_MIDDLE;
+      break;
+    case MouseButton::X1:
+      event.button.button = SDL_BUTTON_X1;
+      break;
+    case MouseButton::X2:
+      event.button.button = SDL_BUTTON_X2;
+      break;
   }
   event.button.clicks = static_cast<Uint8>(clicks);
   event.button.x = x;

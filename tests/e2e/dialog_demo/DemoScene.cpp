@@ -5,14 +5,14 @@
 #include "SwatchControl.h"
 #include "kernel/ILog.h"
 #include "kernel/ITexture.h"
+#include "kernel/SafeLog.h"
 #include "kernel/kernel.h"
 #include "objects/CSprite.h"
-#include "xml/CXmlFile.h"
-#include "xml/CXmlNode.h"
 #include "resources/ISpriteCache.h"
 #include "resources/SpriteDesc.h"
 #include "resources/resources.h"
-#include "kernel/SafeLog.h"
+#include "xml/CXmlFile.h"
+#include "xml/CXmlNode.h"
 
 namespace zant::demo {
 
@@ -38,13 +38,12 @@ std::string DemoSpriteColour(const std::string& alias) {
   if (!pixels) return "0 0 0";
   const uint32_t argb = pixels[0];
   texture->Unlock();
-  return std::to_string(argb >> 16 & 0xFF) + " " + std::to_string(argb >> 8 & 0xFF) + " " +
-         std::to_string(argb & 0xFF);
+  return std::to_string(argb >> 16 & 0xFF) + " " + std::to_string(argb >> 8 & 0xFF) + " " + std::to_string(argb & 0xFF);
 }
 
 std::string DemoPlace(const AWidget& widget) {
-  return std::to_string(static_cast<int>(widget.GetX())) + " " + std::to_string(static_cast<int>(widget.GetY())) +
-         " " + std::to_string(static_cast<int>(widget.GetWidth())) + " " +
+  return std::to_string(static_cast<int>(widget.GetX())) + " " + std::to_string(static_cast<int>(widget.GetY())) + " " +
+         std::to_string(static_cast<int>(widget.GetWidth())) + " " +
          std::to_string(static_cast<int>(widget.GetHeight()));
 }
 

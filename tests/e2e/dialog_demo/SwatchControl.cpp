@@ -2,12 +2,12 @@
 
 #include "gui/IGuiEventReceiver.h"
 #include "objects/CSprite.h"
-#include "xml/CXmlNode.h"
 #include "resources/ISpriteCache.h"
 #include "resources/SpriteDesc.h"
 #include "resources/resources.h"
 #include "systems/IControls.h"
 #include "systems/engine.h"
+#include "xml/CXmlNode.h"
 
 namespace zant::demo {
 

@@ -14,10 +14,10 @@
 #include "Engine.h"
 #include "SmokeApp.h"
 #include "core/crush_exception.h"
+#include "kernel/SafeLog.h"
 #include "kernel/kernel.h"
 #include "systems/ILoop.h"
 #include "systems/engine.h"
-#include "kernel/SafeLog.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 
 #include "gui/CGuiDialog.h"
 #include "kernel/IKeyboard.h"
+#include "kernel/SafeLog.h"
 #include "kernel/kernel.h"
-#include "xml/CXmlFile.h"
-#include "xml/CXmlNode.h"
 #include "resources/IXmlCache.h"
 #include "resources/resources.h"
-#include "kernel/SafeLog.h"
+#include "xml/CXmlFile.h"
+#include "xml/CXmlNode.h"
 
 namespace zant::demo {
 

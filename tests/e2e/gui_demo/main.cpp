@@ -22,11 +22,11 @@
 #include "GuiDemoScene.h"
 #include "core/crush_exception.h"
 #include "kernel/IWindow.h"
+#include "kernel/SafeLog.h"
 #include "kernel/kernel.h"
 #include "platform/window/IPlatformWindow.h"
 #include "systems/ILoop.h"
 #include "systems/engine.h"
-#include "kernel/SafeLog.h"
 
 namespace {
 

@@ -40,8 +40,8 @@ EngineDesc DemoDesc() {
   return desc;
 }
 
-SpriteQuad Quad(float x, float y, float width, float height, uint32_t colour, const texture_ptr& texture,
-                float u1, float v1) {
+SpriteQuad Quad(float x, float y, float width, float height, uint32_t colour, const texture_ptr& texture, float u1,
+                float v1) {
   SpriteQuad quad;
   quad.vertices[0] = {x, y, 0.0f, colour, 0.0f, 0.0f};
   quad.vertices[1] = {x + width, y, 0.0f, colour, u1, 0.0f};
@@ -59,8 +59,8 @@ void DrawFrame(IGraphics& graphics, const texture_ptr& overlay) {
   // Loaded images are padded to powers of two: draw only the image's part.
   const float width = float(overlay->GetImageWidth());
   const float height = float(overlay->GetImageHeight());
-  graphics.DrawQuad(Quad(kOverlayX, kOverlayY, width, height, 0xFFFFFFFF, overlay,
-                         width / float(overlay->GetWidth()), height / float(overlay->GetHeight())));
+  graphics.DrawQuad(Quad(kOverlayX, kOverlayY, width, height, 0xFFFFFFFF, overlay, width / float(overlay->GetWidth()),
+                         height / float(overlay->GetHeight())));
   graphics.EndScene();
 }
 
@@ -76,8 +76,7 @@ int RunFrames(const demo::KernelDemoOptions& options) {
 
   for (unsigned frame = 1; options.frames == 0 || frame <= options.frames; ++frame) {
     pump_result pumped;
-    while ((pumped = kernel::window_internal->PumpOne()) == pump_result::dispatched) {
-    }
+    while ((pumped = kernel::window_internal->PumpOne()) == pump_result::dispatched) {}
     if (pumped == pump_result::quit) break;
     kernel::input_internal->BeginFrame();
     if (options.echo_input) {

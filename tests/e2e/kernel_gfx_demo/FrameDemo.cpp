@@ -35,8 +35,7 @@ OptionRead ReadFrameDemoOption(int argc, char** argv, int& i, FrameDemoOptions& 
 
 bool PumpMessages() {
   pump_result pumped;
-  while ((pumped = kernel::window_internal->PumpOne()) == pump_result::dispatched) {
-  }
+  while ((pumped = kernel::window_internal->PumpOne()) == pump_result::dispatched) {}
   return pumped != pump_result::quit;
 }
 

@@ -15,10 +15,10 @@ inline constexpr int kPatternWidth = 1024;
 inline constexpr int kPatternHeight = 768;
 
 struct PatternResources {
-  texture_ptr checker;  // 64×64, 8-pixel cells of distinct colours
-  texture_ptr picture;  // 300×200 in a 512×256 texture
-  texture_ptr cutout;   // 32×32: left half opaque blue, right half red with alpha 0
-  target_ptr target;    // 64×64 without alpha, filled red every frame
+  texture_ptr checker;   // 64×64, 8-pixel cells of distinct colours
+  texture_ptr picture;   // 300×200 in a 512×256 texture
+  texture_ptr cutout;    // 32×32: left half opaque blue, right half red with alpha 0
+  target_ptr target;     // 64×64 without alpha, filled red every frame
   int opaque_state = 0;  // alpha test and blending off
   // The gradient's render-state handle; 0 keeps the current set. A 3D draw leaves the
   // device's shading flat for the 2D records that follow (as Direct3D 9 does: their

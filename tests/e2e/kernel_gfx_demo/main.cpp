@@ -9,9 +9,9 @@
 #include <string>
 #include <thread>
 
+#include "BridgePyramid.h"
 #include "CallerPath.h"
 #include "EngineDesc.h"
-#include "BridgePyramid.h"
 #include "GfxDemoOptions.h"
 #include "GfxPattern.h"
 #include "Screenshot.h"
@@ -68,8 +68,7 @@ int RunFrames(const demo::GfxDemoOptions& options) {
   bool shot_ok = true;
   for (unsigned frame = 1;; ++frame) {
     pump_result pumped;
-    while ((pumped = kernel::window_internal->PumpOne()) == pump_result::dispatched) {
-    }
+    while ((pumped = kernel::window_internal->PumpOne()) == pump_result::dispatched) {}
     if (pumped == pump_result::quit) break;
     kernel::input_internal->BeginFrame();
     const bool escape = kernel::keyboard->IsKeyPressed(keys::kEscape);
@@ -100,8 +99,9 @@ int main(int argc, char** argv) {
   demo::GfxDemoOptions options;
   std::string error;
   if (!demo::ParseGfxDemoOptions(argc, argv, options, error)) {
-    std::cerr << "kernel_gfx_demo: " << error
-              << "\nusage: kernel_gfx_demo [--frames N] [--screenshot FILE.png] [--fullscreen] [--print-probes] [--bridge]\n";
+    std::cerr
+        << "kernel_gfx_demo: " << error
+        << "\nusage: kernel_gfx_demo [--frames N] [--screenshot FILE.png] [--fullscreen] [--print-probes] [--bridge]\n";
     return 2;
   }
   options.screenshot = zant::tools::FromCallerFolder(options.screenshot);
@@ -111,8 +111,7 @@ int main(int argc, char** argv) {
     if (options.bridge) {
       for (const demo::PatternProbe& probe :
            demo::CBridgePyramid::Probes(demo::kPyramidX, demo::kPyramidY, demo::kPyramidSize))
-        std::printf("%d %d %d %d %d %d %s\n", probe.x, probe.y, probe.r, probe.g, probe.b, probe.tolerance,
-                    probe.what);
+        std::printf("%d %d %d %d %d %d %s\n", probe.x, probe.y, probe.r, probe.g, probe.b, probe.tolerance, probe.what);
     }
     return 0;
   }

@@ -8,10 +8,10 @@
 namespace zant::demo {
 
 struct LoopDemoOptions {
-  unsigned frames = 0;          // frames to present before Update answers false; required
-  float fps = 60.0f;            // the loop's limit (0: none, negative: unpaced)
-  uint32_t colour = 0x2060A0;   // RGB the screen is cleared to
-  bool widgets = false;         // two widget halves until Escape, instead of frames and colour
+  unsigned frames = 0;         // frames to present before Update answers false; required
+  float fps = 60.0f;           // the loop's limit (0: none, negative: unpaced)
+  uint32_t colour = 0x2060A0;  // RGB the screen is cleared to
+  bool widgets = false;        // two widget halves until Escape, instead of frames and colour
 };
 
 // False with a reason in `error` for anything but the usage above.

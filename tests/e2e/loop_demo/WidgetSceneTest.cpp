@@ -27,8 +27,11 @@ TEST_F(WidgetSceneTest, TheClearColourShowsTheHoveredHalf) {
   const struct {
     int x, y;
     uint32_t colour;
-  } cases[] = {{100, 300, demo::kLeftColour}, {700, 300, demo::kRightColour}, {900, 300, demo::kNoneColour},
-               {399, 0, demo::kLeftColour},   {400, 599, demo::kRightColour}};
+  } cases[] = {{100, 300, demo::kLeftColour},
+               {700, 300, demo::kRightColour},
+               {900, 300, demo::kNoneColour},
+               {399, 0, demo::kLeftColour},
+               {400, 599, demo::kRightColour}};
   for (const auto& c : cases) {
     Frame(c.x, c.y);
     EXPECT_EQ(scene->ClearColour(), c.colour) << c.x << "," << c.y;

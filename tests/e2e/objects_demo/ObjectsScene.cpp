@@ -135,16 +135,16 @@ bool ObjectsScene::Build(IGraphics& graphics, const std::string& video, std::str
     strip_desc.frames.push_back(frame);
   }
   strip_desc.ani_mode = animation::PINGPONG | animation::LOOP | animation::AUTOSTART;
-  _sprites.push_back(std::make_unique<CSprite>(strip, new CSpriteFrameAnimation(strip_desc), 808, 88, kSize, kSize,
-                                               0.0f));
+  _sprites.push_back(
+      std::make_unique<CSprite>(strip, new CSpriteFrameAnimation(strip_desc), 808, 88, kSize, kSize, 0.0f));
   _strip = _sprites.back().get();
   _strip->SetHotSpot(kSize / 2, kSize / 2);
 
   if (!video.empty()) {
     // The clip's picture takes the sprite's place from its first frame on.
-    _sprites.push_back(std::make_unique<CSprite>(
-        blank, new CSpriteVideoAnimation(video, animation::LOOP | animation::AUTOSTART), 928.0f, 88.0f, kSize, kSize,
-        0.0f));
+    _sprites.push_back(
+        std::make_unique<CSprite>(blank, new CSpriteVideoAnimation(video, animation::LOOP | animation::AUTOSTART),
+                                  928.0f, 88.0f, kSize, kSize, 0.0f));
     _video = _sprites.back().get();
     _video->SetHotSpot(kSize / 2, kSize / 2);
   }
@@ -221,8 +221,8 @@ std::vector<ObjectsProbe> ObjectsScene::Probes() {
   const auto quadrants = [&](int x, int y, const int order[4], const char* what) {
     const int dx[4] = {-24, 24, -24, 24}, dy[4] = {-24, -24, 24, 24};
     for (int q = 0; q < 4; ++q)
-      probes.push_back({x + dx[q], y + dy[q], kQuadrants[order[q]], 8, std::string(what) + " quadrant " +
-                                                                           std::to_string(q)});
+      probes.push_back(
+          {x + dx[q], y + dy[q], kQuadrants[order[q]], 8, std::string(what) + " quadrant " + std::to_string(q)});
   };
   const int normal[4] = {0, 1, 2, 3}, flip_h[4] = {1, 0, 3, 2}, flip_v[4] = {2, 3, 0, 1};
   // Turned 90 degrees clockwise (y down): the top-left quarter goes to the top right.

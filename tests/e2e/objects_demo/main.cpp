@@ -68,8 +68,8 @@ void PrintProbes(demo::ObjectsScene& scene) {
                 p.tolerance, p.what.c_str());
   for (const demo::ObjectsArea& a : scene.Areas())
     std::printf("area %d %d %d %d %u %u %u %s\n", static_cast<int>(a.area.left), static_cast<int>(a.area.top),
-                static_cast<int>(a.area.right), static_cast<int>(a.area.bottom), a.rgb >> 16 & 0xFF,
-                a.rgb >> 8 & 0xFF, a.rgb & 0xFF, a.what.c_str());
+                static_cast<int>(a.area.right), static_cast<int>(a.area.bottom), a.rgb >> 16 & 0xFF, a.rgb >> 8 & 0xFF,
+                a.rgb & 0xFF, a.what.c_str());
   std::fflush(stdout);
 }
 
@@ -86,8 +86,7 @@ int Run(const Options& options) {
     if (!demo::PumpMessages()) return 0;
     const bool last = options.frames != 0 && frame == options.frames;
     scene.Update(demo::ObjectsScene::kStep);
-    if (last && !options.screenshot.empty() && window)
-      demo::ShootNextPresent(*window, options.screenshot, shot_ok);
+    if (last && !options.screenshot.empty() && window) demo::ShootNextPresent(*window, options.screenshot, shot_ok);
     DrawFrame(scene);
     if (window) window->SetPresentHook(nullptr);
     if (last) break;

@@ -50,8 +50,8 @@ std::unique_ptr<CSprite> MakeSprite(const char* alias, const core::rect& place, 
     why = std::string("sprite '") + alias + "' has no texture";
     return nullptr;
   }
-  return std::make_unique<CSprite>(desc, place.left, place.top, place.right - place.left,
-                                   place.bottom - place.top, 0.0f);
+  return std::make_unique<CSprite>(desc, place.left, place.top, place.right - place.left, place.bottom - place.top,
+                                   0.0f);
 }
 
 std::shared_ptr<AEmitter> MakeEmitter(const char* name, const core::vec2& at, std::string& why) {
@@ -95,10 +95,8 @@ bool ParticlesScene::BuildEmitters(std::string& why) {
 }
 
 core::vec2 ParticlesScene::TrailPosition() const {
-  const float turn =
-      2.0f * static_cast<float>(M_PI) * static_cast<float>(_frames) * kStep / kTrailTurnSeconds;
-  return core::vec2(kTrailCentre.x + kTrailRadius * std::cos(turn),
-                    kTrailCentre.y + kTrailRadius * std::sin(turn));
+  const float turn = 2.0f * static_cast<float>(M_PI) * static_cast<float>(_frames) * kStep / kTrailTurnSeconds;
+  return core::vec2(kTrailCentre.x + kTrailRadius * std::cos(turn), kTrailCentre.y + kTrailRadius * std::sin(turn));
 }
 
 void ParticlesScene::Update(float dt) {
@@ -136,8 +134,7 @@ std::vector<ScenePixel> ParticlesScene::Pixels() const {
   const uint32_t panel = Blend(_grey_rgb, _backdrop_rgb, kPanelAlpha);
   const int cx = static_cast<int>((kPanel.left + kPanel.right) / 2),
             cy = static_cast<int>((kPanel.top + kPanel.bottom) / 2);
-  pixels.push_back(
-      {cx, cy, panel, 2, "grey panel alpha-blended over the backdrop, after the additive particles"});
+  pixels.push_back({cx, cy, panel, 2, "grey panel alpha-blended over the backdrop, after the additive particles"});
   pixels.push_back({static_cast<int>(kPanel.left) + 8, static_cast<int>(kPanel.bottom) - 8, panel, 2,
                     "grey panel's bottom-left corner, alpha-blended"});
   return pixels;
@@ -147,11 +144,11 @@ std::vector<SceneRegion> ParticlesScene::Regions() const {
   std::vector<SceneRegion> regions;
   // A young burst: its flash and sparks still crowd the centre.
   if (_sparks_age <= 12)
-    regions.push_back({core::rect(kSparksAt.x - 16, kSparksAt.y - 16, kSparksAt.x + 16, kSparksAt.y + 16),
-                       true, 0, "sparks burst " + std::to_string(_sparks_age) + " frames old, additive"});
+    regions.push_back({core::rect(kSparksAt.x - 16, kSparksAt.y - 16, kSparksAt.x + 16, kSparksAt.y + 16), true, 0,
+                       "sparks burst " + std::to_string(_sparks_age) + " frames old, additive"});
   const core::vec2 trail = TrailPosition();
-  regions.push_back({core::rect(trail.x - 6, trail.y - 6, trail.x + 6, trail.y + 6), true, 0,
-                     "trail's newest particles, additive"});
+  regions.push_back(
+      {core::rect(trail.x - 6, trail.y - 6, trail.x + 6, trail.y + 6), true, 0, "trail's newest particles, additive"});
   // The smoke's puffs above its chimney, once the first ones have risen.
   if (_frames >= 90)
     regions.push_back({core::rect(kSmokeAt.x - 20, kSmokeAt.y - 70, kSmokeAt.x + 30, kSmokeAt.y - 20), false,

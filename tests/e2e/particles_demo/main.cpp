@@ -102,8 +102,7 @@ bool RunFrame(demo::ParticlesScene& scene, bool advance) {
 
 void PrintChecks(const demo::ParticlesScene& scene) {
   const auto rgb = [](uint32_t c) {
-    return std::to_string(c >> 16 & 0xFF) + " " + std::to_string(c >> 8 & 0xFF) + " " +
-           std::to_string(c & 0xFF);
+    return std::to_string(c >> 16 & 0xFF) + " " + std::to_string(c >> 8 & 0xFF) + " " + std::to_string(c & 0xFF);
   };
   std::printf("backdrop %s\n", rgb(scene.Backdrop()).c_str());
   for (const demo::ScenePixel& p : scene.Pixels())
@@ -180,8 +179,7 @@ int Run(const Options& options) {
   for (unsigned frame = 1;; ++frame) {
     if (!demo::PumpMessages()) return 0;
     const bool last = options.frames != 0 && frame == options.frames;
-    if (last && !options.screenshot.empty() && window)
-      demo::ShootNextPresent(*window, options.screenshot, shot_ok);
+    if (last && !options.screenshot.empty() && window) demo::ShootNextPresent(*window, options.screenshot, shot_ok);
     const bool escape = RunFrame(scene, true);
     if (window) window->SetPresentHook(nullptr);
     if (escape) return 0;

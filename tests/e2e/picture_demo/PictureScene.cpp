@@ -8,9 +8,9 @@
 #include "kernel/ITexture.h"
 #include "objects/CGfxObjectContainer.h"
 #include "objects/CLabel.h"
-#include "xml/CXmlFile.h"
 #include "resources/ISpriteCache.h"
 #include "resources/resources.h"
+#include "xml/CXmlFile.h"
 
 namespace zant::demo {
 
@@ -18,9 +18,9 @@ namespace {
 
 constexpr const char* kPictures = "PictureDemo/pictures.xml";
 // Where pictures.xml puts things; the probes below look there.
-constexpr float kFade = 0.5f;             // layer 1 of A and the layer of B
+constexpr float kFade = 0.5f;  // layer 1 of A and the layer of B
 constexpr int kDiscLeft = 330, kDiscTop = 120;
-constexpr int kRingX = 94, kRingY = 64;    // a texel of the disc's mid ring
+constexpr int kRingX = 94, kRingY = 64;  // a texel of the disc's mid ring
 constexpr float kCloudLeft = 0.0f, kCloudTop = 400.0f, kCloudWidth = 128.0f;
 constexpr float kCloudStart = 100.0f, kCloudSpeed = 60.0f;
 constexpr float kEmitterX = 900.0f, kEmitterY = 450.0f;
@@ -141,8 +141,8 @@ std::vector<PicturePixel> PictureScene::Pixels() const {
   // The cloud has moved from its start position at its speed; its middle rows are opaque.
   const float cloud_x = kCloudLeft + kCloudStart + kCloudSpeed * static_cast<float>(_frames) * kStep;
   const int cloud_row = static_cast<int>(kCloudTop) + 16;
-  pixels.push_back({static_cast<int>(cloud_x + kCloudWidth / 2), cloud_row,
-                    SpriteTexel("pd_cloud", 64, 16) & 0xFFFFFF, 3, "cloud"});
+  pixels.push_back(
+      {static_cast<int>(cloud_x + kCloudWidth / 2), cloud_row, SpriteTexel("pd_cloud", 64, 16) & 0xFFFFFF, 3, "cloud"});
   pixels.push_back({static_cast<int>(cloud_x) - 20, cloud_row, ToRgb(Background(cloud_row)), 3, "cloud-behind"});
   if (_a && _a->GetLayers().size() > 2) {
     auto label = std::dynamic_pointer_cast<CLabel>(_a->GetLayers()[2]->GetChild(1));

@@ -17,15 +17,20 @@ bool HandleEvents(platform::IPlatformWindow& window, std::ostream& report) {
         report << "window_demo: close" << std::endl;
         quit = true;
         break;
-      case WindowEventType::FocusGained: report << "window_demo: focus gained" << std::endl; break;
-      case WindowEventType::FocusLost: report << "window_demo: focus lost" << std::endl; break;
+      case WindowEventType::FocusGained:
+        report << "window_demo: focus gained" << std::endl;
+        break;
+      case WindowEventType::FocusLost:
+        report << "window_demo: focus lost" << std::endl;
+        break;
       case WindowEventType::KeyDown:
         if (event.scan_code == platform::kScanEscape && !event.extended) {
           report << "window_demo: escape" << std::endl;
           quit = true;
         }
         break;
-      default: break;
+      default:
+        break;
     }
   }
   return quit;

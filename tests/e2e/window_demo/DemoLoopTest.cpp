@@ -51,8 +51,8 @@ protected:
 TEST_F(DemoLoopTest, DrawsEachFrameInOneColourAndStopsAfterTheCount) {
   EXPECT_EQ(Run(3), 0);
 
-  std::vector<RecordedCall> frame = {{BeginSceneCall{}}, {ClearCall{kClearTarget, kDemoColour, 1.0f, 0}},
-                                     {EndSceneCall{}}, {PresentCall{}}};
+  std::vector<RecordedCall> frame = {
+      {BeginSceneCall{}}, {ClearCall{kClearTarget, kDemoColour, 1.0f, 0}}, {EndSceneCall{}}, {PresentCall{}}};
   std::vector<RecordedCall> expected;
   for (int i = 0; i < 3; ++i) expected.insert(expected.end(), frame.begin(), frame.end());
   EXPECT_EQ(device->Calls(), expected);
@@ -87,18 +87,18 @@ TEST_P(DemoLoopEvents, EndsOnlyOnCloseOrEscape) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DemoLoopEvents,
-    ::testing::Values(
-        EventCase{"Close", {Event(WindowEventType::Close)}, 0, "window_demo: close\n"},
-        EventCase{"EscapeDown", {Event(WindowEventType::KeyDown, kScanEscape)}, 0, "window_demo: escape\n"},
-        EventCase{"EscapeUp", {Event(WindowEventType::KeyUp, kScanEscape)}, 5, "window_demo: 5 frames\n"},
-        EventCase{"OtherKey", {Event(WindowEventType::KeyDown, 0x1E)}, 5, "window_demo: 5 frames\n"},
-        EventCase{"Untranslated", {Event(WindowEventType::None)}, 5, "window_demo: 5 frames\n"},
-        EventCase{"FocusThenClose",
-                  {Event(WindowEventType::FocusGained), Event(WindowEventType::FocusLost),
-                   Event(WindowEventType::Close), Event(WindowEventType::FocusGained)},
-                  0,
-                  "window_demo: focus gained\nwindow_demo: focus lost\nwindow_demo: close\n"
-                  "window_demo: focus gained\n"}),
+    ::testing::Values(EventCase{"Close", {Event(WindowEventType::Close)}, 0, "window_demo: close\n"},
+                      EventCase{
+                          "EscapeDown", {Event(WindowEventType::KeyDown, kScanEscape)}, 0, "window_demo: escape\n"},
+                      EventCase{"EscapeUp", {Event(WindowEventType::KeyUp, kScanEscape)}, 5, "window_demo: 5 frames\n"},
+                      EventCase{"OtherKey", {Event(WindowEventType::KeyDown, 0x1E)}, 5, "window_demo: 5 frames\n"},
+                      EventCase{"Untranslated", {Event(WindowEventType::None)}, 5, "window_demo: 5 frames\n"},
+                      EventCase{"FocusThenClose",
+                                {Event(WindowEventType::FocusGained), Event(WindowEventType::FocusLost),
+                                 Event(WindowEventType::Close), Event(WindowEventType::FocusGained)},
+                                0,
+                                "window_demo: focus gained\nwindow_demo: focus lost\nwindow_demo: close\n"
+                                "window_demo: focus gained\n"}),
     [](const ::testing::TestParamInfo<EventCase>& info) { return std::string(info.param.name); });
 
 TEST_F(DemoLoopTest, RefusedFrameEndsWithFailure) {

@@ -37,16 +37,16 @@ TEST_P(DemoOptionsTest, ParsesOrExplains) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DemoOptionsTest,
-    ::testing::Values(OptionsCase{{}, true, 0, ""}, OptionsCase{{"--frames", "30"}, true, 30, ""},
-                      OptionsCase{{"--frames", "4294967295"}, true, 4294967295u, ""},
-                      OptionsCase{{"--frames"}, false, 0, "--frames needs a count"},
-                      OptionsCase{{"--frames", "0"}, false, 0, "--frames needs a count of 1 or more, not '0'"},
-                      OptionsCase{{"--frames", "-1"}, false, 0, "--frames needs a count of 1 or more, not '-1'"},
-                      OptionsCase{{"--frames", "+3"}, false, 0, "--frames needs a count of 1 or more, not '+3'"},
-                      OptionsCase{{"--frames", "3x"}, false, 0, "--frames needs a count of 1 or more, not '3x'"},
-                      OptionsCase{{"--frames", ""}, false, 0, "--frames needs a count of 1 or more, not ''"},
-                      OptionsCase{{"--frames", "4294967296"}, false, 0,
-                                  "--frames needs a count of 1 or more, not '4294967296'"},
-                      OptionsCase{{"--fullscreen"}, false, 0, "unknown argument '--fullscreen'"}));
+    ::testing::Values(
+        OptionsCase{{}, true, 0, ""}, OptionsCase{{"--frames", "30"}, true, 30, ""},
+        OptionsCase{{"--frames", "4294967295"}, true, 4294967295u, ""},
+        OptionsCase{{"--frames"}, false, 0, "--frames needs a count"},
+        OptionsCase{{"--frames", "0"}, false, 0, "--frames needs a count of 1 or more, not '0'"},
+        OptionsCase{{"--frames", "-1"}, false, 0, "--frames needs a count of 1 or more, not '-1'"},
+        OptionsCase{{"--frames", "+3"}, false, 0, "--frames needs a count of 1 or more, not '+3'"},
+        OptionsCase{{"--frames", "3x"}, false, 0, "--frames needs a count of 1 or more, not '3x'"},
+        OptionsCase{{"--frames", ""}, false, 0, "--frames needs a count of 1 or more, not ''"},
+        OptionsCase{{"--frames", "4294967296"}, false, 0, "--frames needs a count of 1 or more, not '4294967296'"},
+        OptionsCase{{"--fullscreen"}, false, 0, "unknown argument '--fullscreen'"}));
 
 }  // namespace

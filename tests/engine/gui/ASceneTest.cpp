@@ -52,7 +52,12 @@ TEST(ASceneTest, StateMachine) {
       {"load failing", S::Unloaded, false, load, {"DoLoad"}, S::Unloaded, false},
       {"load starting", S::Starting, true, load, {}, S::Starting, false},
       {"load stopping", S::Stopping, true, load, {}, S::Stopping, false},
-      {"reload loaded", S::Loaded, true, load, {"OnBeforeReload", "DoUnload", "DoLoad", "OnAfterReload"}, S::Loaded,
+      {"reload loaded",
+       S::Loaded,
+       true,
+       load,
+       {"OnBeforeReload", "DoUnload", "DoLoad", "OnAfterReload"},
+       S::Loaded,
        true},
       {"reload running",
        S::Running,
@@ -61,13 +66,53 @@ TEST(ASceneTest, StateMachine) {
        {"OnBeforeReload", "DoStop", "DoUnload", "DoLoad", "DoStart", "OnAfterReload"},
        S::Running,
        true},
-      {"reload failing", S::Running, false, load, {"OnBeforeReload", "DoStop", "DoUnload", "DoLoad"}, S::Unloaded,
+      {"reload failing",
+       S::Running,
+       false,
+       load,
+       {"OnBeforeReload", "DoStop", "DoUnload", "DoLoad"},
+       S::Unloaded,
        false},
-      {"unload loaded", S::Loaded, true, [](JournalScene& s) { s.Unload(); return true; }, {"DoUnload"}, S::Unloaded,
+      {"unload loaded",
+       S::Loaded,
+       true,
+       [](JournalScene& s) {
+         s.Unload();
+         return true;
+       },
+       {"DoUnload"},
+       S::Unloaded,
        true},
-      {"unload running", S::Running, true, [](JournalScene& s) { s.Unload(); return true; }, {}, S::Running, true},
-      {"start", S::Loaded, true, [](JournalScene& s) { s.Start(); return true; }, {"DoStart"}, S::Running, true},
-      {"stop", S::Running, true, [](JournalScene& s) { s.Stop(); return true; }, {"DoStop"}, S::Loaded, true},
+      {"unload running",
+       S::Running,
+       true,
+       [](JournalScene& s) {
+         s.Unload();
+         return true;
+       },
+       {},
+       S::Running,
+       true},
+      {"start",
+       S::Loaded,
+       true,
+       [](JournalScene& s) {
+         s.Start();
+         return true;
+       },
+       {"DoStart"},
+       S::Running,
+       true},
+      {"stop",
+       S::Running,
+       true,
+       [](JournalScene& s) {
+         s.Stop();
+         return true;
+       },
+       {"DoStop"},
+       S::Loaded,
+       true},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

@@ -7,11 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "RecordingWidgets.h"
+#include "support/DebugCapture.h"
+#include "support/RecordingLog.h"
 #include "support/ScriptedInput.h"
 #include "xml/CXmlFile.h"
 #include "xml/CXmlNode.h"
-#include "support/DebugCapture.h"
-#include "support/RecordingLog.h"
 
 namespace zant::test {
 namespace {
@@ -68,10 +68,20 @@ TEST_F(OpenStateTest, EachOperationFromEachStateGivesTheStateHooksAndParentCalls
       {"open now opening", State::Opening, Op::OpenNow, true, State::Opened, {"w:DoOpen"}, true},
       {"open now opened", State::Opened, Op::OpenNow, true, State::Opened, {}, true},
       {"close opened", State::Opened, Op::Close, false, State::Closed, {"w:BeginClosing", "w:DoClose"}, false},
-      {"close opened, transition", State::Opened, Op::Close, true, State::Closing, {"w:BeginClosing", "w:DoClose"},
+      {"close opened, transition",
+       State::Opened,
+       Op::Close,
+       true,
+       State::Closing,
+       {"w:BeginClosing", "w:DoClose"},
        true},
-      {"close opening, transition", State::Opening, Op::Close, true, State::Closing,
-       {"w:BeginClosing", "w:DoClose"}, true},
+      {"close opening, transition",
+       State::Opening,
+       Op::Close,
+       true,
+       State::Closing,
+       {"w:BeginClosing", "w:DoClose"},
+       true},
       {"close closing", State::Closing, Op::Close, false, State::Closing, {}, true},
       {"close closed", State::Closed, Op::Close, false, State::Closed, {}, false},
       {"close now closing", State::Closing, Op::CloseNow, true, State::Closed, {"w:DoClose"}, false},
@@ -92,12 +102,24 @@ TEST_F(OpenStateTest, EachOperationFromEachStateGivesTheStateHooksAndParentCalls
     widget->begin_opening = widget->begin_closing = c.answer;
     widget->opening_done = widget->closing_done = c.answer;
     switch (c.op) {
-      case Op::Open: widget->Open(); break;
-      case Op::OpenNow: widget->OpenNow(); break;
-      case Op::Close: widget->Close(); break;
-      case Op::CloseNow: widget->CloseNow(); break;
-      case Op::CompleteOpening: widget->CompleteOpening(); break;
-      case Op::CompleteClosing: widget->CompleteClosing(); break;
+      case Op::Open:
+        widget->Open();
+        break;
+      case Op::OpenNow:
+        widget->OpenNow();
+        break;
+      case Op::Close:
+        widget->Close();
+        break;
+      case Op::CloseNow:
+        widget->CloseNow();
+        break;
+      case Op::CompleteOpening:
+        widget->CompleteOpening();
+        break;
+      case Op::CompleteClosing:
+        widget->CompleteClosing();
+        break;
     }
     EXPECT_EQ(widget->GetOpenState(), c.end);
     std::vector<std::string> hooks;
@@ -201,7 +223,7 @@ TEST(WidgetGeometryTest, IsInsideRectIncludesItsEdges) {
   const struct {
     float x, y;
     bool inside;
-  } points[] = {{10, 20, true},   {40, 60, true},  {40, 20, true},      {10, 60, true},  {25, 40, true},
+  } points[] = {{10, 20, true},    {40, 60, true},     {40, 20, true},     {10, 60, true},    {25, 40, true},
                 {9.9f, 20, false}, {40.1f, 60, false}, {25, 19.9f, false}, {25, 60.1f, false}};
   for (const auto& p : points) EXPECT_EQ(widget->IsInsideRect(p.x, p.y), p.inside) << p.x << "," << p.y;
   // A negative size is never hit.
@@ -365,8 +387,8 @@ TEST_F(WidgetInputTest, APressOverTheWidgetFocusesItAndOneOutsideTakesTheFocusAw
   input.Hold(0);
   input.Frame();
   widget->ProcessInput(0.1f);
-  EXPECT_THAT(journal->Take(), ElementsAre("w:OnKeyboard", "w:OnKeyboardDone", "w:OnMouseEnter", "w:OnSetFocus",
-                                           "w:OnLeftDown"));
+  EXPECT_THAT(journal->Take(),
+              ElementsAre("w:OnKeyboard", "w:OnKeyboardDone", "w:OnMouseEnter", "w:OnSetFocus", "w:OnLeftDown"));
   input.Hold(0, false);
   input.Frame();
   input.MoveTo(100, 100);
@@ -374,8 +396,7 @@ TEST_F(WidgetInputTest, APressOverTheWidgetFocusesItAndOneOutsideTakesTheFocusAw
   input.Hold(0);
   input.Frame();
   widget->ProcessInput(0.1f);
-  EXPECT_THAT(journal->Take(),
-              ElementsAre("w:OnKeyboard", "w:OnKeyboardDone", "w:OnMouseLeave", "w:OnKillFocus"));
+  EXPECT_THAT(journal->Take(), ElementsAre("w:OnKeyboard", "w:OnKeyboardDone", "w:OnMouseLeave", "w:OnKillFocus"));
 }
 
 TEST_F(WidgetInputTest, TheFocusedWidgetGetsTheTypedCharactersInOrder) {

@@ -12,9 +12,9 @@
 
 #include "DialogTestSupport.h"
 #include "RecordingWidgets.h"
-#include "support/ScriptedInput.h"
 #include "SwatchControl.h"
 #include "objects/CGfxTransformer.h"
+#include "support/ScriptedInput.h"
 #include "support/XmlText.h"
 
 namespace zant::test {
@@ -40,12 +40,10 @@ private:
 // Segments of 6 frames (0.1 s).
 const char* const kBoth = R"(<Transformation center="50 50"><TransformNode alpha_factor="0" frames_to_next="6"/>)"
                           R"(<TransformNode alpha_factor="1"/></Transformation>)";
-const char* const kOpening =
-    R"(<OpeningTransformation><TransformNode alpha_factor="0" frames_to_next="6"/>)"
-    R"(<TransformNode alpha_factor="1"/></OpeningTransformation>)";
-const char* const kClosing =
-    R"(<ClosingTransformation><TransformNode alpha_factor="1" frames_to_next="6"/>)"
-    R"(<TransformNode alpha_factor="0"/></ClosingTransformation>)";
+const char* const kOpening = R"(<OpeningTransformation><TransformNode alpha_factor="0" frames_to_next="6"/>)"
+                             R"(<TransformNode alpha_factor="1"/></OpeningTransformation>)";
+const char* const kClosing = R"(<ClosingTransformation><TransformNode alpha_factor="1" frames_to_next="6"/>)"
+                             R"(<TransformNode alpha_factor="0"/></ClosingTransformation>)";
 const char* const kShort = R"(<Transformation><TransformNode/></Transformation>)";
 
 std::string DialogXml(const std::string& inner, const char* attributes = "") {
@@ -59,9 +57,7 @@ char StateLetter(AWidget::OpenState state) { return "CcoO"[state]; }
 // dialog's own drawing and its children.
 void ExpectBracketed(const std::vector<std::string>& frame, const std::string& where) {
   const auto count = [&frame](const char* line) { return std::count(frame.begin(), frame.end(), line); };
-  const auto index = [&frame](const char* line) {
-    return std::find(frame.begin(), frame.end(), line) - frame.begin();
-  };
+  const auto index = [&frame](const char* line) { return std::find(frame.begin(), frame.end(), line) - frame.begin(); };
   if (count("apply") == 0) {
     EXPECT_EQ(0, count("restore")) << where;
     return;
@@ -107,21 +103,31 @@ TEST(CGuiDialogExTest, OpenCloseStateMachineWithTransformers) {
        std::string(kOpening) + kClosing,
        false,
        {"open", "frame", "close", "frame", "frame", "close", "frame", "open", "frame", "frame"},
-       "ooooOcccc" "C",
+       "ooooOcccc"
+       "C",
        {"DoOpen", "OnOpened", "DoClose", "OnClosed"},
        4},
-      {"only a closing transformer", kClosing, false, {"open", "close", "frame", "frame", "frame"}, "OcccC",
-       {"DoOpen", "DoClose", "OnClosed"}, 2},
-      {"fewer than two keyframes", kShort, false, {"open", "frame", "close", "frame"}, "oOcC",
-       {"DoOpen", "OnOpened", "DoClose", "OnClosed"}, 0},
+      {"only a closing transformer",
+       kClosing,
+       false,
+       {"open", "close", "frame", "frame", "frame"},
+       "OcccC",
+       {"DoOpen", "DoClose", "OnClosed"},
+       2},
+      {"fewer than two keyframes",
+       kShort,
+       false,
+       {"open", "frame", "close", "frame"},
+       "oOcC",
+       {"DoOpen", "OnOpened", "DoClose", "OnClosed"},
+       0},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     DialogWorld world;
     world.loop->frame_time = 0.045f;
     auto dialog = std::make_shared<JournalDialog>(XmlRoot(DialogXml(row.transformations)),
-                                                  row.start_opened ? AWidget::Opened : AWidget::Closed,
-                                                  &world.journal);
+                                                  row.start_opened ? AWidget::Opened : AWidget::Closed, &world.journal);
     world.journal.clear();
     world.graphics.Take();
     std::string states;
@@ -314,8 +320,7 @@ TEST_F(DialogInputTest, AnOuterReceiverHearsTheControlsAndTheDialog) {
   Frame(300, 250);
   Click(300, 250, 0);
   Click(300, 250, 1);
-  EXPECT_EQ((std::vector<std::string>{"enter:A", "hold:A", "leave:A", "dialog click", "dialog button 1"}),
-            outer.heard);
+  EXPECT_EQ((std::vector<std::string>{"enter:A", "hold:A", "leave:A", "dialog click", "dialog button 1"}), outer.heard);
 }
 
 TEST_F(DialogInputTest, WidgetHookAndReceiverOperationAreOverriddenApart) {

@@ -10,10 +10,10 @@
 
 #include "DialogTestSupport.h"
 #include "RecordingWidgets.h"
-#include "support/ScriptedInput.h"
 #include "SwatchControl.h"
 #include "gui/CGuiDialogEx.h"
 #include "objects/CGfxTransformer.h"
+#include "support/ScriptedInput.h"
 #include "support/XmlText.h"
 
 namespace zant::test {
@@ -158,9 +158,10 @@ TEST_F(HinterTest, AListenerMayShowAnotherHintWhileTheCurrentOneUpdates) {
 
 TEST_F(HinterTest, TheHintDrawsOverTheDialogAndOutsideItsTransformation) {
   auto dialog = std::make_shared<CGuiDialogEx>(
-      XmlRoot(std::string(kHintDialog).replace(std::string(kHintDialog).find("visible=\"1\">"), 12,
-                                               R"(visible="0"><Transformation><TransformNode frames_to_next="6"/>)"
-                                               R"(<TransformNode/></Transformation>)")),
+      XmlRoot(std::string(kHintDialog)
+                  .replace(std::string(kHintDialog).find("visible=\"1\">"), 12,
+                           R"(visible="0"><Transformation><TransformNode frames_to_next="6"/>)"
+                           R"(<TransformNode/></Transformation>)")),
       nullptr, AWidget::Closed);
   dialog->Open();
   dialog->OnMouseHold(dialog->GetWidget("A").get());

@@ -26,8 +26,8 @@ protected:
   }
 
   template <class T = TestWidget>
-  std::shared_ptr<T> Add(const std::string& name, int keyboard_mode, int mouse_mode, float x, float y, float w,
-                         float h, int order = 0, AWidgetContainer* parent = nullptr) {
+  std::shared_ptr<T> Add(const std::string& name, int keyboard_mode, int mouse_mode, float x, float y, float w, float h,
+                         int order = 0, AWidgetContainer* parent = nullptr) {
     auto widget = MakeAt<T>(journal, name, keyboard_mode, mouse_mode, x, y, w, h);
     widget->SetOrder(order);
     (parent != nullptr ? parent : root.get())->AddChild(widget);
@@ -335,8 +335,7 @@ TEST_F(RoutingTest, ARemovedChildTakesItsFocusHoverAndCaptureWithIt) {
   // The focus moves on to b (the chain drops and takes the root's focus on the way),
   // then the hover and the capture go, and only then is a detached.
   EXPECT_THAT(journal->Take(), ElementsAre("a:OnKillFocus", "root:OnKillFocus", "root:OnSetFocus", "b:OnSetFocus",
-                                           "a:OnMouseLeave", "a:OnCaptureLost", "root:OnCaptureLost",
-                                           "a:OnDetached"));
+                                           "a:OnMouseLeave", "a:OnCaptureLost", "root:OnCaptureLost", "a:OnDetached"));
   EXPECT_EQ(root->GetCapturedChild(), nullptr);
   EXPECT_EQ(root->GetHoveredChild(), nullptr);
   EXPECT_EQ(root->GetFocusedChild(), b.get());

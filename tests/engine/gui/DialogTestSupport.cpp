@@ -2,20 +2,18 @@
 
 #include "SwatchControl.h"
 #include "kernel/kernel.h"
-#include "xml/CXmlNode.h"
 #include "systems/IControls.h"
 #include "systems/controls/IControlsProvider.h"
 #include "systems/controls/impl/CControlsSystem.h"
 #include "systems/engine.h"
+#include "xml/CXmlNode.h"
 
 namespace zant::test {
 
 namespace {
 std::vector<std::string>* g_probe_journal = nullptr;
 
-AWidget* MakeProbeControl(const CXmlNode& node, IGuiEventReceiver*) {
-  return new ProbeControl(node, g_probe_journal);
-}
+AWidget* MakeProbeControl(const CXmlNode& node, IGuiEventReceiver*) { return new ProbeControl(node, g_probe_journal); }
 }  // namespace
 
 ProbeControl::ProbeControl(const CXmlNode& node, std::vector<std::string>* journal)

@@ -51,12 +51,18 @@ protected:
   // True when the call answered a widget.
   bool Run(Call call, const std::string& id) {
     switch (call) {
-      case Call::Get: return dialog->GetWidget(id) != nullptr;
-      case Call::GetTyped: return dialog->GetWidget<FakeLabel>(id) != nullptr;
-      case Call::Find: return dialog->FindWidget(id) != nullptr;
-      case Call::FindTyped: return dialog->FindWidget<FakeLabel>(id) != nullptr;
-      case Call::FindLogged: return dialog->FindWidgetLogged(id) != nullptr;
-      case Call::FindLoggedTyped: return dialog->FindWidgetLogged<FakeLabel>(id) != nullptr;
+      case Call::Get:
+        return dialog->GetWidget(id) != nullptr;
+      case Call::GetTyped:
+        return dialog->GetWidget<FakeLabel>(id) != nullptr;
+      case Call::Find:
+        return dialog->FindWidget(id) != nullptr;
+      case Call::FindTyped:
+        return dialog->FindWidget<FakeLabel>(id) != nullptr;
+      case Call::FindLogged:
+        return dialog->FindWidgetLogged(id) != nullptr;
+      case Call::FindLoggedTyped:
+        return dialog->FindWidgetLogged<FakeLabel>(id) != nullptr;
     }
     return false;
   }
@@ -105,8 +111,8 @@ TEST_F(LookupTest, MissingAndMistypedChildrenAreReportedAsEachFormSays) {
 
 TEST_F(LookupTest, EveryFormFindsAChildOfTheRightType) {
   for (const Call call : {Call::Get, Call::Find, Call::FindLogged}) EXPECT_TRUE(Run(call, "plain"));
-  for (const Call call : {Call::Get, Call::GetTyped, Call::Find, Call::FindTyped, Call::FindLogged,
-                          Call::FindLoggedTyped})
+  for (const Call call :
+       {Call::Get, Call::GetTyped, Call::Find, Call::FindTyped, Call::FindLogged, Call::FindLoggedTyped})
     EXPECT_TRUE(Run(call, "label"));
   EXPECT_THAT(log->Entries(), IsEmpty());
 }

@@ -18,8 +18,8 @@ namespace zant::test {
 struct Journal {
   std::vector<std::string> lines;
   // Hooks that run every frame and would drown the rest; a test clears it to see them.
-  std::set<std::string> quiet{"OnMouseMove", "OnMouseProcessed", "OnKeyboard", "OnKeyboardDone", "DoRender",
-                              "DoUpdate", "OnMoving"};
+  std::set<std::string> quiet{"OnMouseMove", "OnMouseProcessed", "OnKeyboard", "OnKeyboardDone",
+                              "DoRender",    "DoUpdate",         "OnMoving"};
 
   void Add(const std::string& name, const std::string& hook) {
     if (quiet.count(hook) == 0) lines.push_back(name + ":" + hook);

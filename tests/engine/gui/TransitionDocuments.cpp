@@ -10,25 +10,90 @@ namespace zant::test {
 
 namespace {
 
-const std::vector<const char*> kDocElements = {
-    "Transformation", "OpeningTransformation", "ClosingTransformation", "TransformNode", "Path", "Walk", "Scale",
-    "Transparency", "Rotation", "Events", "Point", "Hint", "Control", "Page"};
-const std::vector<const char*> kDocAttributes = {
-    "duration", "ani_mode", "relative", "linear", "t", "x", "y", "path", "w", "h", "alpha", "angle", "event",
-    "global_event", "command", "param", "center", "sound", "offset", "width_factor", "height_factor",
-    "alpha_factor", "frames_to_next", "control_id", "type", "id", "left", "top", "width", "height", "visible"};
-const std::vector<const char*> kDocValues = {
-    "0", "1", "-1", "0.5", "2", "60", "-3", "1e30", "-1e30", "nan", "inf", "-inf", "", "junk", "1 2", "0 0",
-    "1e30 1e30", "nan 1", "3 4 5 6", "1e-30", "true", "LOOP|PINGPONG", "BACKWARD,AUTOSTART", "play_sound",
-    "PROBE", "SWATCH", "NOPE", "A", "B"};
+const std::vector<const char*> kDocElements = {"Transformation",
+                                               "OpeningTransformation",
+                                               "ClosingTransformation",
+                                               "TransformNode",
+                                               "Path",
+                                               "Walk",
+                                               "Scale",
+                                               "Transparency",
+                                               "Rotation",
+                                               "Events",
+                                               "Point",
+                                               "Hint",
+                                               "Control",
+                                               "Page"};
+const std::vector<const char*> kDocAttributes = {"duration",
+                                                 "ani_mode",
+                                                 "relative",
+                                                 "linear",
+                                                 "t",
+                                                 "x",
+                                                 "y",
+                                                 "path",
+                                                 "w",
+                                                 "h",
+                                                 "alpha",
+                                                 "angle",
+                                                 "event",
+                                                 "global_event",
+                                                 "command",
+                                                 "param",
+                                                 "center",
+                                                 "sound",
+                                                 "offset",
+                                                 "width_factor",
+                                                 "height_factor",
+                                                 "alpha_factor",
+                                                 "frames_to_next",
+                                                 "control_id",
+                                                 "type",
+                                                 "id",
+                                                 "left",
+                                                 "top",
+                                                 "width",
+                                                 "height",
+                                                 "visible"};
+const std::vector<const char*> kDocValues = {"0",
+                                             "1",
+                                             "-1",
+                                             "0.5",
+                                             "2",
+                                             "60",
+                                             "-3",
+                                             "1e30",
+                                             "-1e30",
+                                             "nan",
+                                             "inf",
+                                             "-inf",
+                                             "",
+                                             "junk",
+                                             "1 2",
+                                             "0 0",
+                                             "1e30 1e30",
+                                             "nan 1",
+                                             "3 4 5 6",
+                                             "1e-30",
+                                             "true",
+                                             "LOOP|PINGPONG",
+                                             "BACKWARD,AUTOSTART",
+                                             "play_sound",
+                                             "PROBE",
+                                             "SWATCH",
+                                             "NOPE",
+                                             "A",
+                                             "B"};
 
 // The layered picture's words, added to the others in picture documents.
 const std::vector<const char*> kPictureElements = {"Layer", "Item", "Scrolling"};
-const std::vector<const char*> kPictureAttributes = {"alias", "style", "string", "scale", "loop",
-                                                     "speed", "start_pos", "rect"};
-const std::vector<const char*> kPictureValues = {
-    "sprite", "emitter", "label", "Sprite", "box", "blink", "sparks", "smoke", "nothing", "title", "small",
-    "0.5 -1", "10 20", "60 0", "-30 5", "0 0 1024 768", "0 0 0 0", "false", "LOOP AUTOSTART", "PINGPONG LOOP AUTOSTART"};
+const std::vector<const char*> kPictureAttributes = {"alias", "style", "string",    "scale",
+                                                     "loop",  "speed", "start_pos", "rect"};
+const std::vector<const char*> kPictureValues = {"sprite",  "emitter", "label",          "Sprite",
+                                                 "box",     "blink",   "sparks",         "smoke",
+                                                 "nothing", "title",   "small",          "0.5 -1",
+                                                 "10 20",   "60 0",    "-30 5",          "0 0 1024 768",
+                                                 "0 0 0 0", "false",   "LOOP AUTOSTART", "PINGPONG LOOP AUTOSTART"};
 
 class DocumentWriter {
 public:
@@ -54,15 +119,16 @@ public:
       text += std::string(" type=\"") + kTypes[Pick(5)] + "\" alias=\"" + kNames[Pick(7)] + "\"";
       names.erase(std::remove_if(names.begin(), names.end(),
                                  [this](size_t i) {
-                                   return std::string(_attributes[i]) == "type" || std::string(_attributes[i]) == "alias";
+                                   return std::string(_attributes[i]) == "type" ||
+                                          std::string(_attributes[i]) == "alias";
                                  }),
                   names.end());
     }
     const int attributes = Pick(6);
     for (int i = 0; i < attributes; ++i) {
       std::swap(names[static_cast<size_t>(i)], names[static_cast<size_t>(i) + Pick(names.size() - i)]);
-      text += std::string(" ") + _attributes[names[static_cast<size_t>(i)]] + "=\"" + _values[Pick(_values.size())] +
-              "\"";
+      text +=
+          std::string(" ") + _attributes[names[static_cast<size_t>(i)]] + "=\"" + _values[Pick(_values.size())] + "\"";
     }
     // A picture nests deeper: layer, item, effect, channel, key.
     const int deepest = _picture ? 5 : 3;
@@ -91,12 +157,20 @@ private:
       return kChannels[Pick(6)];
     }
     if (parent.find("Transformation") != std::string::npos) return "TransformNode";
-    if (parent == "Path" || parent == "Walk" || parent == "Scale" || parent == "Transparency" ||
-        parent == "Rotation" || parent == "Events") {
+    if (parent == "Path" || parent == "Walk" || parent == "Scale" || parent == "Transparency" || parent == "Rotation" ||
+        parent == "Events") {
       return "Point";
     }
-    static const char* const kTopLevel[] = {"Transformation", "OpeningTransformation", "ClosingTransformation",
-                                            "Hint", "Control", "Page", "Path", "Scale", "Transparency", "Events"};
+    static const char* const kTopLevel[] = {"Transformation",
+                                            "OpeningTransformation",
+                                            "ClosingTransformation",
+                                            "Hint",
+                                            "Control",
+                                            "Page",
+                                            "Path",
+                                            "Scale",
+                                            "Transparency",
+                                            "Events"};
     return kTopLevel[Pick(sizeof(kTopLevel) / sizeof(kTopLevel[0]))];
   }
 

@@ -18,10 +18,10 @@
 #include "objects/CGfxTransformer.h"
 #include "objects/CSprite.h"
 #include "objects/CTransformEffect.h"
-#include "xml/CXmlNodeList.h"
 #include "support/FiniteDeviceCalls.h"
 #include "support/ScopedHeadlessGraphics.h"
 #include "support/XmlText.h"
+#include "xml/CXmlNodeList.h"
 
 namespace zant::test {
 namespace {
@@ -48,20 +48,41 @@ TEST(TransitionPlayTest, RandomDocumentsPlayWithFiniteDrawing) {
     world.loop->frame_time = 1.0f / 60.0f;
     for (int frame = 0; frame < 300; ++frame) {
       switch (random() % 14) {
-        case 0: dialog->Open(); break;
-        case 1: dialog->Close(); break;
-        case 2: static_cast<AWidget&>(*dialog).Close(); break;
-        case 3: static_cast<AWidget&>(*dialog).Open(); break;
-        case 4: world.loop->frame_time = world.loop->frame_time > 0.0f ? 0.0f : 1.0f / 60.0f; break;
+        case 0:
+          dialog->Open();
+          break;
+        case 1:
+          dialog->Close();
+          break;
+        case 2:
+          static_cast<AWidget&>(*dialog).Close();
+          break;
+        case 3:
+          static_cast<AWidget&>(*dialog).Open();
+          break;
+        case 4:
+          world.loop->frame_time = world.loop->frame_time > 0.0f ? 0.0f : 1.0f / 60.0f;
+          break;
         case 5:
           if (dialog->GetOpeningTransformation()) dialog->GetOpeningTransformation()->Reverse();
           break;
-        case 6: transformer.Start(random() % 2 == 0); break;
-        case 7: transformer.Reverse(); break;
-        case 8: dialog->GetHinter().ShowHint(hint_ids[random() % 4]); break;
-        case 9: dialog->OnMouseLeave(dialog->GetChildCount() > 0 ? dialog->GetChild(0).get() : nullptr); break;
-        case 10: sprite.PlayEffect(static_cast<int>(random() % 3)); break;
-        default: break;
+        case 6:
+          transformer.Start(random() % 2 == 0);
+          break;
+        case 7:
+          transformer.Reverse();
+          break;
+        case 8:
+          dialog->GetHinter().ShowHint(hint_ids[random() % 4]);
+          break;
+        case 9:
+          dialog->OnMouseLeave(dialog->GetChildCount() > 0 ? dialog->GetChild(0).get() : nullptr);
+          break;
+        case 10:
+          sprite.PlayEffect(static_cast<int>(random() % 3));
+          break;
+        default:
+          break;
       }
       const float dt = world.loop->frame_time;
       dialog->Update(dt);

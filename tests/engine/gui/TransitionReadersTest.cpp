@@ -11,8 +11,8 @@
 #include "gui/CGuiDialogEx.h"
 #include "objects/CGfxTransformer.h"
 #include "objects/CTransformEffect.h"
-#include "xml/CXmlNodeList.h"
 #include "support/XmlText.h"
+#include "xml/CXmlNodeList.h"
 
 namespace zant::test {
 namespace {

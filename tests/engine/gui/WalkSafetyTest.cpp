@@ -62,25 +62,24 @@ struct ChangeCase {
 
 TEST_F(WalkTest, ChangesAroundThePositionSkipAndDoubleNothing) {
   const std::vector<ChangeCase> cases = {
-      {"remove before", [](WalkTest& t) { t.Child("a").DetachFromParent(); },
+      {"remove before",
+       [](WalkTest& t) { t.Child("a").DetachFromParent(); },
        {"a:DoUpdate", "b:DoUpdate", "a:OnDetached", "c:DoUpdate"}},
-      {"remove after", [](WalkTest& t) { t.Child("c").DetachFromParent(); },
+      {"remove after",
+       [](WalkTest& t) { t.Child("c").DetachFromParent(); },
        {"a:DoUpdate", "b:DoUpdate", "c:OnDetached"}},
-      {"insert below", [](WalkTest& t) {
-         t.root->AddChild(t.Extra("x", -1));
-       },
+      {"insert below",
+       [](WalkTest& t) { t.root->AddChild(t.Extra("x", -1)); },
        {"a:DoUpdate", "b:DoUpdate", "x:OnAttached", "c:DoUpdate"}},
-      {"insert right below", [](WalkTest& t) {
-         t.root->AddChild(t.Extra("x", 1));
-       },
+      {"insert right below",
+       [](WalkTest& t) { t.root->AddChild(t.Extra("x", 1)); },
        {"a:DoUpdate", "b:DoUpdate", "x:OnAttached", "c:DoUpdate"}},
-      {"insert above", [](WalkTest& t) {
-         t.root->AddChild(t.Extra("x", 3));
-       },
+      {"insert above",
+       [](WalkTest& t) { t.root->AddChild(t.Extra("x", 3)); },
        {"a:DoUpdate", "b:DoUpdate", "x:OnAttached", "x:DoUpdate", "c:DoUpdate"}},
-      {"raise itself to the top", [](WalkTest& t) { t.Child("b").SetOrder(9); },
-       {"a:DoUpdate", "b:DoUpdate"}},
-      {"remove all", [](WalkTest& t) { t.root->RemoveAllChildren(); },
+      {"raise itself to the top", [](WalkTest& t) { t.Child("b").SetOrder(9); }, {"a:DoUpdate", "b:DoUpdate"}},
+      {"remove all",
+       [](WalkTest& t) { t.root->RemoveAllChildren(); },
        {"a:DoUpdate", "b:DoUpdate", "a:OnDetached", "b:OnDetached", "c:OnDetached"}},
   };
   for (const ChangeCase& c : cases) {
@@ -106,7 +105,7 @@ TEST_F(WalkTest, AForEachChildNestedInAnUpdateKeepsBothWalksRight) {
   Child("b").on_update = [this, &visited] {
     root->ForEachChild([this, &visited](const std::shared_ptr<AWidget>& child) {
       visited.push_back(child->GetId());
-      if (child->GetId() == "a") root->AddChild(Extra("x", 5));   // behind both walks
+      if (child->GetId() == "a") root->AddChild(Extra("x", 5));  // behind both walks
       if (child->GetId() == "c") Child("a").DetachFromParent();  // below both walks
     });
   };

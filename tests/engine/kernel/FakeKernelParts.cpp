@@ -92,7 +92,9 @@ private:
   bool _windowed = true;
 };
 
-class FakeGraphics : public StubGraphics, public IGraphicsInternal, public IGraphics3d,
+class FakeGraphics : public StubGraphics,
+                     public IGraphicsInternal,
+                     public IGraphics3d,
                      public FakePart<FakeGraphics, kernel_impl::IGraphicsManager> {
 public:
   FakeGraphics() : FakePart("graphics") {}
@@ -121,7 +123,10 @@ public:
   core::singleton_ptr<IAudio> GetAudio() override { return Publish<IAudio>(this); }
 };
 
-class FakeInput : public IInput, public IInputInternal, public IMouse, public IKeyboard,
+class FakeInput : public IInput,
+                  public IInputInternal,
+                  public IMouse,
+                  public IKeyboard,
                   public FakePart<FakeInput, kernel_impl::IInputManager> {
 public:
   FakeInput() : FakePart("input") {}

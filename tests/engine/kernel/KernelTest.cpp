@@ -19,17 +19,28 @@ using Events = std::vector<std::string>;
 
 // Every os:: and kernel:: accessor, to check they are all filled or all empty.
 std::vector<bool> AccessorsAlive() {
-  return {os::io.IsAlive(),          os::run.IsAlive(),          os::sys.IsAlive(),
-          os::mouse.IsAlive(),       os::keyboard.IsAlive(),     kernel::store.IsAlive(),
-          kernel::log.IsAlive(),     kernel::fs.IsAlive(),       kernel::window.IsAlive(),
-          kernel::window_internal.IsAlive(), kernel::graphics.IsAlive(), kernel::graphics_internal.IsAlive(),
-          kernel::graphics3d.IsAlive(), kernel::audio.IsAlive(), kernel::input.IsAlive(),
-          kernel::input_internal.IsAlive(), kernel::mouse.IsAlive(), kernel::keyboard.IsAlive()};
+  return {os::io.IsAlive(),
+          os::run.IsAlive(),
+          os::sys.IsAlive(),
+          os::mouse.IsAlive(),
+          os::keyboard.IsAlive(),
+          kernel::store.IsAlive(),
+          kernel::log.IsAlive(),
+          kernel::fs.IsAlive(),
+          kernel::window.IsAlive(),
+          kernel::window_internal.IsAlive(),
+          kernel::graphics.IsAlive(),
+          kernel::graphics_internal.IsAlive(),
+          kernel::graphics3d.IsAlive(),
+          kernel::audio.IsAlive(),
+          kernel::input.IsAlive(),
+          kernel::input_internal.IsAlive(),
+          kernel::mouse.IsAlive(),
+          kernel::keyboard.IsAlive()};
 }
 
 const std::vector<bool> kAllEmpty(18, false);
 const std::vector<bool> kAllAlive(18, true);
-
 
 class KernelTest : public ::testing::Test {
 protected:
@@ -70,10 +81,10 @@ TEST_F(KernelTest, AccessorsAreEmptyBeforeTheStart) {
 
 TEST_F(KernelTest, NormalStartAndStopCreateInOrderAndTearDownInReverse) {
   ASSERT_FALSE(Start());
-  EXPECT_EQ(recorder.events, (Events{"create os", "create store", "create html log",
-                                     "log Header: Creating engine kernel...", "log Custom: Save folder: /save/",
-                                     "create file system", "create window", "create graphics", "create audio",
-                                     "create input"}));
+  EXPECT_EQ(recorder.events,
+            (Events{"create os", "create store", "create html log", "log Header: Creating engine kernel...",
+                    "log Custom: Save folder: /save/", "create file system", "create window", "create graphics",
+                    "create audio", "create input"}));
   EXPECT_EQ(kernel_impl::kernel_stage, 8);
   EXPECT_EQ(AccessorsAlive(), kAllAlive);
   EXPECT_TRUE(kernel::IsLogAlive());
@@ -83,8 +94,7 @@ TEST_F(KernelTest, NormalStartAndStopCreateInOrderAndTearDownInReverse) {
   DestroyKernel();
   EXPECT_EQ(Since(mark), (Events{"log Header: Destroying engine kernel...", "destroy input", "destroy audio",
                                  "destroy graphics", "destroy window", "destroy file system",
-                                 "log Header: All seems ok. Bye.", "destroy html log", "destroy store",
-                                 "destroy os"}));
+                                 "log Header: All seems ok. Bye.", "destroy html log", "destroy store", "destroy os"}));
   EXPECT_EQ(AccessorsAlive(), kAllEmpty);
   EXPECT_EQ(core::GetFailureHandler(), nullptr);
   EXPECT_EQ(kernel_impl::kernel_stage, 8);  // the teardown never lowers it
@@ -99,22 +109,26 @@ TEST_F(KernelTest, FailureAtEachStageUndoesExactlyTheStagesBeforeIt) {
   const Case cases[] = {
       {"store", 1, {"destroy os"}},
       {"html log", 2, {"destroy store", "destroy os"}},
-      {"file system", 3,
+      {"file system",
+       3,
        {"log Header: Destroying engine kernel...", "log Header: All seems ok. Bye.", "destroy html log",
         "destroy store", "destroy os"}},
-      {"window", 4,
+      {"window",
+       4,
        {"log Header: Destroying engine kernel...", "destroy file system", "log Header: All seems ok. Bye.",
         "destroy html log", "destroy store", "destroy os"}},
-      {"graphics", 5,
+      {"graphics",
+       5,
        {"log Header: Destroying engine kernel...", "destroy window", "destroy file system",
         "log Header: All seems ok. Bye.", "destroy html log", "destroy store", "destroy os"}},
-      {"audio", 6,
+      {"audio",
+       6,
        {"log Header: Destroying engine kernel...", "destroy graphics", "destroy window", "destroy file system",
         "log Header: All seems ok. Bye.", "destroy html log", "destroy store", "destroy os"}},
-      {"input", 7,
+      {"input",
+       7,
        {"log Header: Destroying engine kernel...", "destroy audio", "destroy graphics", "destroy window",
-        "destroy file system", "log Header: All seems ok. Bye.", "destroy html log", "destroy store",
-        "destroy os"}},
+        "destroy file system", "log Header: All seems ok. Bye.", "destroy html log", "destroy store", "destroy os"}},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.failing);

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "GfxTestDoubles.h"
-#include "support/FakeEngineReceivers.h"
 #include "objects/ALabelEffect.h"
 #include "objects/ASpecEffect.h"
+#include "support/FakeEngineReceivers.h"
 #include "systems/IMedia.h"
 #include "systems/IObservers.h"
 #include "systems/engine.h"

@@ -20,10 +20,10 @@ TEST(BoundPolygonTest, PointsInsideOutsideAndOnTheOutline) {
     bool inside;
   };
   const Case cases[] = {
-      {5, 5, true},    {15, 5, true},    {5, 15, true},   {15, 15, false},  // the missing quarter
-      {-1, 5, false},  {25, 5, false},   {5, 25, false},  {10, -3, false},
-      {0, 5, true},    {20, 5, true},    {10, 10, true},  {0, 0, true},     // edges and points
-      {12, 10, true},  {10, 19, true},   {21, 10, false}, {10, 21, false},
+      {5, 5, true},   {15, 5, true},  {5, 15, true},   {15, 15, false},  // the missing quarter
+      {-1, 5, false}, {25, 5, false}, {5, 25, false},  {10, -3, false},
+      {0, 5, true},   {20, 5, true},  {10, 10, true},  {0, 0, true},  // edges and points
+      {12, 10, true}, {10, 19, true}, {21, 10, false}, {10, 21, false},
   };
   for (const auto* outline : {&closed, &open, &reversed}) {
     BoundPolygon polygon(*outline, {}, {1, 1}, 0, {});

@@ -82,9 +82,9 @@ protected:
   std::vector<std::string> PassCalls() {
     std::vector<std::string> kept;
     for (const std::string& line : graphics.device().Printed()) {
-      for (const char* prefix : {"SetRenderTarget", "BeginScene", "EndScene", "Clear", "DrawIndexedPrimitive",
-                                 "SetRenderState(206", "SetRenderState(207", "SetRenderState(208",
-                                 "SetRenderState(209"}) {
+      for (const char* prefix :
+           {"SetRenderTarget", "BeginScene", "EndScene", "Clear", "DrawIndexedPrimitive", "SetRenderState(206",
+            "SetRenderState(207", "SetRenderState(208", "SetRenderState(209"}) {
         if (line.rfind(prefix, 0) == 0) kept.push_back(line);
       }
     }
@@ -129,42 +129,63 @@ TEST_F(ContainerTest, ComposesItsTransformOntoTheChildren) {
     Shown shown;
   };
   const Row rows[] = {
-      {"a plain group moved to (10, 5) moves its child by (10, 5)", false, {{3, 4}},
-       [](CGfxObjectContainer& g) { g.SetPosition(10, 5); }, {{13, 9}}},
-      {"moved back to (0, 0) the child is back where it was", false, {{3, 4}},
+      {"a plain group moved to (10, 5) moves its child by (10, 5)",
+       false,
+       {{3, 4}},
+       [](CGfxObjectContainer& g) { g.SetPosition(10, 5); },
+       {{13, 9}}},
+      {"moved back to (0, 0) the child is back where it was",
+       false,
+       {{3, 4}},
        [](CGfxObjectContainer& g) {
          g.SetPosition(10, 5);
          g.SetPosition(0, 0);
        },
        {{3, 4}}},
-      {"a move (kind 3) of a plain group", false, {{3, 4}}, [](CGfxObjectContainer& g) { g.Move(-7, 2); },
-       {{-4, 6}}},
-      {"a move back to (0, 0) of a plain group", false, {{3, 4}},
+      {"a move (kind 3) of a plain group", false, {{3, 4}}, [](CGfxObjectContainer& g) { g.Move(-7, 2); }, {{-4, 6}}},
+      {"a move back to (0, 0) of a plain group",
+       false,
+       {{3, 4}},
        [](CGfxObjectContainer& g) {
          g.Move(-7, 2);
          g.Move(0, 0);
        },
        {{3, 4}}},
-      {"origin (100, 100) and zoom 1: a child at (150, 100) shows at position + (100, 0)", true, {{150, 100}},
+      {"origin (100, 100) and zoom 1: a child at (150, 100) shows at position + (100, 0)",
+       true,
+       {{150, 100}},
        [](CGfxObjectContainer& g) {
          g.SetPosition(20, 30);
          g.SetOrigin(100, 100);
          g.SetScale(1, 1);
        },
        {{120, 30}, {1, 1}}},
-      {"zoom -1 on a child of zoom -1 gives -2 (a third of the size), position at a half", true, {{40, 60}, -1},
-       [](CGfxObjectContainer& g) { g.SetScale(-1, -1); }, {{20, 30}, {-2, -2}}},
-      {"an angle of 30 adds to the child's 10 and turns no position", true, {{50, 0}, 0, 10},
-       [](CGfxObjectContainer& g) { g.SetAngle(30); }, {{50, 0}, {0, 0}, 40}},
-      {"angle back to 0 shows the child's own", true, {{50, 0}, 0, 10},
+      {"zoom -1 on a child of zoom -1 gives -2 (a third of the size), position at a half",
+       true,
+       {{40, 60}, -1},
+       [](CGfxObjectContainer& g) { g.SetScale(-1, -1); },
+       {{20, 30}, {-2, -2}}},
+      {"an angle of 30 adds to the child's 10 and turns no position",
+       true,
+       {{50, 0}, 0, 10},
+       [](CGfxObjectContainer& g) { g.SetAngle(30); },
+       {{50, 0}, {0, 0}, 40}},
+      {"angle back to 0 shows the child's own",
+       true,
+       {{50, 0}, 0, 10},
        [](CGfxObjectContainer& g) {
          g.SetAngle(30);
          g.SetAngle(0);
        },
        {{50, 0}, {0, 0}, 10}},
-      {"transparency 0.5 with one child adds to its own", true, {{0, 0}},
-       [](CGfxObjectContainer& g) { g.SetTransparency(0.5f); }, {{0, 0}, {0, 0}, 0, 0.5f}},
-      {"transparency back to 0 shows the child's own", false, {{0, 0}},
+      {"transparency 0.5 with one child adds to its own",
+       true,
+       {{0, 0}},
+       [](CGfxObjectContainer& g) { g.SetTransparency(0.5f); },
+       {{0, 0}, {0, 0}, 0, 0.5f}},
+      {"transparency back to 0 shows the child's own",
+       false,
+       {{0, 0}},
        [](CGfxObjectContainer& g) {
          g.SetTransparency(0.5f);
          g.SetTransparency(0.0f);

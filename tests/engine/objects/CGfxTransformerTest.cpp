@@ -6,21 +6,20 @@
 #include <string>
 #include <vector>
 
-#include "xml/CXmlNode.h"
 #include "support/FakeEngineReceivers.h"
 #include "support/FakeLoop.h"
 #include "support/RecordingLog.h"
 #include "support/ViewRecordingGraphics.h"
 #include "support/XmlText.h"
+#include "xml/CXmlNode.h"
 
 namespace zant {
 namespace {
 
 using test::ViewRecordingGraphics;
 
-const char* const kFadeInXml =
-    R"(<Transformation center="10 20"><TransformNode alpha_factor="0" frames_to_next="30"/>)"
-    R"(<TransformNode alpha_factor="1"/></Transformation>)";
+const char* const kFadeInXml = R"(<Transformation center="10 20"><TransformNode alpha_factor="0" frames_to_next="30"/>)"
+                               R"(<TransformNode alpha_factor="1"/></Transformation>)";
 
 // The alpha the last Apply sent, or -1 when it sent nothing.
 float LastAlpha(ViewRecordingGraphics& graphics) {
@@ -116,8 +115,7 @@ TEST(CGfxTransformerTest, OneKeyframeNeverPlays) {
 
 TEST(CGfxTransformerTest, EachStartQueuesTheSoundOnce) {
   test::ScopedReceivers receivers;
-  CGfxTransformer transformer(test::XmlRoot(
-      R"(<T sound="s"><TransformNode/><TransformNode/></T>)"));
+  CGfxTransformer transformer(test::XmlRoot(R"(<T sound="s"><TransformNode/><TransformNode/></T>)"));
   transformer.Start(false);
   transformer.Start(true);
   EXPECT_EQ((std::vector<std::string>{"queued s", "queued s"}), receivers.media.sounds);
@@ -136,9 +134,9 @@ TEST(CGfxTransformerTest, UpdateAdvancesByTheLoopsFrameTime) {
 
 TEST(CGfxTransformerTest, ZeroLengthFirstSegmentStaysFinite) {
   test::ScopedViewRecordingGraphics device;
-  CGfxTransformer transformer(test::XmlRoot(
-      R"(<T><TransformNode alpha_factor="0" width_factor="0.5" frames_to_next="0"/>)"
-      R"(<TransformNode alpha_factor="0.5" frames_to_next="2"/><TransformNode alpha_factor="1"/></T>)"));
+  CGfxTransformer transformer(
+      test::XmlRoot(R"(<T><TransformNode alpha_factor="0" width_factor="0.5" frames_to_next="0"/>)"
+                    R"(<TransformNode alpha_factor="0.5" frames_to_next="2"/><TransformNode alpha_factor="1"/></T>)"));
   transformer.Start(true);
   ASSERT_TRUE(transformer.Advance(0.02f));
   // Into the last segment, which ends at keyframe 0 and lasts no time.
@@ -160,9 +158,8 @@ TEST(CGfxTransformerTest, ZeroLengthFirstSegmentStaysFinite) {
 }
 
 TEST(CGfxTransformerTest, ALongFramePassesOneKeyframeOnly) {
-  CGfxTransformer transformer(test::XmlRoot(
-      R"(<T><TransformNode alpha_factor="0"/><TransformNode alpha_factor="0.5"/>)"
-      R"(<TransformNode alpha_factor="1"/></T>)"));
+  CGfxTransformer transformer(test::XmlRoot(R"(<T><TransformNode alpha_factor="0"/><TransformNode alpha_factor="0.5"/>)"
+                                            R"(<TransformNode alpha_factor="1"/></T>)"));
   transformer.Start(false);
   EXPECT_TRUE(transformer.Advance(0.2f));
   // Past keyframe 1 into the second segment, its fraction run past 1 for this frame.
@@ -181,8 +178,8 @@ TEST(CGfxTransformerTest, CopyKeepsKeyframesButIsNotPlaying) {
 
 TEST(CGfxTransformerTest, BadKeyframeValuesTakeDefaults) {
   test::ScopedRecordingLog log;
-  CGfxTransformer transformer(test::XmlRoot(
-      R"(<T center="nan 1"><TransformNode angle="inf" frames_to_next="-3"/><TransformNode/></T>)"));
+  CGfxTransformer transformer(
+      test::XmlRoot(R"(<T center="nan 1"><TransformNode angle="inf" frames_to_next="-3"/><TransformNode/></T>)"));
   EXPECT_FLOAT_EQ(0.0f, transformer.GetCenter().x);
   EXPECT_FLOAT_EQ(0.0f, transformer.GetNodes()[0].angle);
   EXPECT_EQ(1, transformer.GetNodes()[0].frames_to_next);

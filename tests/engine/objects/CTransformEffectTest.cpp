@@ -9,10 +9,10 @@
 
 #include "GfxTestDoubles.h"
 #include "objects/AnimationFlags.h"
-#include "xml/CXmlNode.h"
 #include "support/FakeEngineReceivers.h"
 #include "support/RecordingLog.h"
 #include "support/XmlText.h"
+#include "xml/CXmlNode.h"
 
 namespace zant {
 namespace {
@@ -36,9 +36,7 @@ public:
     masks.push_back(channel_mask);
     playing_notes.push_back(is_playing);
   }
-  void OnEffectEvent(int event_id, const core::variant&, const core::variant&) override {
-    events.push_back(event_id);
-  }
+  void OnEffectEvent(int event_id, const core::variant&, const core::variant&) override { events.push_back(event_id); }
 
   std::shared_ptr<AEffect> held;
   std::vector<int> masks;
@@ -53,10 +51,9 @@ std::shared_ptr<CTransformEffect> EffectFromXml(const std::string& text) {
 void ExpectFiniteState(const AGfxObject& object) {
   const EffectState* state = object.GetEffectState();
   ASSERT_NE(nullptr, state);
-  for (float value : {state->position_base.x, state->position_base.y, state->position_delta.x,
-                      state->position_delta.y, state->transparency_base, state->transparency_delta, state->zoom_base.x,
-                      state->zoom_base.y, state->zoom_delta.x, state->zoom_delta.y, state->angle_base,
-                      state->angle_delta}) {
+  for (float value : {state->position_base.x, state->position_base.y, state->position_delta.x, state->position_delta.y,
+                      state->transparency_base, state->transparency_delta, state->zoom_base.x, state->zoom_base.y,
+                      state->zoom_delta.x, state->zoom_delta.y, state->angle_base, state->angle_delta}) {
     EXPECT_TRUE(std::isfinite(value));
   }
   EXPECT_TRUE(std::isfinite(object.GetTransparency()));
@@ -65,9 +62,9 @@ void ExpectFiniteState(const AGfxObject& object) {
 
 TEST(CTransformEffectTest, AbsoluteFadeReachesItsEndAndStops) {
   RecordingObject object;
-  auto effect = EffectFromXml(
-      R"(<Transformation duration="2"><Transparency><Point t="0" alpha="1"/><Point t="1" alpha="0"/>)"
-      R"(</Transparency></Transformation>)");
+  auto effect =
+      EffectFromXml(R"(<Transformation duration="2"><Transparency><Point t="0" alpha="1"/><Point t="1" alpha="0"/>)"
+                    R"(</Transparency></Transformation>)");
   object.AddEffect(effect);
   effect->Play();
   EXPECT_FLOAT_EQ(1.0f, object.GetTransparency());
@@ -108,12 +105,9 @@ TEST(CTransformEffectTest, EndsTurnWrapAndStopByMode) {
     int min_flips;
   };
   const std::vector<Row> rows = {
-      {"PINGPONG|LOOP", 10.0f, true, -1.0f, 9},
-      {"PINGPONG", 2.1f, false, 0.0f, 1},
-      {"LOOP", 3.05f, true, -1.0f, 0},
-      {"", 1.5f, false, 1.0f, 0},
-      {"BACKWARD", 1.5f, false, 0.0f, 0},
-      {"BACKWARD|PINGPONG", 2.1f, false, 1.0f, 1},
+      {"PINGPONG|LOOP", 10.0f, true, -1.0f, 9}, {"PINGPONG", 2.1f, false, 0.0f, 1},
+      {"LOOP", 3.05f, true, -1.0f, 0},          {"", 1.5f, false, 1.0f, 0},
+      {"BACKWARD", 1.5f, false, 0.0f, 0},       {"BACKWARD|PINGPONG", 2.1f, false, 1.0f, 1},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.mode);
@@ -171,7 +165,8 @@ TEST(CTransformEffectTest, EventsFireInTheirDirectionAndOnlyInTheFirstLoop) {
   const std::vector<Row> rows = {
       {"backward",
        R"(<T ani_mode="BACKWARD"><Events><Point t="0.2" event="2"/><Point t="0.8" event="8"/></Events></T>)",
-       12, {8, 2}},
+       12,
+       {8, 2}},
       {"forward", R"(<T><Events><Point t="0.2" event="2"/><Point t="0.8" event="8"/></Events></T>)", 12, {2, 8}},
       {"loop", R"(<T ani_mode="LOOP"><Events><Point t="0.5" event="5"/></Events></T>)", 30, {5}},
   };
@@ -218,9 +213,9 @@ TEST(CTransformEffectTest, SeekToTheEndTurnsAPingPong) {
 
 TEST(CTransformEffectTest, AutostartPlaysOnAttachAndShowsTheFirstValues) {
   RecordingObject object;
-  auto effect = EffectFromXml(
-      R"(<T ani_mode="AUTOSTART"><Transparency><Point t="0" alpha="0.75"/><Point t="1" alpha="0"/>)"
-      R"(</Transparency></T>)");
+  auto effect =
+      EffectFromXml(R"(<T ani_mode="AUTOSTART"><Transparency><Point t="0" alpha="0.75"/><Point t="1" alpha="0"/>)"
+                    R"(</Transparency></T>)");
   object.AddEffect(effect);
   EXPECT_TRUE(effect->IsPlaying());
   EXPECT_FLOAT_EQ(0.75f, object.GetTransparency());
@@ -313,9 +308,9 @@ TEST(CTransformEffectTest, CloneKeepsTheClockAndTheSubclass) {
 TEST(CTransformEffectReaderTest, BadNumbersTakeDefaultsAndNonIncreasingKeysAreDropped) {
   test::ScopedRecordingLog log;
   RecordingObject object;
-  auto effect = EffectFromXml(
-      R"(<T duration="inf"><Transparency linear="1"><Point t="0" alpha="1"/><Point t="0" alpha="7"/>)"
-      R"(<Point t="1" alpha="nan"/><Point t="0.5" alpha="3"/></Transparency><Scale/></T>)");
+  auto effect =
+      EffectFromXml(R"(<T duration="inf"><Transparency linear="1"><Point t="0" alpha="1"/><Point t="0" alpha="7"/>)"
+                    R"(<Point t="1" alpha="nan"/><Point t="0.5" alpha="3"/></Transparency><Scale/></T>)");
   EXPECT_FLOAT_EQ(1.0f, effect->GetDuration());
   const std::vector<std::string> warnings = log->Lines("Warning");
   ASSERT_EQ(3u, warnings.size());

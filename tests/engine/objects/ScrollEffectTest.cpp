@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "GfxTestDoubles.h"
-#include "xml/CXmlNode.h"
 #include "support/XmlText.h"
+#include "xml/CXmlNode.h"
 
 namespace zant {
 namespace {

@@ -7,12 +7,12 @@
 
 #include "core/crush_exception.h"
 #include "engine/os/FakePlatformOs.h"
-#include "support/TempFolder.h"
 #include "os/services/impl/CWin32Services.h"
 #include "platform/graphics/IGraphicsDevice.h"
 #include "platform/window/IPlatformWindow.h"
 #include "support/DebugCapture.h"
 #include "support/RecordingLog.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ using test::FakePlatformOs;
 using test::TempFolder;
 
 class OsServicesTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     auto owned = std::make_unique<FakePlatformOs>();
     platform = owned.get();
@@ -340,7 +340,7 @@ TEST_F(OsServicesTest, LocalTimeCarriesEveryField) {
 }
 
 class ScriptedWindow : public platform::IPlatformWindow {
- public:
+public:
   bool PollMessage(platform::WindowMessage&) override { return false; }
   bool PollEvent(platform::WindowEvent&) override { return false; }
   void SetMode(bool, int, int, int, int) override {}

@@ -125,12 +125,15 @@ TEST_F(AudioCachesBadInputTest, HostileNumbersAreReadWithoutOverflow) {
 }
 
 TEST_F(AudioCachesBadInputTest, NamesWithHighBytesAreKeysLikeAnyOther) {
-  const std::string accented = "\xC3\xA9" "cho";
+  const std::string accented =
+      "\xC3\xA9"
+      "cho";
   const std::string invalid = "\xFF\xFE\x80";
   const std::string samples = "<ResourceScript><Sample alias=\"" + accented + "\" file=\"sfx/" + accented +
                               ".wav\"/><Sample alias=\"" + invalid + "\" file=\"" + invalid + "\"/></ResourceScript>";
   EXPECT_EQ((std::set<std::string>{accented, invalid}), ExerciseSounds(samples, {accented, invalid}));
-  const std::string musics = "<ResourceScript><Music alias=\"" + invalid + "\" file=\"m.ogg\" volume=\"5\"/>"
+  const std::string musics = "<ResourceScript><Music alias=\"" + invalid +
+                             "\" file=\"m.ogg\" volume=\"5\"/>"
                              "</ResourceScript>";
   EXPECT_EQ((std::set<std::string>{invalid}), ExerciseMusics(musics, {invalid}));
   const std::vector<std::string> calls = audio->Calls();

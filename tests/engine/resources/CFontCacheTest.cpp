@@ -69,20 +69,24 @@ TEST_F(CFontCacheTest, LettersBecomeGlyphsFromTheirLinePositions) {
        ">" + Line(R"(y_bottom="15" x_right="5")", R"(<Letter pos_x="0"/>)"),
        {{32, {0, 0, 5, 15}}},
        {}},
-      {"hexadecimal ascii", ">" + Line(R"(y_bottom="15" x_right="7")", R"(<Letter ascii="0x41" pos_x="3"/>)"),
+      {"hexadecimal ascii",
+       ">" + Line(R"(y_bottom="15" x_right="7")", R"(<Letter ascii="0x41" pos_x="3"/>)"),
        {{65, {3, 0, 7, 15}}},
        {}},
-      {"char", ">" + Line(R"(y_bottom="15" x_right="7")", R"(<Letter char="A" pos_x="3"/>)"),
+      {"char",
+       ">" + Line(R"(y_bottom="15" x_right="7")", R"(<Letter char="A" pos_x="3"/>)"),
        {{65, {3, 0, 7, 15}}},
        {}},
-      {"ascii wins over char", ">" + Line(R"(y_bottom="15" x_right="7")", R"(<Letter ascii="66" char="A" pos_x="0"/>)"),
+      {"ascii wins over char",
+       ">" + Line(R"(y_bottom="15" x_right="7")", R"(<Letter ascii="66" char="A" pos_x="0"/>)"),
        {{66, {0, 0, 7, 15}}},
        {65}},
       {"a char byte from 0x80 up is negative, kept under its unsigned form",
        ">" + Line(R"(y_bottom="15" x_right="7")", "<Letter char=\"\xC3\x83\" pos_x=\"0\"/>"),
        {{static_cast<unsigned>(-61), {0, 0, 7, 15}}},
        {0xC3, 0x83, 0xFFFFFF83}},
-      {"ascii above 255 goes into the map", ">" + Line(R"(y_bottom="15" x_right="7")", R"(<Letter ascii="0x416" pos_x="0"/>)"),
+      {"ascii above 255 goes into the map",
+       ">" + Line(R"(y_bottom="15" x_right="7")", R"(<Letter ascii="0x416" pos_x="0"/>)"),
        {{0x416, {0, 0, 7, 15}}},
        {0x16}},
       {"an empty char is code 0: not stored, and it closes the letter before it",
@@ -125,16 +129,17 @@ TEST_F(CFontCacheTest, LettersBecomeGlyphsFromTheirLinePositions) {
       EXPECT_FALSE(font.HasGlyph(code));
       EXPECT_EQ(font.unknown_glyph.rect, font.GetGlyph(code).rect);
     }
-    const size_t high = static_cast<size_t>(std::count_if(c.glyphs.begin(), c.glyphs.end(),
-                                                          [](const Glyph& glyph) { return glyph.code > 255; }));
+    const size_t high = static_cast<size_t>(
+        std::count_if(c.glyphs.begin(), c.glyphs.end(), [](const Glyph& glyph) { return glyph.code > 255; }));
     EXPECT_EQ(high, font.extra.size());
   }
 }
 
 TEST_F(CFontCacheTest, UnknownLetterFillsTheSlotsTheFontLacks) {
-  AddScript("fonts.xml", R"(<Font alias="f" texture="fonts/main.png" unknown_letter="63">)" +
-                             Line(R"(y_bottom="16" x_right="15")", R"(<Letter char="A" pos_x="0"/><Letter char="?" pos_x="8"/>)") +
-                             "</Font>");
+  AddScript("fonts.xml",
+            R"(<Font alias="f" texture="fonts/main.png" unknown_letter="63">)" +
+                Line(R"(y_bottom="16" x_right="15")", R"(<Letter char="A" pos_x="0"/><Letter char="?" pos_x="8"/>)") +
+                "</Font>");
   const auto cache = MakeCache("fonts.xml");
   const FontData& font = cache->GetFont("f");
   EXPECT_EQ(core::rect(8, 0, 15, 16), font.unknown_glyph.rect);
@@ -386,12 +391,12 @@ TEST_F(CFontCacheTest, BadAttributeValuesLoadSafely) {
         auto with = [&](const char* name, const std::string& normal) {
           return std::string(" ") + name + "=\"" + (attribute == std::string(name) ? value : normal) + "\"";
         };
-        const std::string script =
-            "<Font" + with("alias", "f") + with("texture", "fonts/main.png") + with("tracking", "1") +
-            with("spacing", "0") + with("unknown_letter", "65") + "><Line" + with("y_top", "0") +
-            with("y_bottom", "8") + with("x_right", "20") + "><Letter" + with("ascii", "65") + with("char", "C") +
-            with("pos_x", "0") + "/><Letter" + with("ascii", "66") + with("char", "D") + with("pos_x", "10") +
-            "/></Line></Font>";
+        const std::string script = "<Font" + with("alias", "f") + with("texture", "fonts/main.png") +
+                                   with("tracking", "1") + with("spacing", "0") + with("unknown_letter", "65") +
+                                   "><Line" + with("y_top", "0") + with("y_bottom", "8") + with("x_right", "20") +
+                                   "><Letter" + with("ascii", "65") + with("char", "C") + with("pos_x", "0") +
+                                   "/><Letter" + with("ascii", "66") + with("char", "D") + with("pos_x", "10") +
+                                   "/></Line></Font>";
         const std::string file = "bad" + std::to_string(round++) + ".xml";
         AddScript(file, script);
         const auto cache = MakeCache(file.c_str(), true);

@@ -73,10 +73,11 @@ protected:
   }
 
   std::unique_ptr<resources_impl::CLocaleCache> MakeCache(const char* script = nullptr,
-                                                           IXmlCache* documents = nullptr) {
+                                                          IXmlCache* documents = nullptr) {
     return std::make_unique<resources_impl::CLocaleCache>(
         script, core::singleton_ptr<IXmlCache>(documents ? documents : &xml, &alive),
-        core::singleton_ptr<IRenderStateCache>(&render_states, &alive), core::singleton_ptr<IFontCache>(&fonts, &alive));
+        core::singleton_ptr<IRenderStateCache>(&render_states, &alive),
+        core::singleton_ptr<IFontCache>(&fonts, &alive));
   }
 
   // The language "en" built from a script holding only it.
@@ -175,12 +176,19 @@ TEST_F(CLocaleCacheTest, FontElementsFillTheTableByTheirRules) {
   };
   const std::vector<Case> cases = {
       {"no index or a negative one is ignored",
-       R"(<Font alias="big"/><Font alias="big" index="-1"/><Font alias="big" index="-5"/>)", {}, {}},
+       R"(<Font alias="big"/><Font alias="big" index="-1"/><Font alias="big" index="-5"/>)",
+       {},
+       {}},
       {"the first usable font of a number wins",
-       R"(<Font alias="nosuch" index="0"/><Font alias="small" index="0"/><Font alias="big" index="0"/>)", {2.0f}, {}},
-      {"numbers in any order", R"(<Font alias="big" index="2"/><Font alias="small" index="0"/>)",
-       {2.0f, 0.0f, 1.0f}, {}},
-      {"255 is the last number taken", R"(<Font alias="big" index="0x0FF"/>)",
+       R"(<Font alias="nosuch" index="0"/><Font alias="small" index="0"/><Font alias="big" index="0"/>)",
+       {2.0f},
+       {}},
+      {"numbers in any order",
+       R"(<Font alias="big" index="2"/><Font alias="small" index="0"/>)",
+       {2.0f, 0.0f, 1.0f},
+       {}},
+      {"255 is the last number taken",
+       R"(<Font alias="big" index="0x0FF"/>)",
        [] {
          std::vector<float> table(256, 0.0f);
          table[255] = 1.0f;
@@ -451,8 +459,10 @@ TEST_F(CLocaleCacheTest, MissingFilesLeaveRegisteredScriptsAndEmptyLanguages) {
 }
 
 TEST_F(CLocaleCacheTest, IncludeCyclesAreCutWhenReadingNamesAndWhenBuilding) {
-  AddScript("a.xml", R"(<Include file="b.xml"/><Locale alias="en"><Strings><String alias="a">A</String></Strings></Locale>)");
-  AddScript("b.xml", R"(<Include file="A.XML"/><Locale alias="en"><Strings><String alias="b">B</String></Strings></Locale>)");
+  AddScript("a.xml",
+            R"(<Include file="b.xml"/><Locale alias="en"><Strings><String alias="a">A</String></Strings></Locale>)");
+  AddScript("b.xml",
+            R"(<Include file="A.XML"/><Locale alias="en"><Strings><String alias="b">B</String></Strings></Locale>)");
   const std::string warning = "Error: script 'b.xml' includes 'a.xml', which is already being read; include ignored.";
   cache = MakeCache("a.xml");
   EXPECT_EQ((std::vector<std::string>{warning}), Warnings());

@@ -36,7 +36,7 @@ const Strings kDestroying = {
 };
 
 class ResourceCachesProviderTest : public CacheFixture {
- protected:
+protected:
   ~ResourceCachesProviderTest() override {
     if (!provider.IsEmpty() && provider.IsAlive()) provider->Destroy();
   }

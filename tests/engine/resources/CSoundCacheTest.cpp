@@ -153,8 +153,7 @@ TEST_F(CSoundCacheTest, PlainFileNameIsKeptWithoutDefaultsAndLoadsAgainAfterAPur
   ASSERT_TRUE(first);
   EXPECT_EQ((PlayParams{1, 2, 3}), given);
   EXPECT_EQ(Strings{"LoadSound(sfx/click.wav)"}, Calls());
-  ExpectEntry({0, nullptr, "sfx/click.wav", 0, -200, -201, -202.0f, -1, {}}, cache.FindEntry("sfx/click.wav"),
-              "plain");
+  ExpectEntry({0, nullptr, "sfx/click.wav", 0, -200, -201, -202.0f, -1, {}}, cache.FindEntry("sfx/click.wav"), "plain");
 
   EXPECT_EQ(first, cache.GetSound("sfx/click.wav", &given));
   EXPECT_EQ((PlayParams{1, 2, 3}), given);

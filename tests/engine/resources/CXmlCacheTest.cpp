@@ -32,10 +32,10 @@ TEST_F(CXmlCacheTest, MissingOrEmptyFileGivesNullAndOneWarningPerCall) {
   EXPECT_FALSE(cache.GetFile("Gone.xml"));
   EXPECT_FALSE(cache.GetFile("gone.xml"));
   EXPECT_FALSE(cache.GetFile("empty.xml"));
-  EXPECT_EQ((std::vector<std::string>{"xml cache: file 'gone.xml' has no data.",
-                                      "xml cache: file 'gone.xml' has no data.",
-                                      "xml cache: file 'empty.xml' has no data."}),
-            Warnings());
+  EXPECT_EQ(
+      (std::vector<std::string>{"xml cache: file 'gone.xml' has no data.", "xml cache: file 'gone.xml' has no data.",
+                                "xml cache: file 'empty.xml' has no data."}),
+      Warnings());
   // Nothing was stored for a failed file: it is read again once it exists.
   AddScript("gone.xml", "");
   EXPECT_TRUE(cache.GetFile("gone.xml"));

@@ -20,7 +20,8 @@ namespace {
 
 using namespace resources_impl;
 
-constexpr const char* kMore = R"(<ResourceScript><Sprite alias="more" texture="sheet" rect="0 0 4 4"/></ResourceScript>)";
+constexpr const char* kMore =
+    R"(<ResourceScript><Sprite alias="more" texture="sheet" rect="0 0 4 4"/></ResourceScript>)";
 
 const std::vector<std::string>& Replacements() {
   static const std::vector<std::string> values = {"", "x", "-1", "1e30", "99999999", std::string(300, 'w')};
@@ -128,7 +129,8 @@ TEST_F(CacheReaderMutationTest, HundredsOfFramesAndLetters) {
   }
   AddScript("long.xml", "<Sprite alias=\"long\" texture=\"sheet\" rect=\"0 0 1 1\">" + frames + "</Sprite>" +
                             "<Font alias=\"wide\" texture=\"sheet\" unknown_letter=\"63\"><Line y_top=\"0\" "
-                            "y_bottom=\"8\" x_right=\"700\">" + letters + "</Line></Font>");
+                            "y_bottom=\"8\" x_right=\"700\">" +
+                            letters + "</Line></Font>");
   Caches caches(xml);
   caches.Load("long.xml");
   EXPECT_EQ(600u, caches.sprites.GetSprite("long").frames.size());

@@ -69,8 +69,10 @@ TEST_F(CursorCacheBadInputTest, ScriptWithBytesReplacedAtRandomNeverCrashes) {
 TEST_F(CursorCacheBadInputTest, HostileNumbersAndLongWordsAreReadWithoutHarm) {
   const std::string words(5000, 'A');
   const std::string text = R"(<ResourceScript>
-    <Cursor alias="a" ani_pause="1e39" emitter_offset="1e39 -1e39" sprite_mode=")" + words + R"("/>
-    <Cursor alias="b" ani_pause="nan" emitter_offset="x" emitter_mode="|||,,,   " system=")" + words + R"("/>
+    <Cursor alias="a" ani_pause="1e39" emitter_offset="1e39 -1e39" sprite_mode=")" +
+                           words + R"("/>
+    <Cursor alias="b" ani_pause="nan" emitter_offset="x" emitter_mode="|||,,,   " system=")" +
+                           words + R"("/>
   </ResourceScript>)";
   EXPECT_EQ((std::set<std::string>{"a", "b"}), Exercise(text, {"a", "b"}));
 }

@@ -12,7 +12,11 @@ using Strings = std::vector<std::string>;
 class CursorCacheTest : public CursorCacheFixture {};
 
 // The precache line is written with the Cyrillic capital (U+0421) in place of two Cs.
-const std::string kPrecacheLine = "\xD0\xA1" "Cursor" "\xD0\xA1" "ache::Precache() not implemented yet.";
+const std::string kPrecacheLine =
+    "\xD0\xA1"
+    "Cursor"
+    "\xD0\xA1"
+    "ache::Precache() not implemented yet.";
 
 TEST_F(CursorCacheTest, ModeAndKindWordsAreMatchedExactlyAtEverySeparator) {
   struct Case {

@@ -12,9 +12,9 @@
 
 #include "GuiCacheFixture.h"
 #include "core/crush_exception.h"
+#include "resources/GuiIndicatorDesc.h"
 #include "xml/CXmlFile.h"
 #include "xml/CXmlNodeList.h"
-#include "resources/GuiIndicatorDesc.h"
 
 namespace zant::test {
 namespace {
@@ -32,7 +32,7 @@ bool IsStructuralReport(const std::string& text) {
 }
 
 class GuiCacheBadInputTest : public GuiCacheFixture {
- protected:
+protected:
   // Loads the text as controls.xml into a fresh cache and looks every family up.
   void LoadAndLookUp(const std::string& text, const std::string& what) {
     AddFile("controls.xml", text);

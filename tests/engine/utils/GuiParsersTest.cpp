@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "core/crush_exception.h"
-#include "xml/CXmlFile.h"
 #include "resources/GuiButtonDesc.h"
 #include "resources/GuiCheckBoxDesc.h"
 #include "resources/GuiGlyphDesc.h"
@@ -15,6 +14,7 @@
 #include "resources/GuiProgressBarDesc.h"
 #include "resources/GuiTrackBarDesc.h"
 #include "support/RecordingLog.h"
+#include "xml/CXmlFile.h"
 
 namespace zant {
 namespace {

@@ -9,13 +9,13 @@
 #include <string>
 
 #include "XmlFixtures.h"
-#include "support/MemoryFileSystem.h"
 #include "core/crush_exception.h"
-#include "xml/CXmlFile.h"
 #include "support/DebugCapture.h"
 #include "support/FakeOsServices.h"
-#include "support/TempFolder.h"
+#include "support/MemoryFileSystem.h"
 #include "support/RecordingLog.h"
+#include "support/TempFolder.h"
+#include "xml/CXmlFile.h"
 
 namespace {
 
@@ -77,8 +77,9 @@ TEST_F(CXmlFileTest, MalformedShippedContentIsFatal) {
   EXPECT_NE(text.find("offset"), std::string::npos) << text;
 
   EXPECT_EQ(CrashText([] { CXmlFile file("<a b='1>", true); }).rfind("xml file '' - parse error '", 0), 0u);
-  EXPECT_EQ(CrashText([] { CXmlFile file("s.xml", read_data_ptr(new test::StringReadData("<a><"))); })
-                .rfind("xml file 's.xml' - parse error '", 0),
+  EXPECT_EQ(CrashText([] {
+              CXmlFile file("s.xml", read_data_ptr(new test::StringReadData("<a><")));
+            }).rfind("xml file 's.xml' - parse error '", 0),
             0u);
 }
 
@@ -172,9 +173,7 @@ TEST_F(CXmlFileTest, SaveToRefusesEmptyAndShortWrites) {
 class CXmlFileSaveTest : public CXmlFileTest {
 protected:
   static std::string Read(const std::string& name) { return test::ReadWholeFile(name); }
-  static void Write(const std::string& name, const std::string& text) {
-    std::ofstream(name, std::ios::binary) << text;
-  }
+  static void Write(const std::string& name, const std::string& text) { std::ofstream(name, std::ios::binary) << text; }
 
   test::ScopedOsServices os;
   test::TempFolder folder;

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "XmlFixtures.h"
-#include "support/MemoryFileSystem.h"
 #include "core/rect.h"
-#include "xml/CXmlFile.h"
+#include "support/MemoryFileSystem.h"
 #include "support/ScopedEnv.h"
 #include "support/TempFolder.h"
+#include "xml/CXmlFile.h"
 
 namespace {
 
@@ -47,10 +47,17 @@ TEST_F(CXmlNodeTest, IntAndHex) {
     int as_int;
     unsigned as_hex;
   } cases[] = {
-      {"int", 42, 0x42},         {"hex_int", 26, 0x1A},         {"x_int", 26, 0x1A},
-      {"word", 0, 0xABC},        {"negative", -7, 0xFFFFFFF9u}, {"colour", 0, 0xFF00FF},
-      {"colour0x", 0xFF00FF, 0xFF00FF}, {"colour_upper", 0, 0xAB},     {"colour_bad", 0, 99},
-      {"empty", 0, 99},          {"absent", -1, 99},
+      {"int", 42, 0x42},
+      {"hex_int", 26, 0x1A},
+      {"x_int", 26, 0x1A},
+      {"word", 0, 0xABC},
+      {"negative", -7, 0xFFFFFFF9u},
+      {"colour", 0, 0xFF00FF},
+      {"colour0x", 0xFF00FF, 0xFF00FF},
+      {"colour_upper", 0, 0xAB},
+      {"colour_bad", 0, 99},
+      {"empty", 0, 99},
+      {"absent", -1, 99},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -66,7 +73,7 @@ TEST_F(CXmlNodeTest, Bool) {
     const char* name;
     bool expected;
   } cases[] = {
-      {"b_TRUE", true}, {"b_true", true},  {"b_True", false}, {"b_untrue", true}, {"b_one", true},
+      {"b_TRUE", true},  {"b_true", true}, {"b_True", false}, {"b_untrue", true}, {"b_one", true},
       {"b_zero", false}, {"b_yes", false}, {"b_x", true},     {"empty", false},
   };
   for (const auto& c : cases) {
@@ -278,8 +285,13 @@ TEST(CXmlNodeTextTest, FirstChildTextOrCdataVerbatimElseEmpty) {
   const struct {
     const char* alias;
     const char* text;
-  } cases[] = {{"plain", "Hello | world"}, {"blanks", "  two  words "}, {"cdata", "<b>&amp;"}, {"escaped", "a < b"},
-               {"element", ""},           {"empty", ""},                 {"closed", ""}};
+  } cases[] = {{"plain", "Hello | world"},
+               {"blanks", "  two  words "},
+               {"cdata", "<b>&amp;"},
+               {"escaped", "a < b"},
+               {"element", ""},
+               {"empty", ""},
+               {"closed", ""}};
   for (const auto& c : cases)
     EXPECT_EQ(c.text, file.GetNode(std::string("Strings/String[@alias='") + c.alias + "']").GetText()) << c.alias;
   EXPECT_EQ("", CXmlNode().GetText());

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "support/MemoryFileSystem.h"
 #include "core/crush_exception.h"
+#include "support/MemoryFileSystem.h"
 #include "xml/CXmlFile.h"
 
 namespace zant::test {

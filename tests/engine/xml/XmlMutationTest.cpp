@@ -73,11 +73,11 @@ TEST(XmlMutationTest, SeedLoads) {
 TEST(XmlMutationTest, ADialogNestedInARemovedControl) {
   test::ScopedRecordingLog log;
   // As the fuzzer found it: pugixml's own allocator notices the stale handle here.
-  const std::string text = "?<Dialogs><Dialog><Control > <Control tag=\"zolv\">\n"
-                           "<Dialogs ><Dialog ><Control tag=\"zolv\"><Control id=\"I_\"> </Control></Control>"
-                           "</Dialog></Dialogs></Control>\n</Control></Dialog></Dialogs>";
-  EXPECT_EQ(test::RunXmlMutant(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
-            xml_mutant_outcome::loaded);
+  const std::string text =
+      "?<Dialogs><Dialog><Control > <Control tag=\"zolv\">\n"
+      "<Dialogs ><Dialog ><Control tag=\"zolv\"><Control id=\"I_\"> </Control></Control>"
+      "</Dialog></Dialogs></Control>\n</Control></Dialog></Dialogs>";
+  EXPECT_EQ(test::RunXmlMutant(reinterpret_cast<const uint8_t*>(text.data()), text.size()), xml_mutant_outcome::loaded);
 }
 
 TEST(XmlMutationTest, EveryMutantLoadsOrGivesTheDocumentedFailure) {

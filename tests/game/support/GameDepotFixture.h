@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "xml/CXmlFile.h"
-#include "xml/CXmlNode.h"
 #include "support/MemoryFileSystem.h"
 #include "support/RecordingLog.h"
 #include "user/IPlayerRecord.h"
+#include "xml/CXmlFile.h"
+#include "xml/CXmlNode.h"
 
 namespace zant::test {
 

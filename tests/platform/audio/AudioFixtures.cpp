@@ -74,11 +74,11 @@ Bytes MakeMod() {
     const bool used = s == 0;
     out.push_back(used ? (kSampleBytes / 2) >> 8 : 0);  // length in words, big-endian
     out.push_back(used ? (kSampleBytes / 2) & 0xFF : 0);
-    out.push_back(0);                // finetune
-    out.push_back(used ? 64 : 0);    // volume
-    out.push_back(0);                // repeat start
+    out.push_back(0);              // finetune
+    out.push_back(used ? 64 : 0);  // volume
+    out.push_back(0);              // repeat start
     out.push_back(0);
-    out.push_back(0);                // repeat length 1 word: no loop
+    out.push_back(0);  // repeat length 1 word: no loop
     out.push_back(1);
   }
   out.push_back(1);    // song length
@@ -106,14 +106,15 @@ Bytes MakeMod() {
 bool MakeOggWithSox(const std::string& path, double hz, double seconds, int rate, int channels) {
   if (std::system("command -v sox >/dev/null 2>&1") != 0) return false;
   char command[512];
-  std::snprintf(command, sizeof(command), "sox -n -r %d -c %d -C 10 '%s' synth %.3f sine %.1f vol 0.5 2>/dev/null", rate,
-                channels, path.c_str(), seconds, hz);
+  std::snprintf(command, sizeof(command), "sox -n -r %d -c %d -C 10 '%s' synth %.3f sine %.1f vol 0.5 2>/dev/null",
+                rate, channels, path.c_str(), seconds, hz);
   return std::system(command) == 0;
 }
 
 double Rms(const std::vector<float>& stereo, int side, size_t from, size_t to) {
   double sum = 0.0;
-  for (size_t i = from; i < to; ++i) sum += static_cast<double>(stereo[2 * i + static_cast<size_t>(side)]) * stereo[2 * i + static_cast<size_t>(side)];
+  for (size_t i = from; i < to; ++i)
+    sum += static_cast<double>(stereo[2 * i + static_cast<size_t>(side)]) * stereo[2 * i + static_cast<size_t>(side)];
   return to > from ? std::sqrt(sum / static_cast<double>(to - from)) : 0.0;
 }
 

@@ -5,8 +5,8 @@
 #include <random>
 
 #include "MixerTestBase.h"
-#include "tests/platform/audio/AudioMutationHarness.h"
 #include "support/TempFolder.h"
+#include "tests/platform/audio/AudioMutationHarness.h"
 
 namespace zant::test {
 namespace {
@@ -37,12 +37,23 @@ const WavCase kWavCases[] = {
     {"zero channels", [](Bytes* b) { Patch16(b, 22, 0); }, false},
     {"three channels", [](Bytes* b) { Patch16(b, 22, 3); }, false},
     {"zero hertz", [](Bytes* b) { Patch32(b, 24, 0); }, false},
-    {"24-bit samples", [](Bytes* b) { Patch16(b, 34, 24); Patch16(b, 32, 3); }, false},
+    {"24-bit samples",
+     [](Bytes* b) {
+       Patch16(b, 34, 24);
+       Patch16(b, 32, 3);
+     },
+     false},
     {"not pcm", [](Bytes* b) { Patch16(b, 20, 3); }, false},
     {"data longer than the file", [](Bytes* b) { Patch32(b, 40, 0xFFFFFFF0u); }, false},
     {"data cut short", [](Bytes* b) { b->resize(b->size() - 100); }, false},
     {"riff size wrong", [](Bytes* b) { Patch32(b, 4, 7); }, true},
-    {"no data chunk", [](Bytes* b) { b->resize(44); (*b)[36] = 'j'; Patch32(b, 40, 0); }, false},
+    {"no data chunk",
+     [](Bytes* b) {
+       b->resize(44);
+       (*b)[36] = 'j';
+       Patch32(b, 40, 0);
+     },
+     false},
 };
 
 TEST_F(MixerTest, DamagedWavsAreRefusedAsNotThisKindAndGoodOnesLoad) {

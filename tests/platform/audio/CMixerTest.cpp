@@ -122,8 +122,12 @@ TEST_F(MixerTest, AttributesAreClampedAndZeroFrequencyMeansTheSourcesOwn) {
     float expect;
   };
   const Case cases[] = {
-      {kAttributeVolume, 2.5f, 1.0f},  {kAttributeVolume, -0.5f, 0.0f}, {kAttributePan, 1.5f, 1.0f},
-      {kAttributePan, -3.0f, -1.0f},   {kAttributePan, 0.5f, 0.5f},     {kAttributeFrequency, 0.0f, 22050.0f},
+      {kAttributeVolume, 2.5f, 1.0f},
+      {kAttributeVolume, -0.5f, 0.0f},
+      {kAttributePan, 1.5f, 1.0f},
+      {kAttributePan, -3.0f, -1.0f},
+      {kAttributePan, 0.5f, 0.5f},
+      {kAttributeFrequency, 0.0f, 22050.0f},
       {kAttributeFrequency, 11025.0f, 11025.0f},
   };
   for (const Case& c : cases) {

@@ -23,16 +23,15 @@ constexpr platform::WindowSize kSize{96, 64};
   if (!device.ReadBackBuffer(image)) return ::testing::AssertionFailure() << "the back buffer cannot be read";
   if (image.width != device.BackBufferWidth() || image.height != device.BackBufferHeight() ||
       image.pixels.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height)) {
-    return ::testing::AssertionFailure() << "read " << image.width << "x" << image.height << " ("
-                                         << image.pixels.size() << " pixels) from a " << device.BackBufferWidth()
-                                         << "x" << device.BackBufferHeight() << " back buffer";
+    return ::testing::AssertionFailure() << "read " << image.width << "x" << image.height << " (" << image.pixels.size()
+                                         << " pixels) from a " << device.BackBufferWidth() << "x"
+                                         << device.BackBufferHeight() << " back buffer";
   }
   for (int y = 0; y < image.height; ++y) {
     for (int x = 0; x < image.width; ++x) {
       if (image.At(x, y) != expected) {
-        return ::testing::AssertionFailure() << std::hex << std::uppercase << "pixel (" << std::dec << x << ", "
-                                             << y << ") is 0x" << std::hex << image.At(x, y) << ", not 0x"
-                                             << expected;
+        return ::testing::AssertionFailure() << std::hex << std::uppercase << "pixel (" << std::dec << x << ", " << y
+                                             << ") is 0x" << std::hex << image.At(x, y) << ", not 0x" << expected;
       }
     }
   }
@@ -138,7 +137,8 @@ std::unique_ptr<IDeviceTexture> MakeTarget(platform::IGraphicsDevice& device, in
 std::vector<Argb> ReadTexture(IDeviceTexture& texture) {
   platform::SurfaceDesc desc;
   LockedRect locked;
-  if (!texture.GetLevelDesc(0, &desc) || texture.LockRect(0, &locked, nullptr, platform::kLockReadOnly) != DeviceResult::Ok) {
+  if (!texture.GetLevelDesc(0, &desc) ||
+      texture.LockRect(0, &locked, nullptr, platform::kLockReadOnly) != DeviceResult::Ok) {
     return {};
   }
   const auto* pixels = static_cast<const Argb*>(locked.bits);

@@ -29,19 +29,16 @@ TEST_P(MessageBoxMayBlockTest, BlocksOnlyWithADisplayOutsideCiUnlessSwitchedOff)
   EXPECT_EQ(MessageBoxMayBlock(GetParam().environment), GetParam().may_block);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MessageBoxMayBlockTest,
-                         ::testing::Values(BlockCase{{nullptr, ":0", nullptr}, true},
-                                           BlockCase{{nullptr, nullptr, "wayland-0"}, true},
-                                           BlockCase{{"", ":0", nullptr}, true},  // set but empty: not CI
-                                           BlockCase{{"true", ":0", nullptr}, false},
-                                           BlockCase{{"1", nullptr, "wayland-0"}, false},
-                                           BlockCase{{nullptr, nullptr, nullptr}, false},
-                                           BlockCase{{nullptr, "", ""}, false},
-                                           // The explicit switch; "0" and empty leave boxes on.
-                                           BlockCase{{nullptr, ":0", nullptr, "1"}, false},
-                                           BlockCase{{nullptr, nullptr, "wayland-0", "yes"}, false},
-                                           BlockCase{{nullptr, ":0", nullptr, "0"}, true},
-                                           BlockCase{{nullptr, ":0", nullptr, ""}, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MessageBoxMayBlockTest,
+    ::testing::Values(BlockCase{{nullptr, ":0", nullptr}, true}, BlockCase{{nullptr, nullptr, "wayland-0"}, true},
+                      BlockCase{{"", ":0", nullptr}, true},  // set but empty: not CI
+                      BlockCase{{"true", ":0", nullptr}, false}, BlockCase{{"1", nullptr, "wayland-0"}, false},
+                      BlockCase{{nullptr, nullptr, nullptr}, false}, BlockCase{{nullptr, "", ""}, false},
+                      // The explicit switch; "0" and empty leave boxes on.
+                      BlockCase{{nullptr, ":0", nullptr, "1"}, false},
+                      BlockCase{{nullptr, nullptr, "wayland-0", "yes"}, false},
+                      BlockCase{{nullptr, ":0", nullptr, "0"}, true}, BlockCase{{nullptr, ":0", nullptr, ""}, true}));
 
 struct LineCase {
   std::string caption;
@@ -57,13 +54,12 @@ TEST_P(MessageBoxLineTest, IsOneLine) {
   EXPECT_EQ(MessageBoxLine(GetParam().caption, GetParam().text), GetParam().line);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MessageBoxLineTest,
-    ::testing::Values(LineCase{"Error", "Disk full.", "Error: Disk full."},
-                      LineCase{"Crash Quillomar", "No folder.\n\nLog file: /tmp/log.html",
-                               "Crash Quillomar: No folder. Log file: /tmp/log.html"},
-                      LineCase{"Error", "a\r\nb\rc", "Error: a b c"},
-                      LineCase{"Error", "\n\ntext\n", "Error: text"},
-                      LineCase{"Error", "", "Error: "}));
+INSTANTIATE_TEST_SUITE_P(Cases, MessageBoxLineTest,
+                         ::testing::Values(LineCase{"Error", "Disk full.", "Error: Disk full."},
+                                           LineCase{"Crash Quillomar", "No folder.\n\nLog file: /tmp/log.html",
+                                                    "Crash Quillomar: No folder. Log file: /tmp/log.html"},
+                                           LineCase{"Error", "a\r\nb\rc", "Error: a b c"},
+                                           LineCase{"Error", "\n\ntext\n", "Error: text"},
+                                           LineCase{"Error", "", "Error: "}));
 
 }  // namespace

@@ -71,12 +71,10 @@ INSTANTIATE_TEST_SUITE_P(
                       RemovableCase{"/run/media/p/USB DISK/game", "/run/media/p/USB DISK", true},
                       RemovableCase{"/media/p/STICK/inner/game", "/media/p/STICK/inner", true},
                       RemovableCase{"/media/p/STICKER/game", "/media", false},  // a name, not a folder, prefix
-                      RemovableCase{"/media/other", "/media", false},  // /media itself is no removable mount
+                      RemovableCase{"/media/other", "/media", false},           // /media itself is no removable mount
                       RemovableCase{"/home/p/media/game", "/home/p/media", false},
-                      RemovableCase{"/home/p/game", "/home", false},
-                      RemovableCase{"/run/user/1000", "/run", false},
-                      RemovableCase{"/usr/games", "/", false},
-                      RemovableCase{"relative/game", "", false}));
+                      RemovableCase{"/home/p/game", "/home", false}, RemovableCase{"/run/user/1000", "/run", false},
+                      RemovableCase{"/usr/games", "/", false}, RemovableCase{"relative/game", "", false}));
 
 TEST(MountInfoParserTest, LinesWithoutAMountPointAreSkipped) {
   EXPECT_EQ(ParseMountPoints("\n1 2 3 4\n\n   \n1 0 8:1 / relative rw\n1 0 8:1 / /ok rw"),

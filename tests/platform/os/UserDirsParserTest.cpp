@@ -34,8 +34,7 @@ INSTANTIATE_TEST_SUITE_P(
         UserDirsCase{"single_quotes_literal", "XDG_DOCUMENTS_DIR='/data/it''s'\n", kNone},
         UserDirsCase{"single_quotes", "XDG_DOCUMENTS_DIR='/data/$HOME'\n", "/data/$HOME"},
         UserDirsCase{"single_quoted_home_is_not_expanded", "XDG_DOCUMENTS_DIR='$HOME/Docs'\n", kNone},
-        UserDirsCase{"escapes", "XDG_DOCUMENTS_DIR=\"$HOME/My \\\"Docs\\\" \\\\ \\$x\"\n",
-                     "/home/p/My \"Docs\" \\ $x"},
+        UserDirsCase{"escapes", "XDG_DOCUMENTS_DIR=\"$HOME/My \\\"Docs\\\" \\\\ \\$x\"\n", "/home/p/My \"Docs\" \\ $x"},
         UserDirsCase{"spaces_inside_quotes", "XDG_DOCUMENTS_DIR=\"$HOME/Mes documents\"", "/home/p/Mes documents"},
         UserDirsCase{"blanks_around", "  XDG_DOCUMENTS_DIR = \"$HOME/Docs\"   # mine\n", "/home/p/Docs"},
         UserDirsCase{"home_alone", "XDG_DOCUMENTS_DIR=\"$HOME\"\n", "/home/p"},
@@ -54,16 +53,13 @@ INSTANTIATE_TEST_SUITE_P(
         UserDirsCase{"command_is_text", "XDG_DOCUMENTS_DIR=\"/x/$(touch y)\"\n", "/x/$(touch y)"},
         UserDirsCase{"empty", "XDG_DOCUMENTS_DIR=\"\"\n", kNone},
         UserDirsCase{"no_equals", "XDG_DOCUMENTS_DIR \"$HOME/Docs\"\n", kNone},
-        UserDirsCase{"dangling_backslash", "XDG_DOCUMENTS_DIR=/x\\", kNone},
-        UserDirsCase{"nothing", "", kNone}));
+        UserDirsCase{"dangling_backslash", "XDG_DOCUMENTS_DIR=/x\\", kNone}, UserDirsCase{"nothing", "", kNone}));
 
 TEST(UserDirsParserHomeTest, WithoutAHomeNothingComesFromHome) {
   EXPECT_EQ(ParseUserDir("XDG_DOCUMENTS_DIR=\"$HOME/Docs\"\n", "XDG_DOCUMENTS_DIR", ""), kNone);
   EXPECT_EQ(ParseUserDir("XDG_DOCUMENTS_DIR=\"/abs\"\n", "XDG_DOCUMENTS_DIR", ""), "/abs");
 }
 
-TEST(UserDirsParserHomeTest, AnEmptyKeyFindsNothing) {
-  EXPECT_EQ(ParseUserDir("=\"/abs\"\n", "", "/home/p"), kNone);
-}
+TEST(UserDirsParserHomeTest, AnEmptyKeyFindsNothing) { EXPECT_EQ(ParseUserDir("=\"/abs\"\n", "", "/home/p"), kNone); }
 
 }  // namespace

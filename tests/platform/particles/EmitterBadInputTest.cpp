@@ -150,8 +150,7 @@ TEST_F(EmitterBadInputTest, NumbersAreReadTheSameUnderAnyLocale) {
     if ((changed = std::setlocale(LC_ALL, comma_locale) != nullptr)) break;
   }
   if (!changed) {
-    const std::string command =
-        "localedef -i de_DE -f UTF-8 '" + folder.Path() + "/de_DE.UTF-8' >/dev/null 2>&1";
+    const std::string command = "localedef -i de_DE -f UTF-8 '" + folder.Path() + "/de_DE.UTF-8' >/dev/null 2>&1";
     if (std::system(command.c_str()) != -1) {
       locale_path = std::make_unique<ScopedEnv>("LOCPATH", folder.Path().c_str());
       changed = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;

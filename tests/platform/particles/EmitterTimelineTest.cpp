@@ -22,8 +22,7 @@ struct PlayOnceCase {
 // A play-once emitter makes nothing after its duration and ends once its last particle
 // has died: no earlier than the duration, no later than duration + the longest life.
 TEST_F(EmitterTimelineTest, PlayOnceEmittersEndWithinDurationAndLongestLife) {
-  for (const PlayOnceCase& c :
-       {PlayOnceCase{kSparks, "sparks", 600.0}, PlayOnceCase{kStream, "stream", 400.0}}) {
+  for (const PlayOnceCase& c : {PlayOnceCase{kSparks, "sparks", 600.0}, PlayOnceCase{kStream, "stream", 400.0}}) {
     SCOPED_TRACE(c.name);
     ParticleEmitterId e = Load(c.body, c.name);
     ASSERT_EQ(library->LoopMode(e), platform::kParticlePlayOnce);
@@ -138,8 +137,7 @@ TEST_F(EmitterTimelineTest, UpdateAdvancesInStepsOfAtMostTheStep) {
 
 TEST_F(EmitterTimelineTest, NegativeOrNanTimeDoesNotAdvance) {
   ParticleEmitterId e = Load(kSparks, "sparks");
-  for (double ms :
-       {-16.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), 0.0}) {
+  for (double ms : {-16.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), 0.0}) {
     EXPECT_TRUE(library->Update(e, ms));
     EXPECT_EQ(library->LivingCount(e), 0u) << ms;
   }
@@ -172,8 +170,7 @@ TEST_F(EmitterTimelineTest, LayerIsInIntervalFromItsStartWhileItEmitsOrHasPartic
   EXPECT_TRUE(library->InInterval({e, 1}));
   library->Update(e, 1900.0);  // past the duration: only living particles keep a layer in
   EXPECT_TRUE(library->InInterval({e, 1}));
-  while (library->Update(e, 20.0)) {
-  }
+  while (library->Update(e, 20.0)) {}
   EXPECT_FALSE(library->InInterval({e, 0}));
   EXPECT_FALSE(library->InInterval({e, 1}));
   EXPECT_FALSE(library->InInterval({e, 2})) << "no such layer";

@@ -20,8 +20,7 @@ protected:
   static std::string Type(int w, int h, std::initializer_list<std::string> frames) {
     std::string type = "<ParticleType frame_size=\"" + std::to_string(w) + " " + std::to_string(h) + "\">";
     for (const std::string& frame : frames) {
-      type += frame.rfind("iVBOR", 0) == 0 ? "<Frame data=\"" + frame + "\"/>"
-                                           : "<Frame file=\"" + frame + "\"/>";
+      type += frame.rfind("iVBOR", 0) == 0 ? "<Frame data=\"" + frame + "\"/>" : "<Frame file=\"" + frame + "\"/>";
     }
     return type + "</ParticleType>";
   }
@@ -31,8 +30,8 @@ protected:
   }
   void LoadMix() {
     a = Emitter("a", Type(20, 20, {"one.png", "two.png", "three.png"}) + Type(10, 30, {kWhitePng, kRedPng}));
-    b = Emitter("b", Type(20, 20, {"one.png"}) + Type(24, 12, {"four.png", kWhitePng, "five.png"}) +
-                         Type(30, 30, {"six.png"}));
+    b = Emitter(
+        "b", Type(20, 20, {"one.png"}) + Type(24, 12, {"four.png", kWhitePng, "five.png"}) + Type(30, 30, {"six.png"}));
   }
   ParticleEmitterId a = 0;
   ParticleEmitterId b = 0;
@@ -92,9 +91,8 @@ TEST_F(ParticleAtlasTest, EachTypeSitsInOneAtlasWithItsFramesUvs) {
 }
 
 TEST_F(ParticleAtlasTest, IdenticalFramesArePlacedOncePerAtlas) {
-  ParticleEmitterId e =
-      Emitter("e", Type(8, 8, {"spark.png", kWhitePng}) + Type(8, 8, {"spark.png", kWhitePng}) +
-                       Type(8, 8, {kRedPng}) + Type(12, 12, {"spark.png"}));
+  ParticleEmitterId e = Emitter("e", Type(8, 8, {"spark.png", kWhitePng}) + Type(8, 8, {"spark.png", kWhitePng}) +
+                                         Type(8, 8, {kRedPng}) + Type(12, 12, {"spark.png"}));
   library->BuildAtlases(128, 128, 1, 0.1f);
   ASSERT_EQ(library->Atlases().size(), 1u);
   const auto& jobs = library->Atlases()[0].jobs;

@@ -15,15 +15,14 @@ class ParticleDrawTest : public ParticleLibraryTest {
 protected:
   // One still particle of a 10x20 frame living exactly 1000 ms, with the given angle
   // and curves.
-  ParticleEmitterId One(const std::string& angle, const std::string& curves,
-                        const std::string& type_extra = "", int frames = 1) {
+  ParticleEmitterId One(const std::string& angle, const std::string& curves, const std::string& type_extra = "",
+                        int frames = 1) {
     std::string frame_list;
     for (int i = 0; i < frames; ++i) frame_list += "<Frame file=\"f" + std::to_string(i) + ".png\"/>";
-    return Load(
-        R"(<Emitter name="one" duration_ms="100"><Layer burst="1"><ParticleType frame_size="10 20" )" +
-            type_extra + ">" + frame_list + R"(<Life min_ms="1000" max_ms="1000"/><Angle min=")" + angle +
-            "\" max=\"" + angle + "\"/>" + curves + "</ParticleType></Layer></Emitter>",
-        "one");
+    return Load(R"(<Emitter name="one" duration_ms="100"><Layer burst="1"><ParticleType frame_size="10 20" )" +
+                    type_extra + ">" + frame_list + R"(<Life min_ms="1000" max_ms="1000"/><Angle min=")" + angle +
+                    "\" max=\"" + angle + "\"/>" + curves + "</ParticleType></Layer></Emitter>",
+                "one");
   }
 };
 
@@ -97,8 +96,7 @@ TEST_F(ParticleDrawTest, ColourAlphaAndSizeFollowTheCurvesOverLife) {
     float width;
   };
   double now = 0.0;
-  for (const Case& c :
-       {Case{16, 0xFBFB0004u, 10.32f}, Case{500, 0x80800080u, 20.0f}, Case{992, 0x020200FDu, 29.84f}}) {
+  for (const Case& c : {Case{16, 0xFBFB0004u, 10.32f}, Case{500, 0x80800080u, 20.0f}, Case{992, 0x020200FDu, 29.84f}}) {
     SCOPED_TRACE(c.until_ms);
     library->Update(e, c.until_ms - now);
     now = c.until_ms;
@@ -119,8 +117,7 @@ TEST_F(ParticleDrawTest, FrameIsPickedAtBirthOrPlayedOverLife) {
 
   ParticleEmitterId played = One("0", "", "animate=\"true\"", 4);
   double now = 0.0;
-  for (auto [until, frame] :
-       {std::pair{16.0, 0u}, std::pair{496.0, 1u}, std::pair{512.0, 2u}, std::pair{992.0, 3u}}) {
+  for (auto [until, frame] : {std::pair{16.0, 0u}, std::pair{496.0, 1u}, std::pair{512.0, 2u}, std::pair{992.0, 3u}}) {
     library->Update(played, until - now);
     now = until;
     EXPECT_EQ(Quads(*library, played).at(0).frame, frame) << "at " << until << " ms of 1000";

@@ -71,9 +71,7 @@ const char kFountain[] = R"(
     </Layer>
   </Emitter>)";
 
-std::string ParticleFile(const std::string& body) {
-  return "<ParticleFile version=\"1\">" + body + "</ParticleFile>";
-}
+std::string ParticleFile(const std::string& body) { return "<ParticleFile version=\"1\">" + body + "</ParticleFile>"; }
 
 namespace {
 
@@ -88,8 +86,7 @@ private:
 
 }  // namespace
 
-std::vector<platform::ParticleQuad> Quads(const platform::IParticleLibrary& library,
-                                          platform::ParticleEmitterId e) {
+std::vector<platform::ParticleQuad> Quads(const platform::IParticleLibrary& library, platform::ParticleEmitterId e) {
   std::vector<platform::ParticleQuad> quads;
   Collector collector(quads);
   for (uint32_t l = 0; l < library.LayerCount(e); ++l) {
@@ -101,9 +98,8 @@ std::vector<platform::ParticleQuad> Quads(const platform::IParticleLibrary& libr
 bool SameQuads(const std::vector<platform::ParticleQuad>& a, const std::vector<platform::ParticleQuad>& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
-    if (std::memcmp(a[i].x, b[i].x, sizeof(a[i].x)) != 0 ||
-        std::memcmp(a[i].y, b[i].y, sizeof(a[i].y)) != 0 || a[i].argb != b[i].argb ||
-        a[i].frame != b[i].frame)
+    if (std::memcmp(a[i].x, b[i].x, sizeof(a[i].x)) != 0 || std::memcmp(a[i].y, b[i].y, sizeof(a[i].y)) != 0 ||
+        a[i].argb != b[i].argb || a[i].frame != b[i].frame)
       return false;
   }
   return true;

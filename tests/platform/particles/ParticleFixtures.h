@@ -30,8 +30,7 @@ extern const char kFountain[];
 std::string ParticleFile(const std::string& body);
 
 // Every living particle as drawn, over all layers and types, in their order.
-std::vector<platform::ParticleQuad> Quads(const platform::IParticleLibrary& library,
-                                          platform::ParticleEmitterId e);
+std::vector<platform::ParticleQuad> Quads(const platform::IParticleLibrary& library, platform::ParticleEmitterId e);
 // Bit-for-bit equality of two drawings.
 bool SameQuads(const std::vector<platform::ParticleQuad>& a, const std::vector<platform::ParticleQuad>& b);
 

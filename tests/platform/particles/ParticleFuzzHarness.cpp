@@ -11,9 +11,7 @@ namespace {
 
 class ParticleSumVisitor final : public platform::IParticleVisitor {
 public:
-  void Visit(const platform::ParticleQuad& quad) override {
-    sum += quad.x[0] + static_cast<float>(quad.frame);
-  }
+  void Visit(const platform::ParticleQuad& quad) override { sum += quad.x[0] + static_cast<float>(quad.frame); }
   float sum = 0.0f;
 };
 
@@ -64,6 +62,5 @@ bool CheckParticleFileInput(const uint8_t* data, size_t size) {
   }
   return true;
 }
-
 
 }  // namespace zant::test

@@ -28,18 +28,17 @@ TEST_P(PresentationMapping, PlacesTheBackBuffer) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PresentationMapping,
-    ::testing::Values(
-        PresentationCase{"EqualSizes", {1024, 768}, {1024, 768}, {1.0f, 0, 0, 1024, 768}},
-        // Bars left and right.
-        PresentationCase{"WideDrawable", {1024, 768}, {1280, 720}, {0.9375f, 160, 0, 960, 720}},
-        PresentationCase{"LargerWide", {1024, 768}, {1920, 1080}, {1.40625f, 240, 0, 1440, 1080}},
-        // Bars above and below.
-        PresentationCase{"TallDrawable", {1280, 720}, {1024, 768}, {0.8f, 0, 96, 1024, 576}},
-        PresentationCase{"SameAspectLarger", {800, 600}, {1600, 1200}, {2.0f, 0, 0, 1600, 1200}},
-        // An odd leftover goes right of the image.
-        PresentationCase{"OddBar", {100, 100}, {201, 100}, {1.0f, 50, 0, 100, 100}},
-        // Minimised: nothing shows, and nothing divides by zero.
-        PresentationCase{"EmptyDrawable", {1024, 768}, {0, 0}, {1.0f, 0, 0, 1024, 768}}),
+    ::testing::Values(PresentationCase{"EqualSizes", {1024, 768}, {1024, 768}, {1.0f, 0, 0, 1024, 768}},
+                      // Bars left and right.
+                      PresentationCase{"WideDrawable", {1024, 768}, {1280, 720}, {0.9375f, 160, 0, 960, 720}},
+                      PresentationCase{"LargerWide", {1024, 768}, {1920, 1080}, {1.40625f, 240, 0, 1440, 1080}},
+                      // Bars above and below.
+                      PresentationCase{"TallDrawable", {1280, 720}, {1024, 768}, {0.8f, 0, 96, 1024, 576}},
+                      PresentationCase{"SameAspectLarger", {800, 600}, {1600, 1200}, {2.0f, 0, 0, 1600, 1200}},
+                      // An odd leftover goes right of the image.
+                      PresentationCase{"OddBar", {100, 100}, {201, 100}, {1.0f, 50, 0, 100, 100}},
+                      // Minimised: nothing shows, and nothing divides by zero.
+                      PresentationCase{"EmptyDrawable", {1024, 768}, {0, 0}, {1.0f, 0, 0, 1024, 768}}),
     [](const ::testing::TestParamInfo<PresentationCase>& info) { return std::string(info.param.name); });
 
 TEST(PresentationMapping, EqualSizesMapPixelsToThemselves) {

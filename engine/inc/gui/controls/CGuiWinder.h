@@ -19,8 +19,7 @@ public:
   // The label's attributes, then `wind_speed` (1) and `wind_max_time` (0; no limit).
   CGuiWinder(const CXmlNode& node, IGuiEventReceiver* receiver);
   // The indicator's form: no receiver.
-  CGuiWinder(const GuiLabelDesc& desc, float x, float y, float wind_speed, float wind_max_time,
-             int mouse_transparency);
+  CGuiWinder(const GuiLabelDesc& desc, float x, float y, float wind_speed, float wind_max_time, int mouse_transparency);
   ~CGuiWinder() override;
 
   // A text target changes nothing. A float target shows decimals, an int one integers.

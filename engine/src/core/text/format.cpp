@@ -40,10 +40,14 @@ arg_kind ReadConversion(const char* format, size_t& i) {
 
 bool Fits(arg_kind kind, variant::type tag) {
   switch (kind) {
-    case arg_kind::integer: return tag == variant::none || tag == variant::int_type;
-    case arg_kind::real: return tag == variant::float_type;
-    case arg_kind::text: return tag == variant::string_type;
-    default: return false;
+    case arg_kind::integer:
+      return tag == variant::none || tag == variant::int_type;
+    case arg_kind::real:
+      return tag == variant::float_type;
+    case arg_kind::text:
+      return tag == variant::string_type;
+    default:
+      return false;
   }
 }
 
@@ -78,10 +82,14 @@ int Reject(char* out, size_t size) {
 template <class Pass>
 int WithArgument(const variant& value, Pass&& pass) {
   switch (value.GetType()) {
-    case variant::int_type: return pass(value.GetInt());
-    case variant::float_type: return pass(static_cast<double>(value.GetFloat()));
-    case variant::string_type: return pass(value.GetChars());
-    default: return pass(0);
+    case variant::int_type:
+      return pass(value.GetInt());
+    case variant::float_type:
+      return pass(static_cast<double>(value.GetFloat()));
+    case variant::string_type:
+      return pass(value.GetChars());
+    default:
+      return pass(0);
   }
 }
 

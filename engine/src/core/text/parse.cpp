@@ -29,8 +29,12 @@ public:
   // The number of pieces, counted up to kMost.
   size_t size() const { return _count; }
   bool empty() const { return _count == 0; }
-  float Float(size_t i) const { return Read(i, [](const char* text) { return StringToFloat(text); }); }
-  int Int(size_t i) const { return Read(i, [](const char* text) { return StringToInt(text); }); }
+  float Float(size_t i) const {
+    return Read(i, [](const char* text) { return StringToFloat(text); });
+  }
+  int Int(size_t i) const {
+    return Read(i, [](const char* text) { return StringToInt(text); });
+  }
 
 private:
   // The readers take terminated text, and a piece must not be read past its end (a hex

@@ -1,12 +1,12 @@
 #include "gui/controls/AGuiBaseButton.h"
 
 #include "gui/IGuiEventReceiver.h"
+#include "kernel/SafeLog.h"
 #include "kernel/kernel.h"
-#include "xml/CXmlNode.h"
 #include "systems/IMedia.h"
 #include "systems/engine.h"
 #include "utils/gui_parsers/GuiParsers.h"
-#include "kernel/SafeLog.h"
+#include "xml/CXmlNode.h"
 
 namespace zant {
 
@@ -18,8 +18,7 @@ void PlayButtonSound(const std::string& alias) {
 
 }  // namespace
 
-AGuiBaseButton::AGuiBaseButton(const CXmlNode& node, IGuiEventReceiver* receiver)
-    : CGuiControl(node, receiver, 2, 1) {}
+AGuiBaseButton::AGuiBaseButton(const CXmlNode& node, IGuiEventReceiver* receiver) : CGuiControl(node, receiver, 2, 1) {}
 
 AGuiBaseButton::AGuiBaseButton(float x, float y, IGuiEventReceiver* receiver) : CGuiControl(2, 1, receiver, 0) {
   AssignPosition(x, y);

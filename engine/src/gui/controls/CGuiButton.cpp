@@ -8,11 +8,11 @@
 #include "gui/controls/GuiControlHelpers.h"
 #include "objects/CLabel.h"
 #include "objects/CSprite.h"
-#include "xml/CXmlNode.h"
 #include "resources/GuiButtonDesc.h"
 #include "resources/IGuiCache.h"
 #include "resources/resources.h"
 #include "utils/gui_parsers/GuiParsers.h"
+#include "xml/CXmlNode.h"
 
 namespace zant {
 
@@ -85,8 +85,8 @@ bool CGuiButton::ApplyKind(const GuiButtonDesc* kind, const CXmlNode* node) {
   const float height = GetHeight();
 
   if (kind->has_panel)
-    _panel = std::make_shared<CGuiPanel>(&kind->panel, x + kind->panel_offset.x, y + kind->panel_offset.y, width,
-                                         height);
+    _panel =
+        std::make_shared<CGuiPanel>(&kind->panel, x + kind->panel_offset.x, y + kind->panel_offset.y, width, height);
   if (kind->has_glyph) {
     _glyph = std::make_shared<CGuiGlyph>(&kind->glyph, x + kind->glyph_offset.x, y + kind->glyph_offset.y, _receiver,
                                          width, height, _mouse_transparency);

@@ -1,13 +1,13 @@
 #include "gui/controls/CGuiEmitter.h"
 
+#include "kernel/SafeLog.h"
 #include "kernel/kernel.h"
 #include "objects/AEffect.h"
 #include "objects/AEmitter.h"
 #include "objects/AnimationFlags.h"
-#include "xml/CXmlNode.h"
 #include "systems/IParticles.h"
 #include "systems/engine.h"
-#include "kernel/SafeLog.h"
+#include "xml/CXmlNode.h"
 
 namespace zant {
 
@@ -29,8 +29,7 @@ CGuiEmitter::CGuiEmitter(const CXmlNode& node, IGuiEventReceiver* receiver) : CG
     if (_emitter->GetType() == kLoopableEmitterType)
       _emitter->SetLoop(true);
     else
-      log::Warning(__LINE__, __FILE__, "emitter \"%s\". loops skipped. you can loop only MP emitter. ",
-                           alias.c_str());
+      log::Warning(__LINE__, __FILE__, "emitter \"%s\". loops skipped. you can loop only MP emitter. ", alias.c_str());
   }
   if ((flags & animation::AUTOSTART) == 0) _emitter->Kill();
 }
@@ -81,7 +80,9 @@ void CGuiEmitter::DoRender() {
   if (_emitter && _emitter->IsVisible()) _emitter->Render();
 }
 
-core::rect CGuiEmitter::GetBounds() { return core::rect(GetX() - 10.0f, GetY() - 10.0f, GetX() + 10.0f, GetY() + 10.0f); }
+core::rect CGuiEmitter::GetBounds() {
+  return core::rect(GetX() - 10.0f, GetY() - 10.0f, GetX() + 10.0f, GetY() + 10.0f);
+}
 
 std::string CGuiEmitter::Describe(CXmlNode* node) { return DescribeControl("emitter", "emitter", node); }
 

@@ -1,13 +1,13 @@
 #include "gui/controls/CGuiGlyph.h"
 
 #include "objects/CSprite.h"
-#include "xml/CXmlNode.h"
 #include "resources/GuiGlyphDesc.h"
 #include "resources/IGuiCache.h"
 #include "resources/ISpriteCache.h"
 #include "resources/ITextureCache.h"
 #include "resources/resources.h"
 #include "utils/gui_parsers/GuiParsers.h"
+#include "xml/CXmlNode.h"
 
 namespace zant {
 
@@ -23,8 +23,8 @@ CGuiGlyph::CGuiGlyph(const CXmlNode& node, IGuiEventReceiver* receiver) : AGuiBa
   ApplyKind(&inline_kind, nullptr);
 }
 
-CGuiGlyph::CGuiGlyph(const GuiGlyphDesc* kind, float x, float y, IGuiEventReceiver* receiver, float width,
-                     float height, int mouse_transparency)
+CGuiGlyph::CGuiGlyph(const GuiGlyphDesc* kind, float x, float y, IGuiEventReceiver* receiver, float width, float height,
+                     int mouse_transparency)
     : AGuiBaseButton(x, y, receiver) {
   SetSize(width, height);
   _mouse_transparency = mouse_transparency;
@@ -35,8 +35,7 @@ CGuiGlyph::~CGuiGlyph() = default;
 
 std::shared_ptr<CSprite> CGuiGlyph::MakeStateSprite(const std::string& alias) {
   if (alias.empty() || !resources::sprites.IsAlive()) return {};
-  return std::make_shared<CSprite>(resources::sprites->GetSprite(alias), GetX(), GetY(), GetWidth(), GetHeight(),
-                                   0.0f);
+  return std::make_shared<CSprite>(resources::sprites->GetSprite(alias), GetX(), GetY(), GetWidth(), GetHeight(), 0.0f);
 }
 
 bool CGuiGlyph::ApplyKind(const GuiGlyphDesc* kind, const CXmlNode* node) {
@@ -61,7 +60,8 @@ bool CGuiGlyph::ApplyKind(const GuiGlyphDesc* kind, const CXmlNode* node) {
 void CGuiGlyph::ApplyState(int state) {
   if (state == DISABLED && !_disabled && _normal) {
     _disabled = std::make_shared<CSprite>(*_normal);
-    if (resources::textures.IsAlive()) _disabled->SetTexture(resources::textures->GetGrayTexture(_normal->GetTexture()));
+    if (resources::textures.IsAlive())
+      _disabled->SetTexture(resources::textures->GetGrayTexture(_normal->GetTexture()));
   }
   switch (state) {
     case HOVER:

@@ -3,15 +3,15 @@
 #include "gui/IGuiEventReceiver.h"
 #include "gui/controls/GuiControlHelpers.h"
 #include "kernel/ContentPath.h"
+#include "kernel/SafeLog.h"
 #include "kernel/kernel.h"
 #include "objects/AnimationFlags.h"
 #include "objects/CSprite.h"
 #include "objects/CSpriteVideoAnimation.h"
 #include "objects/CTransformEffect.h"
-#include "xml/CXmlNode.h"
 #include "resources/ISpriteCache.h"
 #include "resources/resources.h"
-#include "kernel/SafeLog.h"
+#include "xml/CXmlNode.h"
 
 namespace zant {
 
@@ -34,10 +34,8 @@ CGuiImage::CGuiImage(const CXmlNode& node, IGuiEventReceiver* receiver) : CGuiCo
   if (!_sprite) return;
 
   if (_sprite->GetTexture()) {
-    if (_sprite->GetWidth() == 0.0f)
-      log::Trace("Gui image %s: zero width.", GetId().c_str());
-    if (_sprite->GetHeight() == 0.0f)
-      log::Trace("Gui image %s: zero height.", GetId().c_str());
+    if (_sprite->GetWidth() == 0.0f) log::Trace("Gui image %s: zero width.", GetId().c_str());
+    if (_sprite->GetHeight() == 0.0f) log::Trace("Gui image %s: zero height.", GetId().c_str());
   }
   SetSize(_sprite->GetWidth(), _sprite->GetHeight());
 

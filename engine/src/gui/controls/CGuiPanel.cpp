@@ -1,15 +1,15 @@
 #include "gui/controls/CGuiPanel.h"
 
+#include "kernel/SafeLog.h"
 #include "kernel/kernel.h"
 #include "objects/CSprite.h"
-#include "xml/CXmlNode.h"
 #include "resources/IGuiCache.h"
 #include "resources/ITextureCache.h"
 #include "resources/resources.h"
 #include "systems/IMedia.h"
 #include "systems/engine.h"
 #include "utils/gui_parsers/GuiParsers.h"
-#include "kernel/SafeLog.h"
+#include "xml/CXmlNode.h"
 
 namespace zant {
 
@@ -97,8 +97,8 @@ void CGuiPanel::AddPiece(const core::rect& source, float x, float y, float width
 void CGuiPanel::SkipRun(int part, const char* name) {
   if ((_warned_parts & part) != 0) return;
   _warned_parts |= part;
-  log::Warning("Panel '%s': the %s pieces cannot be laid out (zero, invalid or huge size); skipped.",
-                         GetId().c_str(), name);
+  log::Warning("Panel '%s': the %s pieces cannot be laid out (zero, invalid or huge size); skipped.", GetId().c_str(),
+               name);
 }
 
 void CGuiPanel::BuildSprites(const core::rect& f) {
@@ -136,8 +136,8 @@ void CGuiPanel::BuildSprites(const core::rect& f) {
     const float x1 = f.right + k.top_right.offset.x - k.top_right.width;
     int n = 0;
     if (TruncatePanelValue((x1 - x0) / k.top.width, n)) {
-      for (int i = 0; i < n; ++i) AddPiece(k.top.tex_rect, x0 + i * k.top.width, f.top, k.top.width, k.top.height,
-                                           k.top.flags);
+      for (int i = 0; i < n; ++i)
+        AddPiece(k.top.tex_rect, x0 + i * k.top.width, f.top, k.top.width, k.top.height, k.top.flags);
     } else {
       SkipRun(kPanelTop, "top border");
     }
@@ -194,16 +194,16 @@ void CGuiPanel::BuildSprites(const core::rect& f) {
     AddPiece(k.top_left.tex_rect, f.left + k.top_left.offset.x, f.top + k.top_left.offset.y, k.top_left.width,
              k.top_left.height, k.top_left.flags);
   if (k.top_right.width > 0.0f)
-    AddPiece(k.top_right.tex_rect, f.right - k.top_right.width + k.top_right.offset.x,
-             f.top + k.top_right.offset.y, k.top_right.width, k.top_right.height, k.top_right.flags);
+    AddPiece(k.top_right.tex_rect, f.right - k.top_right.width + k.top_right.offset.x, f.top + k.top_right.offset.y,
+             k.top_right.width, k.top_right.height, k.top_right.flags);
   if (k.bottom_left.width > 0.0f)
     AddPiece(k.bottom_left.tex_rect, f.left + k.bottom_left.offset.x,
              f.bottom - k.bottom_left.height + k.bottom_left.offset.y, k.bottom_left.width, k.bottom_left.height,
              k.bottom_left.flags);
   if (k.bottom_right.width > 0.0f)
     AddPiece(k.bottom_right.tex_rect, f.right - k.bottom_right.width + k.bottom_right.offset.x,
-             f.bottom - k.bottom_right.height + k.bottom_right.offset.y, k.bottom_right.width,
-             k.bottom_right.height, k.bottom_right.flags);
+             f.bottom - k.bottom_right.height + k.bottom_right.offset.y, k.bottom_right.width, k.bottom_right.height,
+             k.bottom_right.flags);
 }
 
 void CGuiPanel::DoOpen() {
@@ -229,8 +229,8 @@ bool CGuiPanel::OnMoving(float& x, float& y) {
   const float dx = x - GetX();
   const float dy = y - GetY();
   for (const std::shared_ptr<CSprite>& sprite : _sprites) sprite->MoveBy(dx, dy);
-  for (core::rect& frame : _frames) frame = core::rect(frame.left + dx, frame.top + dy, frame.right + dx,
-                                                       frame.bottom + dy);
+  for (core::rect& frame : _frames)
+    frame = core::rect(frame.left + dx, frame.top + dy, frame.right + dx, frame.bottom + dy);
   return true;
 }
 

@@ -4,14 +4,14 @@
 #include "gui/controls/GuiControlHelpers.h"
 #include "kernel/AudioMarkers.h"
 #include "kernel/ContentPath.h"
+#include "kernel/SafeLog.h"
 #include "kernel/kernel.h"
 #include "objects/AnimationFlags.h"
 #include "objects/CSprite.h"
 #include "objects/CSpriteVideoAnimation.h"
-#include "xml/CXmlNode.h"
 #include "systems/IMedia.h"
 #include "systems/engine.h"
-#include "kernel/SafeLog.h"
+#include "xml/CXmlNode.h"
 
 namespace zant {
 
@@ -31,10 +31,8 @@ CGuiVideo::CGuiVideo(const CXmlNode& node, IGuiEventReceiver* receiver) : CGuiCo
     return;
   }
   if (_sprite->GetTexture()) {
-    if (_sprite->GetWidth() == 0.0f)
-      log::Trace("Gui video %s: zero width.", GetId().c_str());
-    if (_sprite->GetHeight() == 0.0f)
-      log::Trace("Gui video %s: zero height.", GetId().c_str());
+    if (_sprite->GetWidth() == 0.0f) log::Trace("Gui video %s: zero width.", GetId().c_str());
+    if (_sprite->GetHeight() == 0.0f) log::Trace("Gui video %s: zero height.", GetId().c_str());
   }
   SetSize(_sprite->GetWidth(), _sprite->GetHeight());
   const std::string mode = node.GetAttribute("mode");
@@ -93,8 +91,8 @@ bool CGuiVideo::DoUpdate(float dt) {
   if (_sprite->IsAnimationPlaying() && at_start && !_channel && !_audio.empty() && !_sound_tried &&
       engine::media.IsAlive()) {
     _sound_tried = true;
-    channel_ptr channel = engine::media->PlaySound(_audio, kAudioOwnVolume, false, kAudioOwnPan, kAudioOwnSpeed,
-                                                   nullptr, true);
+    channel_ptr channel =
+        engine::media->PlaySound(_audio, kAudioOwnVolume, false, kAudioOwnPan, kAudioOwnSpeed, nullptr, true);
     // No sample, or no sound device: the picture runs on the frame time instead of
     // waiting for a sound that never plays.
     if (channel && channel->IsPlaying()) {

@@ -5,10 +5,10 @@
 
 #include "core/math.h"
 #include "gui/controls/GuiControlHelpers.h"
-#include "xml/CXmlNode.h"
 #include "objects/GuiLabelDesc.h"
 #include "systems/ILocale.h"
 #include "systems/engine.h"
+#include "xml/CXmlNode.h"
 
 namespace zant {
 

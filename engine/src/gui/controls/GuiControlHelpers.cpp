@@ -5,10 +5,10 @@
 #include "gui/AWidget.h"
 #include "kernel/IMouse.h"
 #include "kernel/kernel.h"
-#include "xml/CXmlNode.h"
 #include "objects/GuiLabelDesc.h"
 #include "systems/ILocale.h"
 #include "systems/engine.h"
+#include "xml/CXmlNode.h"
 
 namespace zant {
 

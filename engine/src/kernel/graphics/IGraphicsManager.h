@@ -4,8 +4,8 @@
 #include "core/singleton.h"
 #include "core/singleton_ptr.h"
 #include "kernel/IGraphics.h"
-#include "kernel/IGraphicsInternal.h"
 #include "kernel/IGraphics3d.h"
+#include "kernel/IGraphicsInternal.h"
 
 namespace zant::kernel_impl {
 

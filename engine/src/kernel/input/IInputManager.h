@@ -5,8 +5,8 @@
 #include "core/singleton_ptr.h"
 #include "kernel/IInput.h"
 #include "kernel/IInputInternal.h"
-#include "kernel/IMouse.h"
 #include "kernel/IKeyboard.h"
+#include "kernel/IMouse.h"
 
 namespace zant::kernel_impl {
 

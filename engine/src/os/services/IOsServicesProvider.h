@@ -4,10 +4,10 @@
 #include "core/singleton.h"
 #include "core/singleton_ptr.h"
 #include "os/IOsIo.h"
+#include "os/IOsKeyboard.h"
+#include "os/IOsMouse.h"
 #include "os/IOsRun.h"
 #include "os/IOsSys.h"
-#include "os/IOsMouse.h"
-#include "os/IOsKeyboard.h"
 
 namespace zant::os_impl {
 

@@ -1,7 +1,7 @@
-#include "xml/CXmlNode.h"
 #include "resources/GuiButtonDesc.h"
 #include "utils/gui_parsers/GuiParsers.h"
 #include "utils/gui_parsers/GuiReaders.h"
+#include "xml/CXmlNode.h"
 
 namespace zant {
 

@@ -1,8 +1,8 @@
 #include "core/failure.h"
-#include "xml/CXmlNode.h"
 #include "resources/GuiCheckBoxDesc.h"
 #include "utils/gui_parsers/GuiParsers.h"
 #include "utils/gui_parsers/GuiReaders.h"
+#include "xml/CXmlNode.h"
 
 namespace zant {
 

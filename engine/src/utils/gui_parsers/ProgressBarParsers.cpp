@@ -1,8 +1,8 @@
-#include "xml/CXmlNode.h"
-#include "xml/CXmlNodeList.h"
 #include "resources/GuiProgressBarDesc.h"
 #include "utils/gui_parsers/GuiParsers.h"
 #include "utils/gui_parsers/GuiReaders.h"
+#include "xml/CXmlNode.h"
+#include "xml/CXmlNodeList.h"
 
 namespace zant {
 

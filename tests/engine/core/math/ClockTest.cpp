@@ -2,8 +2,8 @@
 
 #include <chrono>
 
-#include "support/FakeClocks.h"
 #include "core/clock.h"
+#include "support/FakeClocks.h"
 
 namespace {
 

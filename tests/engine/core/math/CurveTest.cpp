@@ -3,8 +3,8 @@
 #include <cmath>
 #include <vector>
 
-#include "support/DebugCapture.h"
 #include "core/curve.h"
+#include "support/DebugCapture.h"
 
 namespace {
 
@@ -125,8 +125,8 @@ TEST_P(CurveJumpTest, AnyOrderOfQueriesGivesTheFreshValue) {
   built.Build(keys, values, GetParam());
   const curve pristine = built;
 
-  std::vector<float> queries = {0.3f,  20.2f, 7.7f, 7.9f,  8.1f,  2.2f, 28.4f, -3.1f, 35.0f, 10.4f, 9.6f,
-                                12.1f, 1.6f,  1.4f, 0.1f,  -0.2f, 4.6f, 4.4f,  26.9f, 25.6f, 0.7f};
+  std::vector<float> queries = {0.3f,  20.2f, 7.7f, 7.9f, 8.1f,  2.2f, 28.4f, -3.1f, 35.0f, 10.4f, 9.6f,
+                                12.1f, 1.6f,  1.4f, 0.1f, -0.2f, 4.6f, 4.4f,  26.9f, 25.6f, 0.7f};
   for (float x = -1.1f; x < 30.0f; x += 0.35f) queries.push_back(x);  // forward, neighbour by neighbour
   for (float x = 30.2f; x > -1.0f; x -= 0.35f) queries.push_back(x);  // and back
   for (float x : queries) {

@@ -37,9 +37,13 @@ TEST(MatrixTest, HelpersMovePointsAsTheDeviceExpects) {
       {"ortho right top far", matrix::OrthoOffCenterLH(0, 800, 0, 600, 0, 1), {800, 600, 1, 1}, {1, 1, 1, 1}},
       {"ortho off centre", matrix::OrthoOffCenterLH(10, 90, -50, 0, 0, 1), {50, -25, 0.5f, 1}, {0, 0, 0.5f, 1}},
       {"ortho depth range", matrix::OrthoOffCenterLH(0, 2, 0, 2, 1, 3), {1, 1, 2, 1}, {0, 0, 0.5f, 1}},
-      {"product applies left first", matrix::Scaling(2, 2, 1) * matrix::Translation(1, 0, 0), {1, 1, 0, 1},
+      {"product applies left first",
+       matrix::Scaling(2, 2, 1) * matrix::Translation(1, 0, 0),
+       {1, 1, 0, 1},
        {3, 2, 0, 1}},
-      {"product in the other order", matrix::Translation(1, 0, 0) * matrix::Scaling(2, 2, 1), {1, 1, 0, 1},
+      {"product in the other order",
+       matrix::Translation(1, 0, 0) * matrix::Scaling(2, 2, 1),
+       {1, 1, 0, 1},
        {4, 2, 0, 1}},
   };
   for (const Case& c : cases) {

@@ -4,8 +4,8 @@
 #include <set>
 #include <vector>
 
-#include "support/FakeClocks.h"
 #include "core/random.h"
+#include "support/FakeClocks.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <limits>
 #include <vector>
 
-#include "support/RecordingLog.h"
 #include "core/spline_path.h"
+#include "support/RecordingLog.h"
 
 namespace {
 
@@ -144,8 +144,7 @@ TEST(SplinePathTest, PathWithoutFiniteLengthStaysAtItsFirstPointAndSaysSo) {
 
 // Like curves, paths keep their current stretch; jumping about must not change answers.
 TEST(SplinePathTest, AnyOrderOfQueriesGivesTheFreshPoint) {
-  spline_path built({{0.0f, 0.0f}, {200.0f, 40.0f}, {260.0f, 300.0f}, {-50.0f, 320.0f}, {-80.0f, 10.0f}},
-                    SplineMethod);
+  spline_path built({{0.0f, 0.0f}, {200.0f, 40.0f}, {260.0f, 300.0f}, {-50.0f, 320.0f}, {-80.0f, 10.0f}}, SplineMethod);
   const spline_path pristine = built;
   std::vector<float> queries = {0.9f, 0.1f, 0.55f, 0.56f, 0.54f, 0.02f, 0.99f, 0.3f, 0.7f, -0.2f, 1.3f, 0.45f};
   for (float t = 0.0f; t <= 1.0f; t += 0.013f) queries.push_back(t);

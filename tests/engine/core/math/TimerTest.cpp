@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "support/FakeClocks.h"
 #include "core/timer.h"
+#include "support/FakeClocks.h"
 
 namespace {
 
@@ -38,8 +38,7 @@ TEST_F(TimerTest, CountdownExpiresWhenElapsedReachesTheDuration) {
     uint32_t now, elapsed, remaining;
     bool expired;
   } cases[] = {
-      {1000, 0, 500, false}, {1250, 250, 250, false}, {1499, 499, 1, false},
-      {1500, 500, 0, true},  {1900, 900, 0, true},
+      {1000, 0, 500, false}, {1250, 250, 250, false}, {1499, 499, 1, false}, {1500, 500, 0, true}, {1900, 900, 0, true},
   };
   for (const Case& c : cases) {
     At(c.now);

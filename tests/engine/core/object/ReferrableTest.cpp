@@ -5,8 +5,8 @@
 namespace {
 
 using zant::core::IReferrable;
-using zant::core::referrable;
 using zant::core::ref_ptr;
+using zant::core::referrable;
 
 int g_destroyed = 0;
 

@@ -39,8 +39,8 @@ TEST(ConvertTest, StringToBoolKeepsItsCaseRules) {
   const struct {
     const char* text;
     bool expected;
-  } cases[] = {{"1", true},      {"TRUE", true},  {"True", false}, {"0", false},   {"untrue", true},
-               {"yes", false},   {"-2", true},    {"0x0", false},  {"0x10", true}, {"", false},
+  } cases[] = {{"1", true},       {"TRUE", true},   {"True", false}, {"0", false},   {"untrue", true},
+               {"yes", false},    {"-2", true},     {"0x0", false},  {"0x10", true}, {"", false},
                {"is true", true}, {"false", false}, {"tRUE", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

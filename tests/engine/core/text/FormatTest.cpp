@@ -91,14 +91,14 @@ TEST_F(FormatParamTest, RejectsFormatsThatDoNotMatchTheVariant) {
     const char* format;
     variant value;
   } cases[] = {
-      {"%d %d", variant(1)},   {"%s", variant(5)},     {"%s", variant()},        {"%d", variant("5")},
-      {"%f", variant(5)},      {"%f", variant()},      {"%c", variant(1.0f)},    {"%d", variant(1.0f)},
-      {"%*d", variant(4)},     {"%.*f", variant(1.0f)}, {"%n", variant(0)},      {"%ld", variant(1)},
-      {"%lld", variant(1)},    {"%jd", variant(1)},    {"%zd", variant(1)},      {"%td", variant(1)},
-      {"%Ld", variant(1)},     {"%qd", variant(1)},    {"%Lf", variant(1.0f)},   {"%hf", variant(1.0f)},
-      {"%lc", variant(65)},    {"%hc", variant(65)},   {"%ls", variant("w")},    {"%hhhd", variant(1)},
-      {"%1$d", variant(1)},    {"%p", variant(1)},     {"%m", variant(1)},       {"%C", variant(65)},
-      {"%S", variant("w")},    {"50%", variant(1)},    {"%5", variant(1)},       {"%-", variant(1)},
+      {"%d %d", variant(1)}, {"%s", variant(5)},      {"%s", variant()},      {"%d", variant("5")},
+      {"%f", variant(5)},    {"%f", variant()},       {"%c", variant(1.0f)},  {"%d", variant(1.0f)},
+      {"%*d", variant(4)},   {"%.*f", variant(1.0f)}, {"%n", variant(0)},     {"%ld", variant(1)},
+      {"%lld", variant(1)},  {"%jd", variant(1)},     {"%zd", variant(1)},    {"%td", variant(1)},
+      {"%Ld", variant(1)},   {"%qd", variant(1)},     {"%Lf", variant(1.0f)}, {"%hf", variant(1.0f)},
+      {"%lc", variant(65)},  {"%hc", variant(65)},    {"%ls", variant("w")},  {"%hhhd", variant(1)},
+      {"%1$d", variant(1)},  {"%p", variant(1)},      {"%m", variant(1)},     {"%C", variant(65)},
+      {"%S", variant("w")},  {"50%", variant(1)},     {"%5", variant(1)},     {"%-", variant(1)},
       {"%5%", variant(1)},
   };
   for (const auto& c : cases) {
@@ -156,11 +156,8 @@ TEST_F(FormatParamTest, TwoVariantsRejectMismatches) {
     variant first;
     variant second;
   } cases[] = {
-      {"%d %d %d", variant(1), variant(2)},
-      {"%s %d", variant(1), variant("a")},
-      {"%d %f", variant(1), variant(2)},
-      {"%d %s", variant(1), variant()},
-      {"%d %ld", variant(1), variant(2)},
+      {"%d %d %d", variant(1), variant(2)}, {"%s %d", variant(1), variant("a")}, {"%d %f", variant(1), variant(2)},
+      {"%d %s", variant(1), variant()},     {"%d %ld", variant(1), variant(2)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.format);
@@ -184,9 +181,15 @@ TEST(FormatNumberTest, GroupsDigitsByThree) {
     char separator;
     const char* expected;
   } cases[] = {
-      {1234567, ',', "1,234,567"}, {-1000, ',', "-1,000"},  {999, ',', "999"},
-      {0, ',', "0"},               {-999, ',', "-999"},     {1000, ',', "1,000"},
-      {100000, ' ', "100 000"},    {-12345, '.', "-12.345"}, {INT_MAX, ',', "2,147,483,647"},
+      {1234567, ',', "1,234,567"},
+      {-1000, ',', "-1,000"},
+      {999, ',', "999"},
+      {0, ',', "0"},
+      {-999, ',', "-999"},
+      {1000, ',', "1,000"},
+      {100000, ' ', "100 000"},
+      {-12345, '.', "-12.345"},
+      {INT_MAX, ',', "2,147,483,647"},
       {INT_MIN, ',', "-2,147,483,648"},
   };
   for (const auto& c : cases) {

@@ -17,14 +17,10 @@ TEST(SplitTest, SkipsEmptyPieces) {
     const char* separators;
     Pieces expected;
   } cases[] = {
-      {",,a,,b,,", ",", {"a", "b"}},
-      {"10, 20 ,30", " ,", {"10", "20", "30"}},
-      {"a b", ",", {"a b"}},
-      {"one|two;three", "|;", {"one", "two", "three"}},
-      {"single", " ,", {"single"}},
-      {"", " ,", {}},
-      {" , ,, ", " ,", {}},
-      {"a,b", "", {"a,b"}},
+      {",,a,,b,,", ",", {"a", "b"}}, {"10, 20 ,30", " ,", {"10", "20", "30"}},
+      {"a b", ",", {"a b"}},         {"one|two;three", "|;", {"one", "two", "three"}},
+      {"single", " ,", {"single"}},  {"", " ,", {}},
+      {" , ,, ", " ,", {}},          {"a,b", "", {"a,b"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

@@ -102,14 +102,9 @@ TEST(Utf8Test, LengthStepsByLeadBytes) {
     std::string text;
     unsigned length;
   } cases[] = {
-      {"", 0},
-      {"abc", 3},
-      {"a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", 4},
-      {"a\xE2\x82", 2},
-      {"\xC3", 1},
-      {"\x80\x80", 2},
-      {"\xFE\xFF", 2},
-      {"\xFC\x80", 1},
+      {"", 0},          {"abc", 3},      {"a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", 4},
+      {"a\xE2\x82", 2}, {"\xC3", 1},     {"\x80\x80", 2},
+      {"\xFE\xFF", 2},  {"\xFC\x80", 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

@@ -169,14 +169,14 @@ TEST_F(ButtonLookTest, LerpColorPerChannel) {
     int left, steps;
     uint32_t expected;
   } cases[] = {
-      {0xFF000000u, 0xFFFFFFFFu, 4, 5, 0xFF333333u}, {0xFF000000u, 0xFFFFFFFFu, 2, 5, 0xFF999999u},
-      {0x00000000u, 0xFFFFFFFFu, 5, 5, 0x00000000u}, {0x00000000u, 0xFFFFFFFFu, 0, 5, 0xFFFFFFFFu},
-      {0xFFFF0000u, 0xFF0000FFu, 1, 2, 0xFF7F007Fu}, {0x00000000u, 0xFFFFFFFFu, -5, 5, 0xFFFFFFFFu},
+      {0xFF000000u, 0xFFFFFFFFu, 4, 5, 0xFF333333u},  {0xFF000000u, 0xFFFFFFFFu, 2, 5, 0xFF999999u},
+      {0x00000000u, 0xFFFFFFFFu, 5, 5, 0x00000000u},  {0x00000000u, 0xFFFFFFFFu, 0, 5, 0xFFFFFFFFu},
+      {0xFFFF0000u, 0xFF0000FFu, 1, 2, 0xFF7F007Fu},  {0x00000000u, 0xFFFFFFFFu, -5, 5, 0xFFFFFFFFu},
       {0xFFFFFFFFu, 0x00000000u, 10, 5, 0xFFFFFFFFu},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(c.expected, LerpColor(c.from, c.to, c.left, c.steps)) << std::hex << c.from << " " << c.to << " "
-                                                                    << std::dec << c.left << "/" << c.steps;
+    EXPECT_EQ(c.expected, LerpColor(c.from, c.to, c.left, c.steps))
+        << std::hex << c.from << " " << c.to << " " << std::dec << c.left << "/" << c.steps;
 }
 
 TEST_F(ButtonLookTest, AStateOutsideTheTableShowsNormalColours) {

@@ -156,8 +156,9 @@ TEST_F(ImageVideoEmitterTest, WithoutItsObjectAControlDrawsNothingAndIsNeverHit)
 }
 
 TEST_F(ImageVideoEmitterTest, ParentFoldersAndAbsoluteVideoNamesAreRefused) {
-  dialog = MakeDialog(R"(<Control type="IMAGE" id="I" video="../x.ogv"/><Control type="VIDEO" id="V" video="../x.ogv"/>)"
-                      R"(<Control type="VIDEO" id="W" video="/etc/x.ogv"/>)");
+  dialog =
+      MakeDialog(R"(<Control type="IMAGE" id="I" video="../x.ogv"/><Control type="VIDEO" id="V" video="../x.ogv"/>)"
+                 R"(<Control type="VIDEO" id="W" video="/etc/x.ogv"/>)");
   EXPECT_EQ((std::vector<std::string>{"Gui image I: video file name refused: ../x.ogv.",
                                       "Gui video V: video file name refused: ../x.ogv.",
                                       "Gui video W: video file name refused: /etc/x.ogv."}),
@@ -169,8 +170,8 @@ TEST_F(ImageVideoEmitterTest, ParentFoldersAndAbsoluteVideoNamesAreRefused) {
 
 TEST_F(ImageVideoEmitterTest, AVideoWithAudioPlaysForwardOnly) {
   const std::string clip = Clip(3);
-  auto with_audio = Make<CGuiVideo>(R"(<Control type="VIDEO" id="V" audio="tune" mode="PINGPONG BACKWARD LOOP" video=")" +
-                                    clip + R"("/>)");
+  auto with_audio = Make<CGuiVideo>(
+      R"(<Control type="VIDEO" id="V" audio="tune" mode="PINGPONG BACKWARD LOOP" video=")" + clip + R"("/>)");
   ASSERT_NE(nullptr, with_audio->GetSprite());
   EXPECT_EQ(animation::LOOP, with_audio->GetSprite()->GetAnimationMode());
   auto without = Make<CGuiVideo>(R"(<Control type="VIDEO" id="V" mode="PINGPONG LOOP" video=")" + clip + R"("/>)");
@@ -189,8 +190,8 @@ TEST_F(ImageVideoEmitterTest, AVideoWhoseSoundDoesNotPlayRunsOnTheFrameTime) {
     SCOPED_TRACE(c.name);
     receivers.media.sounds.clear();
     receivers.media.channel = channel_ptr(c.channel);
-    auto video = Make<CGuiVideo>(R"(<Control type="VIDEO" id="V" audio="tune" mode="LOOP AUTOSTART" video=")" + clip +
-                                 R"("/>)");
+    auto video =
+        Make<CGuiVideo>(R"(<Control type="VIDEO" id="V" audio="tune" mode="LOOP AUTOSTART" video=")" + clip + R"("/>)");
     ASSERT_NE(nullptr, video->GetSprite());
     std::vector<int> frames;
     for (int i = 0; i < 6; ++i) {
@@ -211,8 +212,8 @@ TEST_F(ImageVideoEmitterTest, APlayingSoundDrivesThePictureAndAnEndedOneIsDroppe
   // Held still (the output paused), then on, then ended between the two questions.
   sound.positions = {0.0f, 0.0f, 0.0f, 0.0f, 0.045f, -1.0f};
   receivers.media.channel = channel_ptr(&sound);
-  auto video = Make<CGuiVideo>(R"(<Control type="VIDEO" id="V" audio="tune" mode="AUTOSTART" video=")" + clip +
-                               R"("/>)");
+  auto video =
+      Make<CGuiVideo>(R"(<Control type="VIDEO" id="V" audio="tune" mode="AUTOSTART" video=")" + clip + R"("/>)");
   ASSERT_NE(nullptr, video->GetSprite());
   std::vector<int> frames;
   for (int i = 0; i < 6; ++i) {

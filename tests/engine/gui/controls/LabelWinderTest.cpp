@@ -187,10 +187,11 @@ TEST_F(LabelWinderTest, TheRegistryBuildsEveryTypeAndNamesAreCaseSensitive) {
 }
 
 TEST_F(LabelWinderTest, VisibilityTransparencyAndMalformedNumbers) {
-  dialog = MakeDialog(R"(<Control type="IMAGE" id="shown" sprite="blue" left="100" top="100"/>)"
-                      R"(<Control type="IMAGE" id="hidden" sprite="blue" visible="false"/>)"
-                      R"(<Control type="IMAGE" id="never" sprite="blue" left="100" top="100" mouse_transparency="256"/>)"
-                      R"(<Control type="IMAGE" id="soon" sprite="blue" mouse_hold_delay="soon" visible="True"/>)");
+  dialog =
+      MakeDialog(R"(<Control type="IMAGE" id="shown" sprite="blue" left="100" top="100"/>)"
+                 R"(<Control type="IMAGE" id="hidden" sprite="blue" visible="false"/>)"
+                 R"(<Control type="IMAGE" id="never" sprite="blue" left="100" top="100" mouse_transparency="256"/>)"
+                 R"(<Control type="IMAGE" id="soon" sprite="blue" mouse_hold_delay="soon" visible="True"/>)");
   EXPECT_TRUE(dialog->FindWidget("shown")->IsOpened());
   EXPECT_FALSE(dialog->FindWidget("hidden")->IsVisible());
   EXPECT_TRUE(dialog->FindWidget("shown")->ContainsPoint(108.0f, 108.0f));

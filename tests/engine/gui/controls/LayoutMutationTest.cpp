@@ -19,9 +19,9 @@
 #include "core/crush_exception.h"
 #include "kernel/IGraphics.h"
 #include "kernel/kernel.h"
+#include "support/ScopedEnv.h"
 #include "xml/CXmlFile.h"
 #include "xml/CXmlNode.h"
-#include "support/ScopedEnv.h"
 
 namespace zant::test {
 namespace {

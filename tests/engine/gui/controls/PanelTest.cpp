@@ -13,8 +13,8 @@ namespace {
 std::string DescribePanelPiece(const CSprite& piece) {
   const core::rect& s = piece.GetSourceRect();
   char text[160];
-  std::snprintf(text, sizeof(text), "%g,%g %gx%g src %g,%g,%g,%g flip %d", piece.GetX(), piece.GetY(),
-                piece.GetWidth(), piece.GetHeight(), s.left, s.top, s.right, s.bottom, piece.GetFlip());
+  std::snprintf(text, sizeof(text), "%g,%g %gx%g src %g,%g,%g,%g flip %d", piece.GetX(), piece.GetY(), piece.GetWidth(),
+                piece.GetHeight(), s.left, s.top, s.right, s.bottom, piece.GetFlip());
   return text;
 }
 
@@ -88,7 +88,8 @@ TEST_F(PanelTest, FramesFollowTheHeightTheCornersAndExpand) {
     EXPECT_TRUE(frames.back() == whole);
     if (c.frames == 7) {
       EXPECT_FLOAT_EQ(2.0f * c.corner, frames[0].bottom - frames[0].top);
-      for (size_t i = 1; i < frames.size(); ++i) EXPECT_GT(frames[i].bottom - frames[i].top, frames[i - 1].bottom - frames[i - 1].top);
+      for (size_t i = 1; i < frames.size(); ++i)
+        EXPECT_GT(frames[i].bottom - frames[i].top, frames[i - 1].bottom - frames[i - 1].top);
     }
   }
 }
@@ -101,23 +102,19 @@ TEST_F(PanelTest, PiecesOfOneKindInTwoRectangles) {
   } cases[] = {
       {"whole-pixel rectangle",
        10.0f,
-       {"12,23 34x22 src 16,16,32,32 flip 0",
-        "16,20 8x4 src 0,0,8,4 flip 1", "24,20 8x4 src 0,0,8,4 flip 1", "32,20 8x4 src 0,0,8,4 flip 1",
-        "16,46 8x4 src 0,60,8,64 flip 2", "24,46 8x4 src 0,60,8,64 flip 2", "32,46 8x4 src 0,60,8,64 flip 2",
-        "10,26 4x8 src 0,8,4,16 flip 0", "10,34 4x8 src 0,8,4,16 flip 0",
-        "46,26 4x8 src 60,8,64,16 flip 3", "46,34 4x8 src 60,8,64,16 flip 3",
-        "10,20 6x6 src 0,0,6,6 flip 0", "45,20 6x6 src 58,0,64,6 flip 0", "10,43 6x6 src 0,58,6,64 flip 0",
-        "44,44 6x6 src 58,58,64,64 flip 0"}},
+       {"12,23 34x22 src 16,16,32,32 flip 0", "16,20 8x4 src 0,0,8,4 flip 1", "24,20 8x4 src 0,0,8,4 flip 1",
+        "32,20 8x4 src 0,0,8,4 flip 1", "16,46 8x4 src 0,60,8,64 flip 2", "24,46 8x4 src 0,60,8,64 flip 2",
+        "32,46 8x4 src 0,60,8,64 flip 2", "10,26 4x8 src 0,8,4,16 flip 0", "10,34 4x8 src 0,8,4,16 flip 0",
+        "46,26 4x8 src 60,8,64,16 flip 3", "46,34 4x8 src 60,8,64,16 flip 3", "10,20 6x6 src 0,0,6,6 flip 0",
+        "45,20 6x6 src 58,0,64,6 flip 0", "10,43 6x6 src 0,58,6,64 flip 0", "44,44 6x6 src 58,58,64,64 flip 0"}},
       // The top border keeps the half pixel; the other borders truncate their ends.
       {"half-pixel left edge",
        10.5f,
-       {"12.5,23 34x22 src 16,16,32,32 flip 0",
-        "16.5,20 8x4 src 0,0,8,4 flip 1", "24.5,20 8x4 src 0,0,8,4 flip 1", "32.5,20 8x4 src 0,0,8,4 flip 1",
-        "16,46 8x4 src 0,60,8,64 flip 2", "24,46 8x4 src 0,60,8,64 flip 2", "32,46 8x4 src 0,60,8,64 flip 2",
-        "10.5,26 4x8 src 0,8,4,16 flip 0", "10.5,34 4x8 src 0,8,4,16 flip 0",
-        "46.5,26 4x8 src 60,8,64,16 flip 3", "46.5,34 4x8 src 60,8,64,16 flip 3",
-        "10.5,20 6x6 src 0,0,6,6 flip 0", "45.5,20 6x6 src 58,0,64,6 flip 0",
-        "10.5,43 6x6 src 0,58,6,64 flip 0", "44.5,44 6x6 src 58,58,64,64 flip 0"}},
+       {"12.5,23 34x22 src 16,16,32,32 flip 0", "16.5,20 8x4 src 0,0,8,4 flip 1", "24.5,20 8x4 src 0,0,8,4 flip 1",
+        "32.5,20 8x4 src 0,0,8,4 flip 1", "16,46 8x4 src 0,60,8,64 flip 2", "24,46 8x4 src 0,60,8,64 flip 2",
+        "32,46 8x4 src 0,60,8,64 flip 2", "10.5,26 4x8 src 0,8,4,16 flip 0", "10.5,34 4x8 src 0,8,4,16 flip 0",
+        "46.5,26 4x8 src 60,8,64,16 flip 3", "46.5,34 4x8 src 60,8,64,16 flip 3", "10.5,20 6x6 src 0,0,6,6 flip 0",
+        "45.5,20 6x6 src 58,0,64,6 flip 0", "10.5,43 6x6 src 0,58,6,64 flip 0", "44.5,44 6x6 src 58,58,64,64 flip 0"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

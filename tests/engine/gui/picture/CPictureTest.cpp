@@ -130,7 +130,8 @@ TEST_F(PictureTest, EdgeCasesOfTheDescription) {
          EXPECT_TRUE(particles.made[2]->loop_calls.empty());
        }},
       {"one scale number serves both axes; two set each; a malformed one is not applied",
-       "<Layer><Item type=\"sprite\" alias=\"box\" scale=\"0.5\"/><Item type=\"sprite\" alias=\"box\" scale=\"0.5 -1\"/>"
+       "<Layer><Item type=\"sprite\" alias=\"box\" scale=\"0.5\"/><Item type=\"sprite\" alias=\"box\" scale=\"0.5 "
+       "-1\"/>"
        "<Item type=\"sprite\" alias=\"box\" scale=\"big\"/></Layer>",
        [](CPicture& p) {
          EXPECT_EQ(core::vec2(0.5f, 0.5f), Item(p, 0, 0)->GetScale());
@@ -223,8 +224,8 @@ TEST_F(PictureTest, ALayersScrollGivesEveryItemItsOwnCopyFromItsStartPosition) {
 
 TEST_F(PictureTest, TheObserverReachesTheItemsNotTheLayersAndNotASecondLoad) {
   NullObserver observer;
-  auto picture = Make("<Layer><Item type=\"sprite\" alias=\"box\"/><Item type=\"emitter\" alias=\"sparks\"/></Layer>",
-                      &observer);
+  auto picture =
+      Make("<Layer><Item type=\"sprite\" alias=\"box\"/><Item type=\"emitter\" alias=\"sparks\"/></Layer>", &observer);
   EXPECT_EQ(&observer, Item(*picture, 0, 0)->GetObserver());
   EXPECT_EQ(&observer, Item(*picture, 0, 1)->GetObserver());
   EXPECT_EQ(nullptr, picture->GetLayers()[0]->GetObserver());
@@ -284,8 +285,9 @@ TEST_F(PictureTest, TheWidgetsPositionReachesTheLayersOnlyWhenItMoves) {
 }
 
 TEST_F(PictureTest, UpdatesAndDrawsItsLayersInOrderWhileOpen) {
-  auto picture = Make("<Layer><Item type=\"sprite\" alias=\"box\"/></Layer><Layer><Item type=\"sprite\" alias=\"box\" "
-                      "offset=\"50 0\"/></Layer>");
+  auto picture = Make(
+      "<Layer><Item type=\"sprite\" alias=\"box\"/></Layer><Layer><Item type=\"sprite\" alias=\"box\" "
+      "offset=\"50 0\"/></Layer>");
   headless.device().ClearCalls();
   IGraphics& g = headless.graphics();
   g.BeginScene(nullptr);

@@ -53,12 +53,24 @@ TEST_F(PicturePlayTest, RandomDocumentsPlayWithFiniteDrawingAndNoStrayTargets) {
       CPicture& picture = *pictures[random() % pictures.size()];
       const float value = values[random() % 7];
       switch (random() % 12) {
-        case 0: picture.ApplyToLayers([](AGfxObject& o, float t) { o.SetTransparency(t); }, value); break;
-        case 1: picture.SetRenderToTarget(random() % 2 == 0); break;
-        case 2: picture.SetPosition(static_cast<float>(random() % 200) - 50.0f, value * 100.0f); break;
-        case 3: picture.Load(random() % 2 == 0 ? root : other); break;
-        case 4: picture.ApplyToLayersXY([](AGfxObject& o, float x, float y) { o.SetScale(x, y); }, value, -value); break;
-        case 5: picture.SetLayersOrigin(value * 300.0f, 20.0f); break;
+        case 0:
+          picture.ApplyToLayers([](AGfxObject& o, float t) { o.SetTransparency(t); }, value);
+          break;
+        case 1:
+          picture.SetRenderToTarget(random() % 2 == 0);
+          break;
+        case 2:
+          picture.SetPosition(static_cast<float>(random() % 200) - 50.0f, value * 100.0f);
+          break;
+        case 3:
+          picture.Load(random() % 2 == 0 ? root : other);
+          break;
+        case 4:
+          picture.ApplyToLayersXY([](AGfxObject& o, float x, float y) { o.SetScale(x, y); }, value, -value);
+          break;
+        case 5:
+          picture.SetLayersOrigin(value * 300.0f, 20.0f);
+          break;
         case 6:
           if (!picture.GetLayers().empty()) {
             const auto& layer = picture.GetLayers()[random() % picture.GetLayers().size()];
@@ -68,7 +80,8 @@ TEST_F(PicturePlayTest, RandomDocumentsPlayWithFiniteDrawingAndNoStrayTargets) {
         case 7:
           if (random() % 4 == 0) pictures.erase(pictures.begin() + static_cast<long>(random() % pictures.size()));
           break;
-        default: break;
+        default:
+          break;
       }
       const float dt = random() % 25 == 0 ? 0.5f : 1.0f / 60.0f;
       for (const auto& p : pictures) p->Update(dt);

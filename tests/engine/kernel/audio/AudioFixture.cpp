@@ -46,9 +46,7 @@ AudioFixture::~AudioFixture() {
   _os->Destroy();
 }
 
-IAudio& AudioFixture::StartAudio(const kernel_impl::AudioPartDesc& desc) {
-  return StartAudio(desc, DrivenMixer());
-}
+IAudio& AudioFixture::StartAudio(const kernel_impl::AudioPartDesc& desc) { return StartAudio(desc, DrivenMixer()); }
 
 IAudio& AudioFixture::StartAudio(const kernel_impl::AudioPartDesc& desc,
                                  std::unique_ptr<platform::IPlatformAudio> mixer) {

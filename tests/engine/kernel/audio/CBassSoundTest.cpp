@@ -34,12 +34,10 @@ TEST_F(BassSound, SetDefaultsClamps) {
     float expect_speed;
   };
   const Case cases[] = {
-      {-5, 150, 0.001f, 0, 100, 0.01f},
-      {kAudioOwnVolume, kAudioOwnPan, kAudioOwnSpeed, 100, 0, 1.0f},
-      {250, 0, 1.0f, 250, 0, 1.0f},           // no upper bound on the volume
-      {40, -150, -1.0f, 40, -100, 0.01f},
-      {0, -100, 3.5f, 0, -100, 3.5f},
-      {-100, -201, -202.5f, 0, 0, 0.01f},     // only the exact markers count
+      {-5, 150, 0.001f, 0, 100, 0.01f},   {kAudioOwnVolume, kAudioOwnPan, kAudioOwnSpeed, 100, 0, 1.0f},
+      {250, 0, 1.0f, 250, 0, 1.0f},  // no upper bound on the volume
+      {40, -150, -1.0f, 40, -100, 0.01f}, {0, -100, 3.5f, 0, -100, 3.5f},
+      {-100, -201, -202.5f, 0, 0, 0.01f},  // only the exact markers count
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.volume << " " << c.pan << " " << c.speed);

@@ -32,11 +32,11 @@ TEST_F(PakFileSystem, PackerRoundTrip) {
     bool compressed;
   };
   const std::vector<Case> cases = {
-      {"stored/small.bin", test::RandomBytes(100, 1), false},       // N = size
-      {"stored/large.bin", test::RandomBytes(50000, 2), false},     // N < size
-      {"text/long.txt", test::TextBytes(200000, 3), true},          // compressed
-      {"text/short.txt", test::TextBytes(1000, 4), true},           // compressed, N = packed length
-      {"tiny.txt", {'a', 'b'}, false},                              // zlib would be longer
+      {"stored/small.bin", test::RandomBytes(100, 1), false},    // N = size
+      {"stored/large.bin", test::RandomBytes(50000, 2), false},  // N < size
+      {"text/long.txt", test::TextBytes(200000, 3), true},       // compressed
+      {"text/short.txt", test::TextBytes(1000, 4), true},        // compressed, N = packed length
+      {"tiny.txt", {'a', 'b'}, false},                           // zlib would be longer
       {"empty.txt", {}, false},
   };
   std::vector<zpak::PakSource> files;

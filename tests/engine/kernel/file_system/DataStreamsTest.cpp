@@ -7,7 +7,6 @@
 #include <numeric>
 
 #include "PakTestWriter.h"
-#include "support/TempFolder.h"
 #include "core/crush_exception.h"
 #include "kernel/file_system/impl/CReadBuffer.h"
 #include "kernel/file_system/impl/CReadFile.h"
@@ -17,6 +16,7 @@
 #include "kernel/file_system/impl/CWriteMemory.h"
 #include "support/DebugCapture.h"
 #include "support/FakeOsServices.h"
+#include "support/TempFolder.h"
 
 namespace zant {
 namespace {
@@ -179,7 +179,9 @@ TEST_F(ReadStreams, GetDataCachesTheFileAndKeepsThePosition) {
 TEST(ReadMemoryStream, ReleaseGetsTheDataOnDestruction) {
   static const void* released = nullptr;
   static const char block[4] = {1, 2, 3, 4};
-  { read_data_ptr stream(new CReadMemory(block, 4, [](const void* data) { released = data; })); }
+  {
+    read_data_ptr stream(new CReadMemory(block, 4, [](const void* data) { released = data; }));
+  }
   EXPECT_EQ(released, block);
 }
 

@@ -56,8 +56,8 @@ TEST_F(PakCorruption, DamagedHeaderOrDirectoryIsFatal) {
       {"cut after the magic", none, [](Image& i, const TestPakLayout&) { i.resize(6); }, kVersion},
       {"cut before the directory position", none, [](Image& i, const TestPakLayout&) { i.resize(10); }, kCorrupted},
       {"directory position past the end", [](TestPak& p) { p.dir_position = 0xFFFFFFF0u; }, as_is, kCorrupted},
-      {"skip runs past the end", none,
-       [](Image& i, const TestPakLayout& l) { Put32(i, l.dir_position, 0xFFFFFFFFu); }, kCorrupted},
+      {"skip runs past the end", none, [](Image& i, const TestPakLayout& l) { Put32(i, l.dir_position, 0xFFFFFFFFu); },
+       kCorrupted},
       {"skip lands just short of the sizes", none,
        [](Image& i, const TestPakLayout& l) { Put32(i, l.dir_position, uint32_t(i.size() - l.dir_position - 8)); },
        kCorrupted},
@@ -65,7 +65,12 @@ TEST_F(PakCorruption, DamagedHeaderOrDirectoryIsFatal) {
        [](Image& i, const TestPakLayout& l) { Put32(i, l.dir_position + 4 + 3 + 4, l.packed_dir_size + 1); },
        kCorrupted},
       {"packed size 0xFFFFFFFF", [](TestPak& p) { p.packed = 0xFFFFFFFFu; }, as_is, kCorrupted},
-      {"packed size 0", [](TestPak& p) { p.packed = 0; p.dir_enciphered = 0; }, as_is, kCorrupted},
+      {"packed size 0",
+       [](TestPak& p) {
+         p.packed = 0;
+         p.dir_enciphered = 0;
+       },
+       as_is, kCorrupted},
       {"directory size 3", [](TestPak& p) { p.dir_size = 3; }, as_is, kCorrupted},
       {"directory size 0", [](TestPak& p) { p.dir_size = 0; }, as_is, kCorrupted},
       {"directory size above the cap", [](TestPak& p) { p.dir_size = (16u << 20) + 1; }, as_is, kCorrupted},
@@ -95,8 +100,7 @@ TEST_F(PakCorruption, DamagedHeaderOrDirectoryIsFatal) {
       {"directory under another key", [](TestPak& p) { p.key_text = "not the key"; }, as_is, kCorrupted},
       {"cut inside the directory data", none, [](Image& i, const TestPakLayout&) { i.resize(i.size() - 5); },
        kCorrupted},
-      {"directory data damaged", none, [](Image& i, const TestPakLayout&) { i[i.size() - 3] ^= 0x40; },
-       kCorrupted},
+      {"directory data damaged", none, [](Image& i, const TestPakLayout&) { i[i.size() - 3] ^= 0x40; }, kCorrupted},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -144,8 +148,7 @@ TEST_F(PakCorruption, DamagedEntryIsOneWarningAndTheRestStillReads) {
        as_is, kRead},
       {"compressed packed size under the header", true, [](auto& e, auto&) { e.packed_size = 8; }, as_is, kRead},
       {"compressed packed size 0", true, [](auto& e, auto&) { e.packed_size = 0; }, as_is, kRead},
-      {"compressed packed size 0xFFFFFFFF", true, [](auto& e, auto&) { e.packed_size = 0xFFFFFFFFu; }, as_is,
-       kRead},
+      {"compressed packed size 0xFFFFFFFF", true, [](auto& e, auto&) { e.packed_size = 0xFFFFFFFFu; }, as_is, kRead},
       {"compressed size above zlib's ceiling", true,
        [](auto& e, const PakEntry& w) { e.size = (w.packed_size - 16) * 1032 + 65; }, as_is, kRead},
       {"compressed size 0xFFFFFFFF", true, [](auto& e, auto&) { e.size = 0xFFFFFFFFu; }, as_is, kRead},
@@ -158,8 +161,8 @@ TEST_F(PakCorruption, DamagedEntryIsOneWarningAndTheRestStillReads) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TestPak pak = BasePak();
-    pak.entries[1] = test::Entry("bad.bin", c.compress ? test::TextBytes(2000, 13) : test::RandomBytes(2000, 12),
-                                 c.compress);
+    pak.entries[1] =
+        test::Entry("bad.bin", c.compress ? test::TextBytes(2000, 13) : test::RandomBytes(2000, 12), c.compress);
     const auto written = test::ListPak(test::WriteTestPak(pak));
     ASSERT_EQ(written.size(), 2u);
     c.edit(pak.entries[1], written[1].entry);

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "support/TempFolder.h"
 #include "kernel/file_system/impl/CPakFileSystem.h"
 #include "support/DebugCapture.h"
 #include "support/FakeOsServices.h"
 #include "support/RecordingLog.h"
+#include "support/TempFolder.h"
 
 namespace zant::test {
 

@@ -95,8 +95,8 @@ std::vector<std::string> ExercisePakImage(const uint8_t* data, size_t size) {
     const std::vector<std::string> warnings = log.Lines("Warning");
     if (stream) {
       std::vector<uint8_t> bytes(stream->GetSize());
-      if (stream->Read(bytes.data(), stream->GetSize()) != bytes.size() ||
-          (!bytes.empty() && !stream->GetData()) || !warnings.empty())
+      if (stream->Read(bytes.data(), stream->GetSize()) != bytes.size() || (!bytes.empty() && !stream->GetData()) ||
+          !warnings.empty())
         problems.push_back("entry " + key + " read inconsistently");
     } else if (warnings.size() != 1 || !IsEntryWarning(warnings[0], key)) {
       problems.push_back("entry " + key + " refused without its one warning" +

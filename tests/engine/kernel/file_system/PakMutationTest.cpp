@@ -40,8 +40,8 @@ Image PackerBase() {
 
 uint32_t Interesting(std::mt19937& random, size_t file_size) {
   const uint32_t size = static_cast<uint32_t>(file_size);
-  const uint32_t values[] = {0, 0xFFFFFFFFu, size, size - 1, size + 1, size - 16, size / 2, 16, 15,
-                             static_cast<uint32_t>(random())};
+  const uint32_t values[] = {0,         0xFFFFFFFFu, size, size - 1, size + 1,
+                             size - 16, size / 2,    16,   15,       static_cast<uint32_t>(random())};
   return values[random() % std::size(values)];
 }
 

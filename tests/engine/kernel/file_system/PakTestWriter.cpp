@@ -103,7 +103,9 @@ std::vector<ListedPakEntry> ListPak(const std::vector<uint8_t>& pak, const std::
   if (!UnpackPakDirectory(read_at, pak.size(), GetLe32(pak.data() + 8), PakPassword(text), cipher, scratch,
                           directory) ||
       !ParsePakDirectory(directory.data(), static_cast<uint32_t>(directory.size()),
-                         [&listed](const char* key, const PakEntry& entry) { listed.push_back({key, entry}); }))
+                         [&listed](const char* key, const PakEntry& entry) {
+                           listed.push_back({key, entry});
+                         }))
     listed.clear();
   return listed;
 }

@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "PakTestWriter.h"
-#include "support/TempFolder.h"
 #include "ZpakCommands.h"
+#include "support/TempFolder.h"
 
 namespace zant {
 namespace {

@@ -199,8 +199,7 @@ TEST_F(BatchTest, ASpillingQuadBatchDrawsAsItsQuadsOneByOne) {
     for (size_t i = 0; i < spilled.second.size(); ++i) {
       const platform::DrawnVertex& a = spilled.second[i];
       const platform::DrawnVertex& b = one_by_one.second[i];
-      ASSERT_TRUE(a.x == b.x && a.y == b.y && a.colour == b.colour && a.u == b.u && a.v == b.v)
-          << "vertex " << i;
+      ASSERT_TRUE(a.x == b.x && a.y == b.y && a.colour == b.colour && a.u == b.u && a.v == b.v) << "vertex " << i;
     }
   }
 }
@@ -232,7 +231,7 @@ TEST_F(BatchTest, TheLineIsUntexturedUnderSetOne) {
     if (line.find("VertexBuffer") == std::string::npos) printed.push_back(line);
   ASSERT_GE(printed.size(), 3u);
   EXPECT_EQ(printed[0], "DrawIndexedPrimitive(4, 0, 0, 4, 0, 2)");  // the quads go first
-  EXPECT_EQ(printed[1], "SetRenderState(15, 1)");                    // set 1 again
+  EXPECT_EQ(printed[1], "SetRenderState(15, 1)");                   // set 1 again
   EXPECT_EQ(printed[2], "SetTexture(0, null)");
   EXPECT_EQ(graphics->GetCurrentRenderStateHandle(), 1);
   auto vertices = DrawnVertices();
@@ -373,8 +372,8 @@ TEST_F(DrawBuffersTest, DrawsCallerBuffersAtOnceByKind) {
     Device().ClearCalls();
     Frame(*graphics, [&] { graphics->DrawBuffers(Buffers(c.kind, 1, 3)); });
     const std::vector<std::string> printed = Printed();
-    const bool drawn = std::any_of(printed.begin(), printed.end(),
-                                   [](const std::string& line) { return line.rfind("Draw", 0) == 0; });
+    const bool drawn =
+        std::any_of(printed.begin(), printed.end(), [](const std::string& line) { return line.rfind("Draw", 0) == 0; });
     if (*c.draw == '\0')
       EXPECT_FALSE(drawn);
     else
@@ -410,8 +409,8 @@ TEST_F(DrawBuffersTest, BindsTheCallerBuffersThenTheNextAppendRebindsTheBatch) {
   // From the scene's lock to its last draw.
   const auto first = std::find(printed.begin(), printed.end(), "LockVertexBuffer(0, 0, 0x0)");
   ASSERT_NE(first, printed.end());
-  EXPECT_EQ(std::vector<std::string>(first, first + static_cast<long>(std::min(expected.size(),
-                                                                               static_cast<size_t>(printed.end() - first)))),
+  EXPECT_EQ(std::vector<std::string>(first, first + static_cast<long>(std::min(
+                                                        expected.size(), static_cast<size_t>(printed.end() - first)))),
             expected);
 }
 

@@ -421,9 +421,21 @@ TEST_F(GraphicsFrameTest, ANotResetDeviceIsResetAndItsResourcesRestoredBeforeThe
   std::vector<std::string> called;
   static std::vector<std::string>* record;
   record = &called;
-  g.SetCallback(graphics_callback_restored, +[] { record->push_back("first"); return false; });
-  g.SetCallback(graphics_callback_restored, +[] { record->push_back("second"); return true; });
-  g.SetCallback(graphics_callback_restored, +[] { record->push_back("third"); return true; });
+  g.SetCallback(
+      graphics_callback_restored, +[] {
+        record->push_back("first");
+        return false;
+      });
+  g.SetCallback(
+      graphics_callback_restored, +[] {
+        record->push_back("second");
+        return true;
+      });
+  g.SetCallback(
+      graphics_callback_restored, +[] {
+        record->push_back("third");
+        return true;
+      });
   const vertex_buffer_ptr buffer = g.CreateVertexBuffer(4, 24, 0, 0x142, platform::kPoolDefault);
   Device().SimulateLoss(DeviceResult::DeviceNotReset);
   Device().ClearCalls();
@@ -436,8 +448,9 @@ TEST_F(GraphicsFrameTest, ANotResetDeviceIsResetAndItsResourcesRestoredBeforeThe
   EXPECT_TRUE(Logged("Trace", "Recreate lost resources..."));
   EXPECT_EQ(called, (std::vector<std::string>{"first", "second"}));
   const std::vector<std::string> printed = Printed();
-  const size_t reset = IndexOf(printed, "Reset(1024x768, format 22, 2 buffers, swap 1, windowed, depth 0, refresh 0, "
-                                        "interval 0x80000000)");
+  const size_t reset = IndexOf(printed,
+                               "Reset(1024x768, format 22, 2 buffers, swap 1, windowed, depth 0, refresh 0, "
+                               "interval 0x80000000)");
   ASSERT_LT(reset, printed.size());
   const size_t vertex_buffer = IndexOf(printed, "CreateVertexBuffer(192096, 0x8, 0x142, 0)");
   const size_t index_buffer = IndexOf(printed, "CreateIndexBuffer(24012, 0x8, 0)");
@@ -452,19 +465,17 @@ TEST_F(GraphicsFrameTest, ANotResetDeviceIsResetAndItsResourcesRestoredBeforeThe
   EXPECT_EQ(buffer->GetCount(), 4);
 
   // The device states RestoreResources sets, in order; applying set 1 adds nothing.
-  EXPECT_EQ(StateCalls(), (std::vector<std::string>{
-                              "SetRenderState(7, 0)",           "SetRenderState(22, 1)",
-                              "SetRenderState(137, 0)",         "SetRenderState(27, 1)",
-                              "SetRenderState(19, 5)",          "SetRenderState(20, 6)",
-                              "SetRenderState(15, 1)",          "SetRenderState(24, 1)",
-                              "SetRenderState(25, 7)",          "SetTextureStageState(0, 1, 4)",
-                              "SetTextureStageState(0, 2, 2)",  "SetTextureStageState(0, 3, 0)",
-                              "SetTextureStageState(0, 4, 4)",  "SetTextureStageState(0, 5, 2)",
-                              "SetTextureStageState(0, 6, 0)",  "SetTextureStageState(1, 1, 1)",
-                              "SetTextureStageState(1, 4, 1)",  "SetSamplerState(0, 7, 1)",
-                              "SetSamplerState(0, 5, 2)",       "SetSamplerState(0, 6, 2)",
-                              "SetSamplerState(0, 1, 3)",       "SetSamplerState(0, 2, 3)",
-                          }));
+  EXPECT_EQ(StateCalls(),
+            (std::vector<std::string>{
+                "SetRenderState(7, 0)",          "SetRenderState(22, 1)",         "SetRenderState(137, 0)",
+                "SetRenderState(27, 1)",         "SetRenderState(19, 5)",         "SetRenderState(20, 6)",
+                "SetRenderState(15, 1)",         "SetRenderState(24, 1)",         "SetRenderState(25, 7)",
+                "SetTextureStageState(0, 1, 4)", "SetTextureStageState(0, 2, 2)", "SetTextureStageState(0, 3, 0)",
+                "SetTextureStageState(0, 4, 4)", "SetTextureStageState(0, 5, 2)", "SetTextureStageState(0, 6, 0)",
+                "SetTextureStageState(1, 1, 1)", "SetTextureStageState(1, 4, 1)", "SetSamplerState(0, 7, 1)",
+                "SetSamplerState(0, 5, 2)",      "SetSamplerState(0, 6, 2)",      "SetSamplerState(0, 1, 3)",
+                "SetSamplerState(0, 2, 3)",
+            }));
 }
 
 TEST_F(GraphicsFrameTest, ALeakedDefaultPoolObjectMakesTheResetFatal) {
@@ -520,7 +531,11 @@ TEST_F(GraphicsModeChangeTest, ASwitchResetsTheDeviceWithTheNewModesParameters) 
   int restored = 0;
   static int* counter;
   counter = &restored;
-  g.SetCallback(graphics_callback_restored, +[] { ++*counter; return true; });
+  g.SetCallback(
+      graphics_callback_restored, +[] {
+        ++*counter;
+        return true;
+      });
 
   window.SetWindowed(false);
   ASSERT_EQ(Device().CallsOf<platform::ResetCall>().size(), 1u);
@@ -602,7 +617,8 @@ TEST_F(GraphicsSettingsTest, CallerMatricesHoldUntilTheTwoDSetReturns) {
   // The view transform brings the 2D projection and world back.
   g.SetViewTransform(0, 0, 0, 0, 0, 1, 1);
   EXPECT_EQ(LastTransform(Device(), platform::kTransformWorld), ToDevice(core::matrix::Identity()));
-  EXPECT_EQ(LastTransform(Device(), platform::kTransformProjection), ToDevice(kernel_impl::ScreenProjection(1024, 768)));
+  EXPECT_EQ(LastTransform(Device(), platform::kTransformProjection),
+            ToDevice(kernel_impl::ScreenProjection(1024, 768)));
 }
 
 TEST_F(GraphicsSettingsTest, GammaRampRisesFromTheLevelAndSaturates) {
@@ -610,8 +626,7 @@ TEST_F(GraphicsSettingsTest, GammaRampRisesFromTheLevelAndSaturates) {
     int level;
     uint16_t first, second, last;
   };
-  const Case cases[] = {
-      {0, 0, 256, 65280}, {1, 2560, 2816, 65535}, {26, 65535, 65535, 65535}, {-1, 0, 0, 62720}};
+  const Case cases[] = {{0, 0, 256, 65280}, {1, 2560, 2816, 65535}, {26, 65535, 65535, 65535}, {-1, 0, 0, 62720}};
   CDx9Graphics& g = Create();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.level);
@@ -668,11 +683,14 @@ TEST_F(GraphicsSettingsTest, RestoredCallbacksOfOtherKindsWarn) {
   CDx9Graphics& g = Create();
   static int calls;
   calls = 0;
-  const GraphicsCallback counting = +[] { ++calls; return false; };
+  const GraphicsCallback counting = +[] {
+    ++calls;
+    return false;
+  };
   g.SetCallback(1, counting);
   g.OffCallback(2, counting);
   EXPECT_EQ(log->Lines("Warning"), (std::vector<std::string>{"CDx9Graphics: try set unrecognized callback.",
-                                                              "CDx9Graphics: try set unrecognized callback."}));
+                                                             "CDx9Graphics: try set unrecognized callback."}));
   g.SetCallback(graphics_callback_restored, counting);
   g.SetCallback(graphics_callback_restored, counting);
   g.OffCallback(graphics_callback_restored, counting);  // the first equal entry only
@@ -687,7 +705,11 @@ TEST_F(GraphicsLifetimeTest, CloseReleasesTheDeviceAndHidesLaterCloseCallbacks) 
   CDx9Graphics& g = Create();
   static bool loop_called;
   loop_called = false;
-  window.SetCallback(window_callback_close, +[] { loop_called = true; return true; });
+  window.SetCallback(
+      window_callback_close, +[] {
+        loop_called = true;
+        return true;
+      });
   texture_ptr texture = g.CreateTexture(4, 4);
 
   window.SendClose();
@@ -786,9 +808,9 @@ TEST_F(GraphicsLifetimeTest, TheBridgeIsMadeLastAndDestroyedFirst) {
   };
   Destroy();
   log->on_entry = nullptr;
-  EXPECT_EQ(events, (std::vector<std::string>{"bridge 1024x768x32 after Clear(0x1, 0x0, 1, 0)",
-                                              "Graphics system (DirectX 9) destroying...",
-                                              "bridge destroyed, device alive"}));
+  EXPECT_EQ(events,
+            (std::vector<std::string>{"bridge 1024x768x32 after Clear(0x1, 0x0, 1, 0)",
+                                      "Graphics system (DirectX 9) destroying...", "bridge destroyed, device alive"}));
 }
 
 }  // namespace

@@ -51,66 +51,101 @@ TEST_F(RenderStatesTest, SetsHandlesAndSetters) {
          EXPECT_GT(handle, 1);
          EXPECT_EQ(g.RegisterRenderState(other), handle);
        },
-       {}, 1},
-      {"a handle of 1000 applies set 1", [&](IGraphics& g) { g.SetRenderState(g.RegisterRenderState(no_blend)); },
-       [](IGraphics& g) { g.SetRenderState(1000); }, {"SetRenderState(27, 1)"}, 1},
-      {"a negative handle applies set 1", [&](IGraphics& g) { g.SetRenderState(g.RegisterRenderState(no_blend)); },
-       [](IGraphics& g) { g.SetRenderState(-3); }, {"SetRenderState(27, 1)"}, 1},
-      {"the current handle or 0 applies nothing", [](IGraphics&) {},
+       {},
+       1},
+      {"a handle of 1000 applies set 1",
+       [&](IGraphics& g) { g.SetRenderState(g.RegisterRenderState(no_blend)); },
+       [](IGraphics& g) { g.SetRenderState(1000); },
+       {"SetRenderState(27, 1)"},
+       1},
+      {"a negative handle applies set 1",
+       [&](IGraphics& g) { g.SetRenderState(g.RegisterRenderState(no_blend)); },
+       [](IGraphics& g) { g.SetRenderState(-3); },
+       {"SetRenderState(27, 1)"},
+       1},
+      {"the current handle or 0 applies nothing",
+       [](IGraphics&) {},
        [](IGraphics& g) {
          g.SetRenderState(1);
          g.SetRenderState(0);
        },
-       {}, 1},
-      {"SetAlphaFunc(0, 0, 0) changes only the reference", [](IGraphics&) {},
-       [](IGraphics& g) { g.SetAlphaFunc(0, 0, 0); }, {"SetRenderState(24, 0)"}, 0},
-      {"SetZEnable(true, 0) leaves no set current, so set 1 applies again", [](IGraphics&) {},
+       {},
+       1},
+      {"SetAlphaFunc(0, 0, 0) changes only the reference",
+       [](IGraphics&) {},
+       [](IGraphics& g) { g.SetAlphaFunc(0, 0, 0); },
+       {"SetRenderState(24, 0)"},
+       0},
+      {"SetZEnable(true, 0) leaves no set current, so set 1 applies again",
+       [](IGraphics&) {},
        [](IGraphics& g) {
          g.SetZEnable(true, 0);
          g.SetRenderState(1);
        },
-       {"SetRenderState(7, 1)", "SetRenderState(7, 0)"}, 1},
-      {"SetColorOp on stage 2 does nothing", [](IGraphics&) {},
+       {"SetRenderState(7, 1)", "SetRenderState(7, 0)"},
+       1},
+      {"SetColorOp on stage 2 does nothing",
+       [](IGraphics&) {},
        [](IGraphics& g) {
          g.SetColorOp(2, 7, 2, 0, 0);
          g.SetAlphaOp(-1, 7, 2, 0, 0);
        },
-       {}, 1},
-      {"an equal value sends nothing and keeps the handle", [](IGraphics&) {},
-       [](IGraphics& g) { g.SetZEnable(false, 0); }, {}, 1},
-      {"a change through the current handle stays on it", [](IGraphics&) {},
+       {},
+       1},
+      {"an equal value sends nothing and keeps the handle",
+       [](IGraphics&) {},
+       [](IGraphics& g) { g.SetZEnable(false, 0); },
+       {},
+       1},
+      {"a change through the current handle stays on it",
+       [](IGraphics&) {},
        [](IGraphics& g) {
          g.SetCullMode(3, 1);
          EXPECT_EQ(g.GetRenderState(1).cull_mode, 3);
        },
-       {"SetRenderState(22, 3)"}, 1},
-      {"a change to another set only writes that set", [&](IGraphics& g) { g.RegisterRenderState(no_blend); },
+       {"SetRenderState(22, 3)"},
+       1},
+      {"a change to another set only writes that set",
+       [&](IGraphics& g) { g.RegisterRenderState(no_blend); },
        [](IGraphics& g) {
          g.SetFillMode(2, 2);
          EXPECT_EQ(g.GetRenderState(2).fill_mode, 2);
          EXPECT_EQ(g.GetCurrentRenderState().fill_mode, 3);
        },
-       {}, 1},
-      {"zero blend arguments leave their members", [](IGraphics&) {},
+       {},
+       1},
+      {"zero blend arguments leave their members",
+       [](IGraphics&) {},
        [](IGraphics& g) {
          g.SetBlendFunc(0, 2, 0, 0);
          EXPECT_EQ(g.GetCurrentRenderState().dest_blend, 6);
        },
-       {"SetRenderState(19, 2)"}, 0},
-      {"zero stage arguments leave their members", [](IGraphics&) {},
+       {"SetRenderState(19, 2)"},
+       0},
+      {"zero stage arguments leave their members",
+       [](IGraphics&) {},
        [](IGraphics& g) { g.SetColorOp(1, 4, 0, 2, 0); },
-       {"SetTextureStageState(1, 1, 4)", "SetTextureStageState(1, 3, 2)"}, 0},
-      {"alpha stage setter", [](IGraphics&) {}, [](IGraphics& g) { g.SetAlphaOp(0, 2, 2, 0, 0); },
-       {"SetTextureStageState(0, 4, 2)", "SetTextureStageState(0, 5, 2)"}, 0},
-      {"booleans go as 1 and 0", [](IGraphics&) {},
+       {"SetTextureStageState(1, 1, 4)", "SetTextureStageState(1, 3, 2)"},
+       0},
+      {"alpha stage setter",
+       [](IGraphics&) {},
+       [](IGraphics& g) { g.SetAlphaOp(0, 2, 2, 0, 0); },
+       {"SetTextureStageState(0, 4, 2)", "SetTextureStageState(0, 5, 2)"},
+       0},
+      {"booleans go as 1 and 0",
+       [](IGraphics&) {},
        [](IGraphics& g) {
          g.SetClipping(true, 0);
          g.SetAlphaTest(false, 0);
          g.SetAlphaBlend(false, 0);
        },
-       {"SetRenderState(136, 1)", "SetRenderState(15, 0)", "SetRenderState(27, 0)"}, 0},
-      {"ApplyRenderState leaves no set current", [](IGraphics&) {},
-       [&](IGraphics& g) { g.ApplyRenderState(no_blend); }, {"SetRenderState(27, 0)"}, 0},
+       {"SetRenderState(136, 1)", "SetRenderState(15, 0)", "SetRenderState(27, 0)"},
+       0},
+      {"ApplyRenderState leaves no set current",
+       [](IGraphics&) {},
+       [&](IGraphics& g) { g.ApplyRenderState(no_blend); },
+       {"SetRenderState(27, 0)"},
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -197,7 +232,7 @@ TEST_F(RenderStatesTest, AfterRestoreResourcesSetOneSendsNoStageArgument) {
   EXPECT_EQ(device.sampler[0][platform::kSampMinFilter], 2u);
   EXPECT_EQ(device.sampler[0][platform::kSampMipFilter], 1u);
   EXPECT_EQ(graphics->GetCurrentRenderState().color_arg1[0], 3);  // the record still claims TFACTOR
-  EXPECT_EQ(device.render[platform::kRsShadeMode], 2u);            // Direct3D's default, Gouraud
+  EXPECT_EQ(device.render[platform::kRsShadeMode], 2u);           // Direct3D's default, Gouraud
 }
 
 TEST_F(RenderStatesTest, AfterAnExtendedGouraudRecordSetOneSendsFlat) {
@@ -261,12 +296,21 @@ TEST_F(RenderStatesTest, CoverageAlphaDerivesTheAlphaBlendFromEachRecord) {
   };
   const Row rows[] = {
       {"alpha blending adds coverage", 1, 5, 6, {"SetRenderState(206, 1)", "SetRenderState(208, 6)"}},
-      {"additive light leaves the coverage", 1, 5, 2,
+      {"additive light leaves the coverage",
+       1,
+       5,
+       2,
        {"SetRenderState(206, 1)", "SetRenderState(207, 1)", "SetRenderState(208, 2)"}},
       {"another blend keeps its own factors", 1, 9, 1, {"SetRenderState(206, 1)", "SetRenderState(207, 9)"}},
-      {"reverse subtraction goes to the alpha operation too", 3, 5, 6,
+      {"reverse subtraction goes to the alpha operation too",
+       3,
+       5,
+       6,
        {"SetRenderState(206, 1)", "SetRenderState(208, 6)", "SetRenderState(209, 3)"}},
-      {"reverse-subtracted light", 3, 2, 2,
+      {"reverse-subtracted light",
+       3,
+       2,
+       2,
        {"SetRenderState(206, 1)", "SetRenderState(207, 1)", "SetRenderState(208, 2)", "SetRenderState(209, 3)"}},
       {"a zero destination", 3, 2, 1, {"SetRenderState(206, 1)", "SetRenderState(209, 3)"}},
   };
@@ -321,7 +365,8 @@ TEST_F(RenderStatesTest, EachCoverageToggleFlushesThePendingBatchFirst) {
     });
     const std::vector<std::string> printed = Printed();
     const auto draw = std::find(printed.begin(), printed.end(), "DrawIndexedPrimitive(4, 0, 0, 4, 0, 2)");
-    const auto state = std::find(printed.begin(), printed.end(), on ? "SetRenderState(206, 1)" : "SetRenderState(206, 0)");
+    const auto state =
+        std::find(printed.begin(), printed.end(), on ? "SetRenderState(206, 1)" : "SetRenderState(206, 0)");
     ASSERT_NE(draw, printed.end());
     ASSERT_NE(state, printed.end());
     EXPECT_LT(draw, state);
@@ -347,23 +392,40 @@ TEST_F(RenderStatesTest, AResetTurnsCoverageAlphaOff) {
 
 TEST(RenderStateTest, RecordsAreEqualOnlyWhenEveryMemberIs) {
   const std::vector<std::function<void(RenderState&)>> changes = {
-      [](RenderState& r) { r.z_enable = true; },          [](RenderState& r) { r.fill_mode = 2; },
-      [](RenderState& r) { r.cull_mode = 2; },            [](RenderState& r) { r.clipping = true; },
-      [](RenderState& r) { r.alpha_test = false; },       [](RenderState& r) { r.alpha_func = 8; },
-      [](RenderState& r) { r.alpha_ref = 0; },            [](RenderState& r) { r.alpha_blend = false; },
-      [](RenderState& r) { r.blend_op = 2; },             [](RenderState& r) { r.src_blend = 2; },
-      [](RenderState& r) { r.dest_blend = 2; },           [](RenderState& r) { r.color_op[1] = 4; },
-      [](RenderState& r) { r.color_arg1[0] = 2; },        [](RenderState& r) { r.color_arg2[1] = 2; },
-      [](RenderState& r) { r.alpha_op[0] = 2; },          [](RenderState& r) { r.alpha_arg1[1] = 2; },
-      [](RenderState& r) { r.alpha_arg2[0] = 0; },        [](RenderState& r) { r.extended = true; },
-      [](RenderState& r) { r.z_write = false; },          [](RenderState& r) { r.fog = true; },
-      [](RenderState& r) { r.normalize_normals = true; }, [](RenderState& r) { r.specular = true; },
-      [](RenderState& r) { r.lighting = true; },          [](RenderState& r) { r.shade_mode = 2; },
-      [](RenderState& r) { r.diffuse = 0; },              [](RenderState& r) { r.ambient = 0; },
-      [](RenderState& r) { r.specular_color = 1; },       [](RenderState& r) { r.emissive = 1; },
-      [](RenderState& r) { r.power = 1; },                [](RenderState& r) { r.point_size = 2; },
-      [](RenderState& r) { r.address_u[1] = 1; },         [](RenderState& r) { r.address_v[0] = 1; },
-      [](RenderState& r) { r.mip_filter[1] = 1; },        [](RenderState& r) { r.mag_filter[0] = 1; },
+      [](RenderState& r) { r.z_enable = true; },
+      [](RenderState& r) { r.fill_mode = 2; },
+      [](RenderState& r) { r.cull_mode = 2; },
+      [](RenderState& r) { r.clipping = true; },
+      [](RenderState& r) { r.alpha_test = false; },
+      [](RenderState& r) { r.alpha_func = 8; },
+      [](RenderState& r) { r.alpha_ref = 0; },
+      [](RenderState& r) { r.alpha_blend = false; },
+      [](RenderState& r) { r.blend_op = 2; },
+      [](RenderState& r) { r.src_blend = 2; },
+      [](RenderState& r) { r.dest_blend = 2; },
+      [](RenderState& r) { r.color_op[1] = 4; },
+      [](RenderState& r) { r.color_arg1[0] = 2; },
+      [](RenderState& r) { r.color_arg2[1] = 2; },
+      [](RenderState& r) { r.alpha_op[0] = 2; },
+      [](RenderState& r) { r.alpha_arg1[1] = 2; },
+      [](RenderState& r) { r.alpha_arg2[0] = 0; },
+      [](RenderState& r) { r.extended = true; },
+      [](RenderState& r) { r.z_write = false; },
+      [](RenderState& r) { r.fog = true; },
+      [](RenderState& r) { r.normalize_normals = true; },
+      [](RenderState& r) { r.specular = true; },
+      [](RenderState& r) { r.lighting = true; },
+      [](RenderState& r) { r.shade_mode = 2; },
+      [](RenderState& r) { r.diffuse = 0; },
+      [](RenderState& r) { r.ambient = 0; },
+      [](RenderState& r) { r.specular_color = 1; },
+      [](RenderState& r) { r.emissive = 1; },
+      [](RenderState& r) { r.power = 1; },
+      [](RenderState& r) { r.point_size = 2; },
+      [](RenderState& r) { r.address_u[1] = 1; },
+      [](RenderState& r) { r.address_v[0] = 1; },
+      [](RenderState& r) { r.mip_filter[1] = 1; },
+      [](RenderState& r) { r.mag_filter[0] = 1; },
       [](RenderState& r) { r.min_filter[1] = 2; },
   };
   EXPECT_TRUE(RenderState() == RenderState());

@@ -9,14 +9,14 @@
 
 #include <gtest/gtest.h>
 
-#include "support/FakeGraphicsWindow.h"
-#include "support/FakeOsServices.h"
-#include "support/RecordingLog.h"
 #include "kernel/IWindow.h"
 #include "kernel/IWindowInternal.h"
 #include "kernel/graphics/impl/CDx9Graphics.h"
 #include "platform/graphics/headless/CRecordingGraphicsDevice.h"
 #include "platform/window/IPlatformWindow.h"
+#include "support/FakeGraphicsWindow.h"
+#include "support/FakeOsServices.h"
+#include "support/RecordingLog.h"
 
 namespace zant::test {
 

@@ -151,7 +151,7 @@ struct PseudoCase {
 
 TEST_F(InputTest, PseudoKeysAnswerForEitherKey) {
   Create();
-  const PseudoCase cases[] = {{42, 256}, {54, 256}, {56, 257}, {184, 257},
+  const PseudoCase cases[] = {{42, 256}, {54, 256},  {56, 257},  {184, 257},
                               {29, 258}, {157, 258}, {219, 259}, {220, 259}};
   for (const PseudoCase& c : cases) {
     SCOPED_TRACE(c.held);

@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
-#include "support/TempFolder.h"
 #include "kernel/kernel.h"
 #include "kernel/log/impl/CEmptyLog.h"
 #include "support/FakeOsServices.h"
+#include "support/TempFolder.h"
 
 namespace {
 

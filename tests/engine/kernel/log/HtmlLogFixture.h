@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "support/TempFolder.h"
 #include "kernel/IStore.h"
 #include "kernel/log/ILogManager.h"
 #include "support/FakeOsServices.h"
+#include "support/TempFolder.h"
 
 namespace zant::test {
 

@@ -7,12 +7,12 @@
 #include "core/crush_exception.h"
 #include "core/failure.h"
 #include "engine/os/FakePlatformOs.h"
-#include "support/TempFolder.h"
 #include "kernel/kernel.h"
 #include "kernel/store/impl/CStore.h"
 #include "os/os.h"
 #include "os/services/impl/CWin32Services.h"
 #include "support/DebugCapture.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -109,8 +109,7 @@ TEST_F(StoreTest, EdgeCases) {
       {"mode 3 on a removable drive saves beside the exec", 3, "Save", "Zolv/Undefined", false, true, "/exec/Save/"},
       {"mode 2 under the apps folder saves under application data", 2, "Save", "Zolv/Undefined", true, false,
        "/work/Zolv/Undefined/"},
-      {"mode 2 with a writable exec folder saves beside it", 2, "Save", "Zolv/Undefined", false, false,
-       "/exec/Save/"},
+      {"mode 2 with a writable exec folder saves beside it", 2, "Save", "Zolv/Undefined", false, false, "/exec/Save/"},
       {"empty folder in exec answers the exec folder", 0, "", "Zolv/Undefined", false, false, "/exec/"},
       {"a relative folder ending in / gets no second one", 1, "Save", "Zolv/Undefined/", false, false,
        "/work/Zolv/Undefined/"},

@@ -97,8 +97,7 @@ protected:
   // Queues the messages and pumps until the queue is empty.
   void Send(std::initializer_list<WindowMessage> messages) {
     for (const WindowMessage& message : messages) state.messages.push_back(message);
-    while (internal->PumpOne() == pump_result::dispatched) {
-    }
+    while (internal->PumpOne() == pump_result::dispatched) {}
   }
 
   Probe MakeProbe(const std::string& name, bool answer) { return Probe{&calls, name, answer, {}, {}}; }
@@ -178,8 +177,7 @@ TEST_F(WindowTest, ModeSizesOnTheDesktop) {
   };
   const Case cases[] = {
       {"mode 4 in a 1000x700 work area", 1280, 1024, {0, 0, 1000, 700}, 2, 20, 4, false, 901, 675, 1024, 768},
-      {"an unreadable work area is the whole screen", 1000, 700, {0, 0, 0, 0}, 2, 20, 4, false, 901, 675, 1024,
-       768},
+      {"an unreadable work area is the whole screen", 1000, 700, {0, 0, 0, 0}, 2, 20, 4, false, 901, 675, 1024, 768},
       {"mode 2 on a large desktop", 2560, 1440, {0, 0, 2560, 1400}, 0, 30, 2, false, 800, 600, 800, 600},
       {"mode 2, desktop full screen", 2560, 1440, {0, 0, 2560, 1400}, 0, 30, 2, true, 800, 600, 2560, 1440},
       {"unknown mode 7", 2560, 1440, {0, 0, 2560, 1400}, 0, 30, 7, false, 800, 600, 800, 600},
@@ -508,12 +506,9 @@ TEST_F(WindowTest, KeyEventsCarryScanCodeCharacterAndRepeat) {
     int kind, expected_character;
   };
   const Case cases[] = {
-      {MessageType::KeyDown, 0x1E, 'a', false, 0, 'a'},
-      {MessageType::KeyDown, 0x0E, 8, true, 0, 8},
-      {MessageType::KeyUp, 0x1E, 0, false, 1, 0},
-      {MessageType::KeyDown, 0, 233, false, 0, 233},
-      {MessageType::SysKeyDown, 0x2D, 'x', false, 0, 0},
-      {MessageType::SysKeyDown, 0x2D, 'x', true, 0, 0},
+      {MessageType::KeyDown, 0x1E, 'a', false, 0, 'a'},  {MessageType::KeyDown, 0x0E, 8, true, 0, 8},
+      {MessageType::KeyUp, 0x1E, 0, false, 1, 0},        {MessageType::KeyDown, 0, 233, false, 0, 233},
+      {MessageType::SysKeyDown, 0x2D, 'x', false, 0, 0}, {MessageType::SysKeyDown, 0x2D, 'x', true, 0, 0},
       {MessageType::SysKeyUp, 0x2D, 'x', false, 1, 0},
   };
   for (const Case& c : cases) {
@@ -658,8 +653,7 @@ TEST_F(WindowTest, CreationFailuresAreFatalAfterAWarning) {
     state.start_ok = c.start_ok;
     state.create_ok = c.create_ok;
     log->Clear();
-    EXPECT_EQ(CrashOf([&] { CreateWindowSystem({}, std::make_unique<test::FakeDisplay>(&state)); }), c.crash)
-        << c.name;
+    EXPECT_EQ(CrashOf([&] { CreateWindowSystem({}, std::make_unique<test::FakeDisplay>(&state)); }), c.crash) << c.name;
     EXPECT_THAT(log->Lines("Warning"), ElementsAre(c.warning)) << c.name;
     EXPECT_FALSE(core::singleton<CWinWindow>::IsAlive()) << c.name;
   }

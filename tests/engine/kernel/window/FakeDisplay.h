@@ -35,8 +35,7 @@ public:
 
   bool Start(std::string* why) override;
   platform::DesktopFacts GetDesktop() override { return _state->desktop; }
-  std::unique_ptr<platform::IPlatformWindow> CreateWindow(const platform::WindowDesc& desc,
-                                                          std::string* why) override;
+  std::unique_ptr<platform::IPlatformWindow> CreateWindow(const platform::WindowDesc& desc, std::string* why) override;
 
 private:
   FakeDisplayState* _state;

@@ -39,10 +39,9 @@ TEST(MachineFactsTest, MemInfoInMegabytes) {
     long total_mb, free_mb;
   };
   const Case cases[] = {
-      {"a usual table",
-       "MemTotal:       16318504 kB\nMemFree:         1204332 kB\nMemAvailable:    9437184 kB\n", 15936, 9216},
-      {"fields in another order, no final newline", "MemAvailable: 2048 kB\nBuffers: 5 kB\nMemTotal: 4096 kB", 4,
-       2},
+      {"a usual table", "MemTotal:       16318504 kB\nMemFree:         1204332 kB\nMemAvailable:    9437184 kB\n",
+       15936, 9216},
+      {"fields in another order, no final newline", "MemAvailable: 2048 kB\nBuffers: 5 kB\nMemTotal: 4096 kB", 4, 2},
       {"below one megabyte", "MemTotal: 1023 kB\nMemAvailable: 1024 kB\n", 0, 1},
       {"no MemAvailable (old kernels)", "MemTotal: 2097152 kB\nMemFree: 1048576 kB\n", 2048, 0},
       {"a longer name is not the field", "MemTotalX: 2097152 kB\nMemTotal: 1048576 kB\n", 1024, 0},

@@ -19,7 +19,7 @@ TEST(WindowGeometryTest, ModeSizes) {
     int mode, width, height;
   };
   const Case cases[] = {{1, 800, 600}, {2, 800, 600}, {3, 1024, 768}, {4, 1024, 768},
-                        {0, 800, 600}, {5, 800, 600}, {7, 800, 600}, {-1, 800, 600}};
+                        {0, 800, 600}, {5, 800, 600}, {7, 800, 600},  {-1, 800, 600}};
   for (const Case& c : cases) {
     EXPECT_EQ(ModeSize(c.mode), core::int_size(c.width, c.height)) << "mode " << c.mode;
   }

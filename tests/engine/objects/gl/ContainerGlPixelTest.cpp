@@ -43,8 +43,8 @@ Rgb Over(Rgb top, float a, Rgb under) {
   const float wanted[3] = {want.r, want.g, want.b};
   for (int i = 0; i < 3; ++i) {
     if (std::abs(got[i] - static_cast<int>(std::lround(wanted[i]))) > tolerance) {
-      return ::testing::AssertionFailure() << "got " << got[0] << " " << got[1] << " " << got[2] << ", want "
-                                           << want.r << " " << want.g << " " << want.b;
+      return ::testing::AssertionFailure() << "got " << got[0] << " " << got[1] << " " << got[2] << ", want " << want.r
+                                           << " " << want.g << " " << want.b;
     }
   }
   return ::testing::AssertionSuccess();

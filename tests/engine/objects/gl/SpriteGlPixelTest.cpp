@@ -60,9 +60,8 @@ protected:
 
 TEST_F(SpriteGlPixels, QuadrantsNormalFlippedTurnedAndHalfTransparent) {
   // Red top-left, green top-right, blue bottom-left, white bottom-right; 64 × 64.
-  const texture_ptr quadrants = MakeTexture(64, 64, [](int x, int y) {
-    return y < 32 ? (x < 32 ? kRed : kGreen) : (x < 32 ? kBlue : kWhite);
-  });
+  const texture_ptr quadrants =
+      MakeTexture(64, 64, [](int x, int y) { return y < 32 ? (x < 32 ? kRed : kGreen) : (x < 32 ? kBlue : kWhite); });
   ASSERT_TRUE(quadrants);
   const core::rect all(0, 0, 64, 64);
   // Each around its centre, so the turn keeps it in place: centres 100 px apart.
@@ -107,8 +106,7 @@ TEST_F(SpriteGlPixels, AFourFrameStripShowsFrameKAfterKFrameTimes) {
   desc.quad.texture = strip;
   desc.texture_size = {64, 16};
   desc.flags = SpriteDesc::UNIFORM_COLOR;
-  for (int i = 0; i < 4; ++i)
-    desc.frames.push_back({core::rect(16.0f * i, 0, 16.0f * (i + 1), 16), {}, 0.125f});
+  for (int i = 0; i < 4; ++i) desc.frames.push_back({core::rect(16.0f * i, 0, 16.0f * (i + 1), 16), {}, 0.125f});
   desc.source_rect = desc.frames[0].source_rect;
   desc.ani_mode = animation::LOOP | animation::AUTOSTART;
   desc.loops = 1;

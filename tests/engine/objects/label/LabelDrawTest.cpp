@@ -97,10 +97,8 @@ TEST_F(LabelTest, RevealShowsItsShareOfTheVisibleCharacters) {
     bool soft;
     std::vector<uint32_t> alphas;
   } rows[] = {
-      {"abcd", 0.5f, false, {255, 255, 0, 0}},
-      {"abcd", 0.625f, true, {255, 255, 127, 0}},
-      {"abcd", 0.625f, false, {255, 255, 0, 0}},
-      {"abcd", 0.0f, true, {0, 0, 0, 0}},
+      {"abcd", 0.5f, false, {255, 255, 0, 0}},       {"abcd", 0.625f, true, {255, 255, 127, 0}},
+      {"abcd", 0.625f, false, {255, 255, 0, 0}},     {"abcd", 0.0f, true, {0, 0, 0, 0}},
       {"ab cd", 0.5f, false, {255, 255, 255, 0, 0}},  // the blank is not counted
       {"abcd", 1.0f, false, {255, 255, 255, 255}},
   };

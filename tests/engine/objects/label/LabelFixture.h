@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "objects/CLabel.h"
+#include "support/FakeLocale.h"
 #include "support/RecordingLog.h"
 #include "support/ScopedHeadlessGraphics.h"
-#include "support/FakeLocale.h"
 
 namespace zant::test {
 

@@ -51,8 +51,8 @@ TEST_F(LabelTest, BarsBreakLinesAndADoubledBarIsOne) {
   } rows[] = {
       {"a|b", {{'a', 0, 0}, {'b', 0, 10}}, {10, 20}},
       {"a||b", {{'a', 0, 0}, {'|', 10, 0}, {'b', 20, 0}}, {30, 10}},
-      {"a|", {{'a', 0, 0}}, {10, 20}},      // a trailing bar only moves the pen down
-      {"|a", {{'a', 0, 10}}, {10, 20}},     // an empty line adds height
+      {"a|", {{'a', 0, 0}}, {10, 20}},   // a trailing bar only moves the pen down
+      {"|a", {{'a', 0, 10}}, {10, 20}},  // an empty line adds height
       {"ab|c", {{'a', 0, 0}, {'b', 10, 0}, {'c', 0, 10}}, {20, 20}},
   };
   for (const auto& row : rows) {
@@ -70,17 +70,33 @@ TEST_F(LabelTest, WordsWrapAtTheBoxEdgeAfterABlank) {
     int h_align;
     std::vector<Placed> placed;
   } rows[] = {
-      {"word crosses the edge", "aaa bbb", alignment::LEFT,
+      {"word crosses the edge",
+       "aaa bbb",
+       alignment::LEFT,
        {{'a', 0, 0}, {'a', 10, 0}, {'a', 20, 0}, {' ', 30, 0}, {'b', 0, 10}, {'b', 10, 10}, {'b', 20, 10}}},
-      {"the blank reaches the edge", "aaaa b", alignment::LEFT,
+      {"the blank reaches the edge",
+       "aaaa b",
+       alignment::LEFT,
        {{'a', 0, 0}, {'a', 10, 0}, {'a', 20, 0}, {'a', 30, 0}, {' ', 40, 0}, {'b', 0, 10}}},
-      {"a long word overflows", "aaaaaaa", alignment::LEFT,
+      {"a long word overflows",
+       "aaaaaaa",
+       alignment::LEFT,
        {{'a', 0, 0}, {'a', 10, 0}, {'a', 20, 0}, {'a', 30, 0}, {'a', 40, 0}, {'a', 50, 0}, {'a', 60, 0}}},
-      {"two wraps", "aa bb cc", alignment::LEFT,
-       {{'a', 0, 0}, {'a', 10, 0}, {' ', 20, 0}, {'b', 0, 10}, {'b', 10, 10}, {' ', 20, 10}, {'c', 0, 20},
+      {"two wraps",
+       "aa bb cc",
+       alignment::LEFT,
+       {{'a', 0, 0},
+        {'a', 10, 0},
+        {' ', 20, 0},
+        {'b', 0, 10},
+        {'b', 10, 10},
+        {' ', 20, 10},
+        {'c', 0, 20},
         {'c', 10, 20}}},
       // The wrapped line ends with its blank, which counts in its width.
-      {"right alignment", "aaa bbb", alignment::RIGHT,
+      {"right alignment",
+       "aaa bbb",
+       alignment::RIGHT,
        {{'a', 10, 0}, {'a', 20, 0}, {'a', 30, 0}, {' ', 40, 0}, {'b', 20, 10}, {'b', 30, 10}, {'b', 40, 10}}},
   };
   for (const auto& row : rows) {
@@ -116,13 +132,13 @@ TEST_F(LabelTest, AlignmentHangsTheTextFromTheAnchorOrPlacesItInTheBox) {
       {alignment::RIGHT, alignment::BOTTOM, true, {'a', 80, 40}, {100, 50, 200, 100}},
   };
   for (const auto& row : rows) {
-    const std::string what = std::to_string(row.h_align) + "/" + std::to_string(row.v_align) +
-                             (row.box ? " boxed" : "");
+    const std::string what =
+        std::to_string(row.h_align) + "/" + std::to_string(row.v_align) + (row.box ? " boxed" : "");
     LabelStyle style = Style();
     style.h_align = row.h_align;
     style.v_align = row.v_align;
-    labels.push_back(std::make_unique<CLabel>("", style, 100.0f, 50.0f, row.box ? 100.0f : 0.0f,
-                                              row.box ? 50.0f : 0.0f, 0.0f));
+    labels.push_back(
+        std::make_unique<CLabel>("", style, 100.0f, 50.0f, row.box ? 100.0f : 0.0f, row.box ? 50.0f : 0.0f, 0.0f));
     CLabel& label = *labels.back();
     label.SetText("ab");
     ExpectPlaced(label, {row.first, {'b', row.first.left + 10, row.first.top}}, what);

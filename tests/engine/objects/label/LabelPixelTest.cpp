@@ -9,7 +9,6 @@
 #include <memory>
 #include <string>
 
-#include "support/FakeLocale.h"
 #include "FontMaker.h"
 #include "core/crush_exception.h"
 #include "kernel/graphics/IGraphicsManager.h"
@@ -19,6 +18,7 @@
 #include "platform/Backends.h"
 #include "platform/graphics/IGraphicsDevice.h"
 #include "platform/window/IPlatformWindow.h"
+#include "support/FakeLocale.h"
 #include "support/RealGlGraphicsTest.h"
 #include "support/RecordingLog.h"
 #include "support/ScopedEnv.h"

@@ -149,8 +149,8 @@ TEST_F(LabelTest, InvalidUtf8NearTheCutLaysOutWithinTheText) {
 // trailing '%', against each kind of parameter. Nothing may read or write outside the
 // arguments (the sanitizers watch), and nothing but a fitting conversion prints.
 TEST_F(LabelTest, RandomFormatStringsNeverReachOutsideTheirArguments) {
-  const char* pieces[] = {"%",  "d", "i", "u", "x", "X", "o", "c", "f", "e", "g", "s", "n", "*", "-", "+",
-                          " ",  "#", "0", "5", ".", "3", "l", "h", "z", "$", "1", "ab", "9999", "%%"};
+  const char* pieces[] = {"%", "d", "i", "u", "x", "X", "o", "c", "f", "e", "g", "s", "n",  "*",    "-",
+                          "+", " ", "#", "0", "5", ".", "3", "l", "h", "z", "$", "1", "ab", "9999", "%%"};
   const variant kinds[] = {variant(), variant(-12), variant(0.25f), variant("text"), variant("")};
   std::mt19937 random(17);
   int formatted = 0;

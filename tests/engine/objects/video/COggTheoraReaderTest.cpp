@@ -13,8 +13,8 @@
 namespace zant::test {
 namespace {
 
-using tools::TestVideoFrame;
 using tools::TestVideoDesc;
+using tools::TestVideoFrame;
 using Step = COggTheoraReader::Step;
 
 // The converted picture, rows in picture order (the converter writes them upside down).
@@ -138,10 +138,8 @@ TEST_F(OggTheoraReader, RefusesFilesWithoutAUsableTheoraStream) {
          s.edit_identification = [](std::vector<uint8_t>& h) { tools::SetHeaderFrameRate(h, 25, 0); };
        })),
        nullptr},
-      {"4:4:4", tools::MakeTestVideo(with([](TestVideoDesc& s) { s.pixel_format = 3; })),
-       "the pictures are not 4:2:0"},
-      {"4:2:2", tools::MakeTestVideo(with([](TestVideoDesc& s) { s.pixel_format = 2; })),
-       "the pictures are not 4:2:0"},
+      {"4:4:4", tools::MakeTestVideo(with([](TestVideoDesc& s) { s.pixel_format = 3; })), "the pictures are not 4:2:0"},
+      {"4:2:2", tools::MakeTestVideo(with([](TestVideoDesc& s) { s.pixel_format = 2; })), "the pictures are not 4:2:0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

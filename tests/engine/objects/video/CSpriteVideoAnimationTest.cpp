@@ -41,9 +41,8 @@ protected:
   // Warnings that name the file.
   int WarningsNaming(const std::string& path) {
     const auto lines = log.log().Lines("Warning");
-    return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
-      return line.find(path) != std::string::npos;
-    }));
+    return static_cast<int>(std::count_if(
+        lines.begin(), lines.end(), [&](const std::string& line) { return line.find(path) != std::string::npos; }));
   }
 
   void ExpectOwnLook(CSprite& sprite) {

@@ -28,8 +28,8 @@ TEST(YuvConverter, FollowsTheFixedPointFormulaExactly) {
   for (int y = 0; y < 256; ++y)
     for (int cb = 0; cb < 256; cb += 5)
       for (int cr = 0; cr < 256; cr += 3) {
-        const auto got = CYuvConverter::ConvertSample(static_cast<uint8_t>(y), static_cast<uint8_t>(cb),
-                                                      static_cast<uint8_t>(cr));
+        const auto got =
+            CYuvConverter::ConvertSample(static_cast<uint8_t>(y), static_cast<uint8_t>(cb), static_cast<uint8_t>(cr));
         ASSERT_EQ(Reference(y, cb, cr), got) << "Y " << y << " Cb " << cb << " Cr " << cr;
       }
 }
@@ -41,8 +41,8 @@ TEST(YuvConverter, StaysWithinOneOfAFloatingPointBt601) {
         const double l = 1.164 * (y - 16);
         const double want[3] = {l + 1.596 * (cr - 128), l - 0.391 * (cb - 128) - 0.813 * (cr - 128),
                                 l + 2.018 * (cb - 128)};
-        const uint32_t got = CYuvConverter::ConvertSample(static_cast<uint8_t>(y), static_cast<uint8_t>(cb),
-                                                          static_cast<uint8_t>(cr));
+        const uint32_t got =
+            CYuvConverter::ConvertSample(static_cast<uint8_t>(y), static_cast<uint8_t>(cb), static_cast<uint8_t>(cr));
         for (int c = 0; c < 3; ++c) {
           const int expected = static_cast<int>(std::lround(std::clamp(want[c], 0.0, 255.0)));
           const int channel = static_cast<int>((got >> (16 - 8 * c)) & 0xFF);
@@ -100,7 +100,7 @@ TEST(YuvConverter, WritesEachPictureRowUpsideDownAndNothingElse) {
     int width, height, x_odd, y_odd;
     bool bottom_up;
   };
-  const Case cases[] = {{1, 1, 0, 0, false},  {2, 2, 0, 0, false},   {33, 17, 0, 0, false}, {33, 17, 1, 1, false},
+  const Case cases[] = {{1, 1, 0, 0, false},   {2, 2, 0, 0, false},   {33, 17, 0, 0, false}, {33, 17, 1, 1, false},
                         {32, 16, 1, 0, false}, {32, 16, 0, 1, false}, {1, 2, 1, 1, true},    {100, 60, 0, 0, true},
                         {7, 5, 1, 0, true},    {3, 1, 0, 1, false}};
   for (const Case& c : cases) {

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "xml/CXmlFile.h"
-#include "xml/CXmlNode.h"
 #include "support/RecordingLog.h"
 #include "systems/controls/impl/CControlsSystem.h"
 #include "systems/engine.h"
+#include "xml/CXmlFile.h"
+#include "xml/CXmlNode.h"
 
 namespace {
 

@@ -15,8 +15,7 @@ namespace {
 using Strings = std::vector<std::string>;
 using namespace cursor_flags;
 
-constexpr const char* kNoData =
-    "Cursor set failed: no cursor data in desc, base default cursor is used instead.";
+constexpr const char* kNoData = "Cursor set failed: no cursor data in desc, base default cursor is used instead.";
 
 class CCursorSystemTest : public CursorFixture {
 protected:
@@ -29,14 +28,11 @@ protected:
   static Strings Drawn(const CallList& list) {
     Strings drawn;
     for (const std::string& call : list)
-      if (call.find(".Render") != std::string::npos || call.rfind("sprite.Draw", 0) == 0)
-        drawn.push_back(call);
+      if (call.find(".Render") != std::string::npos || call.rfind("sprite.Draw", 0) == 0) drawn.push_back(call);
     return drawn;
   }
 
-  std::shared_ptr<RecordingEmitter> Attachable() {
-    return std::make_shared<RecordingEmitter>(calls, "attached");
-  }
+  std::shared_ptr<RecordingEmitter> Attachable() { return std::make_shared<RecordingEmitter>(calls, "attached"); }
 };
 
 TEST_F(CCursorSystemTest, CreationPollsTheMouseOnceRegistersTheCallbackAndShowsTheDefault) {
@@ -134,7 +130,9 @@ TEST_F(CCursorSystemTest, EdgeCases) {
        Desc("arrow", "trail", system_cursor::ARROW),
        true,
        {"SetCursorShape(0)"},
-       {{[this] { cursor->AttachEmitter(Attachable(), attach_mode::REPLACE, {5.0f, 5.0f}); },
+       {{[this] {
+           cursor->AttachEmitter(Attachable(), attach_mode::REPLACE, {5.0f, 5.0f});
+         },
          {"attached.SetPosition(5,5)", "trail.SetPosition(0,0)", "trail.Update", "attached.SetPosition(5,5)",
           "attached.Update", "attached.Render"},
          {"ShowCursor(false)"}},
@@ -176,15 +174,35 @@ TEST_F(CCursorSystemTest, ShowCursorIsCalledOnlyWhenTheWantedVisibilityChanges) 
   const std::vector<Case> cases = {
       {"hide", [&] { cursor->Hide(); }, {"ShowCursor(false)"}},
       {"hide again", [&] { cursor->Hide(); }, {}},
-      {"frames while hidden", [&] { Step(); Step(); }, {}},
+      {"frames while hidden",
+       [&] {
+         Step();
+         Step();
+       },
+       {}},
       {"show, still below zero", [&] { cursor->Show(); }, {}},
       {"show to zero", [&] { cursor->Show(); }, {"ShowCursor(true)"}},
       {"show above zero", [&] { cursor->Show(); }, {}},
       {"hide to zero", [&] { cursor->Hide(); }, {}},
       {"hide below zero", [&] { cursor->Hide(); }, {"ShowCursor(false)"}},
-      {"pointer leaves", [&] { SetInside(false); Step(); }, {"ShowCursor(true)"}},
-      {"frames outside", [&] { Step(); Step(); }, {}},
-      {"pointer enters", [&] { SetInside(true); Step(); }, {"ShowCursor(false)"}},
+      {"pointer leaves",
+       [&] {
+         SetInside(false);
+         Step();
+       },
+       {"ShowCursor(true)"}},
+      {"frames outside",
+       [&] {
+         Step();
+         Step();
+       },
+       {}},
+      {"pointer enters",
+       [&] {
+         SetInside(true);
+         Step();
+       },
+       {"ShowCursor(false)"}},
   };
   for (const Case& c : cases) {
     c.act();

@@ -34,8 +34,8 @@ bool CursorWindow::Fire(int kind) {
 }
 
 int CursorWindow::CallbackCount(int kind) const {
-  return static_cast<int>(std::count_if(_callbacks.begin(), _callbacks.end(),
-                                        [kind](const auto& entry) { return entry.first == kind; }));
+  return static_cast<int>(
+      std::count_if(_callbacks.begin(), _callbacks.end(), [kind](const auto& entry) { return entry.first == kind; }));
 }
 
 void CountingInput::BeginFrame() {

@@ -73,8 +73,8 @@ void CursorFixture::AddSprite(const std::string& alias, bool animated) {
   sprites.sprites[alias] = desc;
 }
 
-CursorDesc CursorFixture::Desc(const std::string& sprite, const std::string& emitter, int system,
-                               int sprite_mode, int emitter_mode) {
+CursorDesc CursorFixture::Desc(const std::string& sprite, const std::string& emitter, int system, int sprite_mode,
+                               int emitter_mode) {
   CursorDesc desc;
   desc.sprite = sprite;
   desc.emitter = emitter;

@@ -46,8 +46,8 @@ protected:
   CallList Take();
   // A 16×16 sprite in the sprite cache; with frames, an animation of four 0.1 s frames.
   void AddSprite(const std::string& alias, bool animated = false);
-  static CursorDesc Desc(const std::string& sprite, const std::string& emitter, int system,
-                         int sprite_mode = 0, int emitter_mode = 0);
+  static CursorDesc Desc(const std::string& sprite, const std::string& emitter, int system, int sprite_mode = 0,
+                         int emitter_mode = 0);
 
   ScopedRecordingLog log;
   CallList calls;

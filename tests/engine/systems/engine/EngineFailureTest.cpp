@@ -13,12 +13,12 @@
 #include "core/failure.h"
 #include "kernel/KernelFactory.h"
 #include "kernel/kernel.h"
-#include "resources/resources.h"
-#include "systems/engine.h"
 #include "resources/ILocaleCache.h"
 #include "resources/caches/impl/CResourceCachesProvider.h"
+#include "resources/resources.h"
 #include "support/TempFolder.h"
 #include "systems/EngineState.h"
+#include "systems/engine.h"
 
 namespace zant::test {
 namespace {
@@ -57,7 +57,7 @@ Creator Probed(const std::string& point, Creator make) {
 
 // Forwards to the real locale cache; the start-up's default-locale step hits the probe.
 class ProbedLocaleCache final : public ILocaleCache {
- public:
+public:
   explicit ProbedLocaleCache(std::unique_ptr<ILocaleCache> inner) : _inner(std::move(inner)) {}
   unsigned LoadScript(const char* file) override { return _inner->LoadScript(file); }
   bool UnloadScript(unsigned index) override { return _inner->UnloadScript(index); }
@@ -71,7 +71,7 @@ class ProbedLocaleCache final : public ILocaleCache {
     return _inner->GetDefaultLocale();
   }
 
- private:
+private:
   std::unique_ptr<ILocaleCache> _inner;
 };
 
@@ -172,7 +172,7 @@ Strings SystemsDestroyedAfter(const std::string& point) {
 }
 
 class EngineFailureTest : public EngineFixture, public ::testing::WithParamInterface<std::tuple<std::string, Throw>> {
- protected:
+protected:
   void SetUp() override {
     EngineFixture::SetUp();
     g_probe.fail_at = std::get<0>(GetParam());
@@ -215,8 +215,8 @@ TEST_P(EngineFailureTest, ShutdownTakesDownExactlyWhatWasMade) {
   ShutdownEngine();
   const Strings live = LiveAccessors();
   EXPECT_TRUE(live.empty()) << live.front();
-  for (bool alive : {log_copy.IsAlive(), xml_copy.IsAlive(), locale_copy.IsAlive(), pyro_copy.IsAlive(),
-                     cursor_copy.IsAlive()})
+  for (bool alive :
+       {log_copy.IsAlive(), xml_copy.IsAlive(), locale_copy.IsAlive(), pyro_copy.IsAlive(), cursor_copy.IsAlive()})
     EXPECT_FALSE(alive);
 
   if (at_kernel) {

@@ -22,14 +22,14 @@
 #include "resources/IMusicCache.h"
 #include "resources/ISoundCache.h"
 #include "resources/ISpriteCache.h"
-#include "resources/SpriteDesc.h"
 #include "resources/ITextureCache.h"
+#include "resources/SpriteDesc.h"
 #include "resources/resources.h"
 #include "support/FakeClocks.h"
+#include "systems/EngineState.h"
 #include "systems/ICursor.h"
 #include "systems/ILocale.h"
 #include "systems/ILoop.h"
-#include "systems/EngineState.h"
 #include "systems/engine.h"
 
 namespace zant::test {
@@ -46,22 +46,27 @@ const Strings kSystemsCreating = {
     "Cursor system creating...",          "Loop system creating...",
 };
 const Strings kSystemsDestroying = {
-    "Loop system destroying...",          "Cursor system destroying...",
-    "Observers system destroying...",     "Control system destroying...",
-    "Particles system destroying...",     "Magic particles system destroying...",
-    "Empty pyro particles system destroying...", "Media system destroying...",
-    "Values system destroying...",        "Locale system destroying...",
+    "Loop system destroying...",
+    "Cursor system destroying...",
+    "Observers system destroying...",
+    "Control system destroying...",
+    "Particles system destroying...",
+    "Magic particles system destroying...",
+    "Empty pyro particles system destroying...",
+    "Media system destroying...",
+    "Values system destroying...",
+    "Locale system destroying...",
 };
 // The caches' trace lines in creation order; the XML cache writes none.
 const Strings kCachesCreating = {
-    "Render state cache creating...", "Texture cache creating...",     "Sample cache creating...",
-    "Music cache creating...",        "Sprite kind cache creating...", "Font cache creating...",
+    "Render state cache creating...", "Texture cache creating...",           "Sample cache creating...",
+    "Music cache creating...",        "Sprite kind cache creating...",       "Font cache creating...",
     "Locales cache creating...",      "Gui control types cache creating...", "Cursor cache creating...",
 };
 const Strings kCachesDestroying = {
-    "Cursor cache destroying...",          "Gui control types cache destroying...", "Locales cache destroying...",
-    "Font cache destroying...",            "Sprite kind cache destroying...",       "Music cache destroying...",
-    "Sample cache destroying...",          "Texture cache destroying...",           "Render state cache destroying...",
+    "Cursor cache destroying...", "Gui control types cache destroying...", "Locales cache destroying...",
+    "Font cache destroying...",   "Sprite kind cache destroying...",       "Music cache destroying...",
+    "Sample cache destroying...", "Texture cache destroying...",           "Render state cache destroying...",
 };
 
 Strings Concat(std::initializer_list<Strings> parts) {
@@ -96,8 +101,8 @@ TEST_F(EngineStartupTest, FullRunLogsEveryPhaseAndTheShutdownReversesIt) {
   const std::string log = ReadLog();
   // The scene library's own lines arrive through the bridge's log forwarder; one of them
   // names the machine's kernel and differs per machine.
-  ExpectInOrder(log,
-                {"Irrlicht Engine version 1.8.5", "Using renderer: Zant", "Input system (DirectInput 8.1) creating..."});
+  ExpectInOrder(
+      log, {"Irrlicht Engine version 1.8.5", "Using renderer: Zant", "Input system (DirectInput 8.1) creating..."});
   ExpectInOrder(log, Concat({{"Log on.", "Creating engine kernel...", "Input system (DirectInput 8.1) creating...",
                               "Kernel initialized in ", "Creating resource manager..."},
                              kCachesCreating,
@@ -274,10 +279,10 @@ TEST_F(EngineStartupTest, AGlyphWithoutSpriteInTheGuiScriptEndsTheStartUpInTheGu
   EXPECT_TRUE(LiveAccessors().empty());
   const std::string log = ReadLog();
   // The GUI cache's report, then the caches made before it destroyed, then no systems.
-  ExpectInOrder(log, Concat({{"Gui control types cache creating...", "sprite_node.IsValid()"},
-                             {kCachesDestroying.begin() + 2, kCachesDestroying.end()},
-                             {"Destroying engine systems...", "Destroying resource manager...",
-                              "All seems ok. Bye."}}));
+  ExpectInOrder(log,
+                Concat({{"Gui control types cache creating...", "sprite_node.IsValid()"},
+                        {kCachesDestroying.begin() + 2, kCachesDestroying.end()},
+                        {"Destroying engine systems...", "Destroying resource manager...", "All seems ok. Bye."}}));
   EXPECT_EQ(std::string::npos, log.find("Cursor cache creating..."));
   EXPECT_EQ(std::string::npos, log.find("Locale system creating..."));
 }

@@ -162,8 +162,8 @@ TEST_F(LoopOverlayTest, FpsColourAndMousePosition) {
     uint32_t color;
   };
   // Red at 30 measured frames a second or fewer; the figure is truncated.
-  const Case cases[] = {{30.0f, "30", 0xFFFF0000u}, {30.9f, "30", 0xFF00FFFFu}, {31.0f, "31", 0xFF00FFFFu},
-                        {12.5f, "12", 0xFFFF0000u}};
+  const Case cases[] = {
+      {30.0f, "30", 0xFFFF0000u}, {30.9f, "30", 0xFF00FFFFu}, {31.0f, "31", 0xFF00FFFFu}, {12.5f, "12", 0xFFFF0000u}};
   for (const Case& c : cases) {
     overlay.Render(c.fps);
     EXPECT_EQ(c.text, Text(overlay.GetFpsLabel())) << c.fps;

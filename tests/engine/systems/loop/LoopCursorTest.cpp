@@ -2,7 +2,6 @@
 // after everything else in the scene, and left out while its accessor is empty or dead.
 #include <gtest/gtest.h>
 
-
 #include "LoopFixture.h"
 #include "systems/ICursorInternal.h"
 #include "systems/engine.h"
@@ -46,10 +45,9 @@ TEST_F(LoopCursorTest, CursorIsUpdatedAfterTheGameAndDrawnLastInTheScene) {
   MakeLoop(50.0f);
   loop->RunFrame(&app);
   EXPECT_EQ(NextFrame(), 0);
-  const CallList expected = {"input.BeginFrame",   "app.ProcessInput",   "3d.RunDevice", "app.Update",
-                             "media.Update",       "cursor.Update",      "graphics.BeginScene",
-                             "graphics.Clear 0 3", "app.Render",         "cursor.Render",
-                             "graphics.EndScene",  "input.EndFrame"};
+  const CallList expected = {"input.BeginFrame", "app.ProcessInput", "3d.RunDevice",        "app.Update",
+                             "media.Update",     "cursor.Update",    "graphics.BeginScene", "graphics.Clear 0 3",
+                             "app.Render",       "cursor.Render",    "graphics.EndScene",   "input.EndFrame"};
   EXPECT_EQ(expected, calls);
   // The game's own step.
   EXPECT_EQ(app.steps.back(), cursor.last_dt);

@@ -42,9 +42,15 @@ pump_result LoopWindow::PumpOne() {
   const Scripted what = _script.front().what;
   _script.pop_front();
   switch (what) {
-    case Scripted::user_close: HandleClose(); break;
-    case Scripted::activate: SetActive(true); break;
-    case Scripted::deactivate: SetActive(false); break;
+    case Scripted::user_close:
+      HandleClose();
+      break;
+    case Scripted::activate:
+      SetActive(true);
+      break;
+    case Scripted::deactivate:
+      SetActive(false);
+      break;
     case Scripted::device_restored:
       if (on_device_restored) on_device_restored();
       break;

@@ -59,15 +59,14 @@ TEST_P(LoopPacingTest, FramesComeOnePeriodApart) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, LoopPacingTest,
-    ::testing::Values(PacingCase{"fps240", 240.0f, std::nullopt, 5u, false, true},
-                      PacingCase{"fps240_SetFps240", 240.0f, 240.0f, 4u, false, true},
-                      PacingCase{"fps60", 60.0f, std::nullopt, 17u, true, true},
-                      PacingCase{"fps0", 0.0f, std::nullopt, 1u, false, true},
-                      PacingCase{"unpaced", -1.0f, std::nullopt, std::nullopt, false, false},
-                      PacingCase{"unpaced_SetFps60", -1.0f, 60.0f, 17u, true, true}),
-    [](const ::testing::TestParamInfo<PacingCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, LoopPacingTest,
+                         ::testing::Values(PacingCase{"fps240", 240.0f, std::nullopt, 5u, false, true},
+                                           PacingCase{"fps240_SetFps240", 240.0f, 240.0f, 4u, false, true},
+                                           PacingCase{"fps60", 60.0f, std::nullopt, 17u, true, true},
+                                           PacingCase{"fps0", 0.0f, std::nullopt, 1u, false, true},
+                                           PacingCase{"unpaced", -1.0f, std::nullopt, std::nullopt, false, false},
+                                           PacingCase{"unpaced_SetFps60", -1.0f, 60.0f, 17u, true, true}),
+                         [](const ::testing::TestParamInfo<PacingCase>& info) { return std::string(info.param.name); });
 
 using LoopClockTest = LoopFixture;
 

@@ -24,14 +24,14 @@ protected:
   }
 };
 
-const CallList kFullFrame = {"input.BeginFrame", "app.ProcessInput", "3d.RunDevice",      "app.Update", "media.Update",
-                             "graphics.BeginScene", "graphics.Clear 0 3", "app.Render", "graphics.EndScene",
-                             "input.EndFrame"};
+const CallList kFullFrame = {"input.BeginFrame",  "app.ProcessInput",    "3d.RunDevice",       "app.Update",
+                             "media.Update",      "graphics.BeginScene", "graphics.Clear 0 3", "app.Render",
+                             "graphics.EndScene", "input.EndFrame"};
 
 TEST_F(LoopRunFrameTest, FirstCallStartsTheRunAndRunsAFrame) {
   EXPECT_EQ(loop->RunFrame(&app), 0);
-  CallList expected = {"window.SetCallback 0", "window.SetCallback 1", "window.SetCallback 5",
-                       "graphics.SetCallback 0", "app.Start"};
+  CallList expected = {"window.SetCallback 0", "window.SetCallback 1", "window.SetCallback 5", "graphics.SetCallback 0",
+                       "app.Start"};
   expected.insert(expected.end(), kFullFrame.begin(), kFullFrame.end());
   EXPECT_EQ(calls, expected);
   EXPECT_EQ(NextFrame(&app), 0);
@@ -51,8 +51,8 @@ TEST_F(LoopRunFrameTest, WhoMayCall) {
   EXPECT_THAT(other_calls, IsEmpty());
   // A null app ends the run.
   EXPECT_EQ(NextFrame(nullptr), 1);
-  EXPECT_THAT(calls, ElementsAre("app.Stop", "window.OffCallback 0", "window.OffCallback 1",
-                                 "window.OffCallback 5", "graphics.OffCallback 0"));
+  EXPECT_THAT(calls, ElementsAre("app.Stop", "window.OffCallback 0", "window.OffCallback 1", "window.OffCallback 5",
+                                 "graphics.OffCallback 0"));
   // Now the other one may start its own.
   EXPECT_EQ(NextFrame(&other), 0);
   EXPECT_THAT(other_calls, ElementsAre("app.Start", "app.ProcessInput", "app.Update", "app.Render"));

@@ -40,10 +40,10 @@ TEST_F(LoopRunTest, OneFrameMakesItsCallsInOrder) {
   MakeLoop(60.0f);
   app.stop_at = 3;
   EXPECT_EQ(loop->Run(&app), 1);
-  EXPECT_THAT(FrameCalls(calls, "input.BeginFrame", 2),
-              ElementsAre("input.BeginFrame", "app.ProcessInput", "3d.RunDevice", "app.Update", "media.Update",
-                          "graphics.BeginScene", "graphics.Clear 0 3", "app.Render", "graphics.EndScene",
-                          "input.EndFrame"));
+  EXPECT_THAT(
+      FrameCalls(calls, "input.BeginFrame", 2),
+      ElementsAre("input.BeginFrame", "app.ProcessInput", "3d.RunDevice", "app.Update", "media.Update",
+                  "graphics.BeginScene", "graphics.Clear 0 3", "app.Render", "graphics.EndScene", "input.EndFrame"));
 }
 
 TEST_F(LoopRunTest, NoClearWhenTheSettingsSaySo) {
@@ -78,8 +78,8 @@ TEST_F(LoopRunTest, UpdateFalseClosesTheWindowAndStopsOnce) {
   // The rest of frame 3 is skipped; the close runs at once, then the quit ends the run.
   EXPECT_THAT(FrameCalls(calls, "input.BeginFrame", 3),
               ElementsAre("input.BeginFrame", "app.ProcessInput", "3d.RunDevice", "app.Update", "window.SendClose",
-                          "app.OnClose", "window.closed", "app.Stop", "window.OffCallback 0",
-                          "window.OffCallback 1", "window.OffCallback 5", "graphics.OffCallback 0"));
+                          "app.OnClose", "window.closed", "app.Stop", "window.OffCallback 0", "window.OffCallback 1",
+                          "window.OffCallback 5", "graphics.OffCallback 0"));
   EXPECT_THAT(CallsStartingWith("app.Stop"), ElementsAre("app.Stop"));
   EXPECT_EQ(window->CallbackCount(window_callback_close), 0);
   EXPECT_EQ(graphics.CallbackCount(), 0);
@@ -224,8 +224,7 @@ TEST_P(LoopCreationTest, KeepsTheExactPeriodAndSizesTheRing) {
 INSTANTIATE_TEST_SUITE_P(Table, LoopCreationTest,
                          ::testing::Values(FpsCase{240.0f, 240.0f, 1000.0f / 240.0f, 480u},
                                            FpsCase{60.0f, 60.0f, 1000.0f / 60.0f, 120u},
-                                           FpsCase{2.5f, 2.5f, 400.0f, 10u},
-                                           FpsCase{0.0f, 0.0f, 0.0f, 1000u},
+                                           FpsCase{2.5f, 2.5f, 400.0f, 10u}, FpsCase{0.0f, 0.0f, 0.0f, 1000u},
                                            FpsCase{-1.0f, 0.0f, 0.0f, 1000u}));
 
 TEST_F(LoopCreationTest, SetFpsRoundsThePeriodAndKeepsTheRing) {

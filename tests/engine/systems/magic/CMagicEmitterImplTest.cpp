@@ -48,9 +48,8 @@ TEST_F(MagicInstance, APlayOnceEmitterStopsByItselfAndStartsAgainFromTheBeginnin
   emitter->Update(0.06);
   EXPECT_FALSE(emitter->IsEmitting());
   const std::string id = std::to_string(emitter->Handle());
-  EXPECT_THAT(fake->calls,
-              ElementsAre("SetInterrupt " + id + " 0", "Update " + id + " 60", "Update " + id + " 60",
-                          "SetInterrupt " + id + " 0", "Restart " + id, "Stop " + id));
+  EXPECT_THAT(fake->calls, ElementsAre("SetInterrupt " + id + " 0", "Update " + id + " 60", "Update " + id + " 60",
+                                       "SetInterrupt " + id + " 0", "Restart " + id, "Stop " + id));
 
   fake->calls.clear();
   emitter->Start(false);
@@ -100,8 +99,7 @@ TEST_F(MagicInstance, LoopSettingsGoToTheLibrary) {
   emitter->SetLoop(false);
   EXPECT_FALSE(emitter->IsLooped());
   const std::string id = std::to_string(emitter->Handle());
-  EXPECT_THAT(fake->CallsOf("SetLoopMode"),
-              ElementsAre("SetLoopMode " + id + " 1", "SetLoopMode " + id + " 2"));
+  EXPECT_THAT(fake->CallsOf("SetLoopMode"), ElementsAre("SetLoopMode " + id + " 1", "SetLoopMode " + id + " 2"));
 }
 
 TEST_F(MagicInstance, PlacementSwitchesTheFollowModesOnlyOnChangeAndTurnsTheAngle) {
@@ -114,11 +112,11 @@ TEST_F(MagicInstance, PlacementSwitchesTheFollowModesOnlyOnChangeAndTurnsTheAngl
   emitter->SetDirection(45.0f, 1);
   emitter->SetScale(2.0f);
   emitter->SetRandomMode(0);
-  EXPECT_THAT(fake->calls, ElementsAre("SetPosition " + id + " 10 20", "SetFollowPosition " + id + " 1",
-                                       "SetPosition " + id + " 30 40", "SetPosition " + id + " 50 60",
-                                       "SetDirection " + id + " -30", "SetFollowDirection " + id + " 1",
-                                       "SetDirection " + id + " -45", "SetScale " + id + " 2.000000",
-                                       "SetRandomMode " + id + " 0"));
+  EXPECT_THAT(
+      fake->calls,
+      ElementsAre("SetPosition " + id + " 10 20", "SetFollowPosition " + id + " 1", "SetPosition " + id + " 30 40",
+                  "SetPosition " + id + " 50 60", "SetDirection " + id + " -30", "SetFollowDirection " + id + " 1",
+                  "SetDirection " + id + " -45", "SetScale " + id + " 2.000000", "SetRandomMode " + id + " 0"));
 }
 
 TEST_F(MagicInstance, AFixedStepEmitterAdvancesByWholeStepsOnePerCall) {

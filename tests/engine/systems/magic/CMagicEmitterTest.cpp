@@ -49,9 +49,8 @@ TEST_F(MagicEmitterObject, TheObjectsTransformReachesTheInstance) {
   emitter.Move(30.0f, 40.0f);         // moved: they come along
   emitter.SetAngle(30.0f);
   emitter.SetScale(1.0f, 0.0f);  // factors 2 and 1
-  EXPECT_THAT(fake->calls,
-              ElementsAre("SetFollowPosition 2 0", "SetPosition 2 10 20", "SetFollowPosition 2 1",
-                          "SetPosition 2 30 40", "SetDirection 2 -30", "SetScale 2 1.500000"));
+  EXPECT_THAT(fake->calls, ElementsAre("SetFollowPosition 2 0", "SetPosition 2 10 20", "SetFollowPosition 2 1",
+                                       "SetPosition 2 30 40", "SetDirection 2 -30", "SetScale 2 1.500000"));
 }
 
 TEST_F(MagicEmitterObject, TransparencyIsClampedAndScalesTheAlpha) {
@@ -148,8 +147,7 @@ protected:
 
 TEST_F(ParticlesSystem, MakesEmittersOfKnownNamesOnly) {
   EXPECT_EQ(7, engine_impl::CParticlesSystem::Instance()->GetOption());
-  const std::shared_ptr<AEmitter> made =
-      engine::particles->CreateEmitter(std::string("fx"), 3.0f, 4.0f, true);
+  const std::shared_ptr<AEmitter> made = engine::particles->CreateEmitter(std::string("fx"), 3.0f, 4.0f, true);
   ASSERT_NE(nullptr, made);
   EXPECT_EQ(2, made->GetType());
   EXPECT_TRUE(made->IsEmitting());

@@ -87,11 +87,11 @@ TEST_F(MagicLoading, BadDataFilesAreWarnedAboutAndTheRestLoad) {
   engine_impl::CMagicSystem& system = MakeSystem();
   system.Load("particles.xml");
 
-  EXPECT_THAT(Warnings(), ElementsAre("Particles (magic): file other.xml has incorrect format.",
-                                      "Particles (magic): can't open file other.xml",
-                                      "Particles (magic): can't open file missing.xml",
-                                      "Particles (magic): can't open file broken.bin",
-                                      "Particles (magic): can't open file empty.xml"));
+  EXPECT_THAT(
+      Warnings(),
+      ElementsAre("Particles (magic): file other.xml has incorrect format.",
+                  "Particles (magic): can't open file other.xml", "Particles (magic): can't open file missing.xml",
+                  "Particles (magic): can't open file broken.bin", "Particles (magic): can't open file empty.xml"));
   EXPECT_TRUE(system.HasEmitter("good1"));
   EXPECT_TRUE(system.HasEmitter("good2"));
   // The empty name is skipped before any read.
@@ -140,8 +140,8 @@ TEST_F(MagicLoading, NestedFoldersAreWalkedAndTheFirstOfEqualNamesWins) {
   WriteScript({"one.xml", "two.xml"});
   engine_impl::CMagicSystem& system = MakeSystem();
   system.Load("particles.xml");
-  EXPECT_THAT(fake->CallsOf("LoadEmitter"), ElementsAre("LoadEmitter top", "LoadEmitter fx/inner/deep",
-                                                        "LoadEmitter fx/spark", "LoadEmitter spark"));
+  EXPECT_THAT(fake->CallsOf("LoadEmitter"),
+              ElementsAre("LoadEmitter top", "LoadEmitter fx/inner/deep", "LoadEmitter fx/spark", "LoadEmitter spark"));
   EXPECT_TRUE(system.HasEmitter("deep"));
   // Ids run in load order: top 1, deep 2, fx/spark 3, the second file's spark 4.
   std::unique_ptr<IMagicEmitter> spark(system.CreateEmitter("spark"));
@@ -156,14 +156,8 @@ TEST_F(MagicLoading, EveryLoadedEmitterGetsTheSystemsModes) {
   };
   const Case cases[] = {
       {0, 0, 0, {"SetLoopMode 1 0", "SetFollowPosition 1 0", "SetFollowDirection 1 0"}},
-      {1,
-       2,
-       1,
-       {"SetInterpolation 1 1", "SetLoopMode 1 2", "SetFollowPosition 1 1", "SetFollowDirection 1 1"}},
-      {3,
-       1,
-       2,
-       {"SetInterpolation 1 0", "SetLoopMode 1 1", "SetFollowPosition 1 0", "SetFollowDirection 1 0"}},
+      {1, 2, 1, {"SetInterpolation 1 1", "SetLoopMode 1 2", "SetFollowPosition 1 1", "SetFollowDirection 1 1"}},
+      {3, 1, 2, {"SetInterpolation 1 0", "SetLoopMode 1 1", "SetFollowPosition 1 0", "SetFollowDirection 1 0"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.interpolation);

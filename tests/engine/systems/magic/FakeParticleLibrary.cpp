@@ -69,17 +69,15 @@ std::vector<platform::ParticleFolderItem> FakeParticleLibrary::ListFolder(platfo
     const size_t slash = rest.find('/');
     platform::ParticleFolderItem item{slash == std::string::npos ? rest : rest.substr(0, slash),
                                       slash == std::string::npos};
-    const bool listed =
-        std::any_of(items.begin(), items.end(), [&](const platform::ParticleFolderItem& other) {
-          return !item.is_emitter && !other.is_emitter && other.name == item.name;
-        });
+    const bool listed = std::any_of(items.begin(), items.end(), [&](const platform::ParticleFolderItem& other) {
+      return !item.is_emitter && !other.is_emitter && other.name == item.name;
+    });
     if (!listed) items.push_back(item);
   }
   return items;
 }
 
-platform::ParticleEmitterId FakeParticleLibrary::LoadEmitter(platform::ParticleFileId file,
-                                                             std::string_view path) {
+platform::ParticleEmitterId FakeParticleLibrary::LoadEmitter(platform::ParticleFileId file, std::string_view path) {
   Record("LoadEmitter " + std::string(path));
   const auto open = _files.find(file);
   if (open == _files.end()) return 0;
@@ -146,8 +144,8 @@ void FakeParticleLibrary::SetDirection(platform::ParticleEmitterId emitter, floa
 }
 
 void FakeParticleLibrary::BuildAtlases(int width, int height, int padding, float shrink_step) {
-  Record("BuildAtlases " + std::to_string(width) + " " + std::to_string(height) + " " +
-         std::to_string(padding) + " " + std::to_string(static_cast<int>(shrink_step * 10.0f + 0.5f)));
+  Record("BuildAtlases " + std::to_string(width) + " " + std::to_string(height) + " " + std::to_string(padding) + " " +
+         std::to_string(static_cast<int>(shrink_step * 10.0f + 0.5f)));
 }
 
 uint32_t FakeParticleLibrary::LayerCount(platform::ParticleEmitterId emitter) const {
@@ -237,8 +235,7 @@ bool FakeParticleLibrary::Additive(platform::ParticleTypeRef type) const {
   return found && found->additive;
 }
 
-void FakeParticleLibrary::ForEachParticle(platform::ParticleTypeRef type,
-                                          platform::IParticleVisitor& visitor) const {
+void FakeParticleLibrary::ForEachParticle(platform::ParticleTypeRef type, platform::IParticleVisitor& visitor) const {
   if (const FakeType* found = Type(type))
     for (const platform::ParticleQuad& particle : found->particles) visitor.Visit(particle);
 }

@@ -55,12 +55,9 @@ public:
   FakeEmitter& Emitter(platform::ParticleEmitterId id) { return _emitters.at(id); }
   bool Has(platform::ParticleEmitterId id) const { return _emitters.count(id) && _emitters.at(id).loaded; }
 
-  void SetWarningSink(std::function<void(const std::string&)> warning_sink) override {
-    sink = std::move(warning_sink);
-  }
+  void SetWarningSink(std::function<void(const std::string&)> warning_sink) override { sink = std::move(warning_sink); }
   void SetSeed(uint64_t) override {}
-  platform::ParticleOpenResult OpenFile(const void* bytes, size_t size,
-                                        platform::ParticleFileId& file) override;
+  platform::ParticleOpenResult OpenFile(const void* bytes, size_t size, platform::ParticleFileId& file) override;
   const std::string& LastOpenError() const override { return _error; }
   std::vector<platform::ParticleFolderItem> ListFolder(platform::ParticleFileId file,
                                                        std::string_view path) const override;
@@ -69,19 +66,13 @@ public:
 
   const std::string& Name(platform::ParticleEmitterId emitter) const override;
   void SetInterpolation(platform::ParticleEmitterId emitter, bool on) override;
-  bool Interpolation(platform::ParticleEmitterId emitter) const override {
-    return Get(emitter).interpolation;
-  }
+  bool Interpolation(platform::ParticleEmitterId emitter) const override { return Get(emitter).interpolation; }
   void SetLoopMode(platform::ParticleEmitterId emitter, int mode) override;
   int LoopMode(platform::ParticleEmitterId emitter) const override;
   void SetFollowPosition(platform::ParticleEmitterId emitter, bool on) override;
-  bool FollowPosition(platform::ParticleEmitterId emitter) const override {
-    return Get(emitter).follow_position;
-  }
+  bool FollowPosition(platform::ParticleEmitterId emitter) const override { return Get(emitter).follow_position; }
   void SetFollowDirection(platform::ParticleEmitterId emitter, bool on) override;
-  bool FollowDirection(platform::ParticleEmitterId emitter) const override {
-    return Get(emitter).follow_direction;
-  }
+  bool FollowDirection(platform::ParticleEmitterId emitter) const override { return Get(emitter).follow_direction; }
   double StepMs(platform::ParticleEmitterId emitter) const override { return Get(emitter).step_ms; }
   double DurationMs(platform::ParticleEmitterId emitter) const override { return Get(emitter).end_ms; }
   void SetScale(platform::ParticleEmitterId emitter, float scale) override;

@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "FakeParticleLibrary.h"
-#include "platform/graphics/headless/RecordedCall.h"
 #include "kernel/IStore.h"
+#include "platform/graphics/headless/RecordedCall.h"
 #include "resources/caches/impl/CXmlCache.h"
 #include "support/MemoryFileSystem.h"
 #include "support/RecordingLog.h"
@@ -45,8 +45,7 @@ protected:
   // The system over a fake library (kept in fake) and published as engine::magic.
   engine_impl::CMagicSystem& MakeSystem(const MagicDesc& desc = MagicDesc());
   // The same over the given library.
-  engine_impl::CMagicSystem& MakeSystem(const MagicDesc& desc,
-                                        std::unique_ptr<platform::IParticleLibrary> library);
+  engine_impl::CMagicSystem& MakeSystem(const MagicDesc& desc, std::unique_ptr<platform::IParticleLibrary> library);
   void DestroySystem();
 
   // "particles.xml" listing the files as Data elements; attributes go on Magic.

@@ -44,10 +44,10 @@ TEST_F(MagicOnOurLibrary, AnEmitterIsDrawnFromItsFramesPlaceInTheAtlas) {
   // The middle of the frame's place holds the frame's colour.
   const DrawnQuad& quad = quads[0];
   const texture_ptr& atlas = system.GetAtlases()[0].texture;
-  const int x = static_cast<int>((quad.corners[0].u + quad.corners[2].u) * 0.5f *
-                                 static_cast<float>(atlas->GetWidth()));
-  const int y = static_cast<int>((quad.corners[0].v + quad.corners[2].v) * 0.5f *
-                                 static_cast<float>(atlas->GetHeight()));
+  const int x =
+      static_cast<int>((quad.corners[0].u + quad.corners[2].u) * 0.5f * static_cast<float>(atlas->GetWidth()));
+  const int y =
+      static_cast<int>((quad.corners[0].v + quad.corners[2].v) * 0.5f * static_cast<float>(atlas->GetHeight()));
   const auto* pixels = static_cast<const uint32_t*>(atlas->Lock(true));
   ASSERT_NE(nullptr, pixels);
   EXPECT_EQ(0xFF336699u, pixels[y * atlas->GetWidth() + x]);

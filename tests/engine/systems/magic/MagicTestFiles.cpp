@@ -34,12 +34,11 @@ std::string ParticleFile(const std::string& emitters) {
 std::string BurstEmitter(const BurstDesc& desc) {
   const std::string frame = Base64(SolidPng(desc.frame_size, desc.colour));
   const std::string size = std::to_string(desc.frame_size);
-  return "<Emitter name=\"" + desc.name + "\" duration_ms=\"" + std::to_string(desc.duration_ms) +
-         "\" loop=\"" + (desc.loop ? "true" : "false") + "\" interval1_ms=\"" +
-         std::to_string(desc.interval1_ms) + "\"><Layer burst=\"" + std::to_string(desc.burst) +
-         "\"><ParticleType name=\"dot\" additive=\"" + (desc.additive ? "true" : "false") +
-         "\" frame_size=\"" + size + " " + size + "\"><Frame data=\"" + frame + "\"/><Life min_ms=\"" +
-         std::to_string(desc.life_ms) + "\" max_ms=\"" + std::to_string(desc.life_ms) +
+  return "<Emitter name=\"" + desc.name + "\" duration_ms=\"" + std::to_string(desc.duration_ms) + "\" loop=\"" +
+         (desc.loop ? "true" : "false") + "\" interval1_ms=\"" + std::to_string(desc.interval1_ms) +
+         "\"><Layer burst=\"" + std::to_string(desc.burst) + "\"><ParticleType name=\"dot\" additive=\"" +
+         (desc.additive ? "true" : "false") + "\" frame_size=\"" + size + " " + size + "\"><Frame data=\"" + frame +
+         "\"/><Life min_ms=\"" + std::to_string(desc.life_ms) + "\" max_ms=\"" + std::to_string(desc.life_ms) +
          "\"/></ParticleType></Layer></Emitter>";
 }
 

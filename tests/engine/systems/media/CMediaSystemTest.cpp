@@ -34,9 +34,9 @@ TEST_F(CMediaSystemTest, AnUnknownSoundIsTriedAsAFileAndAnEmptyAliasPlaysNothing
   Media().PlaySound("");
   Media().QueueSound("");
   rig.Update();
-  EXPECT_EQ((Strings{"LoadSound(sfx/new.wav)", "sfx/new.wav PlayChannel(-200,once,-201,-202,reuse) -> ch1",
-                     "ch1 released"}),
-            Calls());
+  EXPECT_EQ(
+      (Strings{"LoadSound(sfx/new.wav)", "sfx/new.wav PlayChannel(-200,once,-201,-202,reuse) -> ch1", "ch1 released"}),
+      Calls());
 }
 
 TEST_F(CMediaSystemTest, WithoutTheSoundCacheNothingPlays) {
@@ -55,9 +55,9 @@ TEST(CMediaSystemDuckingTest, TheCallersPlayParamsReplaceTheSamplesDucking) {
     int volume_after;  // of music "a" at 80, right after the sound
   };
   const std::vector<Case> cases = {
-      {"click", {50, 1000, 0}, 50},   // a sample without ducking, ducked by the caller
-      {"duck", {-200, 0, 0}, 80},     // a ducking sample, told not to
-      {"duck", {90, 1000, 0}, 80},    // only louder musics go down
+      {"click", {50, 1000, 0}, 50},  // a sample without ducking, ducked by the caller
+      {"duck", {-200, 0, 0}, 80},    // a ducking sample, told not to
+      {"duck", {90, 1000, 0}, 80},   // only louder musics go down
       {"blip", {10, 1000, 0}, 10},
   };
   for (const Case& c : cases) {

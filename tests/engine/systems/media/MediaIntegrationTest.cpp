@@ -197,7 +197,8 @@ TEST(MediaIntegrationTest, EverySequenceEndsWithTheMusicAudibleAtItsVolume) {
       {"play, stop with a fade, play after its end", {{0, play(0)}, {100, stop(200)}, {500, play(0)}}, 800},
       {"play, pause with a fade, play after its end", {{0, play(0)}, {100, pause(200)}, {500, play(300)}}, 1200},
       {"ducking during a fade-in", {{0, play(1000)}, {600, duck}}, 4000},
-      {"ducking during a fade to a stop, then play", {{0, play(0)}, {100, stop(1000)}, {300, duck}, {500, play(0)}},
+      {"ducking during a fade to a stop, then play",
+       {{0, play(0)}, {100, stop(1000)}, {300, duck}, {500, play(0)}},
        4000},
   };
   const float level80 = SteadyLevel(80);

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "support/FakeLoop.h"
 #include "ScopedValuesSystem.h"
 #include "core/crush_exception.h"
 #include "support/DebugCapture.h"
+#include "support/FakeLoop.h"
 #include "support/RecordingLog.h"
 #include "systems/values/impl/CValuesSystem.h"
 

@@ -15,7 +15,8 @@ int main() {
     return 1;
   }
   AudioDeviceInfo info;
-  if (audio->GetDeviceInfo(&info)) std::printf("device \"%s\", driver \"%s\"\n", info.name.c_str(), info.driver.c_str());
+  if (audio->GetDeviceInfo(&info))
+    std::printf("device \"%s\", driver \"%s\"\n", info.name.c_str(), info.driver.c_str());
   const zant::test::Bytes wav = zant::test::MakeSineWav(440, 0.5, 44100, 1, 0.5);
   const AudioHandle sample = audio->SampleLoad(wav.data(), wav.size(), 1);
   const AudioHandle channel = sample != 0 ? audio->SampleGetChannel(sample, false) : 0;

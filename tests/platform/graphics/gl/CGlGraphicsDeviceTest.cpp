@@ -9,7 +9,7 @@ namespace {
 using zant::test::DeviceMaker;
 using zant::test::GraphicsDeviceContract;
 
-INSTANTIATE_TEST_SUITE_P(Real, GraphicsDeviceContract, ::testing::Values(DeviceMaker{"OpenGL", zant::test::MakeGlDevice}),
-                         zant::test::MakerName);
+INSTANTIATE_TEST_SUITE_P(Real, GraphicsDeviceContract,
+                         ::testing::Values(DeviceMaker{"OpenGL", zant::test::MakeGlDevice}), zant::test::MakerName);
 
 }  // namespace

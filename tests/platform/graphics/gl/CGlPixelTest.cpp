@@ -109,8 +109,10 @@ protected:
     EXPECT_EQ(d.SetRenderState(kRsAlphaRef, 1), DeviceResult::Ok);
     EXPECT_EQ(d.SetRenderState(kRsAlphaFunc, 7), DeviceResult::Ok);
     for (uint32_t type : {kTssColorOp, kTssAlphaOp}) EXPECT_EQ(d.SetTextureStageState(0, type, 4), DeviceResult::Ok);
-    for (uint32_t type : {kTssColorArg1, kTssAlphaArg1}) EXPECT_EQ(d.SetTextureStageState(0, type, 2), DeviceResult::Ok);
-    for (uint32_t type : {kTssColorArg2, kTssAlphaArg2}) EXPECT_EQ(d.SetTextureStageState(0, type, 0), DeviceResult::Ok);
+    for (uint32_t type : {kTssColorArg1, kTssAlphaArg1})
+      EXPECT_EQ(d.SetTextureStageState(0, type, 2), DeviceResult::Ok);
+    for (uint32_t type : {kTssColorArg2, kTssAlphaArg2})
+      EXPECT_EQ(d.SetTextureStageState(0, type, 0), DeviceResult::Ok);
     EXPECT_EQ(d.SetSamplerState(0, kSampMipFilter, 1), DeviceResult::Ok);
     EXPECT_EQ(d.SetSamplerState(0, kSampMagFilter, 2), DeviceResult::Ok);
     EXPECT_EQ(d.SetSamplerState(0, kSampMinFilter, 2), DeviceResult::Ok);
@@ -174,8 +176,8 @@ protected:
 // a shift of half a texel anywhere shows.
 Argb Checker(int x, int y) {
   const int cell = (y / 8) * 8 + x / 8;
-  return 0xFF000000u | static_cast<Argb>(((cell * 37) & 0xFF) << 16) | static_cast<Argb>(((cell * 91 + 40) & 0xFF) << 8) |
-         static_cast<Argb>((x % 8) * 16 + (y % 8) * 2);
+  return 0xFF000000u | static_cast<Argb>(((cell * 37) & 0xFF) << 16) |
+         static_cast<Argb>(((cell * 91 + 40) & 0xFF) << 8) | static_cast<Argb>((x % 8) * 16 + (y % 8) * 2);
 }
 
 TEST_F(GlPixels, TexturedQuadMapsTexelToPixelExactlyUnderLinearFiltering) {
@@ -232,12 +234,10 @@ TEST_F(GlPixels, AlphaTestComparesEightBitAlphaExactly) {
     uint32_t func;
     bool (*passes)(int a, int r);
   };
-  const std::vector<FuncCase> funcs = {{2, [](int a, int r) { return a < r; }},
-                                       {3, [](int a, int r) { return a == r; }},
-                                       {4, [](int a, int r) { return a <= r; }},
-                                       {5, [](int a, int r) { return a > r; }},
-                                       {6, [](int a, int r) { return a != r; }},
-                                       {7, [](int a, int r) { return a >= r; }}};
+  const std::vector<FuncCase> funcs = {
+      {2, [](int a, int r) { return a < r; }},  {3, [](int a, int r) { return a == r; }},
+      {4, [](int a, int r) { return a <= r; }}, {5, [](int a, int r) { return a > r; }},
+      {6, [](int a, int r) { return a != r; }}, {7, [](int a, int r) { return a >= r; }}};
   ASSERT_EQ(device().SetRenderState(kRsAlphaBlendEnable, 0), DeviceResult::Ok);
   for (const FuncCase& f : funcs) {
     for (int ref : {0, 1, 127, 128, 254, 255}) {
@@ -245,7 +245,8 @@ TEST_F(GlPixels, AlphaTestComparesEightBitAlphaExactly) {
       ASSERT_EQ(device().SetRenderState(kRsAlphaFunc, f.func), DeviceResult::Ok);
       ASSERT_EQ(device().SetRenderState(kRsAlphaRef, static_cast<uint32_t>(ref)), DeviceResult::Ok);
       // One 1-pixel column per alpha value 0..255, untextured.
-      for (int a = 0; a < 256; ++a) Quad(static_cast<float>(a), 0, static_cast<float>(a + 1), 4, (Argb(a) << 24) | 0xFFFFFF);
+      for (int a = 0; a < 256; ++a)
+        Quad(static_cast<float>(a), 0, static_cast<float>(a + 1), 4, (Argb(a) << 24) | 0xFFFFFF);
       ASSERT_EQ(device().EndScene(), DeviceResult::Ok);
       const PixelImage image = Read();
       for (int a = 0; a < 256; ++a) {
@@ -403,9 +404,9 @@ TEST_F(GlPixels, CullModesCullTheSameTrianglesOnTheBackBufferAndInATarget) {
   ASSERT_NE(target, nullptr);
   IDeviceSurface* back_buffer = device().GetRenderTarget();
   // Clockwise on screen (y down), then counter-clockwise.
-  const std::vector<Vertex> triangles = {{10, 10, 0, kWhite, 0, 0},  {50, 10, 0, kWhite, 0, 0},
-                                         {10, 50, 0, kWhite, 0, 0},  {70, 10, 0, kWhite, 0, 0},
-                                         {70, 50, 0, kWhite, 0, 0},  {110, 10, 0, kWhite, 0, 0}};
+  const std::vector<Vertex> triangles = {{10, 10, 0, kWhite, 0, 0}, {50, 10, 0, kWhite, 0, 0},
+                                         {10, 50, 0, kWhite, 0, 0}, {70, 10, 0, kWhite, 0, 0},
+                                         {70, 50, 0, kWhite, 0, 0}, {110, 10, 0, kWhite, 0, 0}};
   struct CullCase {
     uint32_t cull;
     bool cw_shown;
@@ -463,10 +464,10 @@ TEST_F(GlPixels, UntexturedStagesShowTheVertexColour) {
 TEST_F(GlPixels, DepthTestWithTheAutomaticDepthBuffer) {
   Begin(0xFF000000);
   ASSERT_EQ(device().SetRenderState(kRsZEnable, 1), DeviceResult::Ok);
-  const std::vector<Vertex> near = {{0, 0, 0.2f, 0xFFFF0000, 0, 0}, {40, 0, 0.2f, 0xFFFF0000, 0, 0},
-                                    {0, 40, 0.2f, 0xFFFF0000, 0, 0}};
-  const std::vector<Vertex> far = {{0, 0, 0.6f, 0xFF00FF00, 0, 0}, {40, 0, 0.6f, 0xFF00FF00, 0, 0},
-                                   {0, 40, 0.6f, 0xFF00FF00, 0, 0}};
+  const std::vector<Vertex> near = {
+      {0, 0, 0.2f, 0xFFFF0000, 0, 0}, {40, 0, 0.2f, 0xFFFF0000, 0, 0}, {0, 40, 0.2f, 0xFFFF0000, 0, 0}};
+  const std::vector<Vertex> far = {
+      {0, 0, 0.6f, 0xFF00FF00, 0, 0}, {40, 0, 0.6f, 0xFF00FF00, 0, 0}, {0, 40, 0.6f, 0xFF00FF00, 0, 0}};
   Draw(kTriangleList, near, 1);
   Draw(kTriangleList, far, 1);
   ASSERT_EQ(device().SetRenderState(kRsZEnable, 0), DeviceResult::Ok);
@@ -573,8 +574,8 @@ TEST_F(GlPixels, RenderTargetWithItsOwnDepthSurface) {
   ASSERT_EQ(device().SetTransform(kTransformProjection, EngineProjection(32, 32)), DeviceResult::Ok);
   ASSERT_EQ(device().Clear(kClearTarget | kClearZBuffer | kClearStencil, 0xFF000000, 1.0f, 0), DeviceResult::Ok);
   ASSERT_EQ(device().SetRenderState(kRsZEnable, 1), DeviceResult::Ok);
-  std::vector<Vertex> near = {{0, 0, 0.3f, 0xFFFF0000, 0, 0}, {32, 0, 0.3f, 0xFFFF0000, 0, 0},
-                              {0, 32, 0.3f, 0xFFFF0000, 0, 0}};
+  std::vector<Vertex> near = {
+      {0, 0, 0.3f, 0xFFFF0000, 0, 0}, {32, 0, 0.3f, 0xFFFF0000, 0, 0}, {0, 32, 0.3f, 0xFFFF0000, 0, 0}};
   Draw(kTriangleList, near, 1);
   for (Vertex& v : near) v.colour = 0xFF00FF00, v.z = 0.7f;
   Draw(kTriangleList, near, 1);

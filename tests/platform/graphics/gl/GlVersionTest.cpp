@@ -31,17 +31,14 @@ TEST_P(GlVersionTest, ReadsTheLeadingVersion) {
   EXPECT_EQ(GetParam().parsed && IsAtLeast21(version), GetParam().enough);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, GlVersionTest,
-                         ::testing::Values(VersionCase{"2.1 Mesa 22.3.6", true, {2, 1}, true},
-                                           VersionCase{"4.5 (Compatibility Profile) Mesa 22.3.6", true, {4, 5}, true},
-                                           VersionCase{"3.0", true, {3, 0}, true},
-                                           VersionCase{"2.0.1 Vendor", true, {2, 0}, false},
-                                           VersionCase{"1.4", true, {1, 4}, false},
-                                           VersionCase{"10.12", true, {10, 12}, true},
-                                           VersionCase{nullptr, false, {}, false},
-                                           VersionCase{"", false, {}, false},
-                                           VersionCase{"OpenGL ES 3.2", false, {}, false},
-                                           VersionCase{"4.", false, {}, false},
-                                           VersionCase{"99999.1", false, {}, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GlVersionTest,
+    ::testing::Values(VersionCase{"2.1 Mesa 22.3.6", true, {2, 1}, true},
+                      VersionCase{"4.5 (Compatibility Profile) Mesa 22.3.6", true, {4, 5}, true},
+                      VersionCase{"3.0", true, {3, 0}, true}, VersionCase{"2.0.1 Vendor", true, {2, 0}, false},
+                      VersionCase{"1.4", true, {1, 4}, false}, VersionCase{"10.12", true, {10, 12}, true},
+                      VersionCase{nullptr, false, {}, false}, VersionCase{"", false, {}, false},
+                      VersionCase{"OpenGL ES 3.2", false, {}, false}, VersionCase{"4.", false, {}, false},
+                      VersionCase{"99999.1", false, {}, false}));
 
 }  // namespace

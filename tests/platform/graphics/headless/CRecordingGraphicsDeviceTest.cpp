@@ -113,14 +113,30 @@ TEST(CRecordingGraphicsDeviceTest, StartsFromDirect3D9Defaults) {
     uint32_t state;
     uint32_t value;
   };
-  const std::vector<StateCase> render = {
-      {kRsZWriteEnable, 1}, {kRsZFunc, 4},          {kRsFillMode, 3},       {kRsShadeMode, 2},
-      {kRsCullMode, 3},     {kRsAlphaTestEnable, 0}, {kRsAlphaFunc, 8},      {kRsAlphaRef, 0},
-      {kRsAlphaBlendEnable, 0}, {kRsSrcBlend, 2},    {kRsDestBlend, 1},      {kRsBlendOp, 1},
-      {kRsLighting, 1},     {kRsAmbient, 0},         {kRsColorVertex, 1},    {kRsDiffuseMaterialSource, 1},
-      {kRsLocalViewer, 1},  {kRsSpecularEnable, 0},  {kRsFogEnable, 0},      {kRsNormalizeNormals, 0},
-      {kRsDitherEnable, 0}, {kRsClipping, 1},        {kRsPointSize, FloatBits(1.0f)},
-      {kRsTextureFactor, 0xFFFFFFFF}};
+  const std::vector<StateCase> render = {{kRsZWriteEnable, 1},
+                                         {kRsZFunc, 4},
+                                         {kRsFillMode, 3},
+                                         {kRsShadeMode, 2},
+                                         {kRsCullMode, 3},
+                                         {kRsAlphaTestEnable, 0},
+                                         {kRsAlphaFunc, 8},
+                                         {kRsAlphaRef, 0},
+                                         {kRsAlphaBlendEnable, 0},
+                                         {kRsSrcBlend, 2},
+                                         {kRsDestBlend, 1},
+                                         {kRsBlendOp, 1},
+                                         {kRsLighting, 1},
+                                         {kRsAmbient, 0},
+                                         {kRsColorVertex, 1},
+                                         {kRsDiffuseMaterialSource, 1},
+                                         {kRsLocalViewer, 1},
+                                         {kRsSpecularEnable, 0},
+                                         {kRsFogEnable, 0},
+                                         {kRsNormalizeNormals, 0},
+                                         {kRsDitherEnable, 0},
+                                         {kRsClipping, 1},
+                                         {kRsPointSize, FloatBits(1.0f)},
+                                         {kRsTextureFactor, 0xFFFFFFFF}};
   for (bool depth : {false, true}) {
     CRecordingGraphicsDevice device({16, 8});
     ASSERT_EQ(device.CreateDevice(WithDepth(depth), 0), DeviceResult::Ok);
@@ -190,10 +206,18 @@ TEST_F(RecordingDevice, ResetRefusesWhileDefaultPoolObjectsLive) {
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(device.Reset(WithDepth(true)), DeviceResult::InvalidCall) << i << " released";
     switch (i) {
-      case 0: target.reset(); break;
-      case 1: depth.reset(); break;
-      case 2: vertices.reset(); break;
-      default: indices.reset(); break;
+      case 0:
+        target.reset();
+        break;
+      case 1:
+        depth.reset();
+        break;
+      case 2:
+        vertices.reset();
+        break;
+      default:
+        indices.reset();
+        break;
     }
   }
   EXPECT_EQ(device.Reset(WithDepth(true)), DeviceResult::Ok);
@@ -247,11 +271,12 @@ TEST_F(RecordingDevice, TextureLocksHandOutTheShadowAtWidthTimesFour) {
     PixelRect rect;
     bool ok;
   };
-  const std::vector<RectCase> cases = {{{7, 5, 17, 9}, true},    {{0, 0, 300, 200}, true},  {{299, 199, 300, 200}, true},
-                                       {{-1, 0, 10, 10}, false}, {{0, 0, 301, 10}, false},  {{0, 190, 10, 201}, false},
-                                       {{5, 5, 5, 9}, false},    {{400, 10, 410, 20}, false}};
+  const std::vector<RectCase> cases = {
+      {{7, 5, 17, 9}, true},    {{0, 0, 300, 200}, true},   {{299, 199, 300, 200}, true}, {{-1, 0, 10, 10}, false},
+      {{0, 0, 301, 10}, false}, {{0, 190, 10, 201}, false}, {{5, 5, 5, 9}, false},        {{400, 10, 410, 20}, false}};
   for (const RectCase& c : cases) {
-    SCOPED_TRACE(::testing::Message() << c.rect.left << "," << c.rect.top << "," << c.rect.right << "," << c.rect.bottom);
+    SCOPED_TRACE(::testing::Message() << c.rect.left << "," << c.rect.top << "," << c.rect.right << ","
+                                      << c.rect.bottom);
     LockedRect part;
     const DeviceResult result = texture->LockRect(0, &part, &c.rect, kLockReadOnly);
     if (!c.ok) {

@@ -71,34 +71,47 @@ struct ColourCase {
 
 std::vector<ColourCase> ColourCases() {
   return {
-      {"gray 8", {4, 1, PNG_COLOR_TYPE_GRAY, 8, {{0, 100, 200, 255}}, {}, {}},
+      {"gray 8",
+       {4, 1, PNG_COLOR_TYPE_GRAY, 8, {{0, 100, 200, 255}}, {}, {}},
        {{0, 0, 0, 255}, {100, 100, 100, 255}, {200, 200, 200, 255}, {255, 255, 255, 255}}},
-      {"gray 2", {4, 1, PNG_COLOR_TYPE_GRAY, 2, {{0x1B}}, {}, {}},  // samples 0, 1, 2, 3
+      {"gray 2",
+       {4, 1, PNG_COLOR_TYPE_GRAY, 2, {{0x1B}}, {}, {}},  // samples 0, 1, 2, 3
        {{0, 0, 0, 255}, {85, 85, 85, 255}, {170, 170, 170, 255}, {255, 255, 255, 255}}},
-      {"gray 16", {4, 1, PNG_COLOR_TYPE_GRAY, 16, {{0x00, 0x00, 0x12, 0x34, 0x80, 0x80, 0xFF, 0xFF}}, {}, {}},
+      {"gray 16",
+       {4, 1, PNG_COLOR_TYPE_GRAY, 16, {{0x00, 0x00, 0x12, 0x34, 0x80, 0x80, 0xFF, 0xFF}}, {}, {}},
        {{0, 0, 0, 255}, {18, 18, 18, 255}, {128, 128, 128, 255}, {255, 255, 255, 255}}},
-      {"gray alpha 8", {4, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, {{10, 255, 60, 128, 200, 1, 90, 0}}, {}, {}},
+      {"gray alpha 8",
+       {4, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, {{10, 255, 60, 128, 200, 1, 90, 0}}, {}, {}},
        {{10, 10, 10, 255}, {60, 60, 60, 128}, {200, 200, 200, 1}, {90, 90, 90, 0}}},
       {"palette with tRNS",
        {4, 1, PNG_COLOR_TYPE_PALETTE, 8, {{0, 1, 2, 1}}, {255, 0, 0, 0, 128, 255, 30, 60, 90}, {0, 200}},
        {{0, 0, 255, 0}, {255, 128, 0, 200}, {90, 60, 30, 255}, {255, 128, 0, 200}}},
-      {"palette 4-bit", {4, 1, PNG_COLOR_TYPE_PALETTE, 4, {{0x10, 0x21}}, {1, 2, 3, 4, 5, 6, 7, 8, 9}, {}},
+      {"palette 4-bit",
+       {4, 1, PNG_COLOR_TYPE_PALETTE, 4, {{0x10, 0x21}}, {1, 2, 3, 4, 5, 6, 7, 8, 9}, {}},
        {{6, 5, 4, 255}, {3, 2, 1, 255}, {9, 8, 7, 255}, {6, 5, 4, 255}}},
-      {"rgb 8", {4, 1, PNG_COLOR_TYPE_RGB, 8, {{255, 0, 0, 0, 255, 0, 0, 0, 255, 10, 20, 30}}, {}, {}},
+      {"rgb 8",
+       {4, 1, PNG_COLOR_TYPE_RGB, 8, {{255, 0, 0, 0, 255, 0, 0, 0, 255, 10, 20, 30}}, {}, {}},
        {{0, 0, 255, 255}, {0, 255, 0, 255}, {255, 0, 0, 255}, {30, 20, 10, 255}}},
       {"rgb 16",
-       {4, 1, PNG_COLOR_TYPE_RGB, 16,
-        {{0xFF, 0xFF, 0, 0, 0, 0, /**/ 0, 0, 0x80, 0x80, 0, 0, /**/ 0, 0, 0, 0, 0x12, 0x34, /**/ 0xFF, 0xFF, 0xFF,
-          0xFF, 0xFF, 0xFF}},
+       {4,
+        1,
+        PNG_COLOR_TYPE_RGB,
+        16,
+        {{0xFF,   0xFF, 0, 0, 0,    0,    /**/ 0,    0,    0x80, 0x80, 0,    0,
+          /**/ 0, 0,    0, 0, 0x12, 0x34, /**/ 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
         {},
         {}},
        {{0, 0, 255, 255}, {0, 128, 0, 255}, {18, 0, 0, 255}, {255, 255, 255, 255}}},
-      {"rgba 8", {4, 1, PNG_COLOR_TYPE_RGB_ALPHA, 8, {{1, 2, 3, 4, 250, 0, 0, 255, 0, 0, 0, 0, 40, 50, 60, 128}}, {}, {}},
+      {"rgba 8",
+       {4, 1, PNG_COLOR_TYPE_RGB_ALPHA, 8, {{1, 2, 3, 4, 250, 0, 0, 255, 0, 0, 0, 0, 40, 50, 60, 128}}, {}, {}},
        {{3, 2, 1, 4}, {0, 0, 250, 255}, {0, 0, 0, 0}, {60, 50, 40, 128}}},
       {"rgba 16",
-       {4, 1, PNG_COLOR_TYPE_RGB_ALPHA, 16,
-        {{0xFF, 0xFF, 0, 0, 0, 0, 0xFF, 0xFF, /**/ 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, /**/ 0, 0, 0, 0, 0,
-          0, 0, 0, /**/ 0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xFF, 0xFF}},
+       {4,
+        1,
+        PNG_COLOR_TYPE_RGB_ALPHA,
+        16,
+        {{0xFF,   0xFF, 0, 0, 0, 0, 0xFF, 0xFF, /**/ 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80,
+          /**/ 0, 0,    0, 0, 0, 0, 0,    0,    /**/ 0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xFF, 0xFF}},
         {},
         {}},
        {{0, 0, 255, 255}, {128, 128, 128, 128}, {0, 0, 0, 0}, {0x9A, 0x56, 0x12, 255}}},
@@ -116,8 +129,8 @@ TEST(ImageDecoderTest, EveryPngColourTypeDecodesToBgra) {
       const Bgra got = PixelAt(image, x, 0);
       const Bgra want = c.expected[x];
       EXPECT_EQ(got, want) << "pixel " << x << ": got " << int(got.b) << "," << int(got.g) << "," << int(got.r) << ","
-                           << int(got.a) << " want " << int(want.b) << "," << int(want.g) << "," << int(want.r)
-                           << "," << int(want.a);
+                           << int(got.a) << " want " << int(want.b) << "," << int(want.g) << "," << int(want.r) << ","
+                           << int(want.a);
     }
   }
 }
@@ -189,10 +202,9 @@ TEST(ImageDecoderTest, MipChainRunsDownToOnePixel) {
   for (const auto& [x, y] : {std::pair{0, 0}, std::pair{37, 45}, std::pair{149, 99}, std::pair{150, 60}}) {
     const Bgra a = PixelAt(image, 2 * x, 2 * y), b = PixelAt(image, 2 * x + 1, 2 * y);
     const Bgra c = PixelAt(image, 2 * x, 2 * y + 1), d = PixelAt(image, 2 * x + 1, 2 * y + 1);
-    const Bgra expected{static_cast<uint8_t>((a.b + b.b + c.b + d.b + 2) / 4),
-                        static_cast<uint8_t>((a.g + b.g + c.g + d.g + 2) / 4),
-                        static_cast<uint8_t>((a.r + b.r + c.r + d.r + 2) / 4),
-                        static_cast<uint8_t>((a.a + b.a + c.a + d.a + 2) / 4)};
+    const Bgra expected{
+        static_cast<uint8_t>((a.b + b.b + c.b + d.b + 2) / 4), static_cast<uint8_t>((a.g + b.g + c.g + d.g + 2) / 4),
+        static_cast<uint8_t>((a.r + b.r + c.r + d.r + 2) / 4), static_cast<uint8_t>((a.a + b.a + c.a + d.a + 2) / 4)};
     EXPECT_EQ(PixelAt(image, x, y, 1), expected) << x << "," << y;
   }
 }
@@ -242,12 +254,9 @@ TEST(ImageDecoderTest, DamagedDataIsCorrupt) {
     std::string bytes;
   };
   const Case cases[] = {
-      {"png cut in half", png.substr(0, png.size() / 2)},
-      {"png bad crc", png_bad_idat},
-      {"png bad deflate stream", png_bad_stream},
-      {"jpeg cut in half", jpeg.substr(0, jpeg.size() / 2)},
-      {"jpeg header only", jpeg.substr(0, 300)},
-      {"jpeg scan overwritten", jpeg_bad_scan},
+      {"png cut in half", png.substr(0, png.size() / 2)}, {"png bad crc", png_bad_idat},
+      {"png bad deflate stream", png_bad_stream},         {"jpeg cut in half", jpeg.substr(0, jpeg.size() / 2)},
+      {"jpeg header only", jpeg.substr(0, 300)},          {"jpeg scan overwritten", jpeg_bad_scan},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

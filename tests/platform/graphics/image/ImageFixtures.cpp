@@ -29,8 +29,8 @@ bool WritePng(const PngShape& shape, std::string* out) {
   }
   png_set_write_fn(png, out, AppendToString, NoFlush);
   png_set_IHDR(png, info, shape.width, shape.height, shape.bit_depth, shape.color_type,
-               shape.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+               shape.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
   if (!shape.palette.empty())
     png_set_PLTE(png, info, reinterpret_cast<png_const_colorp>(shape.palette.data()),
                  static_cast<int>(shape.palette.size() / 3));
@@ -74,8 +74,7 @@ std::string PatternPng(int width, int height) {
   return EncodePng(shape);
 }
 
-std::string EncodeJpeg(const std::vector<uint8_t>& samples, int width, int height, int components,
-                       bool progressive) {
+std::string EncodeJpeg(const std::vector<uint8_t>& samples, int width, int height, int components, bool progressive) {
   jpeg_compress_struct info;
   jpeg_error_mgr errors;
   info.err = jpeg_std_error(&errors);  // exits on error: the fixtures are always valid

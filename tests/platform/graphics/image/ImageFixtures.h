@@ -11,9 +11,7 @@ namespace zant::test {
 // A BGRA pixel as the decoder writes it.
 struct Bgra {
   uint8_t b, g, r, a;
-  bool operator==(const Bgra& other) const {
-    return b == other.b && g == other.g && r == other.r && a == other.a;
-  }
+  bool operator==(const Bgra& other) const { return b == other.b && g == other.g && r == other.r && a == other.a; }
 };
 
 // The pattern: red grows to the right, green downwards, blue is a 10-pixel checker, and

@@ -52,9 +52,7 @@ TEST(MipChainTest, BoxFilterIntoPitchedMemoryMatchesPackedRows) {
 }
 
 TEST(MipChainTest, LevelCountRunsToOnePixelOnTheLongerSide) {
-  const struct {
-    int width, height, levels;
-  } cases[] = {{1, 1, 1}, {2, 1, 2}, {8, 2, 4}, {512, 256, 10}, {1, 300, 9}};
+  const struct { int width, height, levels; } cases[] = {{1, 1, 1}, {2, 1, 2}, {8, 2, 4}, {512, 256, 10}, {1, 300, 9}};
   for (const auto& c : cases) EXPECT_EQ(MipLevelCount(c.width, c.height), c.levels) << c.width << "x" << c.height;
 }
 

@@ -61,8 +61,7 @@ TEST_F(FakeInputTest, RecordsCallsAndRelease) {
   EXPECT_EQ(script->keyboard.cooperation_flags, kInputForeground | kInputNonExclusive);
   keyboard.reset();
   EXPECT_FALSE(script->keyboard.alive);
-  EXPECT_EQ(script->keyboard.calls,
-            (std::vector<std::string>{"create", "format", "cooperation", "release"}));
+  EXPECT_EQ(script->keyboard.calls, (std::vector<std::string>{"create", "format", "cooperation", "release"}));
   script->mouse.create = InputResult::NoDevice;
   std::unique_ptr<IPlatformInputDevice> mouse;
   EXPECT_EQ(input.CreateDevice(InputDevice::Mouse, mouse), InputResult::NoDevice);

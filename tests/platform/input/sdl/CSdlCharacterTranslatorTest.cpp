@@ -17,7 +17,9 @@ constexpr uint32_t kTranslatorWindow = 3;
 SyntheticSdlEvent KeyDown(const std::string& key, uint8_t mods = 0, bool repeat = false) {
   return MakeSdlKey(kTranslatorWindow, true, key, mods, repeat);
 }
-SyntheticSdlEvent KeyUp(const std::string& key, uint8_t mods = 0) { return MakeSdlKey(kTranslatorWindow, false, key, mods); }
+SyntheticSdlEvent KeyUp(const std::string& key, uint8_t mods = 0) {
+  return MakeSdlKey(kTranslatorWindow, false, key, mods);
+}
 SyntheticSdlEvent Typed(const std::string& utf8) { return MakeSdlText(kTranslatorWindow, utf8); }
 
 struct CharacterCase {
@@ -46,25 +48,29 @@ TEST_P(CharacterTranslation, TypesTheCharacters) { EXPECT_EQ(Characters(GetParam
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CharacterTranslation,
-    ::testing::Values(
-        CharacterCase{"LettersThenBackspace",
-                      {KeyDown("A"), Typed("a"), KeyUp("A"), KeyDown("B"), Typed("b"), KeyUp("B"), KeyDown("Backspace")},
-                      {97, 98, 8}},
-        CharacterCase{"ControlKeys", {KeyDown("Return"), KeyDown("Keypad Enter"), KeyDown("Tab"), KeyDown("Escape")},
-                      {13, 13, 9, 27}},
-        CharacterCase{"BackspaceRepeats",
-                      {KeyDown("Backspace"), KeyDown("Backspace", 0, true), KeyDown("Backspace", 0, true), KeyUp("Backspace")},
-                      {8, 8, 8}},
-        CharacterCase{"AltReturn", {KeyDown("Left Alt", kModAlt), KeyDown("Return", kModAlt)}, {}},
-        CharacterCase{"AltLetterTextIsSwallowedUntilAltIsUp",
-                      {KeyDown("X", kModAlt), Typed("x"), KeyUp("X", kModAlt), KeyDown("Y"), Typed("y")},
-                      {121}},
-        CharacterCase{"AltGrTypes", {KeyDown("Right Alt", kModAltGr), KeyDown("Q", kModAltGr), Typed("@")}, {64}},
-        CharacterCase{"AccentAndEuro", {Typed("\xC3\xA9\xE2\x82\xAC")}, {0xE9, 0x20AC}},
-        CharacterCase{"Emoji", {Typed("\xF0\x9F\x98\x80")}, {}},
-        CharacterCase{"CtrlA", {KeyDown("Left Ctrl", kModCtrl), KeyDown("A", kModCtrl)}, {}},
-        CharacterCase{"MalformedUtf8IsDropped", {Typed("\xFFz\xC3"), Typed("\xC0\xAFk"), Typed("\xED\xA0\x80q")},
-                      {'z', 'k', 'q'}}),
+    ::testing::Values(CharacterCase{"LettersThenBackspace",
+                                    {KeyDown("A"), Typed("a"), KeyUp("A"), KeyDown("B"), Typed("b"), KeyUp("B"),
+                                     KeyDown("Backspace")},
+                                    {97, 98, 8}},
+                      CharacterCase{"ControlKeys",
+                                    {KeyDown("Return"), KeyDown("Keypad Enter"), KeyDown("Tab"), KeyDown("Escape")},
+                                    {13, 13, 9, 27}},
+                      CharacterCase{"BackspaceRepeats",
+                                    {KeyDown("Backspace"), KeyDown("Backspace", 0, true), KeyDown("Backspace", 0, true),
+                                     KeyUp("Backspace")},
+                                    {8, 8, 8}},
+                      CharacterCase{"AltReturn", {KeyDown("Left Alt", kModAlt), KeyDown("Return", kModAlt)}, {}},
+                      CharacterCase{"AltLetterTextIsSwallowedUntilAltIsUp",
+                                    {KeyDown("X", kModAlt), Typed("x"), KeyUp("X", kModAlt), KeyDown("Y"), Typed("y")},
+                                    {121}},
+                      CharacterCase{
+                          "AltGrTypes", {KeyDown("Right Alt", kModAltGr), KeyDown("Q", kModAltGr), Typed("@")}, {64}},
+                      CharacterCase{"AccentAndEuro", {Typed("\xC3\xA9\xE2\x82\xAC")}, {0xE9, 0x20AC}},
+                      CharacterCase{"Emoji", {Typed("\xF0\x9F\x98\x80")}, {}},
+                      CharacterCase{"CtrlA", {KeyDown("Left Ctrl", kModCtrl), KeyDown("A", kModCtrl)}, {}},
+                      CharacterCase{"MalformedUtf8IsDropped",
+                                    {Typed("\xFFz\xC3"), Typed("\xC0\xAFk"), Typed("\xED\xA0\x80q")},
+                                    {'z', 'k', 'q'}}),
     [](const ::testing::TestParamInfo<CharacterCase>& info) { return std::string(info.param.name); });
 
 // Every key-down of a known key is a record, with its position; text has none.

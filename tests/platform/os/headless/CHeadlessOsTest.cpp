@@ -135,7 +135,7 @@ TEST(CHeadlessOsTest, FoldersCanBeMadeUnwritable) {
   EXPECT_TRUE(os.IsWritableFolder(temp / "Program"));
   os.SetUnwritableFolders({temp / "Program"});
   EXPECT_FALSE(os.IsWritableFolder(temp / "Program"));
-  EXPECT_FALSE(os.IsWritableFolder(temp / "program/") ) << "as the case rule finds it, with or without '/'";
+  EXPECT_FALSE(os.IsWritableFolder(temp / "program/")) << "as the case rule finds it, with or without '/'";
   EXPECT_TRUE(os.IsWritableFolder(temp / "Program/Data")) << "only the folders named";
   EXPECT_FALSE(os.IsWritableFolder(temp / "Missing"));
 }

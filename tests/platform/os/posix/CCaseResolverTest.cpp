@@ -104,8 +104,8 @@ TEST_P(CCaseResolverKeyTest, OneKeyPerFolder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CCaseResolverKeyTest,
-                         ::testing::Values(KeyCase{"", "."}, KeyCase{".", "."}, KeyCase{"./", "."},
-                                           KeyCase{"/", "/"}, KeyCase{"//", "/"}, KeyCase{"/tmp/", "/tmp"},
+                         ::testing::Values(KeyCase{"", "."}, KeyCase{".", "."}, KeyCase{"./", "."}, KeyCase{"/", "/"},
+                                           KeyCase{"//", "/"}, KeyCase{"/tmp/", "/tmp"},
                                            KeyCase{"/tmp//a/./b", "/tmp/a/b"}, KeyCase{"a\\b\\", "a/b"},
                                            KeyCase{"a/../b", "a/../b"}));
 

@@ -247,10 +247,14 @@ TEST_P(CPosixFilesFaultTest, AFailedReplaceLeavesTheOldFileAndNoTemporary) {
 
 std::string FaultName(const ::testing::TestParamInfo<ReplaceFault>& info) {
   switch (info.param) {
-    case ReplaceFault::Write: return "write";
-    case ReplaceFault::Sync: return "sync";
-    case ReplaceFault::Rename: return "rename";
-    case ReplaceFault::None: break;
+    case ReplaceFault::Write:
+      return "write";
+    case ReplaceFault::Sync:
+      return "sync";
+    case ReplaceFault::Rename:
+      return "rename";
+    case ReplaceFault::None:
+      break;
   }
   return "none";
 }

@@ -15,9 +15,9 @@ namespace {
 
 using zant::platform::CPosixOs;
 using zant::platform::LocalTime;
-using zant::test::TempFolder;
 using zant::platform::MessageBoxIcon;
 using zant::test::ScopedEnv;
+using zant::test::TempFolder;
 
 struct WrapCase {
   int64_t seconds;
@@ -127,10 +127,12 @@ class CPosixOsShellOpenTest : public ::testing::Test {
 protected:
   void SetUp() override {
     temp.WriteFile("bin/xdg-open",
-               "#!/bin/sh\n"
-               "out='" + (temp / "argv") + "'\n"
-               "{ echo \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > \"$out.part\"\n"
-               "mv \"$out.part\" \"$out\"\n");
+                   "#!/bin/sh\n"
+                   "out='" +
+                       (temp / "argv") +
+                       "'\n"
+                       "{ echo \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > \"$out.part\"\n"
+                       "mv \"$out.part\" \"$out\"\n");
     ASSERT_EQ(chmod((temp / "bin/xdg-open").c_str(), 0755), 0);
   }
 

@@ -99,8 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
         DocsCase{"absolute", "XDG_DOCUMENTS_DIR=\"$TEMP/elsewhere/Papers\"\n", "$TEMP/elsewhere/Papers"},
         DocsCase{"quoted_space", "# written by xdg-user-dirs-update\nXDG_DOCUMENTS_DIR=\"$HOME/My \\\"Docs\\\"\"\n",
                  "$TEMP/My \"Docs\""},
-        DocsCase{"commented", "#XDG_DOCUMENTS_DIR=\"$HOME/Old\"\nXDG_MUSIC_DIR=\"$HOME/Music\"\n",
-                 "$TEMP/Documents"},
+        DocsCase{"commented", "#XDG_DOCUMENTS_DIR=\"$HOME/Old\"\nXDG_MUSIC_DIR=\"$HOME/Music\"\n", "$TEMP/Documents"},
         DocsCase{"no_file", nullptr, "$TEMP/Documents"},
         DocsCase{"relative_refused", "XDG_DOCUMENTS_DIR=\"Docs\"\n", "$TEMP/Documents"}));
 

@@ -28,7 +28,7 @@ TEST(CHeadlessWindowTest, HandsOutScriptedEventsInOrderThenNone) {
   std::vector<WindowEventType> types;
   while (window.PollEvent(event)) types.push_back(event.type);
   EXPECT_EQ(types, (std::vector<WindowEventType>{WindowEventType::FocusGained, WindowEventType::None,
-                                                  WindowEventType::KeyDown}));
+                                                 WindowEventType::KeyDown}));
   EXPECT_EQ(event.scan_code, kScanEscape) << "the last event taken stays in the record";
 
   window.Push(Event(WindowEventType::Close));
@@ -126,9 +126,8 @@ TEST(CHeadlessWindowTest, SetModeIsRecordedAndMovesTheDrawable) {
   // Full screen is always the desktop's size, whatever size is asked for.
   window.SetMode(true, 0, 0, 800, 600);
   EXPECT_EQ(window.DrawableSize(), (WindowSize{1280, 720}));
-  EXPECT_EQ(window.Modes(), (std::vector<WindowModeRecord>{{true, 0, 0, 1280, 720},
-                                                           {false, 240, 60, 1024, 600},
-                                                           {true, 0, 0, 800, 600}}));
+  EXPECT_EQ(window.Modes(), (std::vector<WindowModeRecord>{
+                                {true, 0, 0, 1280, 720}, {false, 240, 60, 1024, 600}, {true, 0, 0, 800, 600}}));
   window.Destroy();
   window.SetMode(false, 0, 0, 640, 480);
   EXPECT_EQ(window.Modes().size(), 3u) << "a destroyed window has no mode to change";

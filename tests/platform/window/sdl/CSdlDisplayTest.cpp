@@ -50,8 +50,7 @@ protected:
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (std::chrono::steady_clock::now() < deadline) {
       WindowMessage message;
-      while (window.PollMessage(message)) {
-      }
+      while (window.PollMessage(message)) {}
       if (done()) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -88,8 +87,7 @@ TEST_F(CSdlDisplayTest, DesktopFactsAreSane) {
     has_desktop = has_desktop || (mode.width == facts.screen_width && mode.height == facts.screen_height);
     for (size_t j = 0; j < i; ++j) {
       const DisplayMode& other = facts.modes[j];
-      EXPECT_FALSE(other.width == mode.width && other.height == mode.height &&
-                   other.refresh_rate == mode.refresh_rate)
+      EXPECT_FALSE(other.width == mode.width && other.height == mode.height && other.refresh_rate == mode.refresh_rate)
           << "duplicate mode " << mode.width << "x" << mode.height;
     }
   }
@@ -124,7 +122,10 @@ TEST_F(CSdlDisplayTest, WindowSwitchesToDesktopFullScreenAndBack) {
 
   window->SetMode(false, 50, 60, 400, 300);
   EXPECT_FALSE(window->IsFullscreen());
-  EXPECT_TRUE(PumpUntil(*window, [&] { return window->DrawableSize() == WindowSize{400, 300}; }))
+  EXPECT_TRUE(PumpUntil(*window,
+                        [&] {
+                          return window->DrawableSize() == WindowSize{400, 300};
+                        }))
       << "drawable " << window->DrawableSize().width << "x" << window->DrawableSize().height;
 }
 
@@ -153,10 +154,12 @@ TEST_F(CSdlDisplayTest, CursorPositionsAreBackBufferPixels) {
   window->SetBackBufferSize({160, 120});
   window->SetCursorPosition(50, 40);
   CursorPosition cursor;
-  EXPECT_TRUE(PumpUntil(*window, [&] {
-    cursor = window->GetCursorPosition();
-    return cursor.x == 50 && cursor.y == 40 && cursor.inside;
-  })) << cursor.x << "," << cursor.y << (cursor.inside ? " inside" : " outside");
+  EXPECT_TRUE(PumpUntil(*window,
+                        [&] {
+                          cursor = window->GetCursorPosition();
+                          return cursor.x == 50 && cursor.y == 40 && cursor.inside;
+                        }))
+      << cursor.x << "," << cursor.y << (cursor.inside ? " inside" : " outside");
 }
 
 TEST_F(CSdlDisplayTest, DestroyedWindowIsQuiet) {

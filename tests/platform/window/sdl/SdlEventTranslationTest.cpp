@@ -25,15 +25,18 @@ std::string Describe(const WindowMessage& m) {
     return std::string(text);
   };
   switch (m.type) {
-    case MessageType::None: return "None";
+    case MessageType::None:
+      return "None";
     case MessageType::Activate:
       std::snprintf(text, sizeof(text), "Activate active=%d min=%d", m.active, m.minimized);
       return text;
     case MessageType::ActivateApp:
       std::snprintf(text, sizeof(text), "ActivateApp active=%d", m.active);
       return text;
-    case MessageType::Close: return "Close";
-    case MessageType::Paint: return "Paint";
+    case MessageType::Close:
+      return "Close";
+    case MessageType::Paint:
+      return "Paint";
     case MessageType::SetCursor:
       std::snprintf(text, sizeof(text), "SetCursor in=%d (%d,%d)", m.in_client, m.x, m.y);
       return text;
@@ -46,10 +49,14 @@ std::string Describe(const WindowMessage& m) {
     case MessageType::MouseWheel:
       std::snprintf(text, sizeof(text), "MouseWheel kind=%d delta=%d (%d,%d)", m.mouse_kind, m.wheel_delta, m.x, m.y);
       return text;
-    case MessageType::KeyDown: return key("KeyDown");
-    case MessageType::KeyUp: return key("KeyUp");
-    case MessageType::SysKeyDown: return key("SysKeyDown");
-    case MessageType::SysKeyUp: return key("SysKeyUp");
+    case MessageType::KeyDown:
+      return key("KeyDown");
+    case MessageType::KeyUp:
+      return key("KeyUp");
+    case MessageType::SysKeyDown:
+      return key("SysKeyDown");
+    case MessageType::SysKeyUp:
+      return key("SysKeyUp");
   }
   return "?";
 }
@@ -105,26 +112,28 @@ INSTANTIATE_TEST_SUITE_P(
         TranslationCase{"TextA", {Text("a")}, {"KeyDown sc=0x00 ch=97"}},
         TranslationCase{"TextEAcute", {Text("\xC3\xA9")}, {"KeyDown sc=0x00 ch=233"}},
         TranslationCase{"TextEmojiDropped", {Text("\xF0\x9F\x98\x80")}, {}},
-        TranslationCase{"TextMixed", {Text("a\xF0\x9F\x98\x80\xE2\x82\xAC")},
-                        {"KeyDown sc=0x00 ch=97", "KeyDown sc=0x00 ch=8364"}},
+        TranslationCase{
+            "TextMixed", {Text("a\xF0\x9F\x98\x80\xE2\x82\xAC")}, {"KeyDown sc=0x00 ch=97", "KeyDown sc=0x00 ch=8364"}},
         TranslationCase{"TextMalformedSkipped", {Text("\xFFz\xC3")}, {"KeyDown sc=0x00 ch=122"}},
         TranslationCase{"TextOverlongSkipped", {Text("\xC0\xAFk")}, {"KeyDown sc=0x00 ch=107"}},
         // Characters a key gives by itself, repeats included.
-        TranslationCase{"BackspaceHeld",
-                        {Down("Backspace"), Down("Backspace", 0, true), Down("Backspace", 0, true), Up("Backspace")},
-                        {"KeyDown sc=0x0E ch=8", "KeyDown sc=0x0E ch=8 rep", "KeyDown sc=0x0E ch=8 rep",
-                         "KeyUp sc=0x0E ch=0"}},
+        TranslationCase{
+            "BackspaceHeld",
+            {Down("Backspace"), Down("Backspace", 0, true), Down("Backspace", 0, true), Up("Backspace")},
+            {"KeyDown sc=0x0E ch=8", "KeyDown sc=0x0E ch=8 rep", "KeyDown sc=0x0E ch=8 rep", "KeyUp sc=0x0E ch=0"}},
         TranslationCase{"Tab", {Down("Tab", kModShift)}, {"KeyDown sc=0x0F ch=9"}},
         TranslationCase{"Enter", {Down("Return")}, {"KeyDown sc=0x1C ch=13"}},
         TranslationCase{"KeypadEnter", {Down("Keypad Enter")}, {"KeyDown sc=0x1C ext ch=13"}},
         TranslationCase{"Escape", {Down("Escape"), Up("Escape")}, {"KeyDown sc=0x01 ch=27", "KeyUp sc=0x01 ch=0"}},
         // Ctrl with a letter types nothing; the scan code stays the position.
-        TranslationCase{"CtrlC", {Down("Left Ctrl", kModCtrl), Down("C", kModCtrl)},
+        TranslationCase{"CtrlC",
+                        {Down("Left Ctrl", kModCtrl), Down("C", kModCtrl)},
                         {"KeyDown sc=0x1D ch=0", "KeyDown sc=0x2E ch=0"}},
         TranslationCase{"CtrlZ", {Down("Z", kModCtrl)}, {"KeyDown sc=0x2C ch=0"}},
-        TranslationCase{"CtrlAOnAzerty", {MakeSdlKey(kWindow, true, "Q", kModCtrl, false, 'a')},
-                        {"KeyDown sc=0x10 ch=0"}},
-        TranslationCase{"PrintableKeyCarriesNoCharacter", {Down("A"), Text("a")},
+        TranslationCase{
+            "CtrlAOnAzerty", {MakeSdlKey(kWindow, true, "Q", kModCtrl, false, 'a')}, {"KeyDown sc=0x10 ch=0"}},
+        TranslationCase{"PrintableKeyCarriesNoCharacter",
+                        {Down("A"), Text("a")},
                         {"KeyDown sc=0x1E ch=0", "KeyDown sc=0x00 ch=97"}},
         // Alt makes system keys with no character, and its text is not delivered.
         TranslationCase{"AltX",
@@ -135,7 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
         TranslationCase{"AltBackspaceHasNoCharacter", {Down("Backspace", kModAlt)}, {"SysKeyDown sc=0x0E ch=0"}},
         TranslationCase{"AltEnterToggles", {Down("Return", kModAlt)}, {"SysKeyDown sc=0x1C ch=0 ret"}},
         TranslationCase{"AltKeypadEnterToggles", {Down("Keypad Enter", kModAlt)}, {"SysKeyDown sc=0x1C ext ch=0 ret"}},
-        TranslationCase{"AltGrTypesNormally", {Down("Right Alt", kModAltGr), Down("Q", kModAltGr), Text("@")},
+        TranslationCase{"AltGrTypesNormally",
+                        {Down("Right Alt", kModAltGr), Down("Q", kModAltGr), Text("@")},
                         {"KeyDown sc=0x38 ext ch=0", "KeyDown sc=0x10 ch=0", "KeyDown sc=0x00 ch=64"}},
         TranslationCase{"UnknownKeyGivesNothing", {Down("Help")}, {}},
         // Mouse: every press is a down; double clicks never become kinds 7..9.
@@ -155,31 +165,34 @@ INSTANTIATE_TEST_SUITE_P(
                          MakeSdlWheel(kWindow, 1, true, 5, 6), MakeSdlWheel(kWindow, 0, false, 5, 6)},
                         {"MouseWheel kind=10 delta=120 (5,6)", "MouseWheel kind=10 delta=-240 (5,6)",
                          "MouseWheel kind=10 delta=-120 (5,6)"}},
-        TranslationCase{"MotionOverTheClientArea", {MakeSdlMotion(kWindow, 100, 200)},
+        TranslationCase{"MotionOverTheClientArea",
+                        {MakeSdlMotion(kWindow, 100, 200)},
                         {"SetCursor in=1 (100,200)", "MouseMove kind=0 (100,200)"}},
         TranslationCase{"MotionOutsideWhileDragging",
                         {MakeSdlMotion(kWindow, -5, 10), MakeSdlMotion(kWindow, 1024, 10)},
                         {"MouseMove kind=0 (-5,10)", "MouseMove kind=0 (1024,10)"}},
         // The window's own events.
-        TranslationCase{"Focus", {Window(SdlWindowChange::FocusGained), Window(SdlWindowChange::FocusLost)},
-                        {"ActivateApp active=1", "Activate active=1 min=0", "Activate active=0 min=0",
-                         "ActivateApp active=0"}},
-        TranslationCase{"MinimizeRestore", {Window(SdlWindowChange::Minimized), Window(SdlWindowChange::Restored)},
+        TranslationCase{
+            "Focus",
+            {Window(SdlWindowChange::FocusGained), Window(SdlWindowChange::FocusLost)},
+            {"ActivateApp active=1", "Activate active=1 min=0", "Activate active=0 min=0", "ActivateApp active=0"}},
+        TranslationCase{"MinimizeRestore",
+                        {Window(SdlWindowChange::Minimized), Window(SdlWindowChange::Restored)},
                         {"Activate active=0 min=1", "Activate active=1 min=0"}},
         TranslationCase{"Exposed", {Window(SdlWindowChange::Exposed)}, {"Paint"}},
         TranslationCase{"CloseAndQuit", {Window(SdlWindowChange::Close), MakeSdlQuit()}, {"Close", "Close"}},
         TranslationCase{"MovedGivesNothing", {Window(SdlWindowChange::Moved)}, {}},
-        TranslationCase{"OtherWindowsGiveNothing",
-                        {MakeSdlKey(kOtherWindow, true, "Return"), MakeSdlText(kOtherWindow, "a"),
-                         MakeSdlMotion(kOtherWindow, 1, 1),
-                         MakeSdlButton(kOtherWindow, true, MouseButton::Left, 1, 1, 1),
-                         MakeSdlWheel(kOtherWindow, 1, false, 1, 1),
-                         MakeSdlWindowEvent(kOtherWindow, SdlWindowChange::Close)},
-                        {}},
+        TranslationCase{
+            "OtherWindowsGiveNothing",
+            {MakeSdlKey(kOtherWindow, true, "Return"), MakeSdlText(kOtherWindow, "a"),
+             MakeSdlMotion(kOtherWindow, 1, 1), MakeSdlButton(kOtherWindow, true, MouseButton::Left, 1, 1, 1),
+             MakeSdlWheel(kOtherWindow, 1, false, 1, 1), MakeSdlWindowEvent(kOtherWindow, SdlWindowChange::Close)},
+            {}},
         // Leaving the window with Alt held (Alt+Tab) must not swallow the next text.
-        TranslationCase{"FocusForgetsAlt", {Down("Tab", kModAlt), Window(SdlWindowChange::FocusLost), Text("q")},
-                        {"SysKeyDown sc=0x0F ch=0", "Activate active=0 min=0", "ActivateApp active=0",
-                         "KeyDown sc=0x00 ch=113"}}),
+        TranslationCase{
+            "FocusForgetsAlt",
+            {Down("Tab", kModAlt), Window(SdlWindowChange::FocusLost), Text("q")},
+            {"SysKeyDown sc=0x0F ch=0", "Activate active=0 min=0", "ActivateApp active=0", "KeyDown sc=0x00 ch=113"}}),
     [](const ::testing::TestParamInfo<TranslationCase>& info) { return std::string(info.param.name); });
 
 TEST(SdlMessageTranslation, RestoreWithoutFocusStaysInactive) {
@@ -240,21 +253,19 @@ TEST_P(SdlKeyTable, GivesTheSet1Code) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, SdlKeyTable,
-    ::testing::Values(KeyCase{"Escape", 0x01, false}, KeyCase{"1", 0x02, false}, KeyCase{"9", 0x0A, false},
-                      KeyCase{"0", 0x0B, false}, KeyCase{"Q", 0x10, false}, KeyCase{"P", 0x19, false},
-                      KeyCase{"A", 0x1E, false}, KeyCase{"L", 0x26, false}, KeyCase{"Z", 0x2C, false},
-                      KeyCase{"M", 0x32, false}, KeyCase{"Space", 0x39, false}, KeyCase{"Return", 0x1C, false},
-                      KeyCase{"Keypad Enter", 0x1C, true}, KeyCase{"Backspace", 0x0E, false},
-                      KeyCase{"Tab", 0x0F, false}, KeyCase{"F1", 0x3B, false}, KeyCase{"F10", 0x44, false},
-                      KeyCase{"F11", 0x57, false}, KeyCase{"F12", 0x58, false}, KeyCase{"Up", 0x48, true},
-                      KeyCase{"Down", 0x50, true}, KeyCase{"Left", 0x4B, true}, KeyCase{"Right", 0x4D, true},
-                      KeyCase{"Home", 0x47, true}, KeyCase{"End", 0x4F, true}, KeyCase{"PageUp", 0x49, true},
-                      KeyCase{"PageDown", 0x51, true}, KeyCase{"Insert", 0x52, true}, KeyCase{"Delete", 0x53, true},
-                      KeyCase{"Keypad 7", 0x47, false}, KeyCase{"Keypad 0", 0x52, false},
-                      KeyCase{"Left Shift", 0x2A, false}, KeyCase{"Right Shift", 0x36, false},
-                      KeyCase{"Left Ctrl", 0x1D, false}, KeyCase{"Right Ctrl", 0x1D, true},
-                      KeyCase{"Right Alt", 0x38, true}, KeyCase{"Left GUI", 0x5B, true},
-                      KeyCase{"Right GUI", 0x5C, true}),
+    ::testing::Values(
+        KeyCase{"Escape", 0x01, false}, KeyCase{"1", 0x02, false}, KeyCase{"9", 0x0A, false}, KeyCase{"0", 0x0B, false},
+        KeyCase{"Q", 0x10, false}, KeyCase{"P", 0x19, false}, KeyCase{"A", 0x1E, false}, KeyCase{"L", 0x26, false},
+        KeyCase{"Z", 0x2C, false}, KeyCase{"M", 0x32, false}, KeyCase{"Space", 0x39, false},
+        KeyCase{"Return", 0x1C, false}, KeyCase{"Keypad Enter", 0x1C, true}, KeyCase{"Backspace", 0x0E, false},
+        KeyCase{"Tab", 0x0F, false}, KeyCase{"F1", 0x3B, false}, KeyCase{"F10", 0x44, false},
+        KeyCase{"F11", 0x57, false}, KeyCase{"F12", 0x58, false}, KeyCase{"Up", 0x48, true},
+        KeyCase{"Down", 0x50, true}, KeyCase{"Left", 0x4B, true}, KeyCase{"Right", 0x4D, true},
+        KeyCase{"Home", 0x47, true}, KeyCase{"End", 0x4F, true}, KeyCase{"PageUp", 0x49, true},
+        KeyCase{"PageDown", 0x51, true}, KeyCase{"Insert", 0x52, true}, KeyCase{"Delete", 0x53, true},
+        KeyCase{"Keypad 7", 0x47, false}, KeyCase{"Keypad 0", 0x52, false}, KeyCase{"Left Shift", 0x2A, false},
+        KeyCase{"Right Shift", 0x36, false}, KeyCase{"Left Ctrl", 0x1D, false}, KeyCase{"Right Ctrl", 0x1D, true},
+        KeyCase{"Right Alt", 0x38, true}, KeyCase{"Left GUI", 0x5B, true}, KeyCase{"Right GUI", 0x5C, true}),
     [](const ::testing::TestParamInfo<KeyCase>& info) {
       std::string name;
       for (const char* c = info.param.key; *c != '\0'; ++c) {

@@ -82,13 +82,10 @@ void CBassChannel::Stop() {
 bool CBassChannel::IsActive() {
   if (_handle == 0) return false;
   const int state = _audio->ChannelIsActive(_handle);
-  return state == platform::kChannelPlaying || state == platform::kChannelStalled ||
-         state == platform::kChannelPaused;
+  return state == platform::kChannelPlaying || state == platform::kChannelStalled || state == platform::kChannelPaused;
 }
 
-bool CBassChannel::IsPlaying() {
-  return _handle != 0 && _audio->ChannelIsActive(_handle) == platform::kChannelPlaying;
-}
+bool CBassChannel::IsPlaying() { return _handle != 0 && _audio->ChannelIsActive(_handle) == platform::kChannelPlaying; }
 
 void CBassChannel::Slide(float seconds, int volume, int pan, float speed) {
   if (_handle == 0) return;

@@ -11,10 +11,17 @@ namespace zant::kernel_impl {
 // The seek target for origin 0, 1 or 2; false for any other origin.
 inline bool SeekTarget(unsigned position, unsigned size, long offset, int origin, int64_t* target) {
   switch (origin) {
-    case 0: *target = offset; return true;
-    case 1: *target = int64_t{position} + offset; return true;
-    case 2: *target = int64_t{size} + offset; return true;
-    default: return false;
+    case 0:
+      *target = offset;
+      return true;
+    case 1:
+      *target = int64_t{position} + offset;
+      return true;
+    case 2:
+      *target = int64_t{size} + offset;
+      return true;
+    default:
+      return false;
   }
 }
 

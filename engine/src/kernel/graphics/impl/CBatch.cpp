@@ -31,7 +31,8 @@ CBatch::CBatch(CRenderStates& states) : _states(states) {}
 
 void CBatch::CreateBuffers() {
   DeviceResult result = DeviceResult::Ok;
-  _vertex_buffer = _device->CreateVertexBuffer(kVertexBytes, kUsageWriteOnly, kBatchVertexFormat, kPoolDefault, &result);
+  _vertex_buffer =
+      _device->CreateVertexBuffer(kVertexBytes, kUsageWriteOnly, kBatchVertexFormat, kPoolDefault, &result);
   if (!_vertex_buffer) Crash("Can't create D3D vertex buffer (error code %X)", result);
   _device->SetFvf(kBatchVertexFormat);
   _device->SetStreamSource(_vertex_buffer.get(), kStride);

@@ -140,8 +140,8 @@ void CDx9Graphics::Create() {
   if (_desc.letterbox) {
     ComputeLetterbox(window.GetWidth(window_mode_windowed), window.GetHeight(window_mode_windowed), _width, _height,
                      _letterbox[0]);
-    ComputeLetterbox(window.GetWidth(window_mode_fullscreen), window.GetHeight(window_mode_fullscreen), _width,
-                     _height, _letterbox[1]);
+    ComputeLetterbox(window.GetWidth(window_mode_fullscreen), window.GetHeight(window_mode_fullscreen), _width, _height,
+                     _letterbox[1]);
   }
   SelectMode();
 
@@ -422,8 +422,8 @@ void CDx9Graphics::BeginScene(ITarget* target) {
     _device->SetRenderState(kRsZEnable, CurrentTargetHasDepth() ? 1 : 0);
     if (target != nullptr) {
       const texture_ptr texture = target->GetTexture();
-      _projection = texture ? ScreenProjection(texture->GetWidth(), texture->GetHeight())
-                            : ScreenProjection(_width, _height);
+      _projection =
+          texture ? ScreenProjection(texture->GetWidth(), texture->GetHeight()) : ScreenProjection(_width, _height);
       _world = core::matrix::Identity();
     } else {
       _projection = ScreenProjection(_width, _height);
@@ -483,9 +483,9 @@ core::vec2 CDx9Graphics::ClientToScreen(float x, float y) const {
 core::vec2 CDx9Graphics::ScreenToClient(float x, float y) const {
   const Letterbox& box = _letterbox[_mode];
   const PresentParameters& present = _present[_mode];
-  return {static_cast<float>(present.back_buffer_width) * (box.scale_x * x + box.offset_x) / static_cast<float>(_width),
-          static_cast<float>(present.back_buffer_height) * (box.scale_y * y + box.offset_y) /
-              static_cast<float>(_height)};
+  return {
+      static_cast<float>(present.back_buffer_width) * (box.scale_x * x + box.offset_x) / static_cast<float>(_width),
+      static_cast<float>(present.back_buffer_height) * (box.scale_y * y + box.offset_y) / static_cast<float>(_height)};
 }
 
 // --- Viewport and transforms.
@@ -592,8 +592,7 @@ void CDx9Graphics::SetViewTransform(float center_x, float center_y, float offset
     _batch.SetViewOffset({0.0f, 0.0f});
   } else {
     _view = core::matrix::Translation(-center_x, -center_y, 0.0f) * core::matrix::Scaling(scale_x, scale_y, 1.0f) *
-            core::matrix::RotationZ(-angle) *
-            core::matrix::Translation(center_x + offset_x, center_y + offset_y, 0.0f);
+            core::matrix::RotationZ(-angle) * core::matrix::Translation(center_x + offset_x, center_y + offset_y, 0.0f);
     _batch.SetViewOffset({offset_x, offset_y});
   }
   if (!HasDevice()) return;
@@ -679,8 +678,7 @@ index_buffer_ptr CDx9Graphics::CreateIndexBuffer(int count, uint32_t usage, uint
   return HasDevice() ? _resources->CreateIndexBuffer(count, usage, pool) : index_buffer_ptr();
 }
 
-vertex_buffer_ptr CDx9Graphics::CreateVertexBuffer(int count, int stride, uint32_t usage, uint32_t fvf,
-                                                   uint32_t pool) {
+vertex_buffer_ptr CDx9Graphics::CreateVertexBuffer(int count, int stride, uint32_t usage, uint32_t fvf, uint32_t pool) {
   return HasDevice() ? _resources->CreateVertexBuffer(count, stride, usage, fvf, pool) : vertex_buffer_ptr();
 }
 

@@ -7,9 +7,7 @@
 namespace zant::kernel_impl {
 namespace {
 
-bool IsArgb32(uint32_t format) {
-  return format == platform::kFormatA8R8G8B8 || format == platform::kFormatX8R8G8B8;
-}
+bool IsArgb32(uint32_t format) { return format == platform::kFormatA8R8G8B8 || format == platform::kFormatX8R8G8B8; }
 
 }  // namespace
 

@@ -2,8 +2,7 @@
 
 namespace zant::kernel_impl {
 
-CDx9IndexBuffer::CDx9IndexBuffer(std::unique_ptr<platform::IDeviceIndexBuffer> buffer)
-    : _buffer(std::move(buffer)) {
+CDx9IndexBuffer::CDx9IndexBuffer(std::unique_ptr<platform::IDeviceIndexBuffer> buffer) : _buffer(std::move(buffer)) {
   if (!_buffer) return;
   _count = static_cast<int>(_buffer->GetSize() / kStride);
   _usage = _buffer->GetUsage();
@@ -16,8 +15,8 @@ void* CDx9IndexBuffer::Lock(int first, int count, uint32_t flags) {
   platform::DeviceResult result = platform::DeviceResult::InvalidCall;
   // Negative ranges are what the unsigned device call would refuse anyway.
   if (first >= 0 && count >= 0)
-    result = _buffer->Lock(static_cast<uint32_t>(first) * kStride, static_cast<uint32_t>(count) * kStride, &data,
-                           flags);
+    result =
+        _buffer->Lock(static_cast<uint32_t>(first) * kStride, static_cast<uint32_t>(count) * kStride, &data, flags);
   _last_result = static_cast<int>(platform::DeviceResultCode(result));
   return result == platform::DeviceResult::Ok ? data : nullptr;
 }

@@ -12,9 +12,7 @@
 
 namespace zant::kernel_impl {
 
-class CDx9IndexBuffer final : public IIndexBuffer,
-                              public core::object_chain<CDx9IndexBuffer>,
-                              public core::referrable {
+class CDx9IndexBuffer final : public IIndexBuffer, public core::object_chain<CDx9IndexBuffer>, public core::referrable {
 public:
   static constexpr int kStride = 2;
 

@@ -106,8 +106,8 @@ uint32_t CDx9Resources::DecodeIntoDevice(const void* data, size_t size, bool mip
   texture = _device.CreateTexture(image.width, image.height, levels, 0, platform::kFormatA8R8G8B8,
                                   platform::kPoolManaged, &device_result);
   if (!texture)
-    return platform::DeviceResultCode(device_result != platform::DeviceResult::Ok ? device_result
-                                                                                  : platform::DeviceResult::InvalidCall);
+    return platform::DeviceResultCode(
+        device_result != platform::DeviceResult::Ok ? device_result : platform::DeviceResult::InvalidCall);
   platform::SurfaceDesc desc;
   platform::LockedRect locked;
   if (!texture->GetLevelDesc(0, &desc) || desc.width != image.width || desc.height != image.height ||
@@ -166,8 +166,8 @@ texture_ptr CDx9Resources::CopyTexture(const texture_ptr& source, const char* na
     log::Warning("Error: texture '%s' has no valid dx texture.", from->GetName().c_str());
     return {};
   }
-  auto to_device = _device.CreateTexture(desc.width, desc.height, from_device->GetLevelCount(), desc.usage,
-                                         desc.format, desc.pool);
+  auto to_device =
+      _device.CreateTexture(desc.width, desc.height, from_device->GetLevelCount(), desc.usage, desc.format, desc.pool);
   if (!to_device) {
     log::Warning("Error: texture '%s' - can't create copy.", from->GetName().c_str());
     return {};
@@ -246,7 +246,8 @@ target_ptr CDx9Resources::CreateTarget(int width, int height, bool depth, bool a
 
 index_buffer_ptr CDx9Resources::CreateIndexBuffer(int count, uint32_t usage, uint32_t pool) {
   platform::DeviceResult result = platform::DeviceResult::Ok;
-  auto buffer = _device.CreateIndexBuffer(static_cast<uint32_t>(count) * CDx9IndexBuffer::kStride, usage, pool, &result);
+  auto buffer =
+      _device.CreateIndexBuffer(static_cast<uint32_t>(count) * CDx9IndexBuffer::kStride, usage, pool, &result);
   if (!buffer) {
     if (result == platform::DeviceResult::Ok) result = platform::DeviceResult::InvalidCall;
     ZANT_CRASH(core::FormatString("Can't create D3D index buffer (error code %X)", platform::DeviceResultCode(result)));
@@ -262,7 +263,8 @@ vertex_buffer_ptr CDx9Resources::CreateVertexBuffer(int count, int stride, uint3
                                            pool, &result);
   if (!buffer) {
     if (result == platform::DeviceResult::Ok) result = platform::DeviceResult::InvalidCall;
-    ZANT_CRASH(core::FormatString("Can't create D3D vertex buffer (error code %X)", platform::DeviceResultCode(result)));
+    ZANT_CRASH(
+        core::FormatString("Can't create D3D vertex buffer (error code %X)", platform::DeviceResultCode(result)));
   }
   return vertex_buffer_ptr(new CDx9VertexBuffer(std::move(buffer), stride));
 }
@@ -287,7 +289,8 @@ void CDx9Resources::RestoreBuffers() {
     if (buffer.GetPool() == platform::kPoolManaged || buffer.DeviceBuffer()) return;
     const platform::DeviceResult result = buffer.Recreate(_device);
     if (result != platform::DeviceResult::Ok)
-      ZANT_CRASH(core::FormatString("Can't create D3D index buffer (error code %X)", platform::DeviceResultCode(result)));
+      ZANT_CRASH(
+          core::FormatString("Can't create D3D index buffer (error code %X)", platform::DeviceResultCode(result)));
   });
   core::object_chain<CDx9VertexBuffer>::ForEach([&](CDx9VertexBuffer& buffer) {
     if (buffer.GetPool() == platform::kPoolManaged || buffer.DeviceBuffer()) return;

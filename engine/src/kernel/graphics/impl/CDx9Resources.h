@@ -34,8 +34,7 @@ public:
   bool SetTextureName(const texture_ptr& texture, const char* name);
   // colour_format: the back buffer's format (used without alpha); depth_format: the
   // depth-stencil format of the current mode (D24S8 or D16).
-  target_ptr CreateTarget(int width, int height, bool depth, bool alpha, uint32_t colour_format,
-                          uint32_t depth_format);
+  target_ptr CreateTarget(int width, int height, bool depth, bool alpha, uint32_t colour_format, uint32_t depth_format);
   index_buffer_ptr CreateIndexBuffer(int count, uint32_t usage, uint32_t pool);
   vertex_buffer_ptr CreateVertexBuffer(int count, int stride, uint32_t usage, uint32_t fvf, uint32_t pool);
 

@@ -8,9 +8,7 @@
 
 namespace zant::kernel_impl {
 
-class CDx9Texture final : public CDx9IncTexture,
-                          public core::object_chain<CDx9Texture>,
-                          public core::referrable {
+class CDx9Texture final : public CDx9IncTexture, public core::object_chain<CDx9Texture>, public core::referrable {
 public:
   CDx9Texture() = default;
 

@@ -32,8 +32,8 @@ void CDx9VertexBuffer::Unlock() {
 
 platform::DeviceResult CDx9VertexBuffer::Recreate(platform::IGraphicsDevice& device) {
   platform::DeviceResult result = platform::DeviceResult::Ok;
-  _buffer = device.CreateVertexBuffer(static_cast<uint32_t>(_count) * static_cast<uint32_t>(_stride), _usage,
-                                      _format, _pool, &result);
+  _buffer = device.CreateVertexBuffer(static_cast<uint32_t>(_count) * static_cast<uint32_t>(_stride), _usage, _format,
+                                      _pool, &result);
   if (!_buffer && result == platform::DeviceResult::Ok) result = platform::DeviceResult::InvalidCall;
   return result;
 }

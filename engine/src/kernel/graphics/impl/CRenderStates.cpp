@@ -196,10 +196,8 @@ void CRenderStates::SetColorOp(int stage, int op, int first_arg, int second_arg,
       },
       [&](const RenderState& c, const RenderState& n) {
         if (c.color_op[stage] != n.color_op[stage]) SendStage(stage, kTssColorOp, Value(n.color_op[stage]));
-        if (c.color_arg1[stage] != n.color_arg1[stage])
-          SendStage(stage, kTssColorArg1, Value(n.color_arg1[stage]));
-        if (c.color_arg2[stage] != n.color_arg2[stage])
-          SendStage(stage, kTssColorArg2, Value(n.color_arg2[stage]));
+        if (c.color_arg1[stage] != n.color_arg1[stage]) SendStage(stage, kTssColorArg1, Value(n.color_arg1[stage]));
+        if (c.color_arg2[stage] != n.color_arg2[stage]) SendStage(stage, kTssColorArg2, Value(n.color_arg2[stage]));
       });
 }
 
@@ -215,10 +213,8 @@ void CRenderStates::SetAlphaOp(int stage, int op, int first_arg, int second_arg,
       },
       [&](const RenderState& c, const RenderState& n) {
         if (c.alpha_op[stage] != n.alpha_op[stage]) SendStage(stage, kTssAlphaOp, Value(n.alpha_op[stage]));
-        if (c.alpha_arg1[stage] != n.alpha_arg1[stage])
-          SendStage(stage, kTssAlphaArg1, Value(n.alpha_arg1[stage]));
-        if (c.alpha_arg2[stage] != n.alpha_arg2[stage])
-          SendStage(stage, kTssAlphaArg2, Value(n.alpha_arg2[stage]));
+        if (c.alpha_arg1[stage] != n.alpha_arg1[stage]) SendStage(stage, kTssAlphaArg1, Value(n.alpha_arg1[stage]));
+        if (c.alpha_arg2[stage] != n.alpha_arg2[stage]) SendStage(stage, kTssAlphaArg2, Value(n.alpha_arg2[stage]));
       });
 }
 

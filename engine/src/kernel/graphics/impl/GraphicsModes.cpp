@@ -16,12 +16,18 @@ constexpr int kLogColourCandidate = 6;
 
 int FormatIndex(uint32_t format) {
   switch (format) {
-    case kFormatA8R8G8B8: return 5;
-    case kFormatX8R8G8B8: return 4;
-    case kFormatA1R5G5B5: return 3;
-    case kFormatX1R5G5B5: return 2;
-    case kFormatR5G6B5: return 1;
-    default: return 0;
+    case kFormatA8R8G8B8:
+      return 5;
+    case kFormatX8R8G8B8:
+      return 4;
+    case kFormatA1R5G5B5:
+      return 3;
+    case kFormatX1R5G5B5:
+      return 2;
+    case kFormatR5G6B5:
+      return 1;
+    default:
+      return 0;
   }
 }
 

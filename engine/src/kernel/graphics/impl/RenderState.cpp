@@ -17,11 +17,11 @@ bool operator==(const RenderState& a, const RenderState& b) {
          PairEqual(a.alpha_op, b.alpha_op) && PairEqual(a.alpha_arg1, b.alpha_arg1) &&
          PairEqual(a.alpha_arg2, b.alpha_arg2) && a.extended == b.extended && a.z_write == b.z_write &&
          a.fog == b.fog && a.normalize_normals == b.normalize_normals && a.specular == b.specular &&
-         a.lighting == b.lighting && a.shade_mode == b.shade_mode && a.diffuse == b.diffuse &&
-         a.ambient == b.ambient && a.specular_color == b.specular_color && a.emissive == b.emissive &&
-         a.power == b.power && a.point_size == b.point_size && PairEqual(a.address_u, b.address_u) &&
-         PairEqual(a.address_v, b.address_v) && PairEqual(a.mip_filter, b.mip_filter) &&
-         PairEqual(a.mag_filter, b.mag_filter) && PairEqual(a.min_filter, b.min_filter);
+         a.lighting == b.lighting && a.shade_mode == b.shade_mode && a.diffuse == b.diffuse && a.ambient == b.ambient &&
+         a.specular_color == b.specular_color && a.emissive == b.emissive && a.power == b.power &&
+         a.point_size == b.point_size && PairEqual(a.address_u, b.address_u) && PairEqual(a.address_v, b.address_v) &&
+         PairEqual(a.mip_filter, b.mip_filter) && PairEqual(a.mag_filter, b.mag_filter) &&
+         PairEqual(a.min_filter, b.min_filter);
 }
 
 }  // namespace zant

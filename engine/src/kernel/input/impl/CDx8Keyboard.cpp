@@ -19,11 +19,24 @@ bool Down(const platform::KeyboardState& state, int key) {
 // The two scan codes of a pseudo key; false for other keys.
 bool PseudoKeys(int key, int* first, int* second) {
   switch (key) {
-    case key_any_shift: *first = 42; *second = 54; return true;
-    case key_any_alt: *first = 56; *second = 184; return true;
-    case key_any_control: *first = 29; *second = 157; return true;
-    case key_any_windows: *first = 219; *second = 220; return true;
-    default: return false;
+    case key_any_shift:
+      *first = 42;
+      *second = 54;
+      return true;
+    case key_any_alt:
+      *first = 56;
+      *second = 184;
+      return true;
+    case key_any_control:
+      *first = 29;
+      *second = 157;
+      return true;
+    case key_any_windows:
+      *first = 219;
+      *second = 220;
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -66,8 +79,10 @@ void CDx8Keyboard::CreateDevice(platform::IPlatformInput& input, window_handle c
     return;
   }
   result = _device->Acquire();
-  if (result != InputResult::Ok) TraceInput("Debug: failed to acquire keyboard (error code %X).", result);
-  else _acquired = true;
+  if (result != InputResult::Ok)
+    TraceInput("Debug: failed to acquire keyboard (error code %X).", result);
+  else
+    _acquired = true;
 }
 
 void CDx8Keyboard::Update(bool reacquiring) {

@@ -73,8 +73,10 @@ void CDx8Mouse::CreateDevice(platform::IPlatformInput& input, window_handle coop
     return;
   }
   result = _device->Acquire();
-  if (result != InputResult::Ok) TraceInput("Debug: failed to acquire mouse (error code %X).", result);
-  else _acquired = true;
+  if (result != InputResult::Ok)
+    TraceInput("Debug: failed to acquire mouse (error code %X).", result);
+  else
+    _acquired = true;
 }
 
 void CDx8Mouse::ReadCursor() {

@@ -19,8 +19,8 @@ void TraceInput(const char* format, platform::InputResult result) { log::Trace(f
 
 void ShowInputError(platform::InputResult result) {
   if (!os::sys.IsAlive()) return;
-  const std::string text = "Error " + std::to_string(static_cast<int>(result)) + " is " +
-                           platform::InputResultName(result);
+  const std::string text =
+      "Error " + std::to_string(static_cast<int>(result)) + " is " + platform::InputResultName(result);
   constexpr int kErrorBox = 2;
   os::sys->ShowMessage(kErrorBox, text.c_str(), "Error info");
 }

@@ -184,8 +184,7 @@ void CWinWindow::SetSize(int mode, int width, int height) {
     if (_parent == nullptr) {
       // Centred on the whole screen, not the work area.
       const platform::DesktopFacts desktop = _display->GetDesktop();
-      _windowed.rect =
-          CenterWindowRect({width, height}, {0, 0, desktop.screen_width, desktop.screen_height}, desktop);
+      _windowed.rect = CenterWindowRect({width, height}, {0, 0, desktop.screen_width, desktop.screen_height}, desktop);
     } else {
       _windowed.rect = {0, 0, width, height};
     }

@@ -22,8 +22,7 @@ core::int_rect WorkAreaOrScreen(const platform::DesktopFacts& desktop) {
 }
 
 core::int_size OuterSize(core::int_size client, const platform::DesktopFacts& desktop) {
-  return {client.width + 2 * desktop.frame_width,
-          client.height + 2 * desktop.frame_height + desktop.caption_height};
+  return {client.width + 2 * desktop.frame_width, client.height + 2 * desktop.frame_height + desktop.caption_height};
 }
 
 core::int_size FitWindowedSize(core::int_size client, const core::int_rect& work,

@@ -29,8 +29,7 @@ int ParseFlags(const std::string& text, std::initializer_list<Word> words) {
 
 }  // namespace
 
-CCursorCache::CCursorCache(const char* script, bool precache, core::singleton_ptr<IXmlCache> xml)
-    : _xml(xml) {
+CCursorCache::CCursorCache(const char* script, bool precache, core::singleton_ptr<IXmlCache> xml) : _xml(xml) {
   log::Trace("Cursor cache creating...");
   if (script && *script) LoadScript(script);
   if (precache) Precache(nullptr);

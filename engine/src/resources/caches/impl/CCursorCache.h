@@ -9,11 +9,11 @@
 #include <string_view>
 
 #include "core/singleton_ptr.h"
-#include "xml/CXmlFile.h"
 #include "resources/ICursorCache.h"
 #include "resources/IXmlCache.h"
 #include "resources/caches/impl/CScriptList.h"
 #include "resources/caches/impl/CursorEntry.h"
+#include "xml/CXmlFile.h"
 
 namespace zant::resources_impl {
 

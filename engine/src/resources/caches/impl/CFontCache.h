@@ -7,12 +7,12 @@
 #include <string>
 
 #include "core/singleton_ptr.h"
-#include "xml/CXmlFile.h"
 #include "resources/IFontCache.h"
 #include "resources/ITextureCache.h"
 #include "resources/IXmlCache.h"
 #include "resources/caches/impl/CScriptList.h"
 #include "resources/caches/impl/FontEntry.h"
+#include "xml/CXmlFile.h"
 
 namespace zant::resources_impl {
 

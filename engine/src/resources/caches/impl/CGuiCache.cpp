@@ -76,8 +76,7 @@ void CGuiCache::ReadScript(const CXmlFile& document, unsigned index) {
   ReadGuiKindList(document, "//ResourceScript/Glyphs/Glyph", index, _glyphs, ParseGlyphKind);
   ReadGuiKindList(document, "//ResourceScript/Buttons/Button", index, _buttons, ParseButtonKind);
   ReadGuiKindList(document, "//ResourceScript/TrackBars/TrackBar", index, _track_bars, ParseTrackBarKind);
-  ReadGuiKindList(document, "//ResourceScript/ProgressBars/ProgressBar", index, _progress_bars,
-                  ParseProgressBarKind);
+  ReadGuiKindList(document, "//ResourceScript/ProgressBars/ProgressBar", index, _progress_bars, ParseProgressBarKind);
   ReadGuiKindList(document, "//ResourceScript/CheckBoxes/CheckBox", index, _check_boxes, ParseCheckBoxKind);
   ReadGuiKindList(document, "//ResourceScript/Indicators/Indicator", index, _indicators, ParseIndicatorKind);
 }

@@ -26,8 +26,7 @@ unsigned CLocaleCache::LoadScript(const char* file) {
   const xml_file_ptr document = _xml->GetFile(name);
   if (!document) return index;
 
-  if (_default_locale.empty())
-    _default_locale = document->GetNode("//ResourceScript").GetAttribute("default_locale");
+  if (_default_locale.empty()) _default_locale = document->GetNode("//ResourceScript").GetAttribute("default_locale");
   ScriptReader reader(*_xml.ptr, true);
   reader.ReadDocument(name, *document, [this, index](const CXmlFile& script) { ReadNames(script, index); });
   return index;

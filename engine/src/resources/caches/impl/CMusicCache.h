@@ -8,11 +8,11 @@
 #include <string_view>
 
 #include "core/singleton_ptr.h"
-#include "xml/CXmlFile.h"
 #include "resources/IMusicCache.h"
 #include "resources/IXmlCache.h"
 #include "resources/caches/impl/CScriptList.h"
 #include "resources/caches/impl/MusicEntry.h"
+#include "xml/CXmlFile.h"
 
 namespace zant::resources_impl {
 

@@ -8,13 +8,13 @@
 #include <string>
 
 #include "core/singleton_ptr.h"
-#include "xml/CXmlFile.h"
 #include "resources/IRenderStateCache.h"
 #include "resources/ISpriteCache.h"
 #include "resources/ITextureCache.h"
 #include "resources/IXmlCache.h"
 #include "resources/caches/impl/CScriptList.h"
 #include "resources/caches/impl/SpriteEntry.h"
+#include "xml/CXmlFile.h"
 
 namespace zant::resources_impl {
 

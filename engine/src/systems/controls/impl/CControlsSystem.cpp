@@ -27,10 +27,10 @@ struct BuiltinControl {
 // EMITTER, LABEL, WINDER, GLYPH, BUTTON, TRACKBAR, PROGRESSBAR, EDIT, CHECKBOX,
 // PAGECONTROL, INDICATOR, BUTTONGROUP. Each control adds its line here as it is built.
 const std::initializer_list<BuiltinControl> kBuiltinControls = {
-    {"PANEL", &GuiControlCreator<CGuiPanel>::Create},   {"IMAGE", &GuiControlCreator<CGuiImage>::Create},
-    {"VIDEO", &GuiControlCreator<CGuiVideo>::Create},   {"EMITTER", &GuiControlCreator<CGuiEmitter>::Create},
-    {"LABEL", &GuiControlCreator<CGuiLabel>::Create},   {"WINDER", &GuiControlCreator<CGuiWinder>::Create},
-    {"GLYPH", &GuiControlCreator<CGuiGlyph>::Create},   {"BUTTON", &GuiControlCreator<CGuiButton>::Create},
+    {"PANEL", &GuiControlCreator<CGuiPanel>::Create}, {"IMAGE", &GuiControlCreator<CGuiImage>::Create},
+    {"VIDEO", &GuiControlCreator<CGuiVideo>::Create}, {"EMITTER", &GuiControlCreator<CGuiEmitter>::Create},
+    {"LABEL", &GuiControlCreator<CGuiLabel>::Create}, {"WINDER", &GuiControlCreator<CGuiWinder>::Create},
+    {"GLYPH", &GuiControlCreator<CGuiGlyph>::Create}, {"BUTTON", &GuiControlCreator<CGuiButton>::Create},
 };
 
 unsigned char FirstByte(const std::string& name) {

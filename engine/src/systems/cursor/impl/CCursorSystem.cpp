@@ -30,8 +30,7 @@ void Draw(const std::shared_ptr<T>& object) {
 
 }  // namespace
 
-CCursorSystem::CCursorSystem(const CursorSystemDesc& desc,
-                             std::unique_ptr<platform::IPlatformCursor> os_cursor)
+CCursorSystem::CCursorSystem(const CursorSystemDesc& desc, std::unique_ptr<platform::IPlatformCursor> os_cursor)
     : _custom_enabled(desc.custom_cursor), _os_cursor(std::move(os_cursor)) {
   log::Trace("Cursor system creating...");
   if (kernel::window_internal.IsAlive()) {
@@ -222,8 +221,8 @@ core::singleton_ptr<ICursorProvider> CreateCursorSystem(const CursorSystemDesc& 
   return CreateCursorSystem(desc, platform::CreateCursor(platform::Backend::Real));
 }
 
-core::singleton_ptr<ICursorProvider> CreateCursorSystem(
-    const CursorSystemDesc& desc, std::unique_ptr<platform::IPlatformCursor> os_cursor) {
+core::singleton_ptr<ICursorProvider> CreateCursorSystem(const CursorSystemDesc& desc,
+                                                        std::unique_ptr<platform::IPlatformCursor> os_cursor) {
   return core::singleton<CCursorSystem>::Create<ICursorProvider>(desc, std::move(os_cursor));
 }
 

@@ -26,9 +26,7 @@ uint32_t LoopClockMs() {
 }  // namespace
 
 CLoopSystem::CLoopSystem(const LoopDesc& desc, std::unique_ptr<platform::IPlatformClock> clock)
-    : _clock(std::move(clock)),
-      _clear(desc.clear),
-      _debug_style(desc.text_style) {
+    : _clock(std::move(clock)), _clear(desc.clear), _debug_style(desc.text_style) {
   log::Trace("Loop system creating...");
   _unpaced = desc.fps < 0.0f;
   _fps = _unpaced ? 0.0f : desc.fps;

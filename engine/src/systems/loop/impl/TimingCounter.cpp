@@ -34,8 +34,8 @@ void TimingCounter::Tick(uint32_t now) {
   _index = (_index + 1) % _capacity;
   const uint32_t t = now - _start;
   const uint32_t oldest = _stamps[_index];  // 0 until the ring has wrapped
-  _fps = t == oldest ? 0.0f
-                     : static_cast<float>(std::min(_frames, _capacity)) * 1000.0f / static_cast<float>(t - oldest);
+  _fps =
+      t == oldest ? 0.0f : static_cast<float>(std::min(_frames, _capacity)) * 1000.0f / static_cast<float>(t - oldest);
   _stamps[_index] = t;
   ++_frames;
 }

@@ -18,8 +18,8 @@ public:
   enum State { kStopped = 0, kEmitting = 1, kStopping = 2 };
 
   // system_alive turns false when the system goes.
-  CMagicEmitterImpl(platform::ParticleEmitterId handle, CMagicSystem* system,
-                    std::shared_ptr<const bool> system_alive, bool owns_handle);
+  CMagicEmitterImpl(platform::ParticleEmitterId handle, CMagicSystem* system, std::shared_ptr<const bool> system_alive,
+                    bool owns_handle);
   ~CMagicEmitterImpl() override;
   CMagicEmitterImpl(const CMagicEmitterImpl&) = delete;
   CMagicEmitterImpl& operator=(const CMagicEmitterImpl&) = delete;

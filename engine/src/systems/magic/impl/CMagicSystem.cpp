@@ -96,8 +96,7 @@ private:
     }
     const float u[4] = {uv.u0, uv.u1, uv.u1, uv.u0};
     const float v[4] = {uv.v0, uv.v0, uv.v1, uv.v1};
-    for (int corner = 0; corner < 4; ++corner)
-      _corners[corner] = {0.0f, 0.0f, 0.0f, colour, u[corner], v[corner]};
+    for (int corner = 0; corner < 4; ++corner) _corners[corner] = {0.0f, 0.0f, 0.0f, colour, u[corner], v[corner]};
   }
 
   void Grow(size_t needed) {
@@ -240,8 +239,8 @@ void CMagicSystem::Finish() {
     uint64_t bytes = 0;
     for (const MagicAtlas& atlas : _atlases)
       bytes += static_cast<uint64_t>(atlas.desc.width) * static_cast<uint64_t>(atlas.desc.height) * 4;
-    kernel::log->Message("Particles (magic): total atlases %u, size %dK",
-                         static_cast<unsigned>(_atlases.size()), static_cast<int>(bytes / 1024));
+    kernel::log->Message("Particles (magic): total atlases %u, size %dK", static_cast<unsigned>(_atlases.size()),
+                         static_cast<int>(bytes / 1024));
   }
 }
 
@@ -312,9 +311,7 @@ IMagicEmitter* CMagicSystem::CreateEmitter(const char* name) {
   return new CMagicEmitterImpl(copy, this, _alive, true);
 }
 
-bool CMagicSystem::HasEmitter(const char* name) {
-  return _names.count(std::string_view(name ? name : "")) != 0;
-}
+bool CMagicSystem::HasEmitter(const char* name) { return _names.count(std::string_view(name ? name : "")) != 0; }
 
 core::singleton_ptr<IMagicProvider> CreateMagicSystem(const MagicDesc& desc) {
   return CreateMagicSystem(desc, platform::CreateParticleLibrary());

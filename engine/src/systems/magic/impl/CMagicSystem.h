@@ -11,12 +11,12 @@
 #include "core/singleton.h"
 #include "core/singleton_ptr.h"
 #include "kernel/BatchTypes.h"
-#include "xml/CXmlNodeList.h"
 #include "platform/particles/IParticleLibrary.h"
 #include "systems/IMagic.h"
 #include "systems/MagicDesc.h"
 #include "systems/magic/IMagicProvider.h"
 #include "systems/magic/impl/MagicAtlases.h"
+#include "xml/CXmlNodeList.h"
 
 namespace zant::engine_impl {
 

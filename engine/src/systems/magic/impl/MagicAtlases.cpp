@@ -39,11 +39,9 @@ void DrawFrame(const Pixels& to, const uint8_t* from, int from_pitch, int image_
   if (x0 >= x1) return;
   for (int y = y0; y < y1; ++y) {
     const int row = y - job.y;
-    const int source_row =
-        same ? row : std::min(static_cast<int>(static_cast<float>(row) / scale_y), image_height - 1);
+    const int source_row = same ? row : std::min(static_cast<int>(static_cast<float>(row) / scale_y), image_height - 1);
     const uint8_t* source = from + static_cast<size_t>(source_row) * static_cast<size_t>(from_pitch) * 4;
-    uint8_t* target =
-        to.bits + (static_cast<size_t>(y) * static_cast<size_t>(to.pitch) + static_cast<size_t>(x0)) * 4;
+    uint8_t* target = to.bits + (static_cast<size_t>(y) * static_cast<size_t>(to.pitch) + static_cast<size_t>(x0)) * 4;
     if (same) {
       std::memcpy(target, source + static_cast<size_t>(x0 - job.x) * 4, static_cast<size_t>(x1 - x0) * 4);
       continue;

@@ -84,13 +84,9 @@ void CMediaSystem::PlayMusic(const std::string& alias, int fade_ms, int volume) 
   FadeTo(*entry, fade_ms, target, was_playing);
 }
 
-void CMediaSystem::PauseMusic(const std::string& alias, int fade_ms) {
-  EndMusic(alias, fade_ms, MusicEntry::kPaused);
-}
+void CMediaSystem::PauseMusic(const std::string& alias, int fade_ms) { EndMusic(alias, fade_ms, MusicEntry::kPaused); }
 
-void CMediaSystem::StopMusic(const std::string& alias, int fade_ms) {
-  EndMusic(alias, fade_ms, MusicEntry::kStopped);
-}
+void CMediaSystem::StopMusic(const std::string& alias, int fade_ms) { EndMusic(alias, fade_ms, MusicEntry::kStopped); }
 
 void CMediaSystem::EndMusic(const std::string& alias, int fade_ms, int target_state) {
   if (alias.empty()) return;
@@ -194,7 +190,7 @@ sound_ptr CMediaSystem::PrepareSound(const std::string& alias, const PlayParams*
 }
 
 channel_ptr CMediaSystem::PlaySound(const std::string& alias, int volume, bool loop, int pan, float speed,
-                                   const PlayParams* params, bool reuse) {
+                                    const PlayParams* params, bool reuse) {
   const sound_ptr sound = PrepareSound(alias, params);
   return sound ? sound->PlayChannel(volume, loop, pan, speed, reuse) : nullptr;
 }

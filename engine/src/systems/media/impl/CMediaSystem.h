@@ -32,8 +32,8 @@ public:
   bool IsMusicFading(const std::string& alias) override;
   int GetMusicVolume(const std::string& alias) override;
   void PauseFades(bool pause) override;
-  channel_ptr PlaySound(const std::string& alias, int volume, bool loop, int pan, float speed,
-                        const PlayParams* params, bool reuse) override;
+  channel_ptr PlaySound(const std::string& alias, int volume, bool loop, int pan, float speed, const PlayParams* params,
+                        bool reuse) override;
   void PlaySound(const std::string& alias, int volume, int pan, float speed, const PlayParams* params,
                  bool reuse) override;
   void PlaySound(const std::string& alias) override;

@@ -1,6 +1,5 @@
 #include "scenes/game/depots/depot_providers.h"
 
-#include "xml/CXmlNode.h"
 #include "scenes/game/depots/game_data_adventure.h"
 #include "scenes/game/depots/game_data_blitz.h"
 #include "scenes/game/depots/game_data_common.h"
@@ -8,6 +7,7 @@
 #include "scenes/game/depots/game_data_level.h"
 #include "scenes/game/depots/game_data_tourney.h"
 #include "utils/depot_provider.h"
+#include "xml/CXmlNode.h"
 
 namespace {
 

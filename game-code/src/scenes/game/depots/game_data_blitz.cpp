@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string>
 
-#include "xml/CXmlNode.h"
-#include "xml/CXmlNodeList.h"
 #include "scenes/game/depots/depot_xml.h"
 #include "user/IPlayerRecord.h"
+#include "xml/CXmlNode.h"
+#include "xml/CXmlNodeList.h"
 
 namespace {
 
@@ -187,9 +187,7 @@ int CGameBlitzDepot::GetSuperModeLongMatchPrize(int line_size) const {
 
 int CGameBlitzDepot::GetCupStartLevel(unsigned cup) const { return cup < cups.size() ? cups[cup].start_level : 1; }
 
-int CGameBlitzDepot::GetCupReadyBonuses(unsigned cup) const {
-  return cup < cups.size() ? cups[cup].ready_bonuses : 0;
-}
+int CGameBlitzDepot::GetCupReadyBonuses(unsigned cup) const { return cup < cups.size() ? cups[cup].ready_bonuses : 0; }
 
 int CGameBlitzDepot::FindCupIndex(unsigned wins) const {
   for (size_t i = cups.size(); i-- > 0;)

@@ -1,12 +1,12 @@
 #include "scenes/game/depots/game_data_common.h"
 
-#include "xml/CXmlNode.h"
 #include "scenes/game/depots/depot_providers.h"
 #include "scenes/game/depots/game_data_adventure.h"
 #include "scenes/game/depots/game_data_blitz.h"
 #include "scenes/game/depots/game_data_extras.h"
 #include "scenes/game/depots/game_data_tourney.h"
 #include "user/IPlayerRecord.h"
+#include "xml/CXmlNode.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cstdint>
 
 #include "core/failure.h"
-#include "xml/CXmlNode.h"
 #include "scenes/game/depots/depot_providers.h"
 #include "scenes/game/depots/game_data_common.h"
+#include "xml/CXmlNode.h"
 
 namespace {
 

@@ -31,9 +31,9 @@ public:
   std::string GetLevelFile(unsigned level) const;
   unsigned GetLevelCount() const { return static_cast<unsigned>(levels.size()); }
 
-  int GetMatchMultiplier(int line_size) const;  // default 1
-  int GetComboMultiplier(int count) const;      // default 1
-  int GetLongMatchPrize(int line_size) const;   // default -1
+  int GetMatchMultiplier(int line_size) const;                        // default 1
+  int GetComboMultiplier(int count) const;                            // default 1
+  int GetLongMatchPrize(int line_size) const;                         // default -1
   int GetMatchSeriesPrize(int match_count, int resource_type) const;  // exact key, else -1
   bool IsMatchSeriesPrizeBall(int chip_type) const;
 

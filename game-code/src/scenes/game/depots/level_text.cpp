@@ -234,8 +234,8 @@ bool CheckLevelDocument(const zant::CXmlNode& level, std::string& reason) {
   const int width = field.GetAttributeInt("width", 0);
   const int height = field.GetAttributeInt("height", 0);
   if (width < 3 || height < 3 || width > 64 || height > 64) {
-    reason = "the field is " + std::to_string(width) + " by " + std::to_string(height) +
-             " cells; each side must be 3 to 64";
+    reason =
+        "the field is " + std::to_string(width) + " by " + std::to_string(height) + " cells; each side must be 3 to 64";
     return false;
   }
   const CGameCommonDepot* common = GetCommonDepot();

@@ -11,11 +11,11 @@
 #include <string>
 
 #include "FontMaker.h"
-#include "platform/graphics/DeviceTypes.h"
-#include "platform/window/IPlatformWindow.h"
 #include "gui/CGuiDialog.h"
 #include "gui/controls/CGuiButton.h"
 #include "kernel/kernel.h"
+#include "platform/graphics/DeviceTypes.h"
+#include "platform/window/IPlatformWindow.h"
 #include "resources/caches/impl/CGuiCache.h"
 #include "resources/caches/impl/CSpriteCache.h"
 #include "resources/caches/impl/CTextureCache.h"
@@ -80,7 +80,8 @@ protected:
     _locale.default_style.color = 0xFFFFFFFFu;
     _locale.default_style.render_state = kernel::graphics->RegisterRenderState(RenderState());
 
-    _textures = std::make_unique<resources_impl::CTextureCache>(nullptr, false, core::singleton_ptr<IXmlCache>(&_xml, &_alive));
+    _textures =
+        std::make_unique<resources_impl::CTextureCache>(nullptr, false, core::singleton_ptr<IXmlCache>(&_xml, &_alive));
     _sprites = std::make_unique<resources_impl::CSpriteCache>(
         nullptr, false, 60.0f, core::singleton_ptr<IXmlCache>(&_xml, &_alive), core::singleton_ptr<IRenderStateCache>(),
         core::singleton_ptr<ITextureCache>(_textures.get(), &_alive));

@@ -53,7 +53,8 @@ TEST_F(BufferTest, LocksCoverStrideTimesCountFromStrideTimesFirst) {
   EXPECT_EQ(vertices->GetLastResult(), 0);
   vertices->Unlock();
   EXPECT_EQ(vertices->Lock(99, 2, 0), nullptr);
-  EXPECT_EQ(static_cast<uint32_t>(vertices->GetLastResult()), platform::DeviceResultCode(platform::DeviceResult::InvalidCall));
+  EXPECT_EQ(static_cast<uint32_t>(vertices->GetLastResult()),
+            platform::DeviceResultCode(platform::DeviceResult::InvalidCall));
   EXPECT_EQ(vertices->Lock(-1, 2, 0), nullptr);
   EXPECT_NE(vertices->GetLastResult(), 0);
 
@@ -119,10 +120,12 @@ TEST_F(BufferTest, ARecreationFailureIsTheCrash) {
   const index_buffer_ptr indices = failing_resources.CreateIndexBuffer(6, 0, platform::kPoolDefault);
   failing_resources.ReleaseForReset();
   failing.fail_index_buffers = true;
-  EXPECT_EQ(CrashOf([&] { failing_resources.RestoreBuffers(); }), "Can't create D3D index buffer (error code 8007000E)");
+  EXPECT_EQ(CrashOf([&] { failing_resources.RestoreBuffers(); }),
+            "Can't create D3D index buffer (error code 8007000E)");
   failing.fail_index_buffers = false;
   failing.fail_vertex_buffers = true;
-  EXPECT_EQ(CrashOf([&] { failing_resources.RestoreBuffers(); }), "Can't create D3D vertex buffer (error code 8007000E)");
+  EXPECT_EQ(CrashOf([&] { failing_resources.RestoreBuffers(); }),
+            "Can't create D3D vertex buffer (error code 8007000E)");
 }
 
 TEST_F(BufferTest, ReleaseAllEmptiesEveryBuffer) {

@@ -10,10 +10,12 @@ namespace {
 using kernel_impl::CDx9Resources;
 
 TEST_F(ResourcesTest, ReleaseForResetLetsTheDeviceResetAndEverythingComesBack) {
-  const target_ptr target = resources.CreateTarget(64, 32, true, true, platform::kFormatX8R8G8B8, platform::kFormatD24S8);
+  const target_ptr target =
+      resources.CreateTarget(64, 32, true, true, platform::kFormatX8R8G8B8, platform::kFormatD24S8);
   const vertex_buffer_ptr vertices =
       resources.CreateVertexBuffer(8004, 24, platform::kUsageWriteOnly, 0x142, platform::kPoolDefault);
-  const index_buffer_ptr indices = resources.CreateIndexBuffer(12006, platform::kUsageWriteOnly, platform::kPoolDefault);
+  const index_buffer_ptr indices =
+      resources.CreateIndexBuffer(12006, platform::kUsageWriteOnly, platform::kPoolDefault);
   const texture_ptr texture = resources.CreateTexture(16, 16);
   const vertex_buffer_ptr managed = resources.CreateVertexBuffer(4, 32, 0, 0x112, platform::kPoolManaged);
   SetPixel(texture.get(), 0, 1, 1, {1, 2, 3, 4});
@@ -42,7 +44,8 @@ TEST_F(ResourcesTest, ReleaseForResetLetsTheDeviceResetAndEverythingComesBack) {
 }
 
 TEST_F(ResourcesTest, ReleaseAllLeavesNoDeviceObject) {
-  const target_ptr target = resources.CreateTarget(8, 8, true, false, platform::kFormatX8R8G8B8, platform::kFormatD24S8);
+  const target_ptr target =
+      resources.CreateTarget(8, 8, true, false, platform::kFormatX8R8G8B8, platform::kFormatD24S8);
   const vertex_buffer_ptr vertices = resources.CreateVertexBuffer(4, 24, 0, 0x142, platform::kPoolDefault);
   const index_buffer_ptr indices = resources.CreateIndexBuffer(6, 0, platform::kPoolDefault);
   resources.ReleaseAll();

@@ -8,8 +8,8 @@
 namespace zant::test {
 namespace {
 
-using ::testing::ElementsAre;
 using kernel_impl::CDx9Resources;
+using ::testing::ElementsAre;
 
 class TargetTest : public ResourcesTest {
 protected:
@@ -80,7 +80,8 @@ TEST_F(TargetTest, ItsTextureKeepsTheTargetAlive) {
 }
 
 TEST_F(TargetTest, AfterAResetATargetIsBlackWithItsSizeFormatAndDepthKept) {
-  const target_ptr target = resources.CreateTarget(30, 20, true, false, platform::kFormatX8R8G8B8, platform::kFormatD24S8);
+  const target_ptr target =
+      resources.CreateTarget(30, 20, true, false, platform::kFormatX8R8G8B8, platform::kFormatD24S8);
   const texture_ptr texture = target->GetTexture();
   SetPixel(texture.get(), 0, 3, 4, {0, 0, 255, 255});
   ASSERT_THAT(Pixel(texture.get(), 0, 3, 4), ElementsAre(0, 0, 255, 255));
@@ -105,7 +106,8 @@ TEST_F(TargetTest, AfterAResetATargetIsBlackWithItsSizeFormatAndDepthKept) {
 }
 
 TEST_F(TargetTest, RecreationFailuresLeaveTheTargetEmpty) {
-  const target_ptr target = failing_resources.CreateTarget(8, 8, true, true, platform::kFormatX8R8G8B8, platform::kFormatD24S8);
+  const target_ptr target =
+      failing_resources.CreateTarget(8, 8, true, true, platform::kFormatX8R8G8B8, platform::kFormatD24S8);
   failing_resources.ReleaseForReset();
   failing.fail_textures = true;
   failing_resources.RestoreTargets(platform::kFormatX8R8G8B8, platform::kFormatD24S8);

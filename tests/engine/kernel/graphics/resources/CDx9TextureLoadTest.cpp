@@ -3,10 +3,10 @@
 #include <zlib.h>
 
 #include "ResourcesFixture.h"
-#include "support/TestImages.h"
 #include "core/object_chain.h"
 #include "kernel/graphics/impl/CDx9Texture.h"
 #include "platform/graphics/image/ImageDecoder.h"
+#include "support/TestImages.h"
 
 namespace zant::test {
 namespace {
@@ -134,7 +134,8 @@ TEST_F(LoadTextureTest, FileNamesAreReadThroughTheFileSystem) {
   EXPECT_TRUE(log->Entries().empty());
   EXPECT_FALSE(resources.LoadTexture("images/broken.png", 0, 0, nullptr));
   ASSERT_EQ(Warnings().size(), 1u);
-  EXPECT_THAT(Warnings()[0], MatchesRegex("Error: can't load texture images/broken\\.png \\(error code [0-9A-F]+\\)\\."));
+  EXPECT_THAT(Warnings()[0],
+              MatchesRegex("Error: can't load texture images/broken\\.png \\(error code [0-9A-F]+\\)\\."));
   EXPECT_THAT(StatisticsLine(), MatchesRegex("Loaded 2 textures\\..*"));
 }
 
@@ -197,7 +198,8 @@ TEST_F(LoadTextureTest, BadDataGivesTheLoadWarningAndNull) {
     log->Clear();
     EXPECT_FALSE(Load(bad.data, 1, "bad"));
     ASSERT_EQ(log->Entries().size(), 1u);
-    EXPECT_THAT(Warnings(), ElementsAre(MatchesRegex("Error: can't load texture from memory \\(error code [0-9A-F]+\\)\\.")));
+    EXPECT_THAT(Warnings(),
+                ElementsAre(MatchesRegex("Error: can't load texture from memory \\(error code [0-9A-F]+\\)\\.")));
     EXPECT_EQ(core::object_chain<kernel_impl::CDx9Texture>::Head(), nullptr);
   }
   EXPECT_EQ(StatisticsLine(), "Loaded 11 textures. Total size: 0K in files, 0K in memory.");
@@ -209,7 +211,8 @@ TEST_F(LoadTextureTest, ImagesLargerThanTheDeviceTakesAreRefused) {
   EXPECT_TRUE(Load(EncodePng(BgraImage::Pattern(300, 200))));  // 512 × 256 fits
   device.Facts().caps.max_texture_width = 256;
   EXPECT_FALSE(Load(EncodePng(BgraImage::Pattern(300, 200))));
-  EXPECT_THAT(Warnings(), ElementsAre(MatchesRegex("Error: can't load texture from memory \\(error code [0-9A-F]+\\)\\.")));
+  EXPECT_THAT(Warnings(),
+              ElementsAre(MatchesRegex("Error: can't load texture from memory \\(error code [0-9A-F]+\\)\\.")));
 }
 
 TEST_F(LoadTextureTest, ADeviceThatCannotMakeTheTextureGivesTheLoadWarning) {

@@ -106,7 +106,8 @@ TEST_F(TextureTest, CopyTextureRefusals) {
   texture_ptr foreign(new ForeignTexture());
   EXPECT_FALSE(resources.CopyTexture(foreign, "x"));
   EXPECT_FALSE(resources.CopyTexture(texture_ptr(), "x"));
-  EXPECT_THAT(Warnings(), ElementsAre("Error: there is no valid texture object.", "Error: there is no valid texture object."));
+  EXPECT_THAT(Warnings(),
+              ElementsAre("Error: there is no valid texture object.", "Error: there is no valid texture object."));
 
   log->Clear();
   const texture_ptr named = Filled(2, 2, {1, 2, 3, 4}, "stone");
@@ -135,11 +136,10 @@ TEST_F(TextureTest, GrayValuesAreBlueHeavy) {
     std::vector<uint8_t> bgra;
     uint8_t gray;
   } cases[] = {
-      {{0, 0, 255, 200}, 25},   // red
-      {{255, 0, 0, 7}, 153},    // blue
-      {{0, 255, 0, 255}, 76},   // green
-      {{255, 255, 255, 0}, 255},
-      {{10, 20, 30, 1}, 15},
+      {{0, 0, 255, 200}, 25},  // red
+      {{255, 0, 0, 7}, 153},   // blue
+      {{0, 255, 0, 255}, 76},  // green
+      {{255, 255, 255, 0}, 255}, {{10, 20, 30, 1}, 15},
   };
   for (const auto& c : cases) {
     const texture_ptr source = Filled(3, 2, c.bgra);
@@ -190,8 +190,8 @@ TEST_F(TextureTest, GrayRefusals) {
   failing.unlockable_format = platform::kFormatUnknown;
   failing_resources.ReleaseAll();
   EXPECT_FALSE(failing_resources.GetGrayTexture(source, "rock-gray"));
-  EXPECT_THAT(Warnings(), ElementsAre("Error: texture 'rock' has no valid dx texture.",
-                                      "Error: texture rock grayed copy empty."));
+  EXPECT_THAT(Warnings(),
+              ElementsAre("Error: texture 'rock' has no valid dx texture.", "Error: texture rock grayed copy empty."));
 }
 
 TEST_F(TextureTest, SetTextureNameNamesOnlyUnnamedTextures) {
@@ -236,18 +236,20 @@ TEST_F(TextureTest, LockOutsideTheTextureAnswersNull) {
   const struct {
     int x, y, width, height;
   } outside[] = {
-      {-1, 0, 2, 2}, {0, -1, 2, 2}, {19, 0, 2, 1}, {0, 9, 1, 2}, {20, 0, 1, 1}, {0, 0, 21, 10}, {1, 1, INT_MAX, 1},
-      {INT_MAX, 0, 1, 1},
+      {-1, 0, 2, 2}, {0, -1, 2, 2},  {19, 0, 2, 1},      {0, 9, 1, 2},
+      {20, 0, 1, 1}, {0, 0, 21, 10}, {1, 1, INT_MAX, 1}, {INT_MAX, 0, 1, 1},
   };
   for (const auto& r : outside)
-    EXPECT_EQ(texture->Lock(true, r.x, r.y, r.width, r.height), nullptr) << r.x << "," << r.y << " " << r.width << "×" << r.height;
+    EXPECT_EQ(texture->Lock(true, r.x, r.y, r.width, r.height), nullptr)
+        << r.x << "," << r.y << " " << r.width << "×" << r.height;
 }
 
 TEST_F(TextureTest, OnlyThirtyTwoBitTexturesLock) {
   const target_ptr flat =
       failing_resources.CreateTarget(4, 4, false, false, platform::kFormatR5G6B5, platform::kFormatD24S8);
   EXPECT_EQ(flat->GetTexture()->Lock(true), nullptr);
-  const target_ptr opaque = resources.CreateTarget(4, 4, false, false, platform::kFormatX8R8G8B8, platform::kFormatD24S8);
+  const target_ptr opaque =
+      resources.CreateTarget(4, 4, false, false, platform::kFormatX8R8G8B8, platform::kFormatD24S8);
   EXPECT_NE(opaque->GetTexture()->Lock(true), nullptr);
 }
 

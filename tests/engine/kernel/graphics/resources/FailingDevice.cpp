@@ -48,8 +48,9 @@ public:
         area.left >= area.right || area.top >= area.bottom)
       return DeviceResult::InvalidCall;
     locked->pitch = desc.width * 4;
-    locked->bits = _pixels[static_cast<size_t>(level)].data() +
-                   (static_cast<size_t>(area.top) * static_cast<size_t>(desc.width) + static_cast<size_t>(area.left)) * 4;
+    locked->bits =
+        _pixels[static_cast<size_t>(level)].data() +
+        (static_cast<size_t>(area.top) * static_cast<size_t>(desc.width) + static_cast<size_t>(area.left)) * 4;
     return DeviceResult::Ok;
   }
   DeviceResult UnlockRect(int) override { return DeviceResult::Ok; }

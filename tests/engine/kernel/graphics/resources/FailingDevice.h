@@ -39,7 +39,7 @@ public:
                                                           uint32_t format, uint32_t pool,
                                                           platform::DeviceResult* result) override;
   std::unique_ptr<platform::IDeviceSurface> CreateDepthStencilSurface(int width, int height, uint32_t format,
-                                                                       platform::DeviceResult* result) override;
+                                                                      platform::DeviceResult* result) override;
   std::unique_ptr<platform::IDeviceVertexBuffer> CreateVertexBuffer(uint32_t size, uint32_t usage, uint32_t fvf,
                                                                     uint32_t pool,
                                                                     platform::DeviceResult* result) override;

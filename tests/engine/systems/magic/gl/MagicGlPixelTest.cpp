@@ -34,8 +34,7 @@ int Channel(uint32_t colour, int shift) { return static_cast<int>((colour >> shi
 ::testing::AssertionResult Near(uint32_t expected, uint32_t actual, int tolerance) {
   for (int shift : {0, 8, 16})
     if (std::abs(Channel(expected, shift) - Channel(actual, shift)) > tolerance)
-      return ::testing::AssertionFailure()
-             << "expected " << HexColour(expected) << ", read " << HexColour(actual);
+      return ::testing::AssertionFailure() << "expected " << HexColour(expected) << ", read " << HexColour(actual);
   return ::testing::AssertionSuccess();
 }
 

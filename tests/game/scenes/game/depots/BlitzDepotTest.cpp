@@ -35,8 +35,16 @@ TEST_F(BlitzDepotTest, TheTimeRateIsLinearBetweenItsKnotsWithoutJumps) {
     double rate;
   };
   const Case cases[] = {
-      {1, 1.0},   {20, 2.0},  {21, 2.0 + 1.0 / 30}, {50, 3.0},         {75, 3.5},
-      {100, 4.0}, {300, 6.0}, {400, 6.0},           {0, 2.0 - 20.0 / 19}, {10, 2.0 - 10.0 / 19},
+      {1, 1.0},
+      {20, 2.0},
+      {21, 2.0 + 1.0 / 30},
+      {50, 3.0},
+      {75, 3.5},
+      {100, 4.0},
+      {300, 6.0},
+      {400, 6.0},
+      {0, 2.0 - 20.0 / 19},
+      {10, 2.0 - 10.0 / 19},
   };
   for (const Case& c : cases) EXPECT_FLOAT_EQ(depot.GetTimeRate(c.level, 1), static_cast<float>(c.rate)) << c.level;
   EXPECT_EQ(depot.GetTimeRate(50, 2), 1.0f);  // no TimeRate: 1.0 everywhere
@@ -134,9 +142,9 @@ TEST(ScoreAbbreviationTest, TheSuffixCountIsClampedAndCapped) {
     const char* suffix;
   };
   const Case cases[] = {
-      {999, 3, ""},           {1234, 3, "K"}, {1050000, 3, "M"},    {2147483647, 3, "B"},
-      {5, 0, "K"},            {1500000000, 0, "B"}, {1234, -2, "M"}, {1500000000, 12, "K"},
-      {999999999, 12, ""},   {-5, 3, ""},    {-5, 0, ""},
+      {999, 3, ""},        {1234, 3, "K"},       {1050000, 3, "M"}, {2147483647, 3, "B"},
+      {5, 0, "K"},         {1500000000, 0, "B"}, {1234, -2, "M"},   {1500000000, 12, "K"},
+      {999999999, 12, ""}, {-5, 3, ""},          {-5, 0, ""},
   };
   for (const Case& c : cases)
     EXPECT_EQ(GetScoreAbbreviation(c.value, c.digits, three), c.suffix) << c.value << " " << c.digits;

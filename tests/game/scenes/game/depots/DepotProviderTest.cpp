@@ -149,8 +149,9 @@ TEST(DepotProviderAfterKernelTest, ALevelDepotOutlivesTheKernel) {
   desc.pak.folder_mode = 2;
   CreateKernel(desc);
   ASSERT_TRUE(kernel::IsLogAlive());
-  CreateLevelDepot(test::XmlRoot("<Level><Settings play_time='60'/><Puzzles><Puzzle tile='10'/></Puzzles>"
-                                 "<Field width='4' height='3'/></Level>"));
+  CreateLevelDepot(
+      test::XmlRoot("<Level><Settings play_time='60'/><Puzzles><Puzzle tile='10'/></Puzzles>"
+                    "<Field width='4' height='3'/></Level>"));
   DestroyKernel();
   kernel_impl::SetDisplayFactory(nullptr);
   kernel_impl::SetAudioFactory(nullptr);

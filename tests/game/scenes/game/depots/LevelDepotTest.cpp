@@ -43,10 +43,10 @@ protected:
   core::failure_handler previous = Prepare();
   test::DebugCapture quiet;
   // 5 by 4 cells of 40 by 30 at (100, 50).
-  CLevelDepot depot{test::XmlRoot(
-      "<Level><Settings play_time='60' allow_ball_types='5' puzzle_ball_probability='0'/>"
-      "<Puzzles><Puzzle tile='10' angle='90'/><Puzzle/></Puzzles>"
-      "<Field width='5' height='4' pos_x='100' pos_y='50'/></Level>")};
+  CLevelDepot depot{
+      test::XmlRoot("<Level><Settings play_time='60' allow_ball_types='5' puzzle_ball_probability='0'/>"
+                    "<Puzzles><Puzzle tile='10' angle='90'/><Puzzle/></Puzzles>"
+                    "<Field width='5' height='4' pos_x='100' pos_y='50'/></Level>")};
 };
 
 TEST_F(LevelDepotTest, LoadsTheGeometryAndSettings) {
@@ -75,8 +75,8 @@ TEST_F(LevelDepotTest, CellAtAPointWithRightAndBottomEdgesOutside) {
     int cell;
   };
   const Case cases[] = {
-      {100, 50, 0},      {299.9f, 50, 4},  {300, 50, -1},   {100, 169.9f, 15}, {100, 170, -1},
-      {99.9f, 60, -1},   {150, 49.9f, -1}, {145, 85, 6},    {-1000, -1000, -1},
+      {100, 50, 0},    {299.9f, 50, 4},  {300, 50, -1}, {100, 169.9f, 15},  {100, 170, -1},
+      {99.9f, 60, -1}, {150, 49.9f, -1}, {145, 85, 6},  {-1000, -1000, -1},
   };
   for (const Case& c : cases) EXPECT_EQ(depot.GetCellAt(c.x, c.y), c.cell) << c.x << ", " << c.y;
 }
@@ -131,8 +131,7 @@ TEST_F(LevelDepotTest, AddingPuzzleBallChance) {
     float probability_after;
     int power_after;
   };
-  const Case cases[] = {
-      {0, 0, 0.1f, 0.1f, 1}, {0, 2, 0.1f, 0.1f, 2}, {0.5f, 0, -0.5f, 0, 0}, {0.5f, 0, -1, -0.5f, 0}};
+  const Case cases[] = {{0, 0, 0.1f, 0.1f, 1}, {0, 2, 0.1f, 0.1f, 2}, {0.5f, 0, -0.5f, 0, 0}, {0.5f, 0, -1, -0.5f, 0}};
   for (const Case& c : cases) {
     depot._puzzle_ball_probability = c.probability;
     depot._puzzle_ball_power = c.power;

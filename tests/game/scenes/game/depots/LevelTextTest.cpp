@@ -138,7 +138,8 @@ TEST(LevelTextTest, CellRows) {
        "<Ball type=\"5\" active=\"1\" generator=\"1\" disable=\"1\" freeze=\"2\" lock=\"1\"  /> </Cell>\n"},
   };
   for (const Case& c : cases) {
-    const LevelData data = ReadLevelFixture(std::string("<Level><Field width='3' height='3'>") + c.cells + "</Field></Level>");
+    const LevelData data =
+        ReadLevelFixture(std::string("<Level><Field width='3' height='3'>") + c.cells + "</Field></Level>");
     EXPECT_EQ(CellsOf(WriteLevelText(data)), c.written) << c.what;
   }
   // A cell the record does not hold is not written.
@@ -154,8 +155,7 @@ TEST(LevelTextTest, FloatsPrintAsPercentG) {
     LevelData data;
     data.play_time = c.first;
     const std::string text = WriteLevelText(data);
-    EXPECT_NE(text.find(std::string("play_time=\"") + c.second + "\" "), std::string::npos) << c.second << "\n"
-                                                                                             << text;
+    EXPECT_NE(text.find(std::string("play_time=\"") + c.second + "\" "), std::string::npos) << c.second << "\n" << text;
   }
 }
 

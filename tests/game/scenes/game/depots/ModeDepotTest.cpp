@@ -28,8 +28,9 @@ TEST(ModeDepotTest, TheFolderGetsASeparatorOnlyWhenItLacksOne) {
 }
 
 TEST(ModeDepotTest, LevelFilesByNumber) {
-  const std::string three = "<Level id='1' file='a'/><Level id='0' file='zero'/><Level file='none'/>"
-                            "<Level id='7' file='b'/><Level id='3' file='c'/>";
+  const std::string three =
+      "<Level id='1' file='a'/><Level id='0' file='zero'/><Level file='none'/>"
+      "<Level id='7' file='b'/><Level id='3' file='c'/>";
   const CGameModeDepot plain = ModeOf("<Levels folder='f'>" + three + "</Levels>");
   const CGameModeDepot cycled = ModeOf("<Levels folder='f' cycled='1'>" + three + "</Levels>");
   const CGameModeDepot cycled_empty = ModeOf("<Levels cycled='1'/>");
@@ -84,9 +85,9 @@ TEST(ModeDepotTest, ScoringTablesKeepTheLaterEqualKeyAndTheirDefaults) {
 }
 
 TEST(AdventureDepotTest, PricesTakeTheGreatestStepNotAboveTheLevel) {
-  const CGameAdventureDepot depot(test::XmlRoot(
-      "<Adventure><BuyExtraTime add_time='30'><Level index='1' base_price='200' increment='50'/>"
-      "<Level index='10' base_price='400' increment='100'/></BuyExtraTime><BuyRestart/></Adventure>"));
+  const CGameAdventureDepot depot(
+      test::XmlRoot("<Adventure><BuyExtraTime add_time='30'><Level index='1' base_price='200' increment='50'/>"
+                    "<Level index='10' base_price='400' increment='100'/></BuyExtraTime><BuyRestart/></Adventure>"));
   struct Case {
     int level;
     unsigned n;
@@ -118,9 +119,9 @@ TEST(AdventureDepotTest, MissingElementsGiveTheDefaults) {
 
 TEST(ExtrasDepotTest, RandomBackgroundsCoverEveryEntryAndAnEmptyListIsMinusOne) {
   core::SeedRandom(4242);
-  const CGameExtrasDepot depot(test::XmlRoot(
-      "<Extras><Backgrounds><Background index='3'/><Background index='-1'/><Background index='5'/>"
-      "</Backgrounds></Extras>"));
+  const CGameExtrasDepot depot(
+      test::XmlRoot("<Extras><Backgrounds><Background index='3'/><Background index='-1'/><Background index='5'/>"
+                    "</Backgrounds></Extras>"));
   std::map<int, int> seen;
   for (int i = 0; i < 200; ++i) ++seen[depot.GetRandomBackground()];
   EXPECT_EQ(seen.size(), 3u);

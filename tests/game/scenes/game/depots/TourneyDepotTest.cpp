@@ -48,7 +48,8 @@ TEST(TourneyDepotTest, ResultsPerLevelIsAtLeastFive) {
       {"<Tourney><AutoHiscores/></Tourney>", 10},
       {"<Tourney/>", 10},
   };
-  for (const auto& c : cases) EXPECT_EQ(CGameTourneyDepot(test::XmlRoot(c.first)).results_per_level, c.second) << c.first;
+  for (const auto& c : cases)
+    EXPECT_EQ(CGameTourneyDepot(test::XmlRoot(c.first)).results_per_level, c.second) << c.first;
 }
 
 TEST(TourneyDepotTest, ANonFiniteTimeCountsAsZeroWithAWarning) {
@@ -117,7 +118,8 @@ TEST_F(DefaultHiscoresTest, TablesFollowTheBotsQuotasAndAreSortedAndFull) {
     EXPECT_EQ(list.size(), entry.first == 1 ? 10u : 6u) << entry.first;
     EXPECT_TRUE(std::is_sorted(list.begin(), list.end(),
                                [](const HiscoreTimeRecord& a, const HiscoreTimeRecord& b) { return a.time < b.time; }));
-    for (const HiscoreTimeRecord& record : list) EXPECT_EQ(record.time, static_cast<float>(static_cast<int>(record.time)));
+    for (const HiscoreTimeRecord& record : list)
+      EXPECT_EQ(record.time, static_cast<float>(static_cast<int>(record.time)));
   }
   // Ada's quota equals the page's level count: gold on all of page 1, then on page 2
   // gold, silver and bronze in button order.
@@ -168,10 +170,10 @@ TEST_F(DefaultHiscoresTest, AnEqualSeedGivesEqualTimesAndFreshVersionFourIds) {
 }
 
 TEST_F(DefaultHiscoresTest, WithoutBotsEveryLevelGetsAnEmptyListAndOneWarning) {
-  CGameTourneyDepot lonely(test::XmlRoot(
-      "<Tourney><Levels><Level button_id='TOURNEY_LEVEL_0_00' adv_level='1' page='1' page_level='1'"
-      " bronze_time='50'/><Level button_id='TOURNEY_LEVEL_0_01' adv_level='2' page='1' page_level='2'/>"
-      "</Levels></Tourney>"));
+  CGameTourneyDepot lonely(
+      test::XmlRoot("<Tourney><Levels><Level button_id='TOURNEY_LEVEL_0_00' adv_level='1' page='1' page_level='1'"
+                    " bronze_time='50'/><Level button_id='TOURNEY_LEVEL_0_01' adv_level='2' page='1' page_level='2'/>"
+                    "</Levels></Tourney>"));
   core::SeedRandom(7);
   CGameTourneyDepot::HiscoreTables tables;
   lonely.MakeDefaultHiscores(tables);

@@ -65,12 +65,15 @@ bool ResultFitsTheData(ImageResult result, const uint8_t* data, size_t size) {
   const bool jpeg = size >= 3 && std::memcmp(data, kJpeg, 3) == 0;
   const bool dds = size >= 4 && std::memcmp(data, "DDS ", 4) == 0;
   switch (result) {
-    case ImageResult::NotAnImage: return !png && !jpeg && !dds;
-    case ImageResult::Unsupported: return dds || jpeg;
+    case ImageResult::NotAnImage:
+      return !png && !jpeg && !dds;
+    case ImageResult::Unsupported:
+      return dds || jpeg;
     case ImageResult::Ok:
     case ImageResult::Corrupt:
     case ImageResult::TooLarge:
-    case ImageResult::OutOfMemory: return png || jpeg;
+    case ImageResult::OutOfMemory:
+      return png || jpeg;
   }
   return false;
 }
@@ -133,7 +136,8 @@ void RepairPngChecksums(std::string* png) {
   while (at + 12 <= png->size()) {
     const uint32_t length = ReadBig32(*png, at);
     if (length > png->size() - at - 12) break;
-    const uint32_t crc = static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(png->data() + at + 4), length + 4));
+    const uint32_t crc =
+        static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(png->data() + at + 4), length + 4));
     WriteBig32(*png, at + 8 + length, crc);
     at += 12 + length;
   }

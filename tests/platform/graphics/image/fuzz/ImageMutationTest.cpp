@@ -103,8 +103,8 @@ TEST_F(ImageMutationTest, ChunkLengthsPastTheEndAreRefusedWithoutAllocating) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::string bytes = png.substr(0, after_header) + BigEndian32(c.claim) + "tEXt" + text + "CRC!" +
-                        png.substr(after_header);
+    std::string bytes =
+        png.substr(0, after_header) + BigEndian32(c.claim) + "tEXt" + text + "CRC!" + png.substr(after_header);
     RepairPngChecksums(&bytes);
     const long peak_before = PeakResidentKb();
     EXPECT_EQ(Decode(bytes), c.expected);
