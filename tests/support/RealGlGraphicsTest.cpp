@@ -20,7 +20,7 @@ void RealGlGraphicsTest::SetUp() {
   kernel::window.Set(core::singleton_ptr<IWindow>(_engine_window.get(), &_alive));
   kernel::window_internal.Set(core::singleton_ptr<IWindowInternal>(_engine_window.get(), &_alive));
   try {
-    _manager = kernel_impl::CreateGraphicsSystem(GraphicsDesc());
+    _manager = kernel_impl::CreateGraphicsSystem(_desc);
   } catch (const core::crush_exception&) {
     FAIL() << "the graphics device could not be made on the GL back end";
   }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "kernel/KernelDesc.h"
 #include "kernel/graphics/IGraphicsManager.h"
 #include "support/RealGlWindow.h"
 
@@ -23,6 +24,8 @@ protected:
   // One frame cleared to black with `draw` inside it, read back at the present.
   platform::PixelImage Frame(const std::function<void()>& draw);
 
+  // What SetUp makes the graphics device with; a fixture may change it before SetUp.
+  GraphicsDesc _desc;
   std::unique_ptr<platform::IPlatformWindow> _platform_window;
   std::unique_ptr<RealEngineWindow> _engine_window;
   core::singleton_ptr<kernel_impl::IGraphicsManager> _manager;

@@ -12,6 +12,10 @@ namespace zant {
 void CreateKernel(const KernelDesc& desc);
 void DestroyKernel();
 
+// With true, graphics devices made from now on carry the 3D device bridge (published
+// through kernel::graphics3d by CreateKernel); false makes them 3D-free again.
+void UseGraphics3dBridge(bool on);
+
 void CreateOsServices();
 void DestroyOsServices();
 

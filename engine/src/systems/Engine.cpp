@@ -181,6 +181,8 @@ void DestroyParticleEngines() {
 
 void InitEngine(const EngineDesc& desc) {
   core::StartTimer(0);
+  // Every run started here draws its 3D objects through the bridge.
+  UseGraphics3dBridge(true);
   CreateKernel(desc);
   kernel::log->Message("Kernel initialized in %5.3f seconds", core::GetTimerSeconds(0));
   engine_impl::systems_stage = 1;
@@ -208,6 +210,7 @@ void ShutdownEngine() {
   if (headers && kernel::IsLogAlive()) kernel::log->Header("Destroying resource manager...");
   DestroyResourceManager();
   DestroyKernel();
+  UseGraphics3dBridge(false);
 }
 
 }  // namespace zant

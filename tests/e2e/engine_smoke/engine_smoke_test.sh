@@ -5,7 +5,9 @@
 # overlay's errors label shows in its own red next to the fps counter in cyan or red;
 # once its fade has come to rest the label stands at about a fifth of its brightness.
 # The exit status is 0, the log holds the start-up and shutdown in order, and nothing
-# complains of a freed window. Screenshots are kept in OUT_DIR. Every wait is bounded.
+# complains of a freed window. The engine runs with the 3D device bridge: the program keeps
+# to one window and the log names the bridge's renderer. Screenshots are kept in OUT_DIR.
+# Every wait is bounded.
 # Usage: engine_smoke_test.sh DEMO PAK OUT_DIR WITH_XVFB
 set -euo pipefail
 
@@ -68,6 +70,9 @@ demo_pid=$!
 wait_line '^ready$'
 wid=$(find_window)
 [ -n "$wid" ] || fail "no window named 'zant engine smoke' within 30 s"
+# The 3D bridge's hidden helper device opens no window of its own.
+windows=$(xdotool search --pid "$demo_pid" 2>/dev/null | wc -l)
+[ "$windows" = 1 ] || fail "engine_smoke has $windows windows, not 1"
 wait_line '^warned$'
 warned_at=$(date +%s.%N)
 import -window "$wid" "$dir/shot-a.png" || fail "import could not take screenshot A"
@@ -98,6 +103,7 @@ fi
 
 log=$HOME/.local/share/Zolv/EngineSmoke/log.html
 [ -f "$log" ] || fail "no log at $log"
+grep -q "Using renderer: Zant" "$log" || fail "the log lacks 'Using renderer: Zant'"
 at=0
 for line in "Log on." "Creating engine kernel..." "Kernel initialized in" "Creating resource manager..." \
   "Gui control types cache creating..." "Resource manager initialized in" "Creating engine systems..." \

@@ -17,6 +17,8 @@ bool ParseGfxDemoOptions(int argc, const char* const* argv, GfxDemoOptions& opti
       parsed.screenshot = argv[++i];
     } else if (argument == "--fullscreen") {
       parsed.fullscreen = true;
+    } else if (argument == "--bridge") {
+      parsed.bridge = true;
     } else if (argument == "--print-probes") {
       parsed.print_probes = true;
     } else {

@@ -11,6 +11,7 @@ struct GfxDemoOptions {
   std::string screenshot;  // saved at the last frame's Present when set (needs --frames)
   bool fullscreen = false;
   bool print_probes = false;  // print the pattern's probe pixels and leave
+  bool bridge = false;        // draw a lit pyramid through the 3D device bridge too
 };
 
 // False with a reason in `error` for anything but the usage above.

@@ -39,7 +39,7 @@ bool LoadPatternResources(IGraphics& graphics, PatternResources& resources, std:
   return resources.checker && resources.picture && resources.cutout && resources.target;
 }
 
-void DrawPatternFrame(IGraphics& graphics, const PatternResources& resources) {
+void DrawPatternFrame(IGraphics& graphics, const PatternResources& resources, const std::function<void()>& more) {
   graphics.BeginScene(resources.target.get());
   graphics.Clear(0xFFFF0000, 1);
   graphics.EndScene();
@@ -63,7 +63,7 @@ void DrawPatternFrame(IGraphics& graphics, const PatternResources& resources) {
   graphics.DrawQuad(Quad(200, 400, 50, 50, 0xFFFF0000, nullptr));
   graphics.SetGlobalAlpha(1.0f);
 
-  SpriteQuad gradient = Quad(300, 400, 100, 100, kWhite, nullptr);
+  SpriteQuad gradient = Quad(300, 400, 100, 100, kWhite, nullptr, 1.0f, 1.0f, resources.gradient_state);
   gradient.vertices[0].colour = 0xFFFF0000;
   gradient.vertices[1].colour = 0xFF00FF00;
   gradient.vertices[2].colour = 0xFF0000FF;
@@ -76,6 +76,7 @@ void DrawPatternFrame(IGraphics& graphics, const PatternResources& resources) {
   graphics.SetViewport(700, 400, 100, 50);
   graphics.Clear(0xFF0000FF, 1);
   graphics.SetViewport(0, 0, 0, 0);
+  if (more) more();
   graphics.EndScene();
 }
 

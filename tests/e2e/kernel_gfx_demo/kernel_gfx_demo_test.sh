@@ -3,7 +3,10 @@
 # pixels in the demo's own screenshot and in a screenshot of the screen; full screen on a
 # wider screen shows black bars beside the white logical screen; Escape and a quit request
 # (SIGTERM) each end it with status 0 and a clean log; without a display it ends at once
-# with a non-zero status and says why. Every wait is bounded.
+# with a non-zero status and says why. With --bridge, a lit pyramid drawn through the 3D
+# device bridge joins the pattern: its probes hold too, the program keeps to one window, the
+# scene library's lines reach the log and a quit request still ends it cleanly. Every wait
+# is bounded.
 # Usage: kernel_gfx_demo_test.sh DEMO OUT_DIR WITH_XVFB
 set -euo pipefail
 
@@ -15,7 +18,7 @@ caption='^Quillomar graphics demo$'
 if [ "${ZANT_E2E_INSIDE:-}" = "" ]; then
   rm -rf "$out"
   mkdir -p "$out"
-  for part in windowed fullscreen nodisplay; do
+  for part in windowed fullscreen bridge nodisplay; do
     mkdir -p "$out/$part/home" "$out/$part/runtime"
     chmod 700 "$out/$part/runtime"
   done
@@ -41,6 +44,8 @@ if [ "${ZANT_E2E_INSIDE:-}" = "" ]; then
     ZANT_XVFB_SCREEN=1280x1024x24 "$with_xvfb" bash "$0" "$@"
   HOME="$out/fullscreen/home" XDG_RUNTIME_DIR="$out/fullscreen/runtime" ZANT_E2E_INSIDE=fullscreen \
     ZANT_XVFB_SCREEN=1280x720x24 "$with_xvfb" bash "$0" "$@"
+  HOME="$out/bridge/home" XDG_RUNTIME_DIR="$out/bridge/runtime" ZANT_E2E_INSIDE=bridge \
+    ZANT_XVFB_SCREEN=1280x1024x24 "$with_xvfb" bash "$0" "$@"
   echo "kernel_gfx_demo e2e: passed; screenshots in $out"
   exit 0
 fi
@@ -68,12 +73,13 @@ start_demo() {  # name, demo arguments...
 
 
 
-check_probes() {  # image offset_x offset_y
+check_probes() {  # image offset_x offset_y [demo options...]
   local image=$1 ox=$2 oy=$3 x y r g b tol what
+  shift 3
   while read -r x y r g b tol what; do
     matches "$image" $((x + ox)) $((y + oy)) "$r" "$g" "$b" "$tol" ||
       fail "$what: pixel ($((x + ox)), $((y + oy))) of $image is $(pixel "$image" $((x + ox)) $((y + oy))), not $r,$g,$b ± $tol"
-  done < <("$demo" --print-probes)
+  done < <("$demo" "$@" --print-probes)
 }
 
 if [ "$part" = windowed ]; then
@@ -123,6 +129,39 @@ if [ "$part" = windowed ]; then
   wait_demo 5
   xdotool keyup Escape
   [ "$demo_status" = 0 ] || fail "Escape ended the demo with status $demo_status"
+elif [ "$part" = bridge ]; then
+  # --- the pyramid in the demo's own screenshot ---
+  start_demo bridge-frames --bridge --frames 30 --screenshot "$dir/shot.png"
+  wait_demo 30
+  [ "$demo_status" = 0 ] || fail "--bridge --frames 30 ended with status $demo_status"
+  [ "$(identify -format '%wx%h' "$dir/shot.png")" = 1024x768 ] || fail "the screenshot is not 1024x768"
+  [ "$("$demo" --bridge --print-probes | grep -c ' pyramid-')" = 4 ] || fail "--bridge --print-probes lacks the pyramid"
+  check_probes "$dir/shot.png" 0 0 --bridge
+  grep -q 'Using renderer: Zant' "$log_file" || fail "the log lacks 'Using renderer: Zant'"
+  grep -q 'Irrlicht Engine version 1.8.5' "$log_file" || fail "the log lacks the scene library's version line"
+
+  # --- on the screen, one window only, then a quit request ---
+  start_demo bridge-quit --bridge
+  wid=$(find_window)
+  [ -n "$wid" ] || fail "no window for the --bridge run within 30 s"
+  windows=$(xdotool search --onlyvisible --pid "$demo_pid" 2>/dev/null | wc -l)
+  [ "$windows" = 1 ] || fail "the --bridge run shows $windows windows, not 1"
+  x= y=
+  while IFS='=' read -r key value; do
+    case $key in X) x=$value ;; Y) y=$value ;; esac
+  done < <(xdotool getwindowgeometry --shell "$wid")
+  for _ in $(seq 50); do
+    import -window root "$dir/screen.png" || fail "import could not take a screenshot"
+    matches "$dir/screen.png" $((x + 760)) $((y + 656)) 118 118 118 3 && break
+    sleep 0.1
+  done
+  check_probes "$dir/screen.png" "$x" "$y" --bridge
+  kill -TERM "$demo_pid"
+  wait_demo 10
+  [ "$demo_status" = 0 ] || fail "SIGTERM ended the --bridge demo with status $demo_status"
+  ! grep -q 'cannot make its context current' "$dir/demo-bridge-quit.txt" ||
+    fail "the teardown after the quit used a context it no longer had"
+  grep -q 'All seems ok. Bye.' "$log_file" || fail "the log lacks its last line"
 else
   # --- full screen on a 1280x720 screen: the 4:3 logical screen between black bars ---
   start_demo fullscreen --fullscreen

@@ -1,18 +1,22 @@
 // The kernel's graphics on a real window: the test pattern, drawn every frame through
 // kernel::graphics from textures in resources.pak, until the window is closed, Escape is
 // pressed or --frames N have been shown. Alt+Enter switches between windowed and full screen.
+// With --bridge, a lit pyramid drawn through the 3D device bridge joins the pattern.
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <thread>
 
+#include "BridgePyramid.h"
 #include "CallerPath.h"
 #include "EngineDesc.h"
 #include "GfxDemoOptions.h"
 #include "GfxPattern.h"
 #include "Screenshot.h"
 #include "core/crush_exception.h"
+#include "kernel/IGraphics3d.h"
 #include "kernel/Kernel.h"
 #include "kernel/Keys.h"
 #include "kernel/kernel.h"
@@ -47,6 +51,19 @@ int RunFrames(const demo::GfxDemoOptions& options) {
     kernel::log->Error("Graphics demo: cannot load %s.", missing.empty() ? "a render target" : missing.c_str());
     return 1;
   }
+  std::unique_ptr<demo::CBridgePyramid> pyramid;
+  if (options.bridge) {
+    irr::IrrlichtDevice* device = kernel::graphics3d.IsAlive() ? kernel::graphics3d->GetDevice() : nullptr;
+    pyramid = std::make_unique<demo::CBridgePyramid>(device, demo::kPyramidX, demo::kPyramidY, demo::kPyramidSize);
+    if (!pyramid->IsValid()) {
+      kernel::log->Error("Graphics demo: the 3D device bridge cannot draw its pyramid.");
+      return 1;
+    }
+    RenderState gouraud;
+    gouraud.extended = true;
+    gouraud.shade_mode = 2;
+    resources.gradient_state = kernel::graphics->RegisterRenderState(gouraud);
+  }
   auto* window = static_cast<platform::IPlatformWindow*>(kernel::window->GetHandle());
   bool shot_ok = true;
   for (unsigned frame = 1;; ++frame) {
@@ -64,7 +81,10 @@ int RunFrames(const demo::GfxDemoOptions& options) {
         shot_ok = device.ReadBackBuffer(image) && demo::WritePng(options.screenshot, image);
       });
     }
-    demo::DrawPatternFrame(*kernel::graphics.Get(), resources);
+    IGraphics& graphics = *kernel::graphics.Get();
+    demo::DrawPatternFrame(graphics, resources, [&] {
+      if (pyramid) pyramid->Draw(graphics);
+    });
     if (last) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(16));
   }
@@ -79,18 +99,26 @@ int main(int argc, char** argv) {
   demo::GfxDemoOptions options;
   std::string error;
   if (!demo::ParseGfxDemoOptions(argc, argv, options, error)) {
-    std::cerr << "kernel_gfx_demo: " << error
-              << "\nusage: kernel_gfx_demo [--frames N] [--screenshot FILE.png] [--fullscreen] [--print-probes]\n";
+    std::cerr
+        << "kernel_gfx_demo: " << error
+        << "\nusage: kernel_gfx_demo [--frames N] [--screenshot FILE.png] [--fullscreen] [--print-probes] [--bridge]\n";
     return 2;
   }
   options.screenshot = zant::tools::FromCallerFolder(options.screenshot);
   if (options.print_probes) {
     for (const demo::PatternProbe& probe : demo::PatternProbes())
       std::printf("%d %d %d %d %d %d %s\n", probe.x, probe.y, probe.r, probe.g, probe.b, probe.tolerance, probe.what);
+    if (options.bridge) {
+      for (const demo::PatternProbe& probe :
+           demo::CBridgePyramid::Probes(demo::kPyramidX, demo::kPyramidY, demo::kPyramidSize))
+        std::printf("%d %d %d %d %d %d %s\n", probe.x, probe.y, probe.r, probe.g, probe.b, probe.tolerance, probe.what);
+    }
     return 0;
   }
 
   int status = 1;
+  // The bridge's factory goes in before the kernel, which makes the graphics device.
+  if (options.bridge) UseGraphics3dBridge(true);
   try {
     CreateKernel(DemoDesc(options));
     status = RunFrames(options);

@@ -9,6 +9,7 @@
 #include "EngineFixture.h"
 #include "core/crush_exception.h"
 #include "core/stopwatch.h"
+#include "kernel/IGraphics3d.h"
 #include "kernel/KernelFactory.h"
 #include "kernel/KernelState.h"
 #include "kernel/kernel.h"
@@ -90,11 +91,18 @@ TEST_F(EngineStartupTest, FullRunLogsEveryPhaseAndTheShutdownReversesIt) {
   EXPECT_TRUE(engine::cursor_internal.IsAlive());
   EXPECT_TRUE(engine::loop.IsAlive());
   EXPECT_FALSE(engine::loop->IsDebugInfoShown());
+  // The engine's runs carry the 3D device bridge.
+  ASSERT_TRUE(kernel::graphics3d.IsAlive());
+  EXPECT_NE(kernel::graphics3d->GetDevice(), nullptr);
   ShutdownEngine();
 
   const Strings live = LiveAccessors();
   EXPECT_TRUE(live.empty()) << live.front();
   const std::string log = ReadLog();
+  // The scene library's own lines arrive through the bridge's log forwarder; one of them
+  // names the machine's kernel and differs per machine.
+  ExpectInOrder(
+      log, {"Irrlicht Engine version 1.8.5", "Using renderer: Zant", "Input system (DirectInput 8.1) creating..."});
   ExpectInOrder(log, Concat({{"Log on.", "Creating engine kernel...", "Input system (DirectInput 8.1) creating...",
                               "Kernel initialized in ", "Creating resource manager..."},
                              kCachesCreating,
