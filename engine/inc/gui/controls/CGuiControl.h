@@ -33,6 +33,10 @@ public:
   // The receiver's OnButtonDown / OnButtonUp with this control.
   void ReportButtonDown(int button);
   void ReportButtonUp(int button);
+  // A picture control's mouse (image, video): the release is always reported, the click
+  // only while the point under the mouse still hits the control.
+  void ReportLeftRelease();
+  void ReportRightRelease();
 
   IGuiEventReceiver* GetReceiver() const { return _receiver; }
   // 0: the box (or outline) only; 1..255: the texel under the point needs that alpha;

@@ -1,6 +1,7 @@
 #include "gui/controls/CGuiControl.h"
 
 #include "gui/IGuiEventReceiver.h"
+#include "gui/controls/GuiControlHelpers.h"
 #include "xml/CXmlNode.h"
 
 namespace zant {
@@ -33,6 +34,17 @@ void CGuiControl::ReportButtonDown(int button) {
 
 void CGuiControl::ReportButtonUp(int button) {
   if (_receiver != nullptr) _receiver->OnButtonUp(this, button);
+}
+
+void CGuiControl::ReportLeftRelease() {
+  if (_receiver == nullptr) return;
+  _receiver->OnRelease(this);
+  if (HitTestAtMouse(*this)) _receiver->OnClick(this);
+}
+
+void CGuiControl::ReportRightRelease() {
+  ReportButtonUp(1);
+  if (_receiver != nullptr && HitTestAtMouse(*this)) _receiver->OnButtonClick(this, 1);
 }
 
 std::string DescribeControl(const char* tag, const char* attribute, const CXmlNode* node) {

@@ -148,18 +148,11 @@ void CGuiImage::OnLeftDown() {
   if (_receiver != nullptr) _receiver->OnPress(this);
 }
 
-void CGuiImage::OnLeftUp() {
-  if (_receiver == nullptr) return;
-  _receiver->OnRelease(this);
-  if (HitTestAtMouse(*this)) _receiver->OnClick(this);
-}
+void CGuiImage::OnLeftUp() { ReportLeftRelease(); }
 
 void CGuiImage::OnRightDown() { ReportButtonDown(1); }
 
-void CGuiImage::OnRightUp() {
-  ReportButtonUp(1);
-  if (_receiver != nullptr && HitTestAtMouse(*this)) _receiver->OnButtonClick(this, 1);
-}
+void CGuiImage::OnRightUp() { ReportRightRelease(); }
 
 std::string CGuiImage::Describe(CXmlNode* node) { return DescribeControl("image", "sprite", node); }
 

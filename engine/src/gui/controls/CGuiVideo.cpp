@@ -137,18 +137,11 @@ void CGuiVideo::OnLeftDown() {
   if (_receiver != nullptr) _receiver->OnPress(this);
 }
 
-void CGuiVideo::OnLeftUp() {
-  if (_receiver == nullptr) return;
-  _receiver->OnRelease(this);
-  if (HitTestAtMouse(*this)) _receiver->OnClick(this);
-}
+void CGuiVideo::OnLeftUp() { ReportLeftRelease(); }
 
 void CGuiVideo::OnRightDown() { ReportButtonDown(1); }
 
-void CGuiVideo::OnRightUp() {
-  ReportButtonUp(1);
-  if (_receiver != nullptr && HitTestAtMouse(*this)) _receiver->OnButtonClick(this, 1);
-}
+void CGuiVideo::OnRightUp() { ReportRightRelease(); }
 
 std::string CGuiVideo::Describe(CXmlNode* node) { return DescribeControl("video", "video", node); }
 
