@@ -3,6 +3,7 @@
 #include "core/random.h"
 #include "objects/AnimationFlags.h"
 #include "objects/CSprite.h"
+#include "objects/FrameStep.h"
 
 namespace zant {
 
@@ -66,34 +67,13 @@ void CSpriteFrameAnimation::ApplyFrame() {
 }
 
 bool CSpriteFrameAnimation::NextFrame() {
-  using namespace animation;
-  const int n = _frame_count;
-  if (n == 0) return false;
-  const bool from_start = (_mode & (FIXEDSTART | RANDOMSTART)) != 0;
-  const bool pingpong = (_mode & PINGPONG) != 0;
-  const bool backward = (_mode & BACKWARD) != 0;
-  const int start = Wrap(_start_frame, n);
-  bool cycle_ends = false;
-  if (_direction > 0) {
-    // From a set start the cycle ends just before it (at the last frame when it is 0).
-    const bool at_end = from_start ? _frame == (start + n - 1) % n : _frame == n - 1;
-    if (pingpong && _frame == n - 1) _direction = -1;
-    if (at_end) cycle_ends = !(pingpong && !backward);
-  } else {
-    const bool at_end = from_start ? _frame == (start + 1) % n : _frame == 0;
-    if (pingpong && _frame == 0) _direction = 1;
-    if (at_end) cycle_ends = !(pingpong && backward);
-  }
-  if (cycle_ends) {
-    ++_cycles;
-    if (_finished) return false;
-    if ((_mode & FINITELOOP) != 0) {
-      if (_cycles >= _loops) return false;
-    } else if ((_mode & LOOP) == 0) {
-      return false;
-    }
-  }
-  _frame = (_frame + n + _direction) % n;
+  const FrameCycle cycle{_frame_count, _mode, _start_frame, _loops, _finished};
+  FramePosition position{_frame, _direction, _cycles};
+  const bool goes_on = StepFrame(cycle, position);
+  _direction = position.direction;
+  _cycles = position.cycles;
+  if (!goes_on) return false;
+  _frame = position.frame;
   ApplyFrame();
   return true;
 }
