@@ -1,7 +1,10 @@
 #include "objects/CGfxObject3d.h"
 
+#include <cctype>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "kernel/SafeLog.h"
@@ -29,6 +32,23 @@ irr::video::SLight DirectionalLight3d(const irr::core::vector3df& direction) {
   return light;
 }
 
+bool EndsWithB3d(const std::string& name) {
+  if (name.size() < 4) return false;
+  std::string tail = name.substr(name.size() - 4);
+  for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return tail == ".b3d";
+}
+
+// A B3D file whose outer chunk claims more bytes than the file holds.
+bool IsCutB3d(const std::string& name, const void* bytes, unsigned size) {
+  if (!EndsWithB3d(name)) return false;
+  if (size < 8) return true;
+  const auto* data = static_cast<const unsigned char*>(bytes);
+  if (std::memcmp(data, "BB3D", 4) != 0) return false;  // the reader refuses it by itself
+  const uint32_t length = data[4] | (data[5] << 8) | (data[6] << 16) | (static_cast<uint32_t>(data[7]) << 24);
+  return length > size - 8;
+}
+
 }  // namespace
 
 irr::scene::IAnimatedMesh* LoadMesh3d(irr::IrrlichtDevice* device, const std::string& name) {
@@ -44,8 +64,8 @@ irr::scene::IAnimatedMesh* LoadMesh3d(irr::IrrlichtDevice* device, const std::st
       data->Seek(0, SEEK_SET);
       if (data->Read(copy.data(), size) == size) bytes = copy.data();
     }
-    // The library takes a signed length.
-    if (bytes && size <= INT_MAX) {
+    // The library takes a signed length, and its B3D reader never ends on a file cut short.
+    if (bytes && size <= INT_MAX && !IsCutB3d(name, bytes, size)) {
       irr::io::IReadFile* file = device->getFileSystem()->createMemoryReadFile(
           const_cast<void*>(bytes), static_cast<irr::s32>(size), name.c_str(), false);
       if (file) {
@@ -143,7 +163,7 @@ FrameAnimationState& CGfxObject3d::State() {
 
 void CGfxObject3d::SetTexture(unsigned index, texture_ptr texture) {
   GfxObject3dData& irr = *_irr;
-  if (index >= irr.wrappers.size() || !irr.node) return;
+  if (index >= irr.wrappers.size() || !irr.node || !IsDevice3dAlive(irr)) return;
   CIrrTexture* old = irr.wrappers[index];
   irr.wrappers[index] = new CIrrTexture(std::move(texture));
   irr.node->getMaterial(index).setTexture(0, irr.wrappers[index]);
@@ -182,7 +202,7 @@ bool CGfxObject3d::IsAnimationPlaying() const { return _frame_state && _frame_st
 bool CGfxObject3d::IsAnimationPaused() const { return _frame_state && _frame_state->paused; }
 
 void CGfxObject3d::OnTransparencyChanged() {
-  if (!_irr->node) return;
+  if (!_irr->node || !IsDevice3dAlive(*_irr)) return;
   const float transparency = GetTransparency();
   // Written so that NaN counts as opaque.
   const irr::u32 alpha =
@@ -200,7 +220,7 @@ void CGfxObject3d::OnTransparencyChanged() {
 void CGfxObject3d::OnUpdate(float dt) {
   FrameAnimationState& state = State();
   state.Update(dt);
-  if (_irr->node)
+  if (_irr->node && IsDevice3dAlive(*_irr))
     _irr->node->setCurrentFrame(static_cast<float>(state.current_frame) / static_cast<float>(kStepsPerMeshFrame));
 }
 
