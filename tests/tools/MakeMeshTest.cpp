@@ -160,7 +160,7 @@ TEST_F(MeshLoadBack, ScrollUnrollsIntoTheFlatSheet) {
   }
 
   // A middle frame: every column edge stands where its pose says, turned with it, and the
-  // roll never leaves the flat sheet's area nor reaches behind it.
+  // roll never leaves the flat sheet's area nor comes in front of it.
   const int frame = 14;
   irr::scene::IMeshBuffer* curled = mesh->getMesh(frame)->getMeshBuffer(0);
   for (irr::u32 i = 0; i < curled->getVertexCount(); ++i) {
@@ -172,10 +172,10 @@ TEST_F(MeshLoadBack, ScrollUnrollsIntoTheFlatSheet) {
     EXPECT_NEAR(p.Z, pose.z, 1e-2f) << i;
     EXPECT_NEAR(std::fabs(p.Y), 64.0f, 1e-3f) << i;
     const irr::core::vector3df n = curled->getNormal(i);
-    EXPECT_NEAR(n.X, -std::sin(pose.angle), 1e-3f) << i;
+    EXPECT_NEAR(n.X, std::sin(pose.angle), 1e-3f) << i;
     EXPECT_NEAR(n.Z, -std::cos(pose.angle), 1e-3f) << i;
     EXPECT_LE(p.X, 128.0f);
-    EXPECT_LE(p.Z, 1e-3f);
+    EXPECT_GE(p.Z, -1e-3f);
   }
   // Curved, the sheet still shows its front where its normals point.
   for (irr::u32 i = 0; i + 2 < curled->getIndexCount(); i += 3) {

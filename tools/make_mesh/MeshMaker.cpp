@@ -169,14 +169,15 @@ ScrollColumnPose ScrollPose(const ScrollShape& shape, int column, int frame) {
       shape.frames > 1 ? shape.width * static_cast<float>(frame) / static_cast<float>(shape.frames - 1) : shape.width;
   ScrollColumnPose pose{-shape.width / 2 + s, 0.0f, 0.0f};
   if (s <= unrolled) return pose;
-  // Walk the roll from where the flat part ends.
+  // Walk the roll from where the flat part ends. It curls away from the camera, so it never
+  // looks larger than the flat sheet and shows its printed side outside.
   pose.x = -shape.width / 2 + unrolled;
   const float step = column_width / static_cast<float>(kScrollSubsteps);
   for (float walked = unrolled; walked + step * 0.5f < s; walked += step) {
     const float radius = std::fmax(shape.radius - kScrollTurnShrink * pose.angle / kTwoPi, 1.0f);
     const float middle = pose.angle + 0.5f * step / radius;
     pose.x += step * std::cos(middle);
-    pose.z -= step * std::sin(middle);
+    pose.z += step * std::sin(middle);
     pose.angle += step / radius;
   }
   return pose;
@@ -267,11 +268,11 @@ std::string MakeScrollB3d(const ScrollShape& shape) {
       w.Float(pose.x);
       w.Float(0.0f);
       w.Float(pose.z);
-      // A turn by the angle about y as w, x, y, z; the library reads the file's rotations
-      // the other way round.
+      // A turn by -angle about y as w, x, y, z; the library reads the file's rotations the
+      // other way round.
       w.Float(std::cos(pose.angle / 2));
       w.Float(0.0f);
-      w.Float(-std::sin(pose.angle / 2));
+      w.Float(std::sin(pose.angle / 2));
       w.Float(0.0f);
     }
     w.End();

@@ -27,13 +27,15 @@ struct ScrollShape {
   float overlay_gap = 0.25f;  // the overlay's distance in front of the sheet
 };
 
-// A sheet that unrolls from a roll at its right edge into the flat sheet over the frames.
+// A sheet that unrolls from a roll at its right edge into the flat sheet over the frames;
+// the roll lies behind the sheet's plane.
 // Material 0 is the sheet, material 1 an overlay of the same size a hair in front; both
 // have white diffuse brushes and the sheet's uv.
 std::string MakeScrollB3d(const ScrollShape& shape);
 
 // Where a column of the scroll stands in a frame: position (x, z) in the library's space
-// and the angle its tangent is turned by about y (the sheet's tangent is (cos a, 0, -sin a)).
+// and the angle its tangent is turned by away from the camera (the tangent is (cos a, 0, sin a)
+// and the printed side's normal (sin a, 0, -cos a)).
 struct ScrollColumnPose {
   float x = 0.0f;
   float z = 0.0f;
