@@ -21,6 +21,7 @@ constexpr int kO = 0x18;
 constexpr int kEnter = 0x1C;
 constexpr int kLeftControl = 0x1D;
 constexpr int kA = 0x1E;
+constexpr int kF = 0x21;
 constexpr int kLeftShift = 0x2A;
 constexpr int kC = 0x2E;
 constexpr int kRightShift = 0x36;
