@@ -413,6 +413,43 @@ TEST_F(Object3dTest, AMeshThatCannotBeLoadedMakesAnInertObjectThatStillPlaysItsF
   }
 }
 
+// A file that claims more bytes than the library's signed length can hold.
+class HugeReadData : public IReadData, public core::referrable {
+public:
+  int AddRef() override { return referrable::AddRef(); }
+  int Release() override { return referrable::Release(); }
+  const void* GetData() override { return _bytes; }
+  unsigned GetSize() override { return 0x80000000u; }
+  unsigned GetPosition() override { return 0; }
+  void Cache(bool) override {}
+  bool Seek(long, int) override { return false; }
+  unsigned Read(void*, unsigned) override { return 0; }
+
+private:
+  char _bytes[16] = "v 0 0 0";
+};
+
+class HugeFileSystem : public MemoryFileSystem {
+public:
+  read_data_ptr ReadFile(const char* name) override {
+    return std::string(name) == "Meshes/huge.obj" ? read_data_ptr(new HugeReadData())
+                                                  : MemoryFileSystem::ReadFile(name);
+  }
+};
+
+TEST_F(Object3dTest, AMemoryFileAboveTheSignedLengthIsRefused) {
+  HugeFileSystem huge;
+  bool alive = true;
+  const core::singleton_ptr<IFileSystem> previous = kernel::fs.Slot();
+  kernel::fs.Set(core::singleton_ptr<IFileSystem>(&huge, &alive));
+  {
+    CGfxObject3d object("Meshes/huge.obj", "", 0, 0, 0, 0, 0);
+    EXPECT_EQ(object.GetSceneNode(), nullptr);
+  }
+  kernel::fs.Set(previous);
+  EXPECT_TRUE(world.Logged("Error", "Error: can't load mesh Meshes/huge.obj."));
+}
+
 TEST_F(Object3dTest, AFailedFrameOrReferenceFileIsLoggedAndLeavesTheDefaults) {
   CGfxObject3d framed(kPyramid, "Meshes/none.obj", 0, 0, 0, 0, 0);
   EXPECT_TRUE(world.Logged("Error", "Error: can't load mesh Meshes/none.obj."));
