@@ -56,8 +56,8 @@ start_and_hold() {  # demo arguments...
 
 # Probe lines as "x y r g b tolerance name", mapped by scale (a fraction num/den) and offset.
 check_probes() {  # image offset_x offset_y num den
-  local image=$1 ox=$2 oy=$3 num=$4 den=$5 kind x y r g b tol what
-  while read -r kind x y r g b tol what; do
+  local image=$1 ox=$2 oy=$3 num=$4 den=$5 x y r g b tol what
+  while read -r _ x y r g b tol what; do
     local px=$((x * num / den + ox)) py=$((y * num / den + oy))
     matches "$image" "$px" "$py" "$r" "$g" "$b" "$tol" ||
       fail "$what: pixel ($px, $py) of $image is $(pixel "$image" "$px" "$py"), not $r,$g,$b ± $tol"
@@ -101,7 +101,7 @@ else
   [ -n "$(find_window)" ] || fail "no full-screen window within 30 s"
   import -window root "$dir/screen.png" || fail "import could not take a screenshot"
   # The scroll's colours where the letterbox puts them; its centre at (640, 360).
-  while read -r kind px py r g b tol what; do
+  while read -r _ px py r g b _ what; do
     case $what in scroll-*) ;; *) continue ;; esac
     sx=$((160 + px * 15 / 16)) sy=$((py * 15 / 16))
     matches "$dir/screen.png" "$sx" "$sy" "$r" "$g" "$b" 4 ||
@@ -111,7 +111,7 @@ else
   within $(((top + bottom) * 15 / 32)) 360 2 || fail "the scroll's centre y is not 360"
   # Its edges at 480 x 240, within 2 pixels: scroll 3 inside, checker 3 outside.
   sl=$((160 + left * 15 / 16)) sr=$((160 + right * 15 / 16)) st=$((top * 15 / 16)) sb=$((bottom * 15 / 16))
-  [ $((sr - sl)) = 480 ] && [ $((sb - st)) = 240 ] || fail "the scroll is not 480 x 240 on the screen"
+  if [ $((sr - sl)) != 480 ] || [ $((sb - st)) != 240 ]; then fail "the scroll is not 480 x 240 on the screen"; fi
   first=$(grep -E ' scroll-1$' "$stdout_file")
   read -r _ _ _ r1 g1 b1 _ <<<"$first"
   matches "$dir/screen.png" $((sl + 3)) $((st + 40)) "$r1" "$g1" "$b1" 4 || fail "the scroll's left edge is off"
