@@ -2,7 +2,6 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include <png.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -192,19 +191,6 @@ void FillFontData(const FontSheet& sheet, FontData& font) {
       font.SetGlyph(letter.code, glyph);
     }
   font.SetUnknownGlyph(font.GetGlyph('?'));
-}
-
-bool WriteSheetPng(const FontSheet& sheet, const std::string& path) {
-  if (sheet.width <= 0 || sheet.height <= 0) return false;
-  png_image png;
-  std::memset(&png, 0, sizeof png);
-  png.version = PNG_IMAGE_VERSION;
-  png.width = static_cast<png_uint_32>(sheet.width);
-  png.height = static_cast<png_uint_32>(sheet.height);
-  png.format = PNG_FORMAT_BGRA;
-  const int written = png_image_write_to_file(&png, path.c_str(), 0, sheet.bgra.data(), 0, nullptr);
-  png_image_free(&png);
-  return written != 0;
 }
 
 }  // namespace zant::tools

@@ -53,6 +53,4 @@ std::string FontScript(const FontSheet& sheet, const std::string& alias, const s
 // alone), with '?' as the unknown letter.
 void FillFontData(const FontSheet& sheet, FontData& font);
 
-bool WriteSheetPng(const FontSheet& sheet, const std::string& path);
-
 }  // namespace zant::tools

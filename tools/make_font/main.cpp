@@ -5,10 +5,11 @@
 // Cells are as high as the letters' ink unless --line-height asks for the font's line.
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
 #include "FontMaker.h"
+#include "PngWriter.h"
+#include "ReplaceFile.h"
 
 namespace {
 
@@ -64,14 +65,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "make_font: %s\n", why.c_str());
     return 1;
   }
-  if (!zant::tools::WriteSheetPng(sheet, outputs[0])) {
-    std::fprintf(stderr, "make_font: can't write '%s'\n", outputs[0].c_str());
-    return 1;
-  }
-  std::ofstream script(outputs[1], std::ios::binary | std::ios::trunc);
-  script << zant::tools::FontScript(sheet, alias, texture);
-  if (!script.flush()) {
-    std::fprintf(stderr, "make_font: can't write '%s'\n", outputs[1].c_str());
+  if (!zant::tools::WritePng(outputs[0], {sheet.width, sheet.height, sheet.bgra}, &why) ||
+      !zant::tools::ReplaceFile(outputs[1], zant::tools::FontScript(sheet, alias, texture), &why)) {
+    std::fprintf(stderr, "make_font: %s\n", why.c_str());
     return 1;
   }
   return 0;

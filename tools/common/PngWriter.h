@@ -1,0 +1,25 @@
+// The one PNG writer of our content generators (libpng's simplified API).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zant::tools {
+
+// An image as BGRA rows of width × 4 bytes, top row first.
+struct BgraImage {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> bgra;
+};
+
+// Encodes and writes through ReplaceFile; false with why filled on an empty or
+// inconsistent image or a failed write.
+bool WritePng(const std::string& path, const BgraImage& image, std::string* why = nullptr);
+
+// Decodes any PNG into BGRA, for comparing images by their pixels; false on a damaged
+// or missing file.
+bool ReadPng(const std::string& path, BgraImage& image);
+
+}  // namespace zant::tools
