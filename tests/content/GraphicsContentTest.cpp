@@ -32,6 +32,19 @@ std::set<std::string> Values(const pugi::xml_document& document, const char* xpa
   return values;
 }
 
+// Values of a script and of the scripts it includes (the sprite and texture caches
+// follow Include).
+std::set<std::string> ValuesWithIncludes(const std::string& relative, const char* xpath) {
+  const pugi::xml_document document = Load(relative);
+  std::set<std::string> values = Values(document, xpath);
+  for (const std::string& file : Values(document, "//ResourceScript/Include/@file")) {
+    EXPECT_TRUE(zant::test::ExistsWithExactName(kData, file)) << file;
+    const std::set<std::string> included = ValuesWithIncludes(file, xpath);
+    values.insert(included.begin(), included.end());
+  }
+  return values;
+}
+
 // The emitter names of every data file the particles script lists.
 std::set<std::string> EmitterNames() {
   std::set<std::string> names;
@@ -56,11 +69,11 @@ std::set<std::string> Words(std::string text) {
 class GraphicsContentTest : public ::testing::Test {
 protected:
   pugi::xml_document cursors = Load("Settings/cursors.xml");
-  std::set<std::string> sprites = Values(Load("Settings/graphics.xml"), "//ResourceScript//Sprite/@alias");
+  std::set<std::string> sprites = ValuesWithIncludes("Settings/graphics.xml", "//ResourceScript//Sprite/@alias");
 };
 
 TEST_F(GraphicsContentTest, EveryTextureFileExistsWithItsExactName) {
-  const std::set<std::string> files = Values(Load("Settings/graphics.xml"), "//ResourceScript/Texture/@file");
+  const std::set<std::string> files = ValuesWithIncludes("Settings/graphics.xml", "//ResourceScript/Texture/@file");
   ASSERT_FALSE(files.empty());
   for (const std::string& file : files) EXPECT_TRUE(zant::test::ExistsWithExactName(kData, file)) << file;
 }
@@ -98,6 +111,7 @@ TEST_F(GraphicsContentTest, TheDefaultCursorShowsBeforeTheParticlesAreLoaded) {
   ASSERT_TRUE(cursor) << "no cursor 'default', which the game starts with";
   EXPECT_FALSE(std::string(cursor.attribute("sprite").value()).empty());
   EXPECT_STREQ(cursor.attribute("system").value(), "ARROW");
+  EXPECT_STREQ(cursor.attribute("emitter").value(), "") << "an emitter here would never show";
 }
 
 }  // namespace

@@ -5,8 +5,7 @@ usage: make_demo_textures.py <out-folder>
 
 backdrop.png     64x64, opaque, one flat blue-grey, so a blend over it can be computed exactly
 grey.png         32x32, opaque, flat mid grey; the demo draws it half transparent
-cursor.png       32x32, an arrow with its tip at (1, 1): a flat magenta fill in a dark outline, the rest
-                 transparent
+(The cursor arrow is drawn by tools/make_gui_atlas.)
 """
 import os
 import sys
@@ -15,36 +14,9 @@ from make_pattern_textures import write_png
 
 BACKDROP = (40, 56, 88)
 GREY = (160, 160, 160)
-CURSOR_FILL = (240, 32, 200)
-CURSOR_OUTLINE = (24, 0, 16)
-
 
 def flat(size, rgb):
     return [[*rgb, 255] * size for _ in range(size)]
-
-
-def inside_arrow(x, y):
-    # A head from the tip down to row 20 that widens by 5 pixels every 8 rows, and a stem
-    # below it to row 28.
-    if 1 <= y <= 20:
-        return 1 <= x <= 1 + (y - 1) * 5 // 8
-    if 21 <= y <= 28:
-        return 6 <= x <= 10
-    return False
-
-
-def cursor():
-    rows = []
-    for y in range(32):
-        row = []
-        for x in range(32):
-            if inside_arrow(x, y):
-                edge = any(not inside_arrow(x + dx, y + dy) for dx, dy in ((-1, 0), (1, 0), (0, -1), (0, 1)))
-                row += list(CURSOR_OUTLINE if edge else CURSOR_FILL) + [255]
-            else:
-                row += [0, 0, 0, 0]
-        rows.append(row)
-    return rows
 
 
 def main():
@@ -55,7 +27,6 @@ def main():
     os.makedirs(out, exist_ok=True)
     write_png(os.path.join(out, "backdrop.png"), 64, 64, flat(64, BACKDROP))
     write_png(os.path.join(out, "grey.png"), 32, 32, flat(32, GREY))
-    write_png(os.path.join(out, "cursor.png"), 32, 32, cursor())
     return 0
 
 

@@ -43,6 +43,9 @@ using namespace zant;
 
 // The game spreads its particle loading over this many frames.
 constexpr unsigned kLoadSteps = 8;
+// The default cursor has no emitter (the cursor system is made before the particles are
+// loaded); once they are, the demo takes the arrow that trails them.
+constexpr char kShownCursor[] = "trail";
 
 using Options = demo::FrameDemoOptions;
 
@@ -108,8 +111,9 @@ void PrintChecks(const demo::ParticlesScene& scene) {
     else
       std::printf("between %d %d %d %d %s %s\n", l, t, right, b, rgb(r.rgb).c_str(), r.what.c_str());
   }
-  // The default cursor's sprite: a texel well inside its arrow, from the pointer.
-  const CursorDesc& cursor = resources::cursors->GetCursor("default");
+  // The cursor it shows once the particles are in (the arrow with its trail): a texel of
+  // the arrow's key patch, from the pointer.
+  const CursorDesc& cursor = resources::cursors->GetCursor(kShownCursor);
   const core::vec2 hot_spot = resources::sprites->GetSprite(cursor.sprite).hot_spot;
   const int tx = 4, ty = 12;
   std::printf("cursor %d %d %s 2\n", tx - static_cast<int>(hot_spot.x), ty - static_cast<int>(hot_spot.y),
@@ -152,8 +156,8 @@ int Run(const Options& options) {
     kernel::log->Error("Particles demo: %s.", why.c_str());
     return 1;
   }
-  // Loaded as the game loads them, in slices and after the cursor system exists, so the
-  // default cursor shows its trail only once it is set again.
+  // Loaded as the game loads them, in slices and after the cursor system exists; only
+  // then can a cursor with an emitter be set.
   demo::ParticleSlices particles;
   particles.Open(kLoadSteps);
   for (bool loaded = false; !loaded;) {
@@ -165,7 +169,7 @@ int Run(const Options& options) {
     kernel::log->Error("Particles demo: %s.", why.c_str());
     return 1;
   }
-  if (engine::cursor.IsAlive()) engine::cursor->RestoreDefaultCursor();
+  if (engine::cursor.IsAlive()) engine::cursor->SetCursor(kShownCursor);
 
   auto* window = static_cast<platform::IPlatformWindow*>(kernel::window->GetHandle());
   bool shot_ok = true;

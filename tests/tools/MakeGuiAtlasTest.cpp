@@ -1,0 +1,238 @@
+// make_gui_atlas: the packer, the sheets against the scripts that name their rects, the
+// key patches against the table, and the command line.
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "GuiAtlas.h"
+#include "tests/support/TempFolder.h"
+
+namespace zant::tools {
+namespace {
+
+bool Apart(const PackRect& a, const PackRect& b, int gutter) {
+  return a.x + a.w + gutter <= b.x || b.x + b.w + gutter <= a.x || a.y + a.h + gutter <= b.y ||
+         b.y + b.h + gutter <= a.y;
+}
+
+TEST(GuiAtlasPackTest, PiecesKeepTheirGutterInsideTheSheet) {
+  std::vector<PackRect> rects;
+  for (int i = 0; i < 40; ++i) rects.push_back({0, 0, 8 + (i * 7) % 30, 8 + (i * 13) % 25});
+  ASSERT_TRUE(ShelfPack(rects, 128, 256, 2));
+  for (size_t i = 0; i < rects.size(); ++i) {
+    EXPECT_GE(rects[i].x, 2);
+    EXPECT_GE(rects[i].y, 2);
+    EXPECT_LE(rects[i].x + rects[i].w + 2, 128);
+    EXPECT_LE(rects[i].y + rects[i].h + 2, 256);
+    for (size_t j = i + 1; j < rects.size(); ++j) EXPECT_TRUE(Apart(rects[i], rects[j], 2)) << i << " and " << j;
+  }
+}
+
+TEST(GuiAtlasPackTest, TallestFirstAndTableOrderBreaksTies) {
+  std::vector<PackRect> rects = {{0, 0, 10, 10}, {0, 0, 10, 20}, {0, 0, 10, 10}};
+  ASSERT_TRUE(ShelfPack(rects, 64, 64, 2));
+  EXPECT_EQ(rects[1].x, 2);
+  EXPECT_EQ(rects[0].x, 14);
+  EXPECT_EQ(rects[2].x, 26);
+}
+
+TEST(GuiAtlasPackTest, RefusesWhatDoesNotFit) {
+  struct Case {
+    const char* what;
+    std::vector<PackRect> rects;
+  } cases[] = {
+      {"wider than the sheet", {{0, 0, 62, 4}}},
+      {"too many rows", {{0, 0, 30, 30}, {0, 0, 30, 30}, {0, 0, 30, 30}, {0, 0, 30, 30}, {0, 0, 30, 30}}},
+      {"empty piece", {{0, 0, 0, 4}}},
+  };
+  for (Case& c : cases) EXPECT_FALSE(ShelfPack(c.rects, 64, 64, 2)) << c.what;
+}
+
+class GuiAtlasContentTest : public testing::Test {
+protected:
+  static void SetUpTestSuite() { content = new GuiContent(MakeGuiContent()); }
+  static void TearDownTestSuite() { delete content; }
+
+  static const ContentFile& File(const std::string& path) {
+    for (const ContentFile& f : content->files)
+      if (f.path == path) return f;
+    static ContentFile none;
+    ADD_FAILURE() << "no " << path;
+    return none;
+  }
+
+  // alias → (x, y, w, h, hot x, hot y) of every sprite of a script, per texture file.
+  struct SpriteRect {
+    std::string file;
+    int x, y, w, h, hx, hy;
+  };
+  static std::map<std::string, SpriteRect> Sprites(const std::string& script) {
+    pugi::xml_document doc;
+    EXPECT_TRUE(doc.load_string(File(script).text.c_str()));
+    std::map<std::string, SpriteRect> out;
+    for (pugi::xml_node texture : doc.child("ResourceScript").children("Texture"))
+      for (pugi::xml_node sprite : texture.children("Sprite")) {
+        SpriteRect r{texture.attribute("file").value(), 0, 0, 0, 0, 0, 0};
+        std::istringstream(sprite.attribute("rect").value()) >> r.x >> r.y >> r.w >> r.h;
+        std::istringstream(sprite.attribute("hot_spot").value()) >> r.hx >> r.hy;
+        EXPECT_TRUE(out.emplace(sprite.attribute("alias").value(), r).second) << sprite.attribute("alias").value();
+      }
+    return out;
+  }
+
+  static uint32_t RgbAt(const BgraImage& image, int x, int y) {
+    const uint8_t* p = &image.bgra[(static_cast<size_t>(y) * image.width + x) * 4];
+    return static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[0];
+  }
+  static uint8_t AlphaAt(const BgraImage& image, int x, int y) {
+    return image.bgra[(static_cast<size_t>(y) * image.width + x) * 4 + 3];
+  }
+
+  static GuiContent* content;
+};
+
+GuiContent* GuiAtlasContentTest::content = nullptr;
+
+TEST_F(GuiAtlasContentTest, AtlasIsClearOutsideTheSpritesRects) {
+  const BgraImage& atlas = File("Textures/gui.png").image;
+  ASSERT_EQ(atlas.width, kGuiSheetSize);
+  ASSERT_EQ(atlas.height, kGuiSheetSize);
+  std::vector<uint8_t> covered(static_cast<size_t>(atlas.width) * atlas.height, 0);
+  for (const auto& [alias, r] : Sprites("Settings/Generated/gui_sprites.xml")) {
+    EXPECT_EQ(r.file, "Textures/gui.png");
+    ASSERT_GE(r.x, kGuiGutter) << alias;
+    ASSERT_LE(r.x + r.w + kGuiGutter, atlas.width) << alias;
+    ASSERT_LE(r.y + r.h + kGuiGutter, atlas.height) << alias;
+    for (int y = r.y; y < r.y + r.h; ++y)
+      for (int x = r.x; x < r.x + r.w; ++x) ++covered[static_cast<size_t>(y) * atlas.width + x];
+  }
+  int stray = 0, overlaps = 0;
+  for (int y = 0; y < atlas.height; ++y)
+    for (int x = 0; x < atlas.width; ++x) {
+      const uint8_t n = covered[static_cast<size_t>(y) * atlas.width + x];
+      if (n > 1) ++overlaps;
+      if (n == 0 && AlphaAt(atlas, x, y) != 0) ++stray;
+    }
+  EXPECT_EQ(overlaps, 0);
+  EXPECT_EQ(stray, 0) << "texels drawn in the gutters";
+}
+
+TEST_F(GuiAtlasContentTest, TilingPiecesReachTheirEdges) {
+  const BgraImage& atlas = File("Textures/gui.png").image;
+  const auto sprites = Sprites("Settings/Generated/gui_sprites.xml");
+  for (const char* alias : {"panel_glass", "dialog_glass", "track_back", "track_fill", "progress_fill"}) {
+    const SpriteRect& r = sprites.at(alias);
+    for (int x = r.x; x < r.x + r.w; ++x) {
+      EXPECT_EQ(AlphaAt(atlas, x, r.y + r.h / 2) > 0, true) << alias << " at x " << x;
+    }
+    // Both ends of a row agree, so the piece repeats without a seam.
+    EXPECT_NEAR(static_cast<int>(RgbAt(atlas, r.x, r.y + r.h / 2) >> 8 & 0xFF),
+                static_cast<int>(RgbAt(atlas, r.x + r.w - 1, r.y + r.h / 2) >> 8 & 0xFF), 40)
+        << alias;
+  }
+}
+
+TEST_F(GuiAtlasContentTest, KeyPatchesStandWhereTheTableSays) {
+  std::map<std::string, SpriteRect> sprites = Sprites("Settings/Generated/gui_sprites.xml");
+  for (const auto& entry : Sprites("Settings/Generated/sample_sprites.xml")) sprites.insert(entry);
+  std::map<std::string, std::pair<int, int>> frame_origin;  // "alias:n" → frame's top-left
+  for (const auto& [alias, r] : sprites) {
+    if (alias == "cursor_busy")
+      for (int f = 0; f < 4; ++f) frame_origin[alias + ":" + std::to_string(f)] = {r.x + 32 * f, r.y};
+    if (alias == "sample_anim")
+      for (int f = 0; f < 8; ++f) frame_origin[alias + ":" + std::to_string(f)] = {r.x + 64 * f, r.y};
+    if (alias == "sample_frames")
+      for (int f = 0; f < 4; ++f) frame_origin[alias + ":" + std::to_string(f)] = {64 * f, 0};
+  }
+  std::set<uint32_t> colours;
+  ASSERT_FALSE(content->keys.empty());
+  for (const KeyPatch& key : content->keys) {
+    SCOPED_TRACE(key.name);
+    EXPECT_TRUE(colours.insert(key.rgb).second) << "key colour repeated";
+    const std::string alias = key.name.substr(0, key.name.find(':'));
+    ASSERT_TRUE(sprites.count(alias));
+    const SpriteRect& r = sprites.at(alias);
+    int ox = r.x, oy = r.y;
+    if (key.name.find(':') != std::string::npos) {
+      ASSERT_TRUE(frame_origin.count(key.name));
+      std::tie(ox, oy) = frame_origin.at(key.name);
+    }
+    const BgraImage& sheet = File(r.file).image;
+    const int cx = ox + r.hx + key.dx, cy = oy + r.hy + key.dy;
+    for (int dy = -kKeyPatch / 2; dy <= kKeyPatch / 2; ++dy)
+      for (int dx = -kKeyPatch / 2; dx <= kKeyPatch / 2; ++dx) {
+        ASSERT_EQ(RgbAt(sheet, cx + dx, cy + dy), key.rgb) << "at " << cx + dx << "," << cy + dy;
+        ASSERT_EQ(AlphaAt(sheet, cx + dx, cy + dy), 255);
+      }
+  }
+  // Every state of every glyph carries its own patch.
+  for (const char* state : {"normal", "hover", "pressed", "disabled", "focus"})
+    for (const char* family : {"btn_round", "btn_square", "arrow_left", "arrow_down", "thumb"})
+      EXPECT_TRUE(std::any_of(content->keys.begin(), content->keys.end(),
+                              [&](const KeyPatch& k) { return k.name == std::string(family) + "_" + state; }))
+          << family << "_" << state;
+  const std::string table = KeyColourTable(*content);
+  EXPECT_NE(table.find("cursor_arrow "), std::string::npos);
+  EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), static_cast<long>(content->keys.size()));
+}
+
+TEST_F(GuiAtlasContentTest, PanelTexRectsAreAtlasSprites) {
+  std::set<std::string> rects;
+  for (const auto& [alias, r] : Sprites("Settings/Generated/gui_sprites.xml"))
+    rects.insert(std::to_string(r.x) + " " + std::to_string(r.y) + " " + std::to_string(r.w) + " " +
+                 std::to_string(r.h));
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_string(File("Settings/Generated/gui_panels.xml").text.c_str()));
+  int parts = 0;
+  for (pugi::xpath_node node : doc.select_nodes("//*[@tex_rect]")) {
+    ++parts;
+    EXPECT_TRUE(rects.count(node.node().attribute("tex_rect").value()))
+        << node.node().name() << " " << node.node().attribute("tex_rect").value();
+  }
+  EXPECT_GT(parts, 30);
+  std::vector<std::string> kinds;
+  for (pugi::xml_node panel : doc.child("ResourceScript").child("Panels").children("Panel"))
+    kinds.push_back(panel.attribute("kind").value());
+  EXPECT_EQ(kinds, (std::vector<std::string>{"0", "dialog", "flipped"}));
+}
+
+TEST_F(GuiAtlasContentTest, SameContentEveryRun) {
+  const GuiContent again = MakeGuiContent();
+  ASSERT_EQ(again.files.size(), content->files.size());
+  for (size_t i = 0; i < again.files.size(); ++i) {
+    EXPECT_EQ(again.files[i].text, content->files[i].text) << again.files[i].path;
+    EXPECT_EQ(again.files[i].image.bgra, content->files[i].image.bgra) << again.files[i].path;
+  }
+}
+
+TEST(MakeGuiAtlasCommandTest, BadArgumentsGiveUsageAndStatusTwo) {
+  test::TempFolder folder;
+  const char* const bad[] = {"", "--data", "--bogus x", "--keys", "--data a b"};
+  for (const char* args : bad) {
+    const std::string command =
+        std::string(ZANT_MAKE_GUI_ATLAS) + " " + args + " 2>" + (folder / "err.txt") + " >/dev/null";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << args;
+    EXPECT_EQ(WEXITSTATUS(status), 2) << args;
+    EXPECT_NE(folder.Read("err.txt").find("usage: make_gui_atlas"), std::string::npos) << args;
+  }
+}
+
+TEST(MakeGuiAtlasCommandTest, WritesTheKeyTableAndTheDataFiles) {
+  test::TempFolder folder;
+  const std::string tool = ZANT_MAKE_GUI_ATLAS;
+  ASSERT_EQ(std::system((tool + " --keys " + (folder / "keys.txt")).c_str()), 0);
+  EXPECT_EQ(folder.Read("keys.txt"), KeyColourTable(MakeGuiContent()));
+  ASSERT_EQ(std::system((tool + " --data " + (folder / "data")).c_str()), 0);
+  EXPECT_EQ(folder.Listing("data/Textures"), "anim_frames.png anim_grid.png cursors.png gui.png");
+  EXPECT_EQ(folder.Listing("data/Settings/Generated"), "gui_panels.xml gui_sprites.xml sample_sprites.xml");
+  const int status = std::system((tool + " --keys " + (folder / "no/such/keys.txt") + " 2>/dev/null").c_str());
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+}
+
+}  // namespace
+}  // namespace zant::tools
