@@ -1,13 +1,12 @@
 #include "ObjectsScene.h"
 
-#include <cstring>
-
-#include "FontMaker.h"
 #include "objects/AEffect.h"
 #include "objects/AnimationFlags.h"
 #include "objects/CSpriteFrameAnimation.h"
 #include "objects/CSpriteVideoAnimation.h"
 #include "objects/EffectState.h"
+#include "resources/IFontCache.h"
+#include "resources/resources.h"
 #include "systems/engine.h"
 
 namespace zant::demo {
@@ -15,6 +14,7 @@ namespace zant::demo {
 namespace {
 
 constexpr float kSize = 96.0f;
+constexpr char kFontAlias[] = "sans16";
 
 texture_ptr SolidCells(IGraphics& graphics, int cell, int columns, int rows, const uint32_t* rgb) {
   texture_ptr texture = graphics.CreateTexture(cell * columns, cell * rows);
@@ -55,7 +55,7 @@ private:
 
 }  // namespace
 
-// One language: the DejaVu font and the paragraph's text.
+// One language: the content's body font and the paragraph's text.
 class ObjectsScene::Locale final : public ILocale {
 public:
   void SetLocale(const locale_ptr&) override {}
@@ -94,18 +94,13 @@ bool ObjectsScene::Build(IGraphics& graphics, const std::string& video, std::str
     return false;
   }
 
-  tools::FontSheet sheet;
-  if (!tools::MakeFontSheet(tools::FontOptions(), sheet, why)) return false;
+  // The content's body font, as the font cache reads it: no program renders a font at run time.
   _locale = std::make_unique<Locale>();
-  _locale->font.texture = graphics.CreateTexture(sheet.width, sheet.height);
-  void* pixels = _locale->font.texture ? _locale->font.texture->Lock(false) : nullptr;
-  if (!pixels) {
-    why = "the font texture could not be made";
+  if (resources::fonts.IsAlive()) _locale->font = resources::fonts->GetFont(kFontAlias);
+  if (!_locale->font.texture) {
+    why = std::string("the font '") + kFontAlias + "' could not be loaded";
     return false;
   }
-  std::memcpy(pixels, sheet.bgra.data(), sheet.bgra.size());
-  _locale->font.texture->Unlock();
-  tools::FillFontData(sheet, _locale->font);
   engine::locale.Set(core::singleton_ptr<ILocale>(_locale.get(), &_locale_alive));
 
   // Sprites: top row, centred on their positions.

@@ -1,7 +1,7 @@
 // The graphic objects on show: sprites flipped, turned, half transparent and with
 // per-vertex alpha; a four-frame ping-pong strip; labels anchored left, centre and
 // right, a boxed wrapped paragraph, a shadowed label and a frame counter; a sprite under
-// a looping fade. Textures are made in code, the font by make_font from DejaVu.
+// a looping fade. Textures are made in code, the font is the content's sans16.
 #pragma once
 
 #include <memory>

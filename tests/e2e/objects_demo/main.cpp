@@ -13,9 +13,9 @@
 
 #include "CallerPath.h"
 #include "EngineDesc.h"
+#include "EngineRun.h"
 #include "FrameDemo.h"
 #include "ObjectsScene.h"
-#include "core/crush_exception.h"
 #include "kernel/Kernel.h"
 #include "kernel/kernel.h"
 #include "platform/window/IPlatformWindow.h"
@@ -51,6 +51,11 @@ EngineDesc DemoDesc() {
   desc.window.windowed = true;
   desc.window.class_name = desc.title;
   desc.window.caption = desc.title;
+  // The content's fonts, from resources.pak beside the program.
+  desc.pak.use_pak = true;
+  desc.pak.pak_name = "resources.pak";
+  desc.pak.folder_mode = 0;
+  desc.resources.fonts.script = "Settings/fonts.xml";
   return desc;
 }
 
@@ -119,13 +124,6 @@ int main(int argc, char** argv) {
     options.video = (slash == std::string::npos ? std::string() : program.substr(0, slash + 1)) + "objects_demo.ogv";
   }
   options.video = zant::tools::FromCallerFolder(options.video);
-  int status = 1;
-  try {
-    CreateKernel(DemoDesc());
-    status = Run(options);
-  } catch (const core::crush_exception&) {
-    status = 1;
-  }
-  DestroyKernel();
-  return status;
+  // The whole engine, for its font cache.
+  return tools::RunOnEngine(DemoDesc(), "objects_demo", [&options] { return Run(options); });
 }
