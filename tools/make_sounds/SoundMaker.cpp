@@ -1,0 +1,216 @@
+#include "SoundMaker.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+
+#include "OggWriter.h"
+#include "ReplaceFile.h"
+#include "Synth.h"
+#include "WavWriter.h"
+
+namespace zant::tools {
+
+namespace {
+
+size_t Frames(float seconds) { return static_cast<size_t>(std::lround(seconds * kSynthRate)); }
+
+Voice MakeVoice(Wave wave, float start_hz, float end_hz, float gain, Envelope envelope, float cutoff = 0.0f,
+                uint32_t seed = 1) {
+  Voice voice;
+  voice.wave = wave;
+  voice.start_hz = start_hz;
+  voice.end_hz = end_hz;
+  voice.gain = gain;
+  voice.envelope = envelope;
+  voice.cutoff_hz = cutoff;
+  voice.seed = seed;
+  return voice;
+}
+
+std::vector<float> Click() {
+  std::vector<float> mix;
+  AddNote(mix, 0, MakeVoice(Wave::noise, 0, 0, 0.5f, {0.001f, 0.01f, 0.2f, 0.01f}, 4000.0f, 7), 0.01f);
+  AddNote(mix, 0, MakeVoice(Wave::sine, 2000, 1800, 0.4f, {0.001f, 0.02f, 0.0f, 0.005f}), 0.02f);
+  return mix;
+}
+
+std::vector<float> Hover() {
+  std::vector<float> mix;
+  AddNote(mix, 0, MakeVoice(Wave::sine, 1200, 1320, 0.3f, {0.01f, 0.03f, 0.4f, 0.02f}), 0.04f);
+  return mix;
+}
+
+std::vector<float> Sweep(float from, float to) {
+  std::vector<float> mix;
+  AddNote(mix, 0, MakeVoice(Wave::square, from, to, 0.25f, {0.01f, 0.1f, 0.6f, 0.08f}, 1800.0f), 0.17f);
+  AddNote(mix, 0, MakeVoice(Wave::sine, from * 2, to * 2, 0.15f, {0.01f, 0.1f, 0.5f, 0.08f}), 0.17f);
+  return mix;
+}
+
+std::vector<float> Tick() {
+  std::vector<float> mix;
+  AddNote(mix, 0, MakeVoice(Wave::sine, 3000, 3000, 0.35f, {0.001f, 0.012f, 0.0f, 0.005f}), 0.015f);
+  return mix;
+}
+
+// A long bell, for the music to duck under.
+std::vector<float> Chime() {
+  std::vector<float> mix;
+  const float partials[][2] = {{880.0f, 0.35f}, {1320.0f, 0.2f}, {2205.0f, 0.12f}, {2640.0f, 0.06f}};
+  for (const auto& p : partials)
+    AddNote(mix, 0, MakeVoice(Wave::sine, p[0], p[0], p[1], {0.003f, 2.2f, 0.0f, 0.2f}), 2.3f);
+  return mix;
+}
+
+std::vector<float> Buzz() {
+  std::vector<float> mix;
+  AddNote(mix, 0, MakeVoice(Wave::square, 110, 104, 0.3f, {0.005f, 0.05f, 0.8f, 0.05f}, 900.0f), 0.25f);
+  AddNote(mix, 0, MakeVoice(Wave::square, 116.5f, 110, 0.2f, {0.005f, 0.05f, 0.8f, 0.05f}, 900.0f), 0.25f);
+  return mix;
+}
+
+// Noise through a filter that opens and closes again.
+std::vector<float> Whoosh() {
+  std::vector<float> mix;
+  const size_t frames = Frames(0.6f);
+  mix.assign(frames, 0.0f);
+  uint32_t noise = 99;
+  float filtered = 0.0f;
+  for (size_t i = 0; i < frames; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(frames);
+    const float cutoff = 300.0f + 3500.0f * std::sin(static_cast<float>(M_PI) * t);
+    const float alpha = 1.0f - std::exp(-2.0f * static_cast<float>(M_PI) * cutoff / kSynthRate);
+    noise = noise * 1664525u + 1013904223u;
+    filtered += alpha * (static_cast<float>(noise >> 8) / static_cast<float>(1u << 23) - 1.0f - filtered);
+    mix[i] = 0.5f * std::sin(static_cast<float>(M_PI) * t) * filtered;
+  }
+  return mix;
+}
+
+// The clip's sound: a low tone and a higher one in turn, one per half second, as long as
+// the clip (2 s).
+std::vector<float> VideoTrack() {
+  std::vector<float> mix;
+  for (int step = 0; step < 4; ++step) {
+    const float hz = step % 2 == 0 ? 330.0f : 440.0f;
+    AddNote(mix, Frames(0.5f * static_cast<float>(step)),
+            MakeVoice(Wave::sine, hz, hz, 0.3f, {0.01f, 0.1f, 0.6f, 0.05f}), 0.43f);
+  }
+  mix.resize(Frames(kVideoTrackSeconds), 0.0f);
+  return mix;
+}
+
+// A seeded walk over the C major pentatonic: each step moves at most two scale degrees.
+class ScaleWalk {
+public:
+  explicit ScaleWalk(uint32_t seed) : _state(seed) {}
+  int Next() {
+    _state = _state * 1103515245u + 12345u;
+    const int step = static_cast<int>((_state >> 16) % 5) - 2;
+    _degree = std::clamp(_degree + step, 0, 9);
+    static const int kPentatonic[10] = {72, 74, 76, 79, 81, 84, 86, 88, 91, 93};
+    return kPentatonic[_degree];
+  }
+
+private:
+  uint32_t _state;
+  int _degree = 4;
+};
+
+// Eight bars of 2.5 s at 96 beats a minute: a chord loop of C, Am, F, G under an
+// arpeggio in eighths from the walk. Every note is released before the loop point, so
+// the loop joins without a click.
+std::vector<float> GalleryTheme() {
+  const float bar = 2.5f, eighth = bar / 8.0f;
+  const int chords[4][3] = {{48, 52, 55}, {45, 48, 52}, {41, 45, 48}, {43, 47, 50}};
+  std::vector<float> mix;
+  ScaleWalk walk(2026);
+  for (int b = 0; b < 8; ++b) {
+    const int* chord = chords[b % 4];
+    for (int n = 0; n < 3; ++n) {
+      const float hz = NoteHz(chord[n]);
+      AddNote(mix, Frames(bar * static_cast<float>(b)),
+              MakeVoice(Wave::square, hz, hz, 0.06f, {0.05f, 0.4f, 0.6f, 0.2f}, 700.0f), bar - 0.25f);
+      AddNote(mix, Frames(bar * static_cast<float>(b)), MakeVoice(Wave::sine, hz, hz, 0.08f, {0.05f, 0.4f, 0.6f, 0.2f}),
+              bar - 0.25f);
+    }
+    const float bass = NoteHz(chord[0] - 12);
+    for (int beat = 0; beat < 4; ++beat)
+      AddNote(mix, Frames(bar * static_cast<float>(b) + 0.625f * static_cast<float>(beat)),
+              MakeVoice(Wave::sine, bass, bass, 0.18f, {0.005f, 0.2f, 0.3f, 0.1f}), 0.4f);
+    for (int e = 0; e < 8; ++e) {
+      const float hz = NoteHz(walk.Next());
+      AddNote(mix, Frames(bar * static_cast<float>(b) + eighth * static_cast<float>(e)),
+              MakeVoice(Wave::sine, hz, hz, 0.12f, {0.005f, 0.12f, 0.3f, 0.08f}), eighth - 0.1f);
+    }
+  }
+  mix.resize(Frames(kGalleryThemeSeconds), 0.0f);
+  return mix;
+}
+
+// A slow pad: two chords that swell and fade, silent at both ends.
+std::vector<float> Ambient() {
+  std::vector<float> mix;
+  const int chords[2][4] = {{50, 57, 62, 65}, {48, 55, 60, 64}};
+  for (int c = 0; c < 2; ++c)
+    for (int n = 0; n < 4; ++n) {
+      const float hz = NoteHz(chords[c][n]);
+      AddNote(mix, Frames(7.0f * static_cast<float>(c)),
+              MakeVoice(Wave::sine, hz, hz * 1.002f, 0.1f, {2.5f, 1.0f, 0.8f, 3.0f}), 4.5f);
+      AddNote(mix, Frames(7.0f * static_cast<float>(c)),
+              MakeVoice(Wave::square, hz / 2, hz / 2, 0.03f, {2.5f, 1.0f, 0.8f, 3.0f}, 500.0f), 4.5f);
+    }
+  mix.resize(Frames(kAmbientSeconds), 0.0f);
+  return mix;
+}
+
+std::vector<float> Stereo(const std::vector<float>& mono) {
+  std::vector<float> out;
+  out.reserve(mono.size() * 2);
+  for (float v : mono) {
+    out.push_back(v);
+    out.push_back(v);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<MadeSound> MakeSounds() {
+  return {
+      {"Sounds/click.wav", 1, Click(), false},
+      {"Sounds/hover.wav", 1, Hover(), false},
+      {"Sounds/open.wav", 1, Sweep(400, 900), false},
+      {"Sounds/close.wav", 1, Sweep(900, 400), false},
+      {"Sounds/tick.wav", 1, Tick(), false},
+      {"Sounds/chime.wav", 1, Chime(), false},
+      {"Sounds/buzz.wav", 1, Buzz(), false},
+      {"Sounds/whoosh.wav", 1, Whoosh(), false},
+      {"Sounds/video_track.wav", 1, VideoTrack(), false},
+      {"Music/gallery_theme.ogg", 2, Stereo(GalleryTheme()), true},
+      {"Music/ambient.ogg", 2, Stereo(Ambient()), true},
+  };
+}
+
+bool WriteSounds(const std::vector<MadeSound>& sounds, const std::string& data_dir, std::string& why) {
+  for (const MadeSound& sound : sounds) {
+    const std::string path = data_dir + "/" + sound.path;
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+    if (!sound.ogg) {
+      if (!WriteWav(path, sound.channels, kSynthRate, sound.samples, &why)) return false;
+      continue;
+    }
+    std::vector<uint8_t> bytes;
+    if (!EncodeOggVorbis(sound.channels, kSynthRate, sound.samples, 0.3f, bytes, why)) {
+      why = sound.path + ": " + why;
+      return false;
+    }
+    if (!ReplaceFile(path, bytes.data(), bytes.size(), &why)) return false;
+  }
+  return true;
+}
+
+}  // namespace zant::tools
