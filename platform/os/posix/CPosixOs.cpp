@@ -62,8 +62,9 @@ bool CPosixOs::SleepUntilUs(uint64_t deadline_us) {
 
 uint32_t CPosixOs::MeasureSleepSlackUs() {
   // Short sleeps, as the loop's are: how late they wake is what a deadline must allow.
-  constexpr int kSlackSamples = 40;
-  constexpr uint64_t kSlackSleepUs = 300;
+  // A hundred, so one wake-up delayed by a busy moment is not the whole answer.
+  constexpr int kSlackSamples = 100;
+  constexpr uint64_t kSlackSleepUs = 200;
   std::vector<uint32_t> lateness;
   lateness.reserve(kSlackSamples);
   for (int i = 0; i < kSlackSamples; ++i) {

@@ -95,10 +95,12 @@ int CLoopSystem::Run(IRunnable* app) {
         continue;
       }
       if (!_unpaced) {
-        // A frame at most once a millisecond, whatever the limit.
-        do {
-          elapsed = MeasureElapsed();
-        } while (elapsed < 1.0f);
+        elapsed = MeasureElapsed();
+        // A frame at most once a millisecond, whatever the limit. A period of a
+        // millisecond or more keeps frames that far apart already, and its wait sleeps.
+        if (!_deadline_sleeps || _frame_period < 1.0f) {
+          while (elapsed < 1.0f) elapsed = MeasureElapsed();
+        }
       }
       if (elapsed < _frame_period) {
         if (!_unpaced && _frame_period > 0.0f) WaitForFrame(elapsed);
