@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <optional>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "LoopFixture.h"
@@ -43,12 +42,12 @@ const PacingCase kPacingCases[] = {
 // A clock that sleeps to a deadline, and one whose deadline sleep fails.
 enum class Sleeper { deadline, fallback };
 
-class LoopPacingTest : public LoopFixture, public ::testing::WithParamInterface<std::tuple<PacingCase, Sleeper>> {
+class LoopPacingTest : public LoopFixture, public ::testing::WithParamInterface<PacingCase> {
 protected:
   // Runs twelve frames; the clock's reading at each Update, in microseconds.
-  std::vector<uint64_t> RunTwelveFrames(std::vector<uint32_t>& gaps) {
-    const PacingCase& c = std::get<0>(GetParam());
-    clock_deadlines = std::get<1>(GetParam()) == Sleeper::deadline;
+  std::vector<uint64_t> RunTwelveFrames(Sleeper sleeper) {
+    const PacingCase& c = GetParam();
+    clock_deadlines = sleeper == Sleeper::deadline;
     clock_slack_us = 1500;  // several clock steps, so waking too late shows
     MakeLoop(c.desc_fps);
     if (c.set_fps) loop->SetFps(*c.set_fps);
@@ -60,29 +59,23 @@ protected:
     };
     EXPECT_EQ(loop->Run(&app), 1);
     EXPECT_EQ(app.frames, 12u);
+    if (c.gap_ms) {
+      EXPECT_THAT(gaps, Each(Eq(*c.gap_ms)));
+    }
+    // Unpaced: one clock read per frame, the stamp, and never a sleep.
+    if (!c.measures) {
+      EXPECT_EQ(Clock().Clock().Reads(), 12u);
+      EXPECT_EQ(Clock().Clock().Sleeps(), 0u);
+    }
     return frame_times;
   }
+
+  std::vector<uint32_t> gaps;
 };
 
-TEST_P(LoopPacingTest, FramesComeOnePeriodApart) {
-  const PacingCase& c = std::get<0>(GetParam());
-  std::vector<uint32_t> gaps;
-  RunTwelveFrames(gaps);
-  if (c.gap_ms) {
-    EXPECT_THAT(gaps, Each(Eq(*c.gap_ms)));
-  }
-  // Unpaced: one clock read per frame, the stamp, and never a sleep.
-  if (!c.measures) {
-    EXPECT_EQ(Clock().Clock().Reads(), 12u);
-    EXPECT_EQ(Clock().Clock().Sleeps(), 0u);
-  }
-}
-
 TEST_P(LoopPacingTest, DeadlineSleepsWakeTheSlackBeforeTheFrame) {
-  if (std::get<1>(GetParam()) != Sleeper::deadline) GTEST_SKIP() << "deadline clocks only";
-  const PacingCase& c = std::get<0>(GetParam());
-  std::vector<uint32_t> gaps;
-  const std::vector<uint64_t> frame_times = RunTwelveFrames(gaps);
+  const PacingCase& c = GetParam();
+  const std::vector<uint64_t> frame_times = RunTwelveFrames(Sleeper::deadline);
 
   const auto& sleeps = Clock().deadline_sleeps;
   EXPECT_EQ(!sleeps.empty(), c.waits);
@@ -99,10 +92,8 @@ TEST_P(LoopPacingTest, DeadlineSleepsWakeTheSlackBeforeTheFrame) {
 }
 
 TEST_P(LoopPacingTest, FailedDeadlineSleepFallsBackToMillisecondSleepsWithOneWarning) {
-  if (std::get<1>(GetParam()) != Sleeper::fallback) GTEST_SKIP() << "failing clocks only";
-  const PacingCase& c = std::get<0>(GetParam());
-  std::vector<uint32_t> gaps;
-  const std::vector<uint64_t> frame_times = RunTwelveFrames(gaps);
+  const PacingCase& c = GetParam();
+  const std::vector<uint64_t> frame_times = RunTwelveFrames(Sleeper::fallback);
 
   const std::vector<uint32_t>& sleeps = Clock().sleeps_at;
   EXPECT_EQ(!sleeps.empty(), c.margin_sleeps);
@@ -116,13 +107,8 @@ TEST_P(LoopPacingTest, FailedDeadlineSleepFallsBackToMillisecondSleepsWithOneWar
               ::testing::SizeIs(c.waits ? 1u : 0u));  // asked once, then never again
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, LoopPacingTest,
-                         ::testing::Combine(::testing::ValuesIn(kPacingCases),
-                                            ::testing::Values(Sleeper::deadline, Sleeper::fallback)),
-                         [](const ::testing::TestParamInfo<std::tuple<PacingCase, Sleeper>>& info) {
-                           return std::string(std::get<0>(info.param).name) +
-                                  (std::get<1>(info.param) == Sleeper::deadline ? "_deadline" : "_fallback");
-                         });
+INSTANTIATE_TEST_SUITE_P(Table, LoopPacingTest, ::testing::ValuesIn(kPacingCases),
+                         [](const ::testing::TestParamInfo<PacingCase>& info) { return std::string(info.param.name); });
 
 struct SlackCase {
   uint32_t measured_us;
