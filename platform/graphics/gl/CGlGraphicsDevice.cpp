@@ -702,18 +702,24 @@ DeviceResult CGlGraphicsDevice::DrawIndexedPrimitive(uint32_t type, int base_ver
   const auto count = static_cast<GLsizei>(VerticesFor(type, primitive_count));
   const auto* indices = reinterpret_cast<const uint16_t*>(index_buffer->Bytes() + static_cast<size_t>(start_index) * 2);
   if (DrawsOnBackBuffer()) {
+    // The record keeps the vertices from the lowest index used to the highest, with the
+    // indices counted from there (the base vertex may be negative).
+    uint16_t lowest = 0xFFFF;
     uint16_t highest = 0;
+    _rebased_indices.resize(static_cast<size_t>(count));
     for (GLsizei i = 0; i < count; ++i) {
       uint16_t index;
       std::memcpy(&index, indices + i, sizeof index);
+      _rebased_indices[static_cast<size_t>(i)] = index;
+      lowest = std::min(lowest, index);
       highest = std::max(highest, index);
     }
-    // The vertices the indices reach, within the buffer.
-    const size_t start = static_cast<size_t>(vertices - buffer->Bytes());
-    const size_t wanted = (size_t{highest} + 1u) * state.stride;
-    const size_t available = buffer->GetSize() > start ? buffer->GetSize() - start : 0u;
-    _frame.AddIndexedDraw(state, TextureVersions(state), type, primitive_count, vertices,
-                          static_cast<uint32_t>(std::min(wanted, available)), indices, static_cast<uint32_t>(count));
+    for (uint16_t& index : _rebased_indices) index = static_cast<uint16_t>(index - lowest);
+    const ptrdiff_t first = static_cast<ptrdiff_t>(base_vertex) + lowest;
+    const uint8_t* used = buffer->Bytes() + first * static_cast<ptrdiff_t>(state.stride);
+    const auto used_bytes = static_cast<uint32_t>((size_t{highest} - lowest + 1u) * state.stride);
+    _frame.AddIndexedDraw(state, TextureVersions(state), type, primitive_count, used, used_bytes,
+                          _rebased_indices.data(), static_cast<uint32_t>(count));
     return _direct ? FlushRecord() : DeviceResult::Ok;
   }
   const DeviceResult ready = BeforeTargetDrawing();

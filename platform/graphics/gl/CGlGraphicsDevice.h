@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/graphics/AdapterFacts.h"
 #include "platform/graphics/CDeviceModel.h"
@@ -179,6 +180,7 @@ private:
   CGlFrameRecord _frame;  // this frame's drawing on the back buffer
   CGlFrameRecord _shown;  // the frame the window shows
   size_t _replayed = 0;   // ops of _frame already on GL
+  std::vector<uint16_t> _rebased_indices;  // an indexed draw's, while it is recorded
   bool _direct = false;   // this frame goes on GL as it is drawn, and will be shown
   bool _shown_valid = false;
   bool _force_frame = true;

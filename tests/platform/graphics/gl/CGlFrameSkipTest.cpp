@@ -209,6 +209,64 @@ TEST_F(GlFrameSkip, TextureWrittenWithinAFrameKeepsWhatEarlierDrawsSampled) {
   EXPECT_EQ(image.At(120, 60), kSkipGreen);
 }
 
+struct IndexedCase {
+  const char* name;
+  int base_vertex;
+  uint16_t first_index;  // of the quad's four vertices, which lie at 4..7 of the buffer
+};
+
+class GlFrameSkipIndexed : public GlFrameSkip, public ::testing::WithParamInterface<IndexedCase> {};
+
+// An indexed draw is put on GL from the frame's own copy: rewriting the buffers after
+// the call changes nothing, and a negative base vertex reaches the right vertices.
+TEST_P(GlFrameSkipIndexed, DrawsItsVerticesAsTheyWereAtTheCall) {
+  const IndexedCase& c = GetParam();
+  auto indices = _gl->CreateIndexBuffer(6 * 2, kUsageWriteOnly, kPoolManaged, nullptr);
+  ASSERT_NE(indices, nullptr);
+  auto write_vertices = [&](float x0) {
+    const float x1 = x0 + 40;
+    const SkipVertex quad[8] = {{0, 0, 0, 0xFFFFFFFF, 0, 0},   {1, 0, 0, 0xFFFFFFFF, 0, 0},
+                                {1, 1, 0, 0xFFFFFFFF, 0, 0},   {0, 1, 0, 0xFFFFFFFF, 0, 0},
+                                {x0, 40, 0, 0xFFFFFFFF, 0, 0}, {x1, 40, 0, 0xFFFFFFFF, 1, 0},
+                                {x1, 80, 0, 0xFFFFFFFF, 1, 1}, {x0, 80, 0, 0xFFFFFFFF, 0, 1}};
+    void* data = nullptr;
+    ASSERT_EQ(_stream->Lock(0, 0, &data, kLockDiscard), DeviceResult::Ok);
+    std::memcpy(data, quad, sizeof quad);
+    ASSERT_EQ(_stream->Unlock(), DeviceResult::Ok);
+  };
+  write_vertices(20);
+  const uint16_t f = c.first_index;
+  const uint16_t list[6] = {f,
+                            static_cast<uint16_t>(f + 1),
+                            static_cast<uint16_t>(f + 2),
+                            static_cast<uint16_t>(f + 2),
+                            static_cast<uint16_t>(f + 3),
+                            f};
+  void* data = nullptr;
+  ASSERT_EQ(indices->Lock(0, 0, &data, 0), DeviceResult::Ok);
+  std::memcpy(data, list, sizeof list);
+  ASSERT_EQ(indices->Unlock(), DeviceResult::Ok);
+  ASSERT_EQ(_gl->SetIndices(indices.get()), DeviceResult::Ok);
+
+  auto red = Solid(kSkipRed);
+  ASSERT_EQ(_gl->SetTexture(0, red.get()), DeviceResult::Ok);
+  ASSERT_EQ(_gl->BeginScene(), DeviceResult::Ok);
+  ASSERT_EQ(_gl->Clear(kClearTarget, kSkipBlack, 1.0f, 0), DeviceResult::Ok);
+  ASSERT_EQ(_gl->DrawIndexedPrimitive(kTriangleList, c.base_vertex, 0, 8, 0, 2), DeviceResult::Ok);
+  write_vertices(200);  // after the call: not this draw's business
+  ASSERT_EQ(_gl->EndScene(), DeviceResult::Ok);
+  const PixelImage image = Read();
+  EXPECT_EQ(image.At(40, 60), kSkipRed);
+  EXPECT_EQ(image.At(220, 60), kSkipBlack);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, GlFrameSkipIndexed,
+                         ::testing::Values(IndexedCase{"base_zero", 0, 4}, IndexedCase{"base_positive", 2, 2},
+                                           IndexedCase{"base_negative", -4, 8}),
+                         [](const ::testing::TestParamInfo<IndexedCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
 TEST_F(GlFrameSkip, RenderTargetDrawnInTheFrameShowsInIt) {
   auto target = _gl->CreateTexture(4, 4, 1, kUsageRenderTarget, kFormatA8R8G8B8, kPoolDefault, nullptr);
   ASSERT_NE(target, nullptr);
