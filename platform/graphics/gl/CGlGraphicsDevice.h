@@ -177,11 +177,11 @@ private:
   uint64_t _video_memory = kDefaultVideoMemory;
   bool _warned_scaling = false;
 
-  CGlFrameRecord _frame;  // this frame's drawing on the back buffer
-  CGlFrameRecord _shown;  // the frame the window shows
-  size_t _replayed = 0;   // ops of _frame already on GL
+  CGlFrameRecord _frame;                   // this frame's drawing on the back buffer
+  CGlFrameRecord _shown;                   // the frame the window shows
+  size_t _replayed = 0;                    // ops of _frame already on GL
   std::vector<uint16_t> _rebased_indices;  // an indexed draw's, while it is recorded
-  bool _direct = false;   // this frame goes on GL as it is drawn, and will be shown
+  bool _direct = false;                    // this frame goes on GL as it is drawn, and will be shown
   bool _shown_valid = false;
   bool _force_frame = true;
   WindowSize _shown_drawable;
