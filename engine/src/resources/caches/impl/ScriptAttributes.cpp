@@ -64,13 +64,13 @@ bool IsAttributeName(const char* name, std::string_view wanted) {
 
 bool ReadPlainFloat(std::string_view text, float& out) {
   if (text.empty()) return false;
+  if (ReadShortDecimal(text, out)) return true;
   // A digit, '-' or '.' first and no letters but exponents: from_chars and strtod agree
   // on every such text they read whole (strtod's hex, "inf", "nan" never get here).
   const char first = text.front();
   if (!(first >= '0' && first <= '9') && first != '-' && first != '.') return false;
   for (const char c : text)
     if (!(c >= '0' && c <= '9') && c != '.' && c != '-' && c != '+' && c != 'e' && c != 'E') return false;
-  if (ReadShortDecimal(text, out)) return true;
   double value = 0.0;
   const std::from_chars_result read = std::from_chars(text.data(), text.data() + text.size(), value);
   if (read.ec != std::errc() || read.ptr != text.data() + text.size()) return false;
