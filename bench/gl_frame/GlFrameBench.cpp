@@ -25,6 +25,7 @@
 #include "platform/Backends.h"
 #include "platform/graphics/IGraphicsDevice.h"
 #include "platform/graphics/gl/CGlBaselineDraw.h"
+#include "platform/graphics/gl/IGlFrameSkip.h"
 #include "platform/window/IPlatformWindow.h"
 
 namespace {
@@ -155,8 +156,13 @@ constexpr int kWarmUpFrames = 3;
 
 void BM_EngineSprites(benchmark::State& state) {
   Scene& scene = *g_scene;
+  // Every frame here equals the last; the device would skip them, and this measures drawing.
+  scene.window->SetPresentHook([](platform::IGraphicsDevice& device) {
+    if (auto* skip = dynamic_cast<platform::IGlFrameSkip*>(&device)) skip->ForceNextFrame();
+  });
   for (int frame = 0; frame < kWarmUpFrames; ++frame) DrawEngineFrame(scene);
   for (auto _ : state) DrawEngineFrame(scene);
+  scene.window->SetPresentHook(nullptr);
   state.SetItemsProcessed(state.iterations() * kSprites);
 }
 

@@ -14,6 +14,19 @@ public:
   // callers compare times by unsigned difference, never by order.
   virtual uint32_t NowMs() = 0;
   virtual void SleepMs(uint32_t ms) = 0;
+
+  // The same clock in microseconds, not wrapping: NowMs() reads the low 32 bits of
+  // NowUs() / 1000. A clock without a finer reading leaves this default.
+  virtual uint64_t NowUs() { return uint64_t{NowMs()} * 1000u; }
+  // Sleeps until NowUs() reaches deadline_us (at once when it has). False, without
+  // sleeping, when the clock cannot sleep to a deadline; the caller then paces on SleepMs.
+  virtual bool SleepUntilUs(uint64_t deadline_us) {
+    (void)deadline_us;
+    return false;
+  }
+  // How late a sleep to a deadline wakes: a high percentile of a few dozen short sleeps,
+  // measured by this call, unclamped. 0 for a clock that cannot sleep to a deadline.
+  virtual uint32_t MeasureSleepSlackUs() { return 0; }
 };
 
 }  // namespace zant::platform

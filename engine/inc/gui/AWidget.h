@@ -52,10 +52,16 @@ public:
   float GetWidth() const { return _size.x; }
   float GetHeight() const { return _size.y; }
   core::rect GetRect() const;
-  void SetSize(float width, float height) { _size = {width, height}; }
+  void SetSize(float width, float height) {
+    _size = {width, height};
+    ++_layout_version;
+  }
   void MoveBy(const core::vec2& delta) { SetPosition(_position.x + delta.x, _position.y + delta.y); }
   // Stores the position without asking OnMoving or moving children.
-  void AssignPosition(float x, float y) { _position = {x, y}; }
+  void AssignPosition(float x, float y) {
+    _position = {x, y};
+    ++_layout_version;
+  }
   // Both edges count as inside.
   bool IsInsideRect(float x, float y) const;
 
@@ -164,6 +170,12 @@ public:
   virtual std::string Describe(CXmlNode* /*node*/) { return std::string(); }
   virtual std::string DescribeAttributes() { return std::string(); }
   virtual core::rect GetBounds() { return GetRect(); }
+  // A box holding every point at which HitTestVisible can answer true, so that a
+  // container passes over children the point cannot reach; false when the widget cannot
+  // tell. A widget is hit inside its rectangle only: one whose ContainsPoint, IsInside or
+  // HitTest reaches beyond it answers false (the controls do: their hits follow their
+  // graphics, which move by themselves).
+  virtual bool GetHitBox(core::rect& box);
 
 protected:
   // Reads the common attributes; `state` gives `visible` its default.
@@ -195,6 +207,10 @@ private:
   bool _hovered = false;
   float _mouse_hold_delay = 0.6f;
   AWidgetContainer* _parent = nullptr;
+
+  // Raised by every change of any widget's place or size and of any container's
+  // children: the containers keep their children's hit box for one version.
+  static inline unsigned _layout_version = 0;
 };
 
 }  // namespace zant

@@ -107,6 +107,8 @@ public:
   int GetKeyboardMode() const override { return _effective_keyboard_mode; }
   int GetMouseMode() const override { return _effective_mouse_mode; }
   bool HitTestVisible(const core::vec2& point) override;
+  // Its own rectangle joined with its children's boxes.
+  bool GetHitBox(core::rect& box) override;
   bool HasCapture() const override { return _captured_child != nullptr; }
   bool ProcessKeyboard() override;
   void KillFocus() override;
@@ -150,6 +152,11 @@ private:
   void KeyboardListeners();
   AWidget* FindFocusTarget(int direction) const;
   void ForgetChild(AWidget* child);
+  // The children's hit boxes joined, built again when the layout version moved on; false
+  // when a child cannot tell or there is none.
+  bool ChildrenHitBox(core::rect& box);
+  // Whether no child can be hit at the point: it lies outside their box and none is modal.
+  bool ChildrenMiss(const core::vec2& point);
 
   std::vector<std::shared_ptr<AWidget>> _children;
   std::map<std::string, std::shared_ptr<AWidget>> _ids;
@@ -166,6 +173,10 @@ private:
   AWidget* _saved_focus = nullptr;
   float _hover_time = 0.0f;
   Walk* _walks = nullptr;
+  core::rect _children_box;
+  unsigned _children_box_version = 0;
+  bool _children_box_built = false;
+  bool _children_box_known = false;
 };
 
 }  // namespace zant

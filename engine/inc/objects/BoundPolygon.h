@@ -1,5 +1,7 @@
 // A sprite's hit outline: points in source-rect units from the sprite's top-left corner,
 // placed on the screen around the hot spot with a scale, an angle and a position.
+// Placing only records where the outline goes; the points on the screen are worked out
+// when something reads them, so a sprite that moves often pays for it only when hit.
 #pragma once
 
 #include <vector>
@@ -21,21 +23,23 @@ public:
   bool Contains(float x, float y) const;
 
   const std::vector<core::vec2>& GetPoints() const { return _points; }
-  const std::vector<core::vec2>& GetWorldPoints() const { return _world_points; }
+  const std::vector<core::vec2>& GetWorldPoints() const;
   const core::vec2& GetHotSpot() const { return _hot_spot; }
   const core::vec2& GetScale() const { return _scale; }
   float GetAngle() const { return _angle; }
   const core::vec2& GetPosition() const { return _position; }
 
 private:
-  void UpdateWorldPoints();
+  void UpdateWorldPoints() const;
 
   std::vector<core::vec2> _points;
   core::vec2 _hot_spot;
   core::vec2 _scale{1.0f, 1.0f};
   float _angle = 0.0f;  // degrees
   core::vec2 _position;
-  std::vector<core::vec2> _world_points;
+  // Worked out from the fields above on the first read after a change.
+  mutable std::vector<core::vec2> _world_points;
+  mutable bool _world_stale = true;
 };
 
 }  // namespace zant

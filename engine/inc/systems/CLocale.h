@@ -2,7 +2,6 @@
 // the lookups never fail: a missing font, style or string is logged and a default answered.
 #pragma once
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -10,6 +9,7 @@
 #include "core/vec2.h"
 #include "objects/FontData.h"
 #include "objects/LabelStyle.h"
+#include "systems/LocaleTable.h"
 
 namespace zant {
 
@@ -38,8 +38,8 @@ public:
   std::string default_text;
   LabelStyle default_style;
   std::vector<FontData> fonts;
-  std::map<std::string, LabelStyle> styles;
-  std::map<std::string, LocaleString> strings;
+  LocaleTable<LabelStyle> styles;
+  LocaleTable<LocaleString> strings;
 };
 
 using locale_ptr = core::ref_ptr<CLocale>;

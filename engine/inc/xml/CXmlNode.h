@@ -14,6 +14,7 @@
 // written in the "C" locale whatever the process locale is.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -74,6 +75,16 @@ public:
   bool QueryAttributeBool(const char* name, bool& out, bool def) const;
   // The element's text: its first child when that is text or CDATA, verbatim; else "".
   std::string GetText() const;
+
+  // An attribute's name and value as the document holds them, valid while it lives.
+  struct AttributeText {
+    const char* name;
+    const char* value;
+  };
+  // Copies up to capacity of the element's attributes into out, in document order, and
+  // answers how many it has (0 when invalid): a reader of many attributes walks them
+  // once instead of looking each name up.
+  size_t GetAttributes(AttributeText* out, size_t capacity) const;
 
   // Set or add the attribute; false on an invalid node or a null name.
   bool SetAttribute(const char* name, const std::string& value);

@@ -28,6 +28,7 @@ void AWidget::Load(const CXmlNode& node, OpenState state) {
   _position.y = node.GetAttributeFloat("top", 0.0f);
   _size.x = node.GetAttributeFloat("width", 0.0f);
   _size.y = node.GetAttributeFloat("height", 0.0f);
+  ++_layout_version;
   _enabled = node.GetAttributeBool("enabled", true);
   _modal = node.GetAttributeBool("modal", false);
   _mouse_hold_delay = node.GetAttributeFloat("mouse_hold_delay", 0.6f);
@@ -50,6 +51,11 @@ core::rect AWidget::GetRect() const { return {_position.x, _position.y, _positio
 
 bool AWidget::IsInsideRect(float x, float y) const {
   return _position.x <= x && x <= _position.x + _size.x && _position.y <= y && y <= _position.y + _size.y;
+}
+
+bool AWidget::GetHitBox(core::rect& box) {
+  box = core::rect(_position.x, _position.y, _position.x + _size.x, _position.y + _size.y);
+  return true;
 }
 
 bool AWidget::IsActiveInHierarchy() const {

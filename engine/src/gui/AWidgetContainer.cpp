@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 #include "core/failure.h"
 #include "gui/PointerState.h"
@@ -76,6 +77,7 @@ void AWidgetContainer::InsertChild(const std::shared_ptr<AWidget>& child) {
   const auto at = std::upper_bound(_children.begin(), _children.end(), child, &AWidget::LessByOrder);
   const long index = at - _children.begin();
   _children.insert(at, child);
+  ++_layout_version;
   for (Walk* walk = _walks; walk != nullptr; walk = walk->next)
     if (walk->position >= 0 && index <= walk->position) ++walk->position;
 
@@ -146,6 +148,7 @@ void AWidgetContainer::EraseChild(AWidget* child) {
   if (at == _children.end()) return;
   const long index = at - _children.begin();
   _children.erase(at);
+  ++_layout_version;
   for (Walk* walk = _walks; walk != nullptr; walk = walk->next)
     if (index < walk->position) --walk->position;
 
@@ -194,6 +197,7 @@ void AWidgetContainer::RemoveAllChildren() {
   // where it stays.
   std::vector<std::shared_ptr<AWidget>> leaving;
   leaving.swap(_children);
+  ++_layout_version;
   _ids.clear();
   for (Walk* walk = _walks; walk != nullptr; walk = walk->next) walk->stopped = true;
   for (const std::shared_ptr<AWidget>& child : leaving) child->DetachFromParent();
@@ -324,9 +328,67 @@ void AWidgetContainer::SetPosition(float x, float y) {
 bool AWidgetContainer::HitTestVisible(const core::vec2& point) {
   if (!IsActive()) return false;
   if (IsModal() || IsInside(point)) return true;
+  if (ChildrenMiss(point)) return false;
   for (size_t i = 0; i < _children.size(); ++i)
     if (_children[i]->HitTestVisible(point)) return true;
   return false;
+}
+
+namespace {
+
+// Empty until joined; a NaN edge is never joined, as no point lies beside it.
+void JoinHitBox(core::rect& box, const core::rect& other) {
+  if (other.left < box.left) box.left = other.left;
+  if (other.top < box.top) box.top = other.top;
+  if (other.right > box.right) box.right = other.right;
+  if (other.bottom > box.bottom) box.bottom = other.bottom;
+}
+
+// Edges inside, as a widget's rectangle holds its points.
+bool HitBoxHolds(const core::rect& box, const core::vec2& point) {
+  return box.left <= point.x && point.x <= box.right && box.top <= point.y && point.y <= box.bottom;
+}
+
+constexpr float kNoHitEdge = std::numeric_limits<float>::infinity();
+
+}  // namespace
+
+bool AWidgetContainer::ChildrenHitBox(core::rect& box) {
+  if (!_children_box_built || _children_box_version != _layout_version) {
+    _children_box = core::rect(kNoHitEdge, kNoHitEdge, -kNoHitEdge, -kNoHitEdge);
+    _children_box_known = !_children.empty();
+    core::rect child_box;
+    for (size_t i = 0; i < _children.size() && _children_box_known; ++i) {
+      _children_box_known = _children[i]->GetHitBox(child_box);
+      JoinHitBox(_children_box, child_box);
+    }
+    // Read after the children: building theirs raises no version.
+    _children_box_version = _layout_version;
+    _children_box_built = true;
+  }
+  box = _children_box;
+  return _children_box_known;
+}
+
+bool AWidgetContainer::GetHitBox(core::rect& box) {
+  core::rect children;
+  if (!AWidget::GetHitBox(box)) return false;
+  if (_children.empty()) return true;
+  if (!ChildrenHitBox(children)) return false;
+  core::rect own = box;
+  box = core::rect(kNoHitEdge, kNoHitEdge, -kNoHitEdge, -kNoHitEdge);
+  JoinHitBox(box, own);
+  JoinHitBox(box, children);
+  return true;
+}
+
+bool AWidgetContainer::ChildrenMiss(const core::vec2& point) {
+  core::rect box;
+  if (!ChildrenHitBox(box) || HitBoxHolds(box, point)) return false;
+  // A modal container answers everywhere, whatever its box.
+  for (size_t i = 0; i < _children.size(); ++i)
+    if (_children[i]->IsModal()) return false;
+  return true;
 }
 
 bool AWidgetContainer::HitTestTree(float x, float y) {

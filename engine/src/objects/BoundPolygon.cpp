@@ -26,23 +26,26 @@ int Sign(int v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 
 BoundPolygon::BoundPolygon(std::vector<core::vec2> points, const core::vec2& hot_spot, const core::vec2& scale,
                            float angle, const core::vec2& position)
-    : _points(std::move(points)), _hot_spot(hot_spot), _scale(scale), _angle(angle), _position(position) {
-  UpdateWorldPoints();
-}
+    : _points(std::move(points)), _hot_spot(hot_spot), _scale(scale), _angle(angle), _position(position) {}
 
 void BoundPolygon::SetHotSpot(const core::vec2& hot_spot) {
   _hot_spot = hot_spot;
-  UpdateWorldPoints();
+  _world_stale = true;
 }
 
 void BoundPolygon::Place(const core::vec2& scale, float angle, const core::vec2& position) {
   _scale = scale;
   _angle = angle;
   _position = position;
-  UpdateWorldPoints();
+  _world_stale = true;
 }
 
-void BoundPolygon::UpdateWorldPoints() {
+const std::vector<core::vec2>& BoundPolygon::GetWorldPoints() const {
+  if (_world_stale) UpdateWorldPoints();
+  return _world_points;
+}
+
+void BoundPolygon::UpdateWorldPoints() const {
   _world_points.resize(_points.size());
   const float radians = _angle * (kPi / 180.0f);
   const float c = std::cos(radians), s = std::sin(radians);
@@ -56,9 +59,11 @@ void BoundPolygon::UpdateWorldPoints() {
     }
     _world_points[i] = {x + _position.x, y + _position.y};
   }
+  _world_stale = false;
 }
 
 bool BoundPolygon::Contains(float x, float y) const {
+  if (_world_stale) UpdateWorldPoints();
   const size_t n = _world_points.size();
   if (n == 0) return false;
   // The closing edge back to the first point, unless the outline already repeats it.

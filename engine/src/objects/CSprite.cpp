@@ -404,7 +404,8 @@ bool CSprite::TexelHit(float x, float y, int alpha_threshold) {
 void CSprite::OnPositionChanged() {
   _dirty |= DIRTY_POSITION;
   _bounds_stale = 1;
-  PlacePolygon();
+  // Most sprites have no outline; the call is kept off the path of a plain move.
+  if (_bound_polygon) PlacePolygon();
 }
 
 void CSprite::OnMoved() {

@@ -201,6 +201,15 @@ std::string CXmlNode::GetText() const {
   return first.value();
 }
 
+size_t CXmlNode::GetAttributes(AttributeText* out, size_t capacity) const {
+  if (!IsValid()) return 0;
+  size_t count = 0;
+  for (pugi::xml_attribute attribute = _impl->_element.first_attribute(); attribute;
+       attribute = attribute.next_attribute(), ++count)
+    if (count < capacity) out[count] = AttributeText{attribute.name(), attribute.value()};
+  return count;
+}
+
 bool CXmlNode::SetAttribute(const char* name, const std::string& value) {
   if (!IsValid() || !name) return false;
   pugi::xml_attribute attribute = _impl->_element.attribute(name);

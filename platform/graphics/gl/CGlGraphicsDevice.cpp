@@ -4,8 +4,10 @@
 #include <SDL_opengl.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "platform/graphics/CMemoryIndexBuffer.h"
@@ -81,9 +83,11 @@ std::unique_ptr<CGlGraphicsDevice> CGlGraphicsDevice::Create(SDL_Window* window,
 CGlGraphicsDevice::CGlGraphicsDevice(SDL_Window* window, void* context, IPlatformWindow* owner)
     : _window(window), _context(context), _owner(owner) {
   _model.Link()->backend = this;
+  SDL_AddEventWatch(&CGlGraphicsDevice::WatchWindowEvents, this);
 }
 
 CGlGraphicsDevice::~CGlGraphicsDevice() {
+  SDL_DelEventWatch(&CGlGraphicsDevice::WatchWindowEvents, this);
   if (MakeCurrent() && _white != 0) glDeleteTextures(1, &_white);
   _back_buffer_surface.reset();
   _depth_surface.reset();
@@ -91,6 +95,25 @@ CGlGraphicsDevice::~CGlGraphicsDevice() {
   _model.Link()->backend = nullptr;
   _model.Link()->model = nullptr;
   SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_context));
+}
+
+int CGlGraphicsDevice::WatchWindowEvents(void* device_pointer, SDL_Event* event) {
+  auto* device = static_cast<CGlGraphicsDevice*>(device_pointer);
+  if (event->type != SDL_WINDOWEVENT || event->window.windowID != SDL_GetWindowID(device->_window)) return 0;
+  switch (event->window.event) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED:
+      // The window system may have lost what the window showed.
+      device->ForceNextFrame();
+      break;
+    default:
+      break;
+  }
+  return 0;
 }
 
 bool CGlGraphicsDevice::MakeCurrent() {
@@ -189,6 +212,11 @@ void CGlGraphicsDevice::MakeSurfaces(const PresentParameters& parameters) {
                                          nullptr, 0, true);
   }
   _warned_scaling = false;
+  // A new back buffer: nothing of it is on screen yet.
+  EndFrameRecord(false);
+  _shown.Clear();
+  _shown_valid = false;
+  _force_frame = true;
   if (_owner != nullptr) _owner->SetBackBufferSize({_back_buffer_width, _back_buffer_height});
   // Swap effects and buffer counts mean nothing to GL; the interval is vsync.
   SDL_GL_SetSwapInterval(parameters.presentation_interval == kIntervalImmediate ? 0 : 1);
@@ -252,6 +280,9 @@ DeviceResult CGlGraphicsDevice::Reset(const PresentParameters& parameters) {
 }
 
 void CGlGraphicsDevice::ReleaseDevice() {
+  EndFrameRecord(false);
+  _shown.Clear();
+  _shown_valid = false;
   _model.Release();
   _back_buffer_surface.reset();
   _depth_surface.reset();
@@ -316,8 +347,7 @@ std::unique_ptr<IDeviceIndexBuffer> CGlGraphicsDevice::CreateIndexBuffer(uint32_
 
 // --- Drawing.
 
-CGlTexture* CGlGraphicsDevice::ApplyTarget() {
-  const DeviceState& state = _model.State();
+CGlTexture* CGlGraphicsDevice::ApplyTarget(const DeviceState& state) {
   const Viewport& v = state.viewport;
   CGlTexture* target = nullptr;
   if (state.target != _back_buffer_surface.get()) {
@@ -359,8 +389,7 @@ CGlTexture* CGlGraphicsDevice::ApplyTarget() {
   return target;
 }
 
-void CGlGraphicsDevice::ApplyStages() {
-  const DeviceState& state = _model.State();
+void CGlGraphicsDevice::ApplyStages(const DeviceState& state) {
   const uint32_t texture_factor = state.render[kRsTextureFactor];
   bool enabled = true;
   for (int s = 0; s < 2; ++s) {
@@ -407,8 +436,7 @@ void CGlGraphicsDevice::ApplyStages() {
   _gl.ActiveTexture(GL_TEXTURE0);
 }
 
-void CGlGraphicsDevice::ApplyLighting(bool has_normal, bool has_diffuse) {
-  const DeviceState& state = _model.State();
+void CGlGraphicsDevice::ApplyLighting(const DeviceState& state, bool has_normal, bool has_diffuse) {
   const auto& rs = state.render;
   glMatrixMode(GL_MODELVIEW);
   if (rs[kRsLighting] == 0) {
@@ -463,10 +491,10 @@ void CGlGraphicsDevice::ApplyLighting(bool has_normal, bool has_diffuse) {
   }
 }
 
-void CGlGraphicsDevice::ApplyDrawState(uint32_t fvf) {
-  const DeviceState& state = _model.State();
+void CGlGraphicsDevice::ApplyDrawState(const DeviceState& state) {
+  const uint32_t fvf = state.fvf;
   const auto& rs = state.render;
-  const CGlTexture* target = ApplyTarget();
+  const CGlTexture* target = ApplyTarget(state);
   const Viewport& v = state.viewport;
 
   // After the engine's projection: half a pixel right and down (Direct3D puts pixel
@@ -480,7 +508,7 @@ void CGlGraphicsDevice::ApplyDrawState(uint32_t fvf) {
   glLoadMatrixf(correction);
   glMultMatrixf(&state.projection.m[0][0]);
 
-  ApplyLighting((fvf & kFvfNormal) != 0, (fvf & kFvfDiffuse) != 0);
+  ApplyLighting(state, (fvf & kFvfNormal) != 0, (fvf & kFvfDiffuse) != 0);
 
   const bool depth = rs[kRsZEnable] != 0 && state.depth != nullptr;
   if (depth) {
@@ -547,10 +575,12 @@ void CGlGraphicsDevice::ApplyDrawState(uint32_t fvf) {
   }
   glPointSize(std::max(BitsFloat(rs[kRsPointSize]), 1.0f));
 
-  ApplyStages();
+  ApplyStages(state);
 }
 
-void CGlGraphicsDevice::SetClientArrays(const uint8_t* base, uint32_t fvf, uint32_t stride) {
+void CGlGraphicsDevice::SetClientArrays(const DeviceState& state, const uint8_t* base) {
+  const uint32_t fvf = state.fvf;
+  const uint32_t stride = state.stride;
   const auto gl_stride = static_cast<GLsizei>(stride);
   size_t offset = (fvf & 0x00Eu) == 0x004u ? 16 : 12;
   glEnableClientState(GL_VERTEX_ARRAY);
@@ -574,7 +604,6 @@ void CGlGraphicsDevice::SetClientArrays(const uint8_t* base, uint32_t fvf, uint3
   }
   if ((fvf & 0x080u) != 0) offset += 4;  // SPECULAR
   const uint32_t sets = (fvf >> 8) & 0xFu;
-  const DeviceState& state = _model.State();
   for (int s = 0; s < 2; ++s) {
     _gl.ClientActiveTexture(GL_TEXTURE0 + s);
     if (sets == 0) {
@@ -588,13 +617,44 @@ void CGlGraphicsDevice::SetClientArrays(const uint8_t* base, uint32_t fvf, uint3
   _gl.ClientActiveTexture(GL_TEXTURE0);
 }
 
+bool CGlGraphicsDevice::DrawsOnBackBuffer() const { return _model.State().target == _back_buffer_surface.get(); }
+
+std::array<uint64_t, kStageCount> CGlGraphicsDevice::TextureVersions(const DeviceState& state) {
+  std::array<uint64_t, kStageCount> versions{};
+  for (size_t s = 0; s < versions.size(); ++s) {
+    if (state.textures[s] == nullptr) continue;
+    const auto* texture = dynamic_cast<const CGlTexture*>(state.textures[s]);
+    versions[s] = texture != nullptr ? texture->ContentVersion() : 0;
+  }
+  return versions;
+}
+
+DeviceResult CGlGraphicsDevice::BeforeTargetDrawing() {
+  if (!MakeCurrent()) return DeviceResult::DriverError;
+  // The target's drawing happens now; what the back buffer got before it must reach GL
+  // first, and the rest of this frame follows it there.
+  FlushRecord();
+  _direct = true;
+  return DeviceResult::Ok;
+}
+
 DeviceResult CGlGraphicsDevice::Clear(uint32_t flags, Argb colour, float z, uint32_t stencil) {
   const DeviceResult allowed = _model.CheckClear(flags);
   if (allowed != DeviceResult::Ok) return allowed;
-  if (!MakeCurrent()) return DeviceResult::DriverError;
+  if (DrawsOnBackBuffer()) {
+    _frame.AddClear(_model.State(), flags, colour, z, stencil);
+    return _direct ? FlushRecord() : DeviceResult::Ok;
+  }
+  const DeviceResult ready = BeforeTargetDrawing();
+  if (ready != DeviceResult::Ok) return ready;
+  return ClearNow(_model.State(), flags, colour, z, stencil);
+}
+
+DeviceResult CGlGraphicsDevice::ClearNow(const DeviceState& state, uint32_t flags, Argb colour, float z,
+                                         uint32_t stencil) {
   // GL's clear ignores the viewport; the scissor, which always equals it, keeps the
   // clear inside.
-  ApplyTarget();
+  ApplyTarget(state);
   GLbitfield mask = 0;
   if ((flags & kClearTarget) != 0) mask |= GL_COLOR_BUFFER_BIT;
   if ((flags & kClearZBuffer) != 0) mask |= GL_DEPTH_BUFFER_BIT;
@@ -612,12 +672,19 @@ DeviceResult CGlGraphicsDevice::Clear(uint32_t flags, Argb colour, float z, uint
 DeviceResult CGlGraphicsDevice::DrawPrimitive(uint32_t type, uint32_t start_vertex, uint32_t primitive_count) {
   const DeviceResult allowed = _model.CheckDraw(type, start_vertex, primitive_count);
   if (allowed != DeviceResult::Ok) return allowed;
-  if (!MakeCurrent()) return DeviceResult::DriverError;
   const DeviceState& state = _model.State();
-  ApplyDrawState(state.fvf);
   const auto* buffer = static_cast<const CMemoryVertexBuffer*>(state.stream);
-  SetClientArrays(buffer->Bytes() + static_cast<size_t>(start_vertex) * state.stride, state.fvf, state.stride);
+  const uint8_t* vertices = buffer->Bytes() + static_cast<size_t>(start_vertex) * state.stride;
   const auto count = static_cast<GLsizei>(VerticesFor(type, primitive_count));
+  if (DrawsOnBackBuffer()) {
+    _frame.AddDraw(state, TextureVersions(state), type, primitive_count, vertices,
+                   static_cast<uint32_t>(count) * state.stride);
+    return _direct ? FlushRecord() : DeviceResult::Ok;
+  }
+  const DeviceResult ready = BeforeTargetDrawing();
+  if (ready != DeviceResult::Ok) return ready;
+  ApplyDrawState(state);
+  SetClientArrays(state, vertices);
   return ZANT_GL_CHECK(glDrawArrays(gl::PrimitiveMode(type), 0, count)) ? DeviceResult::Ok : DeviceResult::DriverError;
 }
 
@@ -627,18 +694,74 @@ DeviceResult CGlGraphicsDevice::DrawIndexedPrimitive(uint32_t type, int base_ver
   // The minimum index and vertex count are hints: the indices are drawn as given.
   const DeviceResult allowed = _model.CheckIndexedDraw(type, base_vertex, start_index, primitive_count);
   if (allowed != DeviceResult::Ok) return allowed;
-  if (!MakeCurrent()) return DeviceResult::DriverError;
   const DeviceState& state = _model.State();
-  ApplyDrawState(state.fvf);
   const auto* buffer = static_cast<const CMemoryVertexBuffer*>(state.stream);
-  const auto* indices = static_cast<const CMemoryIndexBuffer*>(state.indices);
+  const auto* index_buffer = static_cast<const CMemoryIndexBuffer*>(state.indices);
   // GL 2.1 has no base vertex: the arrays start there instead.
-  SetClientArrays(buffer->Bytes() + static_cast<ptrdiff_t>(base_vertex) * state.stride, state.fvf, state.stride);
+  const uint8_t* vertices = buffer->Bytes() + static_cast<ptrdiff_t>(base_vertex) * state.stride;
   const auto count = static_cast<GLsizei>(VerticesFor(type, primitive_count));
-  return ZANT_GL_CHECK(glDrawElements(gl::PrimitiveMode(type), count, GL_UNSIGNED_SHORT,
-                                      indices->Bytes() + static_cast<size_t>(start_index) * 2))
+  const auto* indices = reinterpret_cast<const uint16_t*>(index_buffer->Bytes() + static_cast<size_t>(start_index) * 2);
+  if (DrawsOnBackBuffer()) {
+    // The record keeps the vertices from the lowest index used to the highest, with the
+    // indices counted from there (the base vertex may be negative).
+    uint16_t lowest = 0xFFFF;
+    uint16_t highest = 0;
+    _rebased_indices.resize(static_cast<size_t>(count));
+    for (GLsizei i = 0; i < count; ++i) {
+      uint16_t index;
+      std::memcpy(&index, indices + i, sizeof index);
+      _rebased_indices[static_cast<size_t>(i)] = index;
+      lowest = std::min(lowest, index);
+      highest = std::max(highest, index);
+    }
+    for (uint16_t& index : _rebased_indices) index = static_cast<uint16_t>(index - lowest);
+    const ptrdiff_t first = static_cast<ptrdiff_t>(base_vertex) + lowest;
+    const uint8_t* used = buffer->Bytes() + first * static_cast<ptrdiff_t>(state.stride);
+    const auto used_bytes = static_cast<uint32_t>((size_t{highest} - lowest + 1u) * state.stride);
+    _frame.AddIndexedDraw(state, TextureVersions(state), type, primitive_count, used, used_bytes,
+                          _rebased_indices.data(), static_cast<uint32_t>(count));
+    return _direct ? FlushRecord() : DeviceResult::Ok;
+  }
+  const DeviceResult ready = BeforeTargetDrawing();
+  if (ready != DeviceResult::Ok) return ready;
+  ApplyDrawState(state);
+  SetClientArrays(state, vertices);
+  return ZANT_GL_CHECK(glDrawElements(gl::PrimitiveMode(type), count, GL_UNSIGNED_SHORT, indices))
              ? DeviceResult::Ok
              : DeviceResult::DriverError;
+}
+
+DeviceResult CGlGraphicsDevice::FlushRecord() {
+  if (_replayed == _frame.Size()) return DeviceResult::Ok;
+  if (!MakeCurrent()) return DeviceResult::DriverError;
+  bool ok = true;
+  for (; _replayed < _frame.Size(); ++_replayed) {
+    const CGlFrameRecord::Op& op = _frame.At(_replayed);
+    const DeviceState& state = _frame.StateOf(op);
+    if (op.kind == CGlFrameRecord::Kind::clear) {
+      ok = ClearNow(state, op.flags, op.colour, op.z, op.stencil) == DeviceResult::Ok && ok;
+      continue;
+    }
+    ApplyDrawState(state);
+    SetClientArrays(state, _frame.Bytes(op.vertex_offset));
+    const auto count = static_cast<GLsizei>(VerticesFor(op.type, op.primitives));
+    if (op.kind == CGlFrameRecord::Kind::draw) {
+      ok = ZANT_GL_CHECK(glDrawArrays(gl::PrimitiveMode(op.type), 0, count)) && ok;
+    } else {
+      ok = ZANT_GL_CHECK(
+               glDrawElements(gl::PrimitiveMode(op.type), count, GL_UNSIGNED_SHORT, _frame.Bytes(op.index_offset))) &&
+           ok;
+    }
+  }
+  return ok ? DeviceResult::Ok : DeviceResult::DriverError;
+}
+
+void CGlGraphicsDevice::BeforeTextureChange(const IDeviceTexture* texture) {
+  // Recorded draws sample the texture as it was when they were made.
+  if (_replayed < _frame.Size() && _frame.Samples(texture, _replayed)) {
+    FlushRecord();
+    _direct = true;
+  }
 }
 
 void CGlGraphicsDevice::ClearOutsideTheImage() {
@@ -652,11 +775,29 @@ void CGlGraphicsDevice::ClearOutsideTheImage() {
   glEnable(GL_SCISSOR_TEST);
 }
 
+bool CGlGraphicsDevice::FrameIsOnScreen(const WindowSize& drawable) const {
+  if (_force_frame || _direct || !_shown_valid) return false;
+  if (drawable.width != _shown_drawable.width || drawable.height != _shown_drawable.height) return false;
+  // Now and then a real frame all the same, so whatever the window system lost is mended.
+  if (SDL_GetTicks64() - _shown_at_ms >= kLongestSkipMs) return false;
+  return _frame == _shown;
+}
+
 DeviceResult CGlGraphicsDevice::Present() {
   const DeviceResult allowed = _model.CheckPresent();
   if (allowed != DeviceResult::Ok) return allowed;
   if (!MakeCurrent()) return DeviceResult::DriverError;
+  // A screenshot hook reads the back buffer, which puts this frame on GL.
+  if (_owner != nullptr) _owner->RunPresentHook(*this);
+  if (!MakeCurrent()) return DeviceResult::DriverError;
   const WindowSize drawable = DrawableOf(_window);
+  if (FrameIsOnScreen(drawable)) {
+    // The window already shows this picture.
+    ++_skipped;
+    EndFrameRecord(false);
+    return DeviceResult::Ok;
+  }
+  const bool replayed = FlushRecord() == DeviceResult::Ok;
   const bool scaled = drawable.width != _back_buffer_width || drawable.height != _back_buffer_height;
   if (scaled && !_warned_scaling) {
     std::fprintf(stderr,
@@ -665,16 +806,33 @@ DeviceResult CGlGraphicsDevice::Present() {
     _warned_scaling = true;
   }
   _gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (_owner != nullptr) _owner->RunPresentHook(*this);
-  if (!MakeCurrent()) return DeviceResult::DriverError;
   SDL_GL_SwapWindow(_window);
   if (scaled) ClearOutsideTheImage();
-  return gl::ReportGlErrors("presenting", __FILE__, __LINE__) ? DeviceResult::Ok : DeviceResult::DriverError;
+  ++_presented;
+  _shown_drawable = drawable;
+  _shown_at_ms = SDL_GetTicks64();
+  EndFrameRecord(true);
+  return gl::ReportGlErrors("presenting", __FILE__, __LINE__) && replayed ? DeviceResult::Ok
+                                                                          : DeviceResult::DriverError;
+}
+
+void CGlGraphicsDevice::EndFrameRecord(bool shown) {
+  if (shown) {
+    std::swap(_frame, _shown);
+    _shown_valid = true;
+    _force_frame = false;
+  }
+  _frame.Clear();
+  _replayed = 0;
+  _direct = false;
 }
 
 bool CGlGraphicsDevice::ReadBackBuffer(PixelImage& image) {
   image = PixelImage{};
   if (!MakeCurrent()) return false;
+  // The pixels are this frame's: what it recorded goes on GL now, and it will be shown.
+  FlushRecord();
+  _direct = true;
   const WindowSize drawable = DrawableOf(_window);
   if (drawable.width <= 0 || drawable.height <= 0) return false;
   std::vector<Argb> pixels(static_cast<size_t>(drawable.width) * static_cast<size_t>(drawable.height));

@@ -2,25 +2,38 @@
 // framebuffer is the back buffer. Direct3D 9's state lives in the shared model; each
 // draw and clear puts the model's state on GL (so whatever texture is bound gets its
 // stage's sampler state), which keeps GL's own state out of the picture.
+//
+// Drawing on the back buffer is recorded during a frame and put on GL at Present, unless
+// the frame equals the one on screen (the same draws, vertices, states and texture
+// contents): a still screen then costs no GL work and no swap. Drawing into a render
+// target goes to GL at once, and the rest of its frame follows it there; a read-back, a
+// new back buffer, a window exposure or a second without a real frame forces one.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/graphics/AdapterFacts.h"
 #include "platform/graphics/CDeviceModel.h"
 #include "platform/graphics/CMemorySurface.h"
 #include "platform/graphics/IGraphicsDevice.h"
+#include "platform/graphics/gl/CGlFrameRecord.h"
 #include "platform/graphics/gl/GlFunctions.h"
+#include "platform/graphics/gl/IGlFrameSkip.h"
+#include "platform/window/WindowDesc.h"
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace zant::platform {
 
 class IPlatformWindow;
 class CGlTexture;
 
-class CGlGraphicsDevice final : public IGraphicsDevice {
+class CGlGraphicsDevice final : public IGraphicsDevice, public IGlFrameSkip {
 public:
   // Null when no context can be made, with the reason in *why when given. The window must
   // have been made with SDL_WINDOW_OPENGL and must outlive the device; `owner`, when
@@ -110,19 +123,44 @@ public:
   bool MakeCurrent();
   // A target's framebuffer goes away (unbound first when bound).
   void DropFramebuffer(unsigned framebuffer);
+  // A new content version for a texture's write: never 0, never given twice.
+  uint64_t NextContentVersion() { return ++_content_version; }
+  // A texture's content is about to change, or its name to go: recorded draws that
+  // sample it go on GL first.
+  void BeforeTextureChange(const IDeviceTexture* texture);
+
+  // --- IGlFrameSkip.
+  uint64_t PresentedFrames() const override { return _presented; }
+  uint64_t SkippedFrames() const override { return _skipped; }
+  void ForceNextFrame() override { _force_frame = true; }
 
 private:
   CGlGraphicsDevice(SDL_Window* window, void* context, IPlatformWindow* owner);
   void MakeSurfaces(const PresentParameters& parameters);
   void StartContextState();
-  // Binds the framebuffer of the bound target and sets viewport, scissor and the
+  // Binds the framebuffer of the state's target and sets viewport, scissor and the
   // projection correction; answers the target texture (null for the back buffer).
-  CGlTexture* ApplyTarget();
-  void ApplyDrawState(uint32_t fvf);
-  void ApplyStages();
-  void ApplyLighting(bool has_normal, bool has_diffuse);
-  void SetClientArrays(const uint8_t* base, uint32_t fvf, uint32_t stride);
+  CGlTexture* ApplyTarget(const DeviceState& state);
+  void ApplyDrawState(const DeviceState& state);
+  void ApplyStages(const DeviceState& state);
+  void ApplyLighting(const DeviceState& state, bool has_normal, bool has_diffuse);
+  void SetClientArrays(const DeviceState& state, const uint8_t* base);
+  DeviceResult ClearNow(const DeviceState& state, uint32_t flags, Argb colour, float z, uint32_t stencil);
   void ClearOutsideTheImage();
+
+  bool DrawsOnBackBuffer() const;
+  static std::array<uint64_t, kStageCount> TextureVersions(const DeviceState& state);
+  // Before drawing into a render target: the frame so far goes on GL.
+  DeviceResult BeforeTargetDrawing();
+  // Puts the recorded ops not yet on GL there.
+  DeviceResult FlushRecord();
+  bool FrameIsOnScreen(const WindowSize& drawable) const;
+  // The frame's record becomes the one on screen (shown), or is dropped.
+  void EndFrameRecord(bool shown);
+  static int WatchWindowEvents(void* device, SDL_Event* event);
+
+  // The longest the window goes without a real frame.
+  static constexpr uint64_t kLongestSkipMs = 1000;
 
   SDL_Window* _window;
   void* _context;  // SDL_GLContext
@@ -138,6 +176,19 @@ private:
   unsigned _white = 0;  // the 1×1 texture stages without a texture sample
   uint64_t _video_memory = kDefaultVideoMemory;
   bool _warned_scaling = false;
+
+  CGlFrameRecord _frame;                   // this frame's drawing on the back buffer
+  CGlFrameRecord _shown;                   // the frame the window shows
+  size_t _replayed = 0;                    // ops of _frame already on GL
+  std::vector<uint16_t> _rebased_indices;  // an indexed draw's, while it is recorded
+  bool _direct = false;                    // this frame goes on GL as it is drawn, and will be shown
+  bool _shown_valid = false;
+  bool _force_frame = true;
+  WindowSize _shown_drawable;
+  uint64_t _shown_at_ms = 0;
+  uint64_t _content_version = 0;
+  uint64_t _presented = 0;
+  uint64_t _skipped = 0;
 };
 
 }  // namespace zant::platform

@@ -22,12 +22,14 @@ CGlTexture::CGlTexture(CGlGraphicsDevice& device, int width, int height, int lev
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GetLevelCount() - 1);
   ZANT_GL_CHECK(glBindTexture(GL_TEXTURE_2D, 0));
+  _version = device.NextContentVersion();
 }
 
 CGlTexture::~CGlTexture() {
   CGlGraphicsDevice* device = Device();
   // Without the device its context is gone, and the names with it.
   if (device == nullptr || !device->MakeCurrent()) return;
+  device->BeforeTextureChange(this);
   if (_framebuffer != 0) device->DropFramebuffer(_framebuffer);
   glDeleteTextures(1, &_name);
 }
@@ -73,9 +75,16 @@ void CGlTexture::BeforeLock(int level) {
 
 void CGlTexture::AfterWrite(int level) { Upload(level); }
 
+void CGlTexture::MarkDrawn() {
+  _drawn = true;
+  if (CGlGraphicsDevice* device = Device()) _version = device->NextContentVersion();
+}
+
 void CGlTexture::Upload(int level) {
   CGlGraphicsDevice* device = Device();
   if (device == nullptr || !device->MakeCurrent()) return;
+  device->BeforeTextureChange(this);
+  _version = device->NextContentVersion();
   glBindTexture(GL_TEXTURE_2D, _name);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);

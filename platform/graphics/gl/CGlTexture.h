@@ -1,9 +1,12 @@
 // A texture of the OpenGL device: the CPU shadow of every level plus a GL texture that a
 // write unlock updates. A render target also has its framebuffer object; its drawing is
-// read back into the shadow when it is locked.
+// read back into the shadow when it is locked. Every write (an upload, drawing into the
+// target) gives it a new content version, so equal versions mean equal pixels.
 #pragma once
 
 #include <SDL_opengl.h>
+
+#include <cstdint>
 
 #include "platform/graphics/CMemoryTexture.h"
 
@@ -24,7 +27,8 @@ public:
   // this is no render target.
   GLuint Framebuffer(GLuint depth);
   // The drawing of a render target has changed the GL texture: its shadow is stale.
-  void MarkDrawn() { _drawn = true; }
+  void MarkDrawn();
+  uint64_t ContentVersion() const { return _version; }
 
 protected:
   void BeforeLock(int level) override;
@@ -38,6 +42,7 @@ private:
   GLuint _framebuffer = 0;
   GLuint _attached_depth = 0;
   bool _drawn = false;
+  uint64_t _version = 0;
 };
 
 }  // namespace zant::platform

@@ -1,7 +1,8 @@
 // A clock for pacing tests: every NowMs read moves it on by a small step (a real clock
 // never stands still, and code that busy-waits for the next millisecond would hang on
-// one that did), SleepMs moves it by the sleep. It counts its reads and sleeps, and
-// Advance stands for time spent elsewhere (a stall).
+// one that did), SleepMs moves it by the sleep and SleepUntilUs jumps to the deadline.
+// It counts its reads and sleeps, Advance stands for time spent elsewhere (a stall), and
+// the slack it reports is whatever the test sets.
 #pragma once
 
 #include <cstdint>
@@ -28,9 +29,27 @@ public:
     ++_sleeps;
     _slept_ms += ms;
   }
+  uint64_t NowUs() override {
+    const uint64_t now = _us;
+    _us += _step_us;
+    ++_reads;
+    return now;
+  }
+  bool SleepUntilUs(uint64_t deadline_us) override {
+    if (!_deadlines) return false;
+    if (deadline_us > _us) _us = deadline_us;
+    ++_sleeps;
+    return true;
+  }
+  uint32_t MeasureSleepSlackUs() override { return _slack_us; }
+
+  // A clock that answers SleepUntilUs with a failure, as one whose deadline sleep errs.
+  void SetDeadlineSleeps(bool can) { _deadlines = can; }
+  void SetSlackUs(uint32_t slack_us) { _slack_us = slack_us; }
 
   // The reading without a step: for fakes that look at the time without pacing on it.
   uint32_t Peek() const { return static_cast<uint32_t>(_us / 1000u); }
+  uint64_t PeekUs() const { return _us; }
   void Advance(uint32_t ms) { _us += uint64_t{ms} * 1000u; }
 
   uint64_t Reads() const { return _reads; }
@@ -43,6 +62,8 @@ private:
   uint64_t _reads = 0;
   uint64_t _sleeps = 0;
   uint64_t _slept_ms = 0;
+  bool _deadlines = true;
+  uint32_t _slack_us = 500;
 };
 
 }  // namespace zant::platform

@@ -1,8 +1,9 @@
-// The real OS primitives: CLOCK_MONOTONIC, nanosleep, SDL's message box, the POSIX file
-// layer, the XDG folders, /proc/self/mountinfo and xdg-open.
+// The real OS primitives: CLOCK_MONOTONIC, nanosleep and clock_nanosleep to a deadline, SDL's message box, the POSIX
+// file layer, the XDG folders, /proc/self/mountinfo and xdg-open.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/os/IPlatformOs.h"
 #include "platform/os/posix/CPosixFiles.h"
@@ -14,6 +15,9 @@ class CPosixOs final : public IPlatformOs {
 public:
   uint32_t NowMs() override;
   void SleepMs(uint32_t ms) override;
+  uint64_t NowUs() override;
+  bool SleepUntilUs(uint64_t deadline_us) override;
+  uint32_t MeasureSleepSlackUs() override;
   void ShowMessageBox(MessageBoxIcon icon, const std::string& caption, const std::string& text) override;
   LocalTime GetLocalTime() override;
   std::FILE* OpenFile(const std::string& path, const std::string& mode) override;
@@ -37,6 +41,8 @@ public:
 
   // A monotonic time as wrapping milliseconds: the low 32 bits of the whole count.
   static uint32_t WrappingMs(int64_t seconds, int64_t nanoseconds);
+  // The 99th percentile of how late sleeps woke (nearest rank); 0 for none.
+  static uint32_t HighPercentileUs(std::vector<uint32_t> lateness_us);
   // A CLOCK_REALTIME reading as this time zone's calendar time.
   static LocalTime ToLocalTime(int64_t seconds, int64_t nanoseconds);
 

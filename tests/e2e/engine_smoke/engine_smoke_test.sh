@@ -5,7 +5,8 @@
 # overlay's errors label shows in its own red next to the fps counter in cyan or red;
 # once its fade has come to rest the label stands at about a fifth of its brightness.
 # The exit status is 0, the log holds the start-up and shutdown in order, and nothing
-# complains of a freed window. The engine runs with the 3D device bridge: the program keeps
+# complains of a freed window. Idling at the overlay for 10 s, its CPU share is printed.
+# The engine runs with the 3D device bridge: the program keeps
 # to one window and the log names the bridge's renderer. Screenshots are kept in OUT_DIR.
 # Every wait is bounded.
 # Usage: engine_smoke_test.sh DEMO PAK OUT_DIR WITH_XVFB
@@ -93,6 +94,18 @@ read -r b_r b_g b_b < <(errors_red "$dir/shot-b.png") || fail "no errors label i
 [ "$a_r" -ge "$b_r" ] || fail "the errors label is brighter at rest ($b_r) than right after the warning ($a_r)"
 # At rest the label is 80 % transparent over the black clear: about a fifth of full red.
 within "$b_r" 51 12 || fail "the resting errors label's red is $b_r, not about 51 (a fifth of 255)"
+
+# What idling at the overlay costs: CPU time of the process over 10 s of wall time,
+# printed for the record (the machine's load makes it no pass/fail figure).
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$demo_pid/stat"; }
+ticks_before=$(cpu_ticks) || fail "engine_smoke ended before the idle measurement"
+idle_from=$(date +%s.%N)
+sleep 10
+ticks_after=$(cpu_ticks) || fail "engine_smoke ended during the idle measurement"
+idle_to=$(date +%s.%N)
+awk -v t0="$ticks_before" -v t1="$ticks_after" -v w0="$idle_from" -v w1="$idle_to" -v hz="$(getconf CLK_TCK)" \
+  'BEGIN { printf "engine_smoke e2e: idle CPU share at the overlay over %.1f s: %.1f %% of a core\n", w1 - w0,
+           100 * (t1 - t0) / hz / (w1 - w0) }'
 
 kill -TERM "$demo_pid"
 wait_demo 20

@@ -118,6 +118,35 @@ TEST_F(SpriteHitTest, AMoveLeavesTheOutlineASetPositionTakesIt) {
   EXPECT_TRUE(sprite.HitTest(310, 110, 0));
 }
 
+TEST_F(SpriteHitTest, TheOutlineTakesTheTurnOfItsLastSetPosition) {
+  // A strip 8 texels high across the middle of the sprite, centred on (200, 200). The
+  // outline is placed when the position is set and read at the hit test: a turn after
+  // the last set position does not reach it, and only the last of several places counts.
+  SpriteDesc desc;
+  desc.quad.texture = texture;
+  desc.texture_size = {64, 64};
+  desc.source_rect = rect(0, 0, 64, 64);
+  desc.hot_spot = {32, 32};
+  desc.bound = {{0, 28}, {64, 28}, {64, 36}, {0, 36}};
+  CSprite sprite(desc, 0, 0, 0, 0, 0);
+  sprite.SetPosition(500, 500);
+  sprite.SetPosition(200, 200);
+  EXPECT_TRUE(sprite.HitTest(225, 200, 0));
+  EXPECT_FALSE(sprite.HitTest(200, 225, 0));
+  sprite.SetAngle(90);
+  EXPECT_TRUE(sprite.HitTest(225, 200, 0));  // the outline still lies across
+  EXPECT_FALSE(sprite.HitTest(200, 225, 0));
+  sprite.SetPosition(200, 200);
+  EXPECT_FALSE(sprite.HitTest(225, 200, 0));  // now turned upright with the quad
+  EXPECT_TRUE(sprite.HitTest(200, 225, 0));
+  // A copy made while the outline waits to be placed answers as the original does.
+  sprite.SetAngle(0);
+  sprite.SetPosition(200, 200);
+  const CSprite copy(sprite);
+  EXPECT_NEAR(168.0f, copy.GetBoundPolygon()->GetWorldPoints()[0].x, 1e-4f);
+  EXPECT_NEAR(196.0f, copy.GetBoundPolygon()->GetWorldPoints()[0].y, 1e-4f);
+}
+
 TEST_F(SpriteHitTest, TheOutlineFollowsAStretchAroundTheHotSpot) {
   // Outline points are source texels; a sprite drawn twice as wide with its hot spot in
   // the middle puts source x 16 at 32 to the left of its position.

@@ -29,6 +29,7 @@ public:
   void OnMouseEnter() override;
   void OnMouseLeave() override;
   void OnMouseHold() override;
+  bool GetHitBox(core::rect&) override { return false; }
 
   // The receiver's OnButtonDown / OnButtonUp with this control.
   void ReportButtonDown(int button);

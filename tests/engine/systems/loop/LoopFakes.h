@@ -24,19 +24,35 @@ namespace zant::test {
 
 using CallList = std::vector<std::string>;
 
-// The stepping clock, remembering when each sleep began.
+// The stepping clock, remembering when each sleep began (and where a deadline sleep was
+// to end).
 class LoopClock final : public platform::IPlatformClock {
 public:
+  struct DeadlineSleep {
+    uint64_t from_us;
+    uint64_t until_us;
+  };
+
   LoopClock(uint32_t start_ms, uint32_t step_us) : _clock(start_ms, step_us) {}
   uint32_t NowMs() override { return _clock.NowMs(); }
   void SleepMs(uint32_t ms) override {
     sleeps_at.push_back(_clock.Peek());
     _clock.SleepMs(ms);
   }
+  uint64_t NowUs() override { return _clock.NowUs(); }
+  bool SleepUntilUs(uint64_t deadline_us) override {
+    const uint64_t from = _clock.PeekUs();
+    if (!_clock.SleepUntilUs(deadline_us)) return false;
+    deadline_sleeps.push_back({from, deadline_us});
+    return true;
+  }
+  uint32_t MeasureSleepSlackUs() override { return _clock.MeasureSleepSlackUs(); }
   platform::CSteppingClock& Clock() { return _clock; }
   uint32_t Peek() const { return _clock.Peek(); }
+  uint64_t PeekUs() const { return _clock.PeekUs(); }
 
-  std::vector<uint32_t> sleeps_at;
+  std::vector<uint32_t> sleeps_at;  // SleepMs
+  std::vector<DeadlineSleep> deadline_sleeps;
 
 private:
   platform::CSteppingClock _clock;

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "LoopFixture.h"
 #include "core/clock.h"
@@ -21,52 +23,116 @@ struct PacingCase {
   float desc_fps;
   std::optional<float> set_fps;
   std::optional<uint32_t> gap_ms;  // none: not paced, so not asserted
-  bool sleeps;
-  bool measures;  // the clock is read for pacing, not only for the frame stamps
+  bool waits;                      // frames are far enough apart for the loop to wait between them
+  bool margin_sleeps;              // with 1 ms sleeps: the period leaves more than 5 ms to sleep in
+  bool measures;                   // the clock is read for pacing, not only for the frame stamps
 };
 
-class LoopPacingTest : public LoopFixture, public ::testing::WithParamInterface<PacingCase> {};
+void PrintTo(const PacingCase& c, std::ostream* out) { *out << c.name; }
 
-TEST_P(LoopPacingTest, FramesComeOnePeriodApart) {
-  const PacingCase& c = GetParam();
-  MakeLoop(c.desc_fps);
-  if (c.set_fps) loop->SetFps(*c.set_fps);
+const PacingCase kPacingCases[] = {
+    {"fps240", 240.0f, std::nullopt, 5u, true, false, true},
+    {"fps240_SetFps240", 240.0f, 240.0f, 4u, true, false, true},
+    {"fps60", 60.0f, std::nullopt, 17u, true, true, true},
+    {"fps0", 0.0f, std::nullopt, 1u, false, false, true},
+    {"unpaced", -1.0f, std::nullopt, std::nullopt, false, false, false},
+    {"unpaced_SetFps60", -1.0f, 60.0f, 17u, true, true, true},
+};
+
+// A clock that sleeps to a deadline, and one whose deadline sleep fails.
+enum class Sleeper { deadline, fallback };
+
+class LoopPacingTest : public LoopFixture, public ::testing::WithParamInterface<PacingCase> {
+protected:
+  // Runs twelve frames; the clock's reading at each Update, in microseconds.
+  std::vector<uint64_t> RunTwelveFrames(Sleeper sleeper) {
+    const PacingCase& c = GetParam();
+    clock_deadlines = sleeper == Sleeper::deadline;
+    clock_slack_us = 1500;  // several clock steps, so waking too late shows
+    MakeLoop(c.desc_fps);
+    if (c.set_fps) loop->SetFps(*c.set_fps);
+    std::vector<uint64_t> frame_times;
+    app.stop_at = 12;
+    app.on_update = [&](unsigned frame) {
+      frame_times.push_back(Clock().PeekUs());
+      if (frame > 1) gaps.push_back(static_cast<uint32_t>(loop->GetLastFrameDuration() * 1000.0f + 0.5f));
+    };
+    EXPECT_EQ(loop->Run(&app), 1);
+    EXPECT_EQ(app.frames, 12u);
+    if (c.gap_ms) {
+      EXPECT_THAT(gaps, Each(Eq(*c.gap_ms)));
+    }
+    // Unpaced: one clock read per frame, the stamp, and never a sleep.
+    if (!c.measures) {
+      EXPECT_EQ(Clock().Clock().Reads(), 12u);
+      EXPECT_EQ(Clock().Clock().Sleeps(), 0u);
+    }
+    return frame_times;
+  }
+
   std::vector<uint32_t> gaps;
-  std::vector<uint32_t> frame_times;
-  app.stop_at = 12;
-  app.on_update = [&](unsigned frame) {
-    frame_times.push_back(Clock().Peek());
-    if (frame > 1) gaps.push_back(static_cast<uint32_t>(loop->GetLastFrameDuration() * 1000.0f + 0.5f));
-  };
+};
 
-  EXPECT_EQ(loop->Run(&app), 1);
-  ASSERT_EQ(app.frames, 12u);
-  if (c.gap_ms) {
-    EXPECT_THAT(gaps, Each(Eq(*c.gap_ms)));
-  }
+TEST_P(LoopPacingTest, DeadlineSleepsWakeTheSlackBeforeTheFrame) {
+  const PacingCase& c = GetParam();
+  const std::vector<uint64_t> frame_times = RunTwelveFrames(Sleeper::deadline);
 
-  const std::vector<uint32_t>& sleeps = Clock().sleeps_at;
-  EXPECT_EQ(!sleeps.empty(), c.sleeps);
-  // A sleep only while more than 5 ms remain: the last 5 ms are spent polling.
-  for (uint32_t slept : sleeps) {
-    const auto next = std::upper_bound(frame_times.begin(), frame_times.end(), slept);
+  const auto& sleeps = Clock().deadline_sleeps;
+  EXPECT_EQ(!sleeps.empty(), c.waits);
+  // A frame's wait is one sleep, now and then two: never a spin of short ones.
+  EXPECT_LE(sleeps.size(), 2u * frame_times.size());
+  EXPECT_TRUE(Clock().sleeps_at.empty()) << "no 1 ms sleeps while the window is active";
+  for (const LoopClock::DeadlineSleep& sleep : sleeps) {
+    EXPECT_GT(sleep.until_us, sleep.from_us);
+    const auto next = std::upper_bound(frame_times.begin(), frame_times.end(), sleep.from_us);
     ASSERT_NE(next, frame_times.end());
-    EXPECT_GT(*next - slept, 5u) << "slept at " << slept;
+    EXPECT_LE(sleep.until_us + loop->GetSleepSlackUs(), *next) << "slept from " << sleep.from_us;
   }
-  // Unpaced: one clock read per frame, the stamp.
-  if (!c.measures) {
-    EXPECT_EQ(Clock().Clock().Reads(), 12u);
-  }
+  EXPECT_TRUE(log->Lines("Warning").empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, LoopPacingTest,
-                         ::testing::Values(PacingCase{"fps240", 240.0f, std::nullopt, 5u, false, true},
-                                           PacingCase{"fps240_SetFps240", 240.0f, 240.0f, 4u, false, true},
-                                           PacingCase{"fps60", 60.0f, std::nullopt, 17u, true, true},
-                                           PacingCase{"fps0", 0.0f, std::nullopt, 1u, false, true},
-                                           PacingCase{"unpaced", -1.0f, std::nullopt, std::nullopt, false, false},
-                                           PacingCase{"unpaced_SetFps60", -1.0f, 60.0f, 17u, true, true}),
+TEST_P(LoopPacingTest, FailedDeadlineSleepFallsBackToMillisecondSleepsWithOneWarning) {
+  const PacingCase& c = GetParam();
+  const std::vector<uint64_t> frame_times = RunTwelveFrames(Sleeper::fallback);
+
+  const std::vector<uint32_t>& sleeps = Clock().sleeps_at;
+  EXPECT_EQ(!sleeps.empty(), c.margin_sleeps);
+  // A sleep only while more than 5 ms remain: the last 5 ms are spent polling.
+  for (uint32_t slept : sleeps) {
+    const auto next = std::upper_bound(frame_times.begin(), frame_times.end(), uint64_t{slept} * 1000u);
+    ASSERT_NE(next, frame_times.end());
+    EXPECT_GT(*next / 1000u - slept, 5u) << "slept at " << slept;
+  }
+  EXPECT_THAT(log->Lines("Warning"),
+              ::testing::SizeIs(c.waits ? 1u : 0u));  // asked once, then never again
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LoopPacingTest, ::testing::ValuesIn(kPacingCases),
                          [](const ::testing::TestParamInfo<PacingCase>& info) { return std::string(info.param.name); });
+
+struct SlackCase {
+  uint32_t measured_us;
+  uint32_t used_us;
+  bool warned;
+};
+
+class LoopSlackTest : public LoopFixture, public ::testing::WithParamInterface<SlackCase> {};
+
+TEST_P(LoopSlackTest, MeasuredSlackIsClampedAndLogged) {
+  clock_slack_us = GetParam().measured_us;
+  MakeLoop(240.0f);
+  EXPECT_EQ(loop->GetSleepSlackUs(), GetParam().used_us);
+  EXPECT_EQ(log->Lines("Warning").size(), GetParam().warned ? 1u : 0u);
+  const std::vector<std::string> debug = log->Lines("Debug");
+  EXPECT_EQ(std::count_if(debug.begin(), debug.end(),
+                          [](const std::string& line) { return line.find("Sleep slack") != std::string::npos; }),
+            1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LoopSlackTest,
+                         ::testing::Values(SlackCase{0, 200, false}, SlackCase{150, 200, false},
+                                           SlackCase{700, 700, false}, SlackCase{5000, 5000, false},
+                                           SlackCase{5001, 5000, true}, SlackCase{80000, 5000, true}));
 
 using LoopClockTest = LoopFixture;
 

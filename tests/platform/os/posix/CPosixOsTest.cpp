@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "platform/os/posix/CPosixOs.h"
 #include "support/ScopedEnv.h"
@@ -44,6 +45,45 @@ TEST(CPosixOsTest, ClockCountsTheSleepInMilliseconds) {
   const uint32_t start = os.NowMs();
   os.SleepMs(30);
   EXPECT_GE(os.NowMs() - start, 30u);
+}
+
+TEST(CPosixOsTest, MicrosecondsAndMillisecondsAreOneClock) {
+  CPosixOs os;
+  const uint32_t before = os.NowMs();
+  const uint32_t from_us = static_cast<uint32_t>(os.NowUs() / 1000u);
+  const uint32_t after = os.NowMs();
+  EXPECT_LE(from_us - before, after - before);
+}
+
+TEST(CPosixOsTest, DeadlineSleepNeverWakesEarly) {
+  CPosixOs os;
+  for (const uint64_t ahead_us : {0u, 200u, 2000u}) {
+    const uint64_t deadline = os.NowUs() + ahead_us;
+    ASSERT_TRUE(os.SleepUntilUs(deadline));
+    EXPECT_GE(os.NowUs(), deadline) << ahead_us;
+  }
+  // A deadline already past returns at once.
+  const uint64_t now = os.NowUs();
+  EXPECT_TRUE(os.SleepUntilUs(now - 5000u));
+}
+
+struct PercentileCase {
+  std::vector<uint32_t> samples;
+  uint32_t expected;
+};
+
+TEST(CPosixOsTest, SlackIsTheNinetyNinthPercentileOfTheLateness) {
+  std::vector<uint32_t> hundred(100);
+  for (uint32_t i = 0; i < 100; ++i) hundred[i] = 100 - i;  // unsorted, 1..100
+  std::vector<uint32_t> forty(40, 50);
+  forty[7] = 900;  // one outlier among forty is the 99th percentile
+  const PercentileCase cases[] = {{{}, 0u}, {{70}, 70u}, {hundred, 99u}, {forty, 900u}};
+  for (const PercentileCase& c : cases) EXPECT_EQ(CPosixOs::HighPercentileUs(c.samples), c.expected);
+}
+
+TEST(CPosixOsTest, MeasuredSlackIsBelowASecond) {
+  CPosixOs os;
+  EXPECT_LT(os.MeasureSleepSlackUs(), 1000000u);
 }
 
 struct QuietCase {

@@ -2,6 +2,7 @@
 
 #include <new>
 #include <string_view>
+#include <utility>
 
 #include "core/failure.h"
 #include "kernel/SafeLog.h"
@@ -73,16 +74,21 @@ locale_ptr CLocaleCache::GetLocale(const char* name) {
     if (!locale) core::ReportFailure(core::failure_crash, true, __FILE__, __LINE__, "entry.locale != NULL");
     entry.locale = locale;
     // A script that no longer reads leaves the language empty.
+    LanguageTables tables;
     ScriptReader reader(*_xml.ptr, true);
-    reader.ReadFile(_scripts.GetName(entry.script),
-                    [this, &found, &locale](const CXmlFile& script) { ReadLanguage(script, found->first, *locale); });
+    reader.ReadFile(_scripts.GetName(entry.script), [this, &found, &locale, &tables](const CXmlFile& script) {
+      ReadLanguage(script, found->first, *locale, tables);
+    });
+    locale->styles.Assign(std::move(tables.styles));
+    locale->strings.Assign(std::move(tables.strings));
   }
   return entry.locale;
 }
 
 locale_ptr CLocaleCache::GetDefaultLocale() { return GetLocale(_default_locale.c_str()); }
 
-void CLocaleCache::ReadLanguage(const CXmlFile& document, const std::string& name, CLocale& locale) {
+void CLocaleCache::ReadLanguage(const CXmlFile& document, const std::string& name, CLocale& locale,
+                                LanguageTables& tables) {
   const CXmlNodeList languages = document.GetNodes("//ResourceScript/Locale");
   for (unsigned i = 0; i < languages.GetCount(); ++i) {
     const CXmlNode language = languages.GetNode(i);
@@ -93,13 +99,14 @@ void CLocaleCache::ReadLanguage(const CXmlFile& document, const std::string& nam
     const CXmlNode default_style = language.GetNode("Styles/Default");
     locale.default_style = default_style.IsValid() ? ReadStyle(default_style, LabelStyle()) : LabelStyle();
 
-    // The first definition of an alias wins, across elements and includes alike.
+    // The first definition of an alias wins, across elements and includes alike: the
+    // tables keep the first of each alias when they are built.
     const CXmlNodeList styles = language.GetNodes("Styles/Style");
     for (unsigned s = 0; s < styles.GetCount(); ++s) {
       const CXmlNode style = styles.GetNode(s);
-      const std::string alias = style.GetAttribute("alias");
-      if (locale.styles.find(alias) == locale.styles.end())
-        locale.styles.emplace(alias, ReadStyle(style, locale.default_style));
+      std::string alias = style.GetAttribute("alias");
+      if (tables.style_aliases.insert(alias).second)
+        tables.styles.emplace_back(std::move(alias), ReadStyle(style, locale.default_style));
     }
 
     const CXmlNode default_text = language.GetNode("Strings/Default");
@@ -108,9 +115,10 @@ void CLocaleCache::ReadLanguage(const CXmlFile& document, const std::string& nam
     const CXmlNodeList strings = language.GetNodes("Strings/String");
     for (unsigned s = 0; s < strings.GetCount(); ++s) {
       const CXmlNode string = strings.GetNode(s);
-      const std::string alias = string.GetAttribute("alias");
-      if (locale.strings.find(alias) == locale.strings.end())
-        locale.strings.emplace(alias, LocaleString{string.GetText(), string.GetAttributeVec2("offset", core::vec2())});
+      std::string alias = string.GetAttribute("alias");
+      if (tables.string_aliases.insert(alias).second)
+        tables.strings.emplace_back(std::move(alias),
+                                    LocaleString{string.GetText(), string.GetAttributeVec2("offset", core::vec2())});
     }
   }
 }

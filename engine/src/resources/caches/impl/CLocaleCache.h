@@ -5,6 +5,9 @@
 
 #include <map>
 #include <string>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "core/singleton_ptr.h"
 #include "resources/IFontCache.h"
@@ -39,7 +42,14 @@ public:
 
 private:
   void ReadNames(const CXmlFile& document, unsigned index);
-  void ReadLanguage(const CXmlFile& document, const std::string& name, CLocale& locale);
+  // A language's styles and strings in reading order while its scripts are read.
+  struct LanguageTables {
+    std::vector<std::pair<std::string, LabelStyle>> styles;
+    std::vector<std::pair<std::string, LocaleString>> strings;
+    std::unordered_set<std::string> style_aliases, string_aliases;  // those read already
+  };
+
+  void ReadLanguage(const CXmlFile& document, const std::string& name, CLocale& locale, LanguageTables& tables);
   void ReadFonts(const CXmlNode& language, const std::string& name, CLocale& locale);
   LabelStyle ReadStyle(const CXmlNode& node, const LabelStyle& inherited);
 

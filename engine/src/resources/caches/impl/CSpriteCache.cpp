@@ -9,6 +9,7 @@
 #include "core/parse.h"
 #include "kernel/SafeLog.h"
 #include "objects/AnimationFlags.h"
+#include "resources/caches/impl/ScriptAttributes.h"
 #include "resources/caches/impl/ScriptReader.h"
 
 namespace zant::resources_impl {
@@ -28,6 +29,57 @@ std::vector<core::vec2> ParseBound(const std::string& text) {
     points.emplace_back(core::StringToFloat(pieces[2 * k - 1]), core::StringToFloat(pieces[2 * k]));
   return points;
 }
+
+// ParseBound without copying the pieces, for outlines of plain numbers; any other text
+// goes to ParseBound.
+std::vector<core::vec2> ReadBound(const char* text) {
+  std::vector<std::string_view> pieces;
+  for (const char* at = text; *at;) {
+    while (*at == ' ' || *at == ',') ++at;
+    const char* end = at;
+    while (*end && *end != ' ' && *end != ',') ++end;
+    if (end != at) pieces.emplace_back(at, static_cast<size_t>(end - at));
+    at = end;
+  }
+  std::vector<core::vec2> points;
+  int count = 0;
+  if (pieces.empty()) return points;
+  if (!ReadPlainInt(pieces[0], count)) return ParseBound(text);
+  if (count <= 0 || (pieces.size() - 1) / 2 != static_cast<size_t>(count)) return points;
+  points.resize(static_cast<size_t>(count));
+  for (size_t k = 1; k <= static_cast<size_t>(count); ++k)
+    if (!ReadPlainFloat(pieces[2 * k - 1], points[k - 1].x) || !ReadPlainFloat(pieces[2 * k], points[k - 1].y))
+      return ParseBound(text);
+  return points;
+}
+
+// The attributes of a Sprite element and of its Frame children.
+enum SpriteAttribute : size_t {
+  kSpriteAlias,
+  kSpriteTexture,
+  kSpriteRect,
+  kSpriteRenderMode,
+  kSpriteHotSpot,
+  kSpriteColor,
+  kSpriteZOrder,
+  kSpriteHFlip,
+  kSpriteVFlip,
+  kSpriteBound,
+  kSpriteAniMode,
+  kSpriteLoops,
+  kSpriteStartFrame,
+  kSpriteFps,
+  kSpriteTicksPerFrame,
+  kSpriteFrames,
+  kSpriteFramesInRow,
+  kSpriteAttributeCount
+};
+constexpr std::string_view kSpriteAttributeNames[kSpriteAttributeCount] = {
+    "alias", "texture",  "rect",  "render_mode", "hot_spot", "color",           "zorder", "h_flip",       "v_flip",
+    "bound", "ani_mode", "loops", "start_frame", "fps",      "ticks_per_frame", "frames", "frames_in_row"};
+
+enum FrameAttribute : size_t { kFrameRect, kFrameOffset, kFrameTicks, kFrameAttributeCount };
+constexpr std::string_view kFrameAttributeNames[kFrameAttributeCount] = {"rect", "offset", "ticks"};
 
 }  // namespace
 
@@ -123,46 +175,47 @@ void CSpriteCache::ReadDocument(const CXmlFile& document, unsigned index) {
 }
 
 void CSpriteCache::ReadSprite(const CXmlNode& node, const std::string& default_texture, unsigned index) {
-  std::string alias = node.GetAttribute("alias");
+  const ScriptAttributes read(node, kSpriteAttributeNames, kSpriteAttributeCount);
+  std::string alias = read.String(kSpriteAlias);
   SpriteEntry entry;
-  entry.texture_alias = node.GetAttribute("texture", default_texture);
+  entry.texture_alias = read.String(kSpriteTexture, default_texture);
   if (alias.empty() || entry.texture_alias.empty()) return;
   entry.script = index;
 
   SpriteDesc& desc = entry.desc;
-  desc.source_rect = node.GetAttributeRect("rect", core::rect());
-  entry.render_state_alias = node.GetAttribute("render_mode");
-  desc.hot_spot = node.GetAttributeVec2("hot_spot", core::vec2());
-  const auto colour = static_cast<uint32_t>(node.GetAttributeInt("color", static_cast<int>(0xFFFFFFFFu)));
-  const float z = node.GetAttributeFloat("zorder", 0.5f);
+  desc.source_rect = read.Rect(kSpriteRect, core::rect());
+  entry.render_state_alias = read.String(kSpriteRenderMode);
+  desc.hot_spot = read.Vec2(kSpriteHotSpot, core::vec2());
+  const auto colour = static_cast<uint32_t>(read.Int(kSpriteColor, static_cast<int>(0xFFFFFFFFu)));
+  const float z = read.Float(kSpriteZOrder, 0.5f);
   for (BatchVertex& vertex : desc.quad.vertices) {
     vertex.colour = colour;
     vertex.z = z;
   }
   desc.flags = SpriteDesc::UNIFORM_COLOR;
-  if (node.GetAttributeBool("h_flip", false)) desc.flags |= SpriteDesc::FLIP_H;
-  if (node.GetAttributeBool("v_flip", false)) desc.flags |= SpriteDesc::FLIP_V;
-  desc.bound = ParseBound(node.GetAttribute("bound"));
-  desc.ani_mode = ParseAnimationFlags(node.GetAttribute("ani_mode"));
-  desc.loops = node.GetAttributeInt("loops", 1);
-  desc.start_frame = node.GetAttributeInt("start_frame", 0);
+  if (read.Bool(kSpriteHFlip, false)) desc.flags |= SpriteDesc::FLIP_H;
+  if (read.Bool(kSpriteVFlip, false)) desc.flags |= SpriteDesc::FLIP_V;
+  if (const char* bound = read.Text(kSpriteBound)) desc.bound = ReadBound(bound);
+  desc.ani_mode = ParseAnimationFlags(read.String(kSpriteAniMode));
+  desc.loops = read.Int(kSpriteLoops, 1);
+  desc.start_frame = read.Int(kSpriteStartFrame, 0);
 
   // Absent, unreadable and zero values all read as 0 and leave the duration alone;
   // other values are kept as read, negative ones included.
   const float time_base = TimeBase();
   entry.frame_duration = 1.0f / time_base;
-  const float fps = node.GetAttributeFloat("fps", 0.0f);
+  const float fps = read.Float(kSpriteFps, 0.0f);
   if (fps != 0.0f) entry.frame_duration = 1.0f / fps;
-  const float ticks_per_frame = node.GetAttributeFloat("ticks_per_frame", 0.0f);
+  const float ticks_per_frame = read.Float(kSpriteTicksPerFrame, 0.0f);
   if (ticks_per_frame != 0.0f) entry.frame_duration = ticks_per_frame / time_base;
 
-  const int frames = node.GetAttributeInt("frames", 0);
+  const int frames = read.Int(kSpriteFrames, 0);
   if (frames > kMaxGridFrames) {
     log::Warning("Error: sprite '%s' asks for %d grid frames, more than %d; no frames made.", alias.c_str(), frames,
                  kMaxGridFrames);
   } else if (frames > 0) {
     entry.frame_count = frames;
-    entry.frames_in_row = std::max(1, node.GetAttributeInt("frames_in_row", -1));
+    entry.frames_in_row = std::max(1, read.Int(kSpriteFramesInRow, -1));
     entry.grid = true;
   }
 
@@ -173,19 +226,20 @@ void CSpriteCache::ReadSprite(const CXmlNode& node, const std::string& default_t
     desc.frames.reserve(children.GetCount());
     for (unsigned i = 0; i < children.GetCount(); ++i) {
       const CXmlNode child = children.GetNode(i);
+      const ScriptAttributes frame_read(child, kFrameAttributeNames, kFrameAttributeCount);
       SpriteFrame frame;
-      frame.source_rect = child.GetAttributeRect("rect", core::rect());
-      frame.offset = child.GetAttributeVec2("offset", core::vec2());
-      frame.duration = child.GetAttributeFloat("ticks", entry.frame_duration * time_base) / time_base;
+      frame.source_rect = frame_read.Rect(kFrameRect, core::rect());
+      frame.offset = frame_read.Vec2(kFrameOffset, core::vec2());
+      frame.duration = frame_read.Float(kFrameTicks, entry.frame_duration * time_base) / time_base;
       desc.frames.push_back(frame);
     }
   }
 
-  const auto found = _entries.find(std::string_view(alias));
-  if (found != _entries.end())
+  const auto found = _entries.lower_bound(std::string_view(alias));
+  if (found != _entries.end() && found->first == alias)
     found->second = std::move(entry);  // the old description's texture goes with it
   else
-    _entries.emplace(std::move(alias), std::move(entry));
+    _entries.emplace_hint(found, std::move(alias), std::move(entry));
 }
 
 void CSpriteCache::Load(SpriteEntry& entry) {

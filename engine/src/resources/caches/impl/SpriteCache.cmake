@@ -1,2 +1,3 @@
 # The sprite cache.
-target_sources(zant_engine PRIVATE ${CMAKE_CURRENT_LIST_DIR}/CSpriteCache.cpp)
+target_sources(zant_engine PRIVATE ${CMAKE_CURRENT_LIST_DIR}/CSpriteCache.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ScriptAttributes.cpp)

@@ -1,5 +1,6 @@
 #include "systems/loop/impl/CLoopSystem.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/clock.h"
@@ -18,6 +19,12 @@ namespace {
 // Nearest int, ties to even.
 int Nearest(float value) { return static_cast<int>(std::nearbyint(value)); }
 
+// A sleep to a deadline may wake this late; outside the range the measurement is noise.
+constexpr uint32_t kMinSleepSlackUs = 200;
+constexpr uint32_t kMaxSleepSlackUs = 5000;
+// Without deadline sleeps the loop sleeps 1 ms at a time while more than this remains.
+constexpr float kSleepMarginMs = 5.0f;
+
 uint32_t LoopClockMs() {
   const CLoopSystem* loop = CLoopSystem::Instance();
   return loop ? static_cast<uint32_t>(loop->GetTimeMs()) : 0u;
@@ -33,6 +40,7 @@ CLoopSystem::CLoopSystem(const LoopDesc& desc, std::unique_ptr<platform::IPlatfo
   // The exact quotient here; SetFps rounds.
   _frame_period = _fps > 0.0f ? 1000.0f / _fps : 0.0f;
   _counter.SetCapacity(_fps > 0.0f ? static_cast<unsigned>(2.0f * _fps) : 1000u);
+  MeasureSleepSlack();
   core::loop_clock::SetSource(&LoopClockMs);
   if (desc.show_debug_info) _overlay.Show(_debug_style);
 }
@@ -87,14 +95,15 @@ int CLoopSystem::Run(IRunnable* app) {
         continue;
       }
       if (!_unpaced) {
-        // A frame at most once a millisecond, whatever the limit.
-        do {
-          elapsed = MeasureElapsed();
-        } while (elapsed < 1.0f);
+        elapsed = MeasureElapsed();
+        // A frame at most once a millisecond, whatever the limit. A period of a
+        // millisecond or more keeps frames that far apart already, and its wait sleeps.
+        if (!_deadline_sleeps || _frame_period < 1.0f) {
+          while (elapsed < 1.0f) elapsed = MeasureElapsed();
+        }
       }
       if (elapsed < _frame_period) {
-        // Sleep while the next frame is far; poll the queue for the last 5 ms.
-        if (!_unpaced && _frame_period > 0.0f && _frame_period > elapsed + 5.0f) Sleep();
+        if (!_unpaced && _frame_period > 0.0f) WaitForFrame(elapsed);
         continue;
       }
       if (!RunSteps(app, kernel::window->IsActive())) {
@@ -183,6 +192,32 @@ float CLoopSystem::MeasureElapsed() {
   // Unsigned all the way, so the clock's wrap is harmless.
   const uint32_t elapsed = _clock->NowMs() - _counter.GetStart() - _counter.GetNewest();
   return static_cast<float>(elapsed);
+}
+
+void CLoopSystem::WaitForFrame(float elapsed) {
+  if (_deadline_sleeps) {
+    const uint64_t now_us = _clock->NowUs();
+    // Frames are paced on whole milliseconds: the next is due when the reading has moved
+    // the period, rounded up, past the newest stamp.
+    const uint32_t due_ms =
+        _counter.GetStart() + _counter.GetNewest() + static_cast<uint32_t>(std::ceil(_frame_period));
+    const int32_t ahead_ms = static_cast<int32_t>(due_ms - static_cast<uint32_t>(now_us / 1000u));
+    const int64_t remaining_us = int64_t{ahead_ms} * 1000 - static_cast<int64_t>(now_us % 1000u);
+    // The last stretch is spent polling the queue: a sleep may wake that late.
+    if (remaining_us <= int64_t{_slack_us}) return;
+    if (_clock->SleepUntilUs(now_us + static_cast<uint64_t>(remaining_us - _slack_us))) return;
+    _deadline_sleeps = false;
+    log::Warning("Clock can't sleep until a deadline; frames are paced by 1 ms sleeps");
+  }
+  if (_frame_period > elapsed + kSleepMarginMs) Sleep();
+}
+
+void CLoopSystem::MeasureSleepSlack() {
+  const uint32_t measured = _clock->MeasureSleepSlackUs();
+  _slack_us = std::clamp(measured, kMinSleepSlackUs, kMaxSleepSlackUs);
+  if (measured > kMaxSleepSlackUs)
+    log::Warning("Sleep slack measured %.2f ms; using %.2f ms", measured / 1000.0, _slack_us / 1000.0);
+  log::Debug("Sleep slack: %.2f ms", _slack_us / 1000.0);
 }
 
 // --- One frame

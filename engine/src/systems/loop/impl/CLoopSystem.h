@@ -61,6 +61,8 @@ public:
   // The exact period, for tests of the creation rule.
   float GetFramePeriod() const { return _frame_period; }
   unsigned GetRingCapacity() const { return _counter.GetCapacity(); }
+  // How early before a frame is due the loop wakes from a sleep, in microseconds.
+  uint32_t GetSleepSlackUs() const { return _slack_us; }
   const LoopDebugOverlay& GetOverlay() const { return _overlay; }
 
 private:
@@ -70,6 +72,11 @@ private:
   void Sleep() { _clock->SleepMs(1); }
   // Milliseconds since the newest frame stamp.
   float MeasureElapsed();
+  // Between frames of a paced run: sleeps until the slack before the next frame is due,
+  // or returns at once to poll the queue when no more than the slack is left.
+  void WaitForFrame(float elapsed);
+  // The clock's slack, clamped to what pacing can use.
+  void MeasureSleepSlack();
   // Steps 1..3: stamp, time step, clock.
   void AdvanceClock();
   void RunDevice();
@@ -89,6 +96,9 @@ private:
   float _fps = 0.0f;
   bool _unpaced = false;
   float _frame_period = 0.0f;  // ms; 0: no limit
+  uint32_t _slack_us = 0;
+  // False once the clock failed a deadline sleep: pacing falls back to 1 ms sleeps.
+  bool _deadline_sleeps = true;
   int _time_ms = 0;
   float _time = 0.0f;
   float _time_hundreds = 0.0f;  // whole hundreds of seconds, so the rest keeps its precision
