@@ -1,5 +1,5 @@
-// make_mesh: what the 3D scene library loads from our meshes is what was intended, and
-// the committed content is what the tool writes.
+// make_mesh: what the 3D scene library loads from our meshes is what was intended (the
+// committed content is compared with the tool by the content check's suite).
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -193,16 +193,6 @@ TEST(MakeMesh, WritesTheSameBytesOnEveryRun) {
   const std::vector<MeshFile> first = MakeContentMeshes(), second = MakeContentMeshes();
   ASSERT_EQ(first.size(), 4u);
   for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i].bytes, second[i].bytes) << first[i].name;
-}
-
-TEST(MakeMesh, CommittedMeshesAreWhatTheToolWrites) {
-  for (const MeshFile& file : MakeContentMeshes()) {
-    std::ifstream in(std::string(ZANT_DATA_DIR) + "/Meshes/" + file.name, std::ios::binary);
-    ASSERT_TRUE(in) << file.name << " is missing: run make_mesh --content data/Meshes";
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    EXPECT_TRUE(bytes.str() == file.bytes) << file.name << " differs: run make_mesh --content data/Meshes";
-  }
 }
 
 }  // namespace

@@ -1,0 +1,729 @@
+#include "ContentCheck.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <regex>
+#include <sstream>
+
+namespace zant::content {
+
+namespace {
+
+// The rules, one line each: the name a finding carries and what it guards against.
+const std::vector<std::pair<std::string, std::string>> kRules = {
+    {"xml", "a script or layout that does not parse is read as empty"},
+    {"file-name", "a named file must exist with its exact spelling, '/' separated, inside the data folder"},
+    {"sprite-color", "a sprite colour without 0x reads as decimal: FFFFFFFF gives an invisible sprite"},
+    {"letter-code", "a letter above 127 as char reads negative; ascii is decimal or 0x"},
+    {"boolean", "only 1, 0, true and false: True reads as false"},
+    {"number", "a number that does not parse reads 0, not the default"},
+    {"four-numbers", "rect, tex_rect and margins need four numbers, or the rect is empty"},
+    {"locale-scope", "Fonts, Styles and Strings outside their Locale reach every language"},
+    {"kind-scope", "a stray element beside the kind elements is taken by the kind above it"},
+    {"grid", "a grid sprite needs frames_in_row, and its frames must lie inside the image"},
+    {"alias", "an alias holding ':' '\\' '/' or '.' is taken for a file name"},
+    {"include", "fonts, musics, cursors and particles read no Include"},
+    {"music-volume", "a Music without volume plays silent"},
+    {"texture-folder", "texture_folder is joined to frame names, so it ends in '/'"},
+    {"kind-required", "a glyph without Sprite normal, a check box without Box and Check end the run"},
+    {"kind-name", "every kind is named, the default first as kind=\"0\""},
+    {"cursor-words", "the cursor cache ignores mode and system words it does not know"},
+    {"default-cursor", "the default cursor shows before the particles load: a sprite, ARROW and no emitter"},
+    {"sprite-ref", "an unknown sprite alias draws nothing and logs nothing"},
+    {"texture-ref", "a sprite, font or panel must name a texture that exists"},
+    {"style-ref", "every style named must exist in every language"},
+    {"string-ref", "every string named must exist in every language"},
+    {"font-index", "a style's font must be in its language's font table"},
+    {"sound-ref", "every sound named must be a sample"},
+    {"emitter-ref", "every emitter named must be in the particle files"},
+    {"progress-ref", "an indicator's progress bar must be a progress kind"},
+    {"music-owner", "every Music alias has exactly one owner in the program"},
+    {"frame-size", "an emitter's frame_size must be its frame images' size"},
+    {"glass-margin", "a stretched glass with a positive right or bottom margin draws past the panel"},
+    {"transformer", "a transition needs two TransformNode, no channel elements and no factor 0"},
+    {"effect", "an object effect takes no TransformNode"},
+    {"curve-order", "curve keys and event times must increase"},
+    {"picture-item", "a picture item needs alias or style and a type of sprite, emitter or label"},
+    {"button-group-order", "a button group above its buttons swallows their clicks"},
+    {"page-control", "a page control without a Page ends the run"},
+    {"duplicate-id", "ids must be unique within their container"},
+    {"indicator-value", "an unknown indicator value ends the run"},
+};
+
+// Music aliases and the part of the program that plays each.
+const std::map<std::string, std::vector<std::string>> kMusicOwners = {
+    {"gallery_theme", {"gallery"}},
+    {"ambient", {"gallery"}},
+};
+
+// The values that the program creates for INDICATOR controls.
+const std::set<std::string> kIndicatorValues = {};
+
+// Files that code reads by name rather than through a script.
+bool NamedByCode(const std::string& file) {
+  return file.rfind("Settings/Scenes/Game/", 0) == 0 || file == "README.md" || file == "Fonts/LICENSE-DejaVu.txt";
+}
+
+const std::set<std::string> kBooleans = {"h_flip",   "v_flip", "tiled",    "vertical",         "linear",
+                                         "shadow",   "loop",   "additive", "interpolation",    "expand",
+                                         "relative", "modal",  "visible",  "visible_when_zero"};
+const std::set<std::string> kNumbers = {"width",
+                                        "height",
+                                        "volume",
+                                        "pan",
+                                        "freq",
+                                        "group",
+                                        "max_channels",
+                                        "frames",
+                                        "frames_in_row",
+                                        "fps",
+                                        "ticks",
+                                        "ticks_per_frame",
+                                        "loops",
+                                        "start_frame",
+                                        "zorder",
+                                        "z_order",
+                                        "index",
+                                        "percent",
+                                        "font",
+                                        "spacing",
+                                        "tracking",
+                                        "pressed_delay",
+                                        "fill_speed",
+                                        "color_ani_steps",
+                                        "wind_speed",
+                                        "wind_time",
+                                        "order",
+                                        "angle",
+                                        "duration",
+                                        "frames_to_next",
+                                        "alpha_factor",
+                                        "width_factor",
+                                        "height_factor",
+                                        "t",
+                                        "pos_x",
+                                        "y_top",
+                                        "y_bottom",
+                                        "x_right",
+                                        "unknown_letter",
+                                        "max",
+                                        "rate",
+                                        "burst",
+                                        "direction",
+                                        "spread",
+                                        "duration_ms",
+                                        "update_ms",
+                                        "interval1_ms",
+                                        "start_ms",
+                                        "min_ms",
+                                        "max_ms",
+                                        "min"};
+const std::set<std::string> kNumberLists = {"offset",         "hot_spot", "margin",     "shadow_offset",
+                                            "frame_size",     "center",   "atlas_size", "music_fade",
+                                            "emitter_offset", "speed",    "start_pos"};
+const std::set<std::string> kFourNumbers = {"rect", "tex_rect", "margins"};
+
+bool IsDecimal(const std::string& text) {
+  static const std::regex decimal(R"([+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?)");
+  return std::regex_match(text, decimal);
+}
+bool IsPrefixedHex(const std::string& text) {
+  static const std::regex hex(R"(0[xX][0-9a-fA-F]+)");
+  return std::regex_match(text, hex);
+}
+bool IsHex(const std::string& text) {
+  static const std::regex hex(R"((0[xX])?[0-9a-fA-F]{1,8})");
+  return std::regex_match(text, hex);
+}
+
+std::vector<std::string> Words(const std::string& text, const char* separators = " ,\t\n") {
+  std::vector<std::string> words;
+  std::string word;
+  for (char c : text) {
+    if (std::string(separators).find(c) != std::string::npos) {
+      if (!word.empty()) words.push_back(word);
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  if (!word.empty()) words.push_back(word);
+  return words;
+}
+
+// A PNG's size from its header; false when the bytes are no PNG.
+bool PngSize(const std::string& bytes, int& width, int& height) {
+  if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0) return false;
+  auto be32 = [&](size_t at) {
+    return static_cast<int>(static_cast<uint8_t>(bytes[at]) << 24 | static_cast<uint8_t>(bytes[at + 1]) << 16 |
+                            static_cast<uint8_t>(bytes[at + 2]) << 8 | static_cast<uint8_t>(bytes[at + 3]));
+  };
+  width = be32(16);
+  height = be32(20);
+  return true;
+}
+
+std::string Path(const pugi::xml_node& node) {
+  std::string path;
+  for (pugi::xml_node n = node; n && n.type() == pugi::node_element; n = n.parent())
+    path = std::string("/") + n.name() + path;
+  return path;
+}
+
+}  // namespace
+
+const std::vector<std::string>& RuleNames() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> out;
+    for (const auto& [name, why] : kRules) out.push_back(name);
+    return out;
+  }();
+  return names;
+}
+
+struct ContentCheck::Impl {
+  const ContentSource& source;
+  const ScriptNames& scripts;
+  std::vector<Finding> findings;
+  std::set<std::string> named;
+  std::map<std::string, std::unique_ptr<pugi::xml_document>> documents;
+
+  void Add(const std::string& file, const std::string& rule, const std::string& message) {
+    findings.push_back({file, rule, message});
+  }
+
+  // A named file: spelt as a relative '/' path inside the folder, present with that spelling.
+  bool CheckFile(const std::string& from, const std::string& file, const std::string& what) {
+    if (file.empty()) {
+      Add(from, "file-name", what + " names no file");
+      return false;
+    }
+    if (file.find('\\') != std::string::npos || file[0] == '/' || file.find("..") != std::string::npos ||
+        file.find(':') != std::string::npos) {
+      Add(from, "file-name", what + " '" + file + "' is not a plain relative path with '/'");
+      return false;
+    }
+    bool exact = false;
+    if (!source.Exists(file, exact)) {
+      Add(from, "file-name", what + " '" + file + "' does not exist");
+      return false;
+    }
+    named.insert(file);
+    if (!exact) {
+      Add(from, "file-name", what + " '" + file + "' is found only when case is ignored");
+      return false;
+    }
+    return true;
+  }
+
+  pugi::xml_document* Document(const std::string& file) {
+    auto it = documents.find(file);
+    if (it != documents.end()) return it->second.get();
+    auto document = std::make_unique<pugi::xml_document>();
+    std::string bytes;
+    pugi::xml_document* result = nullptr;
+    if (source.Read(file, bytes)) {
+      named.insert(file);
+      const pugi::xml_parse_result parsed = document->load_buffer(bytes.data(), bytes.size());
+      if (parsed)
+        result = document.get();
+      else
+        Add(file, "xml",
+            std::string("does not parse: ") + parsed.description() + " at byte " + std::to_string(parsed.offset));
+    }
+    documents[file] = std::move(document);
+    return result;
+  }
+
+  // A script and, where its cache reads them, the scripts it includes (depth first).
+  std::vector<std::string> ScriptSet(const std::string& file, bool includes) {
+    std::vector<std::string> out;
+    std::set<std::string> seen;
+    std::vector<std::string> pending = {file};
+    bool exact = false;
+    if (!source.Exists(file, exact)) {
+      Add(file, "file-name", "the script does not exist");
+      return out;
+    }
+    while (!pending.empty()) {
+      const std::string next = pending.back();
+      pending.pop_back();
+      if (!seen.insert(next).second) continue;
+      pugi::xml_document* document = Document(next);
+      if (!document) continue;
+      out.push_back(next);
+      for (pugi::xml_node include : document->child("ResourceScript").children("Include")) {
+        if (!includes) {
+          Add(next, "include", "an Include here is never read");
+          continue;
+        }
+        const std::string included = include.attribute("file").value();
+        if (CheckFile(next, included, "Include")) pending.push_back(included);
+      }
+    }
+    return out;
+  }
+
+  // Attribute rules that hold for every element of a document.
+  void CheckAttributes(const std::string& file, const pugi::xml_node& node) {
+    for (pugi::xml_node element = node.first_child(); element; element = element.next_sibling()) {
+      if (element.type() != pugi::node_element) continue;
+      const std::string name = element.name();
+      for (pugi::xml_attribute attribute : element.attributes()) {
+        const std::string key = attribute.name(), value = attribute.value();
+        const std::string where = Path(element) + "@" + key;
+        if (key == "color" && name == "Sprite") {
+          if (value.find('x') == std::string::npos && value.find('X') == std::string::npos)
+            Add(file, "sprite-color", where + " '" + value + "' lacks 0x");
+          else if (!IsPrefixedHex(value))
+            Add(file, "number", where + " '" + value + "' is no number");
+        } else if (name == "Letter" && key == "char") {
+          if (value.size() != 1 || static_cast<unsigned char>(value[0]) >= 0x80)
+            Add(file, "letter-code", where + " '" + value + "': write letters above 127 as ascii");
+        } else if (name == "Letter" && key == "ascii") {
+          if (!IsDecimal(value) && !IsPrefixedHex(value))
+            Add(file, "letter-code", where + " '" + value + "' is neither decimal nor 0x");
+        } else if (key == "color" || key == "empty_color" || key == "filled_color" || key == "shadow_color" ||
+                   (name == "Color" && (key == "hover" || key == "pressed" || key == "disabled"))) {
+          if (!IsHex(value)) Add(file, "number", where + " '" + value + "' is no colour");
+        } else if (kBooleans.count(key)) {
+          if (value != "1" && value != "0" && value != "true" && value != "false")
+            Add(file, "boolean", where + " '" + value + "' is not 1, 0, true or false");
+        } else if (kNumbers.count(key)) {
+          if (!IsDecimal(value)) Add(file, "number", where + " '" + value + "' is no number");
+        } else if (kNumberLists.count(key)) {
+          for (const std::string& word : Words(value))
+            if (!IsDecimal(word)) Add(file, "number", where + " '" + value + "' holds '" + word + "'");
+        } else if (kFourNumbers.count(key)) {
+          const std::vector<std::string> words = Words(value);
+          bool numbers = words.size() == 4;
+          for (const std::string& word : words) numbers = numbers && IsDecimal(word);
+          if (!numbers) Add(file, "four-numbers", where + " '" + value + "' is not four numbers");
+        } else if (key == "alias" && (name == "Texture" || name == "Sprite" || name == "Font" || name == "Sample" ||
+                                      name == "Music" || name == "Cursor")) {
+          if (value.find_first_of(":\\/.") != std::string::npos)
+            Add(file, "alias", where + " '" + value + "' reads as a file name");
+        }
+      }
+      CheckAttributes(file, element);
+    }
+  }
+
+  // Values of one attribute over a document set.
+  std::set<std::string> Values(const std::vector<std::string>& files, const char* xpath) {
+    std::set<std::string> values;
+    for (const std::string& file : files)
+      if (pugi::xml_document* document = Document(file))
+        for (const pugi::xpath_node& found : document->select_nodes(xpath)) values.insert(found.attribute().value());
+    return values;
+  }
+
+  void Run() {
+    // Sprites and textures.
+    const std::vector<std::string> graphics = ScriptSet(scripts.graphics, true);
+    std::set<std::string> textures, sprites;
+    std::map<std::string, std::string> texture_files;  // alias → file
+    for (const std::string& file : graphics) {
+      pugi::xml_document* document = Document(file);
+      CheckAttributes(file, *document);
+      for (pugi::xml_node texture : document->child("ResourceScript").children("Texture")) {
+        const std::string alias = texture.attribute("alias").value();
+        const std::string image = texture.attribute("file").value();
+        if (CheckFile(file, image, "Texture '" + alias + "'")) texture_files[alias] = image;
+        textures.insert(alias);
+      }
+      for (const pugi::xpath_node& found :
+           document->select_nodes("//ResourceScript/Sprite | //ResourceScript/Texture/Sprite")) {
+        const pugi::xml_node sprite = found.node();
+        const std::string alias = sprite.attribute("alias").value();
+        sprites.insert(alias);
+        std::string texture = sprite.attribute("texture").value();
+        if (texture.empty()) texture = sprite.parent().attribute("alias").value();
+        if (!textures.count(texture) && texture.find('.') == std::string::npos)
+          Add(file, "texture-ref", "sprite '" + alias + "' names texture '" + texture + "', which no script defines");
+        const int frames = sprite.attribute("frames").as_int();
+        if (frames > 0 && !sprite.child("Frame")) {
+          if (!sprite.attribute("frames_in_row")) {
+            Add(file, "grid", "sprite '" + alias + "' has frames but no frames_in_row");
+          } else if (texture_files.count(texture)) {
+            std::string bytes;
+            int width = 0, height = 0;
+            std::istringstream rect(sprite.attribute("rect").value());
+            int x = 0, y = 0, w = 0, h = 0;
+            rect >> x >> y >> w >> h;
+            const int in_row = std::max(1, sprite.attribute("frames_in_row").as_int());
+            const int rows = (frames + in_row - 1) / in_row;
+            if (source.Read(texture_files[texture], bytes) && PngSize(bytes, width, height) &&
+                (x + w * std::min(frames, in_row) > width || y + h * rows > height))
+              Add(file, "grid",
+                  "sprite '" + alias + "': its frames reach beyond the " + std::to_string(width) + "x" +
+                      std::to_string(height) + " image");
+          }
+        }
+      }
+    }
+
+    // Fonts: the whole script, each texture a file.
+    const std::vector<std::string> fonts_files = ScriptSet(scripts.fonts, false);
+    std::set<std::string> fonts;
+    for (const std::string& file : fonts_files) {
+      pugi::xml_document* document = Document(file);
+      CheckAttributes(file, *document);
+      for (pugi::xml_node font : document->child("ResourceScript").children("Font")) {
+        fonts.insert(font.attribute("alias").value());
+        const std::string texture = font.attribute("texture").value();
+        if (!textures.count(texture))
+          CheckFile(file, texture, std::string("Font '") + font.attribute("alias").value() + "'");
+      }
+    }
+
+    // Sounds and musics.
+    const std::vector<std::string> samples_files = ScriptSet(scripts.samples, true);
+    std::set<std::string> samples;
+    for (const std::string& file : samples_files) {
+      pugi::xml_document* document = Document(file);
+      CheckAttributes(file, *document);
+      for (pugi::xml_node sample : document->child("ResourceScript").children("Sample")) {
+        samples.insert(sample.attribute("alias").value());
+        CheckFile(file, sample.attribute("file").value(),
+                  std::string("Sample '") + sample.attribute("alias").value() + "'");
+      }
+    }
+    for (const std::string& file : ScriptSet(scripts.musics, false)) {
+      pugi::xml_document* document = Document(file);
+      CheckAttributes(file, *document);
+      for (pugi::xml_node music : document->child("ResourceScript").children("Music")) {
+        const std::string alias = music.attribute("alias").value();
+        CheckFile(file, music.attribute("file").value(), "Music '" + alias + "'");
+        if (!music.attribute("volume")) Add(file, "music-volume", "Music '" + alias + "' has no volume");
+        const auto owner = kMusicOwners.find(alias);
+        if (owner == kMusicOwners.end())
+          Add(file, "music-owner", "Music '" + alias + "' has no owner in the check's table");
+        else if (owner->second.size() != 1)
+          Add(file, "music-owner", "Music '" + alias + "' has " + std::to_string(owner->second.size()) + " owners");
+      }
+    }
+
+    // Particles: the script, the emitter files, their frames.
+    std::set<std::string> emitters;
+    for (const std::string& file : ScriptSet(scripts.particles, false)) {
+      pugi::xml_document* document = Document(file);
+      CheckAttributes(file, *document);
+      for (const pugi::xpath_node& found : document->select_nodes("//ResourceScript/Particles/Magic")) {
+        const std::string folder = found.node().attribute("texture_folder").value();
+        // A folder without '/' hides every frame name: that is this finding, not theirs.
+        const bool frames_findable = folder.empty() || folder.back() == '/';
+        if (!frames_findable) Add(file, "texture-folder", "texture_folder '" + folder + "' does not end in '/'");
+        for (pugi::xml_node data : found.node().children("Data")) {
+          const std::string emitter_file = data.attribute("file").value();
+          if (!CheckFile(file, emitter_file, "Data")) continue;
+          pugi::xml_document* emitter_document = Document(emitter_file);
+          if (!emitter_document) continue;
+          CheckAttributes(emitter_file, *emitter_document);
+          for (const pugi::xpath_node& e : emitter_document->select_nodes("//Emitter/@name"))
+            emitters.insert(e.attribute().value());
+          for (const pugi::xpath_node& t : emitter_document->select_nodes("//ParticleType")) {
+            int want_w = 0, want_h = 0;
+            std::istringstream(t.node().attribute("frame_size").value()) >> want_w >> want_h;
+            for (pugi::xml_node frame : t.node().children("Frame")) {
+              if (!frames_findable) break;
+              const std::string image = folder + frame.attribute("file").value();
+              if (!CheckFile(emitter_file, image, "Frame")) continue;
+              std::string bytes;
+              int w = 0, h = 0;
+              if (source.Read(image, bytes) && PngSize(bytes, w, h) && (w != want_w || h != want_h))
+                Add(emitter_file, "frame-size",
+                    std::string("type '") + t.node().attribute("name").value() + "' declares " +
+                        std::to_string(want_w) + "x" + std::to_string(want_h) + ", " + image + " is " +
+                        std::to_string(w) + "x" + std::to_string(h));
+            }
+          }
+        }
+      }
+    }
+
+    // Languages: each with its own fonts, styles and strings.
+    const std::vector<std::string> locale_files = ScriptSet(scripts.locales, true);
+    std::map<std::string, std::set<std::string>> styles, strings;
+    for (const std::string& file : locale_files) {
+      pugi::xml_document* document = Document(file);
+      CheckAttributes(file, *document);
+      for (const pugi::xpath_node& found : document->select_nodes("//Fonts | //Styles | //Strings"))
+        if (std::string(found.node().parent().name()) != "Locale")
+          Add(file, "locale-scope", Path(found.node()) + " stands outside a Locale");
+      for (pugi::xml_node locale : document->child("ResourceScript").children("Locale")) {
+        const std::string language = locale.attribute("alias").value();
+        std::set<int> indices;
+        for (pugi::xml_node font : locale.child("Fonts").children("Font")) {
+          indices.insert(font.attribute("index").as_int(-1));
+          if (!fonts.count(font.attribute("alias").value()))
+            Add(file, "font-index",
+                language + ": font '" + font.attribute("alias").value() + "' is not in the fonts script");
+        }
+        for (pugi::xml_node style : locale.child("Styles").children()) {
+          styles[language].insert(style.attribute("alias").value());
+          const int index = style.attribute("font").as_int(0);
+          if (!indices.count(index))
+            Add(file, "font-index",
+                language + ": style '" + style.attribute("alias").value() + "' takes font " + std::to_string(index) +
+                    ", which the language lacks");
+        }
+        for (pugi::xml_node text : locale.child("Strings").children("String"))
+          strings[language].insert(text.attribute("alias").value());
+      }
+    }
+    auto style_and_string = [&](const std::string& file, const pugi::xml_node& node, const char* style_key,
+                                const char* string_key) {
+      for (const auto& [language, known] : styles) {
+        const std::string style = node.attribute(style_key).value();
+        if (!style.empty() && !known.count(style))
+          Add(file, "style-ref", language + ": " + Path(node) + " names style '" + style + "'");
+      }
+      for (const auto& [language, known] : strings) {
+        const std::string text = node.attribute(string_key).value();
+        if (!text.empty() && !known.count(text))
+          Add(file, "string-ref", language + ": " + Path(node) + " names string '" + text + "'");
+      }
+    };
+
+    // GUI kinds.
+    static const std::vector<std::pair<std::string, std::string>> kFamilies = {{"Panels", "Panel"},
+                                                                               {"Glyphs", "Glyph"},
+                                                                               {"Buttons", "Button"},
+                                                                               {"TrackBars", "TrackBar"},
+                                                                               {"ProgressBars", "ProgressBar"},
+                                                                               {"CheckBoxes", "CheckBox"},
+                                                                               {"Indicators", "Indicator"}};
+    const std::vector<std::string> controls = ScriptSet(scripts.controls, true);
+    std::set<std::string> progress_kinds = Values(controls, "//ResourceScript/ProgressBars/ProgressBar/@kind");
+    std::map<std::string, bool> zero_seen;  // family → its first kind was "0"
+    std::map<std::string, bool> any_kind;
+    // Included scripts are read first.
+    std::vector<std::string> ordered(controls.rbegin(), controls.rend());
+    for (const std::string& file : ordered) {
+      pugi::xml_document* document = Document(file);
+      CheckAttributes(file, *document);
+      for (const auto& [family, kind] : kFamilies) {
+        for (pugi::xml_node container : document->child("ResourceScript").children(family.c_str())) {
+          for (pugi::xml_node child = container.first_child(); child; child = child.next_sibling()) {
+            if (child.type() != pugi::node_element) continue;
+            if (kind != child.name()) {
+              Add(file, "kind-scope", Path(child) + " stands beside the kinds, outside any kind");
+              continue;
+            }
+            const std::string name = child.attribute("kind").value();
+            if (name.empty()) Add(file, "kind-name", Path(child) + " has no kind name");
+            if (!any_kind[family] && name != "0" && !name.empty())
+              Add(file, "kind-name", family + ": the first kind is '" + name + "', not the default \"0\"");
+            any_kind[family] = true;
+            CheckKind(file, child, sprites, textures, samples, emitters, progress_kinds);
+            for (const pugi::xpath_node& labelled : child.select_nodes(".//*[@style or @string]"))
+              style_and_string(file, labelled.node(), "style", "string");
+          }
+        }
+      }
+    }
+
+    // Cursors.
+    for (const std::string& file : ScriptSet(scripts.cursors, false)) {
+      pugi::xml_document* document = Document(file);
+      CheckAttributes(file, *document);
+      for (pugi::xml_node cursor : document->child("ResourceScript").children("Cursor")) {
+        const std::string alias = cursor.attribute("alias").value();
+        const std::string sprite = cursor.attribute("sprite").value();
+        const std::string emitter = cursor.attribute("emitter").value();
+        if (!sprite.empty() && !sprites.count(sprite))
+          Add(file, "sprite-ref", "cursor '" + alias + "' names sprite '" + sprite + "'");
+        if (!emitter.empty() && !emitters.count(emitter))
+          Add(file, "emitter-ref", "cursor '" + alias + "' names emitter '" + emitter + "'");
+        static const std::set<std::string> kSystems = {"", "NONE", "ARROW", "HELP", "IBEAM", "WAIT", "HAND", "CROSS"};
+        static const std::set<std::string> kSpriteModes = {"TAILED", "ANIMATE", "ANIMATEIDLE"};
+        static const std::set<std::string> kEmitterModes = {"ONTOP", "MOVEASWHOLE"};
+        if (!kSystems.count(cursor.attribute("system").value()))
+          Add(file, "cursor-words", "cursor '" + alias + "' system '" + cursor.attribute("system").value() + "'");
+        for (const std::string& word : Words(cursor.attribute("sprite_mode").value(), " ,|"))
+          if (!kSpriteModes.count(word))
+            Add(file, "cursor-words", "cursor '" + alias + "' sprite_mode word '" + word + "'");
+        for (const std::string& word : Words(cursor.attribute("emitter_mode").value(), " ,|"))
+          if (!kEmitterModes.count(word))
+            Add(file, "cursor-words", "cursor '" + alias + "' emitter_mode word '" + word + "'");
+        if (alias == "default" &&
+            (sprite.empty() || std::string(cursor.attribute("system").value()) != "ARROW" || !emitter.empty()))
+          Add(file, "default-cursor", "the default cursor needs a sprite, system=\"ARROW\" and no emitter");
+      }
+    }
+
+    for (const std::string& layout : scripts_layouts) CheckLayout(layout, sprites, samples, emitters, style_and_string);
+  }
+
+  std::vector<std::string> scripts_layouts;
+
+  void CheckSpriteRef(const std::string& file, const pugi::xml_node& node, const char* key,
+                      const std::set<std::string>& sprites) {
+    const std::string alias = node.attribute(key).value();
+    if (!alias.empty() && !sprites.count(alias))
+      Add(file, "sprite-ref", Path(node) + "@" + key + " names sprite '" + alias + "'");
+  }
+
+  void CheckKind(const std::string& file, const pugi::xml_node& kind, const std::set<std::string>& sprites,
+                 const std::set<std::string>& textures, const std::set<std::string>& samples,
+                 const std::set<std::string>& emitters, const std::set<std::string>& progress_kinds) {
+    const std::string name = kind.name();
+    // Glyphs wherever a glyph kind is read: the kind itself and the glyph parts.
+    std::vector<pugi::xml_node> glyphs;
+    if (name == "Glyph") glyphs.push_back(kind);
+    for (const char* part : {"Glyph", "LeftGlyph", "RightGlyph", "TopGlyph", "BottomGlyph", "ThumbGlyph"})
+      for (pugi::xml_node glyph : kind.children(part)) glyphs.push_back(glyph);
+    for (const pugi::xml_node& glyph : glyphs)
+      if (std::string(glyph.child("Sprite").attribute("normal").value()).empty())
+        Add(file, "kind-required", Path(glyph) + " has no Sprite with normal");
+    if (name == "CheckBox" && (!kind.child("Box") || !kind.child("Check")))
+      Add(file, "kind-required", Path(kind) + " lacks Box or Check");
+    for (const pugi::xpath_node& found : kind.select_nodes(".//Sprite"))
+      for (const char* state : {"normal", "hover", "pressed", "disabled", "focus"})
+        CheckSpriteRef(file, found.node(), state, sprites);
+    for (const pugi::xpath_node& found : kind.select_nodes(".//*[@sprite] | .//*[@filled_sprite]")) {
+      CheckSpriteRef(file, found.node(), "sprite", sprites);
+      CheckSpriteRef(file, found.node(), "filled_sprite", sprites);
+    }
+    for (const pugi::xpath_node& found : kind.select_nodes("descendant-or-self::Panel")) {
+      const std::string texture = found.node().attribute("texture").value();
+      if (!textures.count(texture) && texture.find('.') == std::string::npos)
+        Add(file, "texture-ref", Path(found.node()) + " names texture '" + texture + "'");
+      const pugi::xml_node glass = found.node().child("Glass");
+      if (glass && !glass.attribute("tiled").as_bool()) {
+        const std::vector<std::string> m = Words(glass.attribute("margins").value());
+        if (m.size() == 4 && (std::atof(m[2].c_str()) > 0 || std::atof(m[3].c_str()) > 0))
+          Add(file, "glass-margin",
+              Path(glass) + " is stretched with margins '" + glass.attribute("margins").value() +
+                  "': right and bottom must be 0 or negative");
+      }
+    }
+    for (const pugi::xpath_node& found : kind.select_nodes("descendant-or-self::*/Sound"))
+      for (const char* key : {"hover", "pressed", "open"}) {
+        const std::string alias = found.node().attribute(key).value();
+        if (!alias.empty() && !samples.count(alias))
+          Add(file, "sound-ref", Path(found.node()) + "@" + key + " names sample '" + alias + "'");
+      }
+    for (const pugi::xpath_node& found : kind.select_nodes(".//Crest[@emitter]")) {
+      const std::string emitter = found.node().attribute("emitter").value();
+      if (std::string(found.node().attribute("sprite").value()).empty() && !emitters.count(emitter))
+        Add(file, "emitter-ref", Path(found.node()) + " names emitter '" + emitter + "'");
+    }
+    if (name == "Indicator")
+      for (const pugi::xpath_node& found : kind.select_nodes("State/ProgressBar")) {
+        const std::string progress = found.node().attribute("kind").value();
+        if (!progress.empty() && !progress_kinds.count(progress))
+          Add(file, "progress-ref", Path(found.node()) + " names progress kind '" + progress + "'");
+      }
+  }
+
+  template <typename StyleCheck>
+  void CheckLayout(const std::string& file, const std::set<std::string>& sprites, const std::set<std::string>& samples,
+                   const std::set<std::string>& emitters, StyleCheck& style_and_string) {
+    if (!CheckFile(file, file, "layout")) return;
+    pugi::xml_document* document = Document(file);
+    if (!document) return;
+    CheckAttributes(file, *document);
+    // Transitions: direct children of dialogs and hints, and the page transitions.
+    for (const pugi::xpath_node& found : document->select_nodes(
+             "//*[name()='Transformation' or name()='OpeningTransformation' or name()='ClosingTransformation' or "
+             "name()='PageTransformationLeft' or name()='PageTransformationRight']")) {
+      const pugi::xml_node t = found.node();
+      const std::string parent = t.parent().name();
+      // A Transformation under a picture layer or item, or a control, is an object effect;
+      // elsewhere (a dialog, a hint) it is a transition, as the other four always are.
+      const bool transition =
+          std::string(t.name()) != "Transformation" || (parent != "Layer" && parent != "Item" && parent != "Control");
+      if (transition) {
+        int keys = 0;
+        for (pugi::xml_node node : t.children("TransformNode")) {
+          ++keys;
+          for (const char* factor : {"width_factor", "height_factor"})
+            if (node.attribute(factor) && node.attribute(factor).as_float() == 0.0f)
+              Add(file, "transformer", Path(node) + "@" + factor + " is 0, which resets the view");
+        }
+        if (keys < 2)
+          Add(file, "transformer", Path(t) + " has " + std::to_string(keys) + " TransformNode; it needs two");
+        for (const char* channel : {"Path", "Walk", "Scale", "Transparency", "Rotation", "Events"})
+          if (t.child(channel))
+            Add(file, "transformer", Path(t) + " holds " + channel + ", which a transition ignores");
+      } else {
+        if (t.child("TransformNode")) Add(file, "effect", Path(t) + " holds TransformNode, which an effect ignores");
+        for (const pugi::xpath_node& channel : t.select_nodes("*[Point]")) {
+          double last = -1.0;
+          for (pugi::xml_node point : channel.node().children("Point")) {
+            if (!point.attribute("t")) continue;
+            const double at = point.attribute("t").as_double();
+            if (at <= last)
+              Add(file, "curve-order",
+                  Path(channel.node()) + ": t " + point.attribute("t").value() + " does not increase");
+            last = at;
+          }
+        }
+      }
+    }
+    for (const pugi::xpath_node& found : document->select_nodes("//Item")) {
+      const pugi::xml_node item = found.node();
+      const std::string type = item.attribute("type").value();
+      std::string lower = type;
+      std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+      if (type != "sprite" && type != "emitter" && type != "label")
+        Add(file, "picture-item",
+            Path(item) + " type '" + type + "'" +
+                (lower == "sprite" || lower == "emitter" || lower == "label" ? " must be written in lower case"
+                                                                             : " is not sprite, emitter or label"));
+      if (std::string(item.attribute("alias").value()).empty() && std::string(item.attribute("style").value()).empty())
+        Add(file, "picture-item", Path(item) + " has neither alias nor style");
+      if (type == "sprite") CheckSpriteRef(file, item, "alias", sprites);
+      if (type == "emitter" && !emitters.count(item.attribute("alias").value()))
+        Add(file, "emitter-ref", Path(item) + " names emitter '" + item.attribute("alias").value() + "'");
+    }
+    for (const pugi::xpath_node& found : document->select_nodes("//Control")) {
+      const pugi::xml_node control = found.node();
+      const std::string type = control.attribute("type").value();
+      if (type == "BUTTONGROUP" && control.attribute("order").as_int() > 0)
+        Add(file, "button-group-order",
+            Path(control) + " order " + control.attribute("order").value() + " lies above its buttons' 0");
+      if (type == "PAGECONTROL" && !control.child("Page"))
+        Add(file, "page-control", Path(control) + " '" + control.attribute("id").value() + "' has no Page");
+      if (type == "INDICATOR" && !kIndicatorValues.count(control.attribute("value").value()))
+        Add(file, "indicator-value",
+            Path(control) + " value '" + control.attribute("value").value() + "' is not one the program creates");
+      if (type == "EMITTER" && !emitters.count(control.attribute("emitter").value()))
+        Add(file, "emitter-ref", Path(control) + " names emitter '" + control.attribute("emitter").value() + "'");
+      if (type == "GLYPH" && !control.attribute("kind") && control.child("Sprite"))
+        CheckKind(file, control, sprites, {}, samples, emitters, {});
+      if (type == "CHECKBOX" && !control.attribute("kind") && (!control.child("Box") || !control.child("Check")))
+        Add(file, "kind-required", Path(control) + " lacks Box or Check");
+      style_and_string(file, control, "style", "string");
+    }
+    // Ids are unique among the controls of one container.
+    for (const pugi::xpath_node& found : document->select_nodes("//*[Control]")) {
+      std::set<std::string> ids;
+      for (pugi::xml_node control : found.node().children("Control")) {
+        const std::string id = control.attribute("id").value();
+        if (!id.empty() && !ids.insert(id).second)
+          Add(file, "duplicate-id", Path(found.node()) + " has id '" + id + "' twice");
+      }
+    }
+  }
+};
+
+ContentCheck::ContentCheck(const ContentSource& source, ScriptNames scripts)
+    : _source(source), _scripts(std::move(scripts)) {}
+
+std::vector<Finding> ContentCheck::Run() {
+  Impl impl{_source, _scripts, {}, {}, {}, _scripts.layouts};
+  impl.Run();
+  _unnamed.clear();
+  for (const std::string& file : _source.Files())
+    if (!impl.named.count(file) && !NamedByCode(file)) _unnamed.push_back(file);
+  return impl.findings;
+}
+
+}  // namespace zant::content

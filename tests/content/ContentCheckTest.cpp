@@ -1,0 +1,218 @@
+// The content check's rules: a small content set that keeps every rule, then one damage
+// per rule, each giving that rule's finding and no other.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "ContentCheck.h"
+
+namespace zant::content {
+namespace {
+
+std::string FakePng(int width, int height) {
+  std::string png = "\x89PNG\r\n\x1a\n";
+  png += std::string("\0\0\0\x0dIHDR", 8);
+  for (int v : {width, height})
+    for (int shift = 24; shift >= 0; shift -= 8) png += static_cast<char>((v >> shift) & 0xFF);
+  return png + std::string(8, '\0');
+}
+
+std::string Locale(const std::string& language) {
+  return "  <Locale alias=\"" + language +
+         "\">\n"
+         "    <Fonts><Font alias=\"f\" index=\"0\"/></Fonts>\n"
+         "    <Styles><Default font=\"0\" height=\"19\"/><Style alias=\"body\" font=\"0\" height=\"19\"/>"
+         "<!--" +
+         language +
+         "--></Styles>\n"
+         "    <Strings><Default>?</Default><String alias=\"hello\">hi</String></Strings>\n"
+         "  </Locale>\n";
+}
+
+std::map<std::string, std::string> Base() {
+  return {
+      {"Settings/graphics.xml",
+       "<ResourceScript><Texture alias=\"t\" file=\"Textures/t.png\">"
+       "<Sprite alias=\"s\" rect=\"0 0 8 8\" color=\"0xFFFFFFFF\"/>"
+       "<Sprite alias=\"g\" rect=\"0 0 8 8\" frames=\"2\" frames_in_row=\"2\"/>"
+       "</Texture></ResourceScript>"},
+      {"Textures/t.png", FakePng(16, 8)},
+      {"Settings/fonts.xml",
+       "<ResourceScript><Font alias=\"f\" texture=\"Fonts/f.png\"><Line y_top=\"0\" y_bottom=\"8\" x_right=\"8\">"
+       "<Letter ascii=\"65\" pos_x=\"0\"/></Line></Font></ResourceScript>"},
+      {"Fonts/f.png", FakePng(8, 8)},
+      {"Settings/samples.xml", "<ResourceScript><Sample alias=\"click\" file=\"Sounds/click.wav\"/></ResourceScript>"},
+      {"Sounds/click.wav", "RIFF"},
+      {"Settings/musics.xml",
+       "<ResourceScript><Music alias=\"gallery_theme\" file=\"Music/m.ogg\" volume=\"80\"/></ResourceScript>"},
+      {"Music/m.ogg", "OggS"},
+      {"Settings/particles.xml",
+       "<ResourceScript><Particles><Magic texture_folder=\"Particles/\"><Data file=\"Particles/e.xml\"/>"
+       "</Magic></Particles></ResourceScript>"},
+      {"Particles/e.xml",
+       "<ParticleFile><Emitter name=\"trail\"><Layer><ParticleType name=\"p\" frame_size=\"16 8\">"
+       "<Frame file=\"d.png\"/></ParticleType></Layer></Emitter></ParticleFile>"},
+      {"Particles/d.png", FakePng(16, 8)},
+      {"Settings/locales.xml",
+       "<ResourceScript default_locale=\"en\">\n" + Locale("en") + Locale("de") + "</ResourceScript>"},
+      {"Settings/controls.xml",
+       "<ResourceScript>"
+       "<Panels><Panel kind=\"0\" texture=\"t\"><Glass tex_rect=\"0 0 8 8\" margins=\"1 1 -1 -1\" tiled=\"0\"/>"
+       "</Panel></Panels>"
+       "<Glyphs><Glyph kind=\"0\"><Sprite normal=\"s\"/><Sound hover=\"click\"/></Glyph></Glyphs>"
+       "<ProgressBars><ProgressBar kind=\"0\" type=\"LINEAR\"/></ProgressBars>"
+       "<CheckBoxes><CheckBox kind=\"0\"><Box sprite=\"s\"/><Check sprite=\"s\"/></CheckBox></CheckBoxes>"
+       "<Indicators><Indicator kind=\"0\"><State index=\"0\"><Text string=\"hello\" style=\"body\"/>"
+       "<ProgressBar kind=\"0\"/></State></Indicator></Indicators>"
+       "</ResourceScript>"},
+      {"Settings/cursors.xml",
+       "<ResourceScript><Cursor alias=\"default\" sprite=\"s\" system=\"ARROW\"/>"
+       "<Cursor alias=\"trail\" sprite=\"s\" emitter=\"trail\"/></ResourceScript>"},
+      {"Settings/Scenes/page.xml",
+       "<Scene><Dialog id=\"d\">"
+       "<Transformation><TransformNode frames_to_next=\"10\"/><TransformNode width_factor=\"1\"/></Transformation>"
+       "<Control type=\"BUTTONGROUP\" id=\"a\" order=\"0\"/><Control type=\"LABEL\" id=\"b\" string=\"hello\"/>"
+       "<Picture><Layer><Item type=\"sprite\" alias=\"s\"/></Layer></Picture>"
+       "</Dialog></Scene>"},
+  };
+}
+
+std::vector<Finding> Check(const std::map<std::string, std::string>& files,
+                           std::vector<std::string>* unnamed = nullptr) {
+  MemorySource source;
+  for (const auto& [path, bytes] : files) source.Add(path, bytes);
+  ScriptNames scripts;
+  scripts.layouts = {"Settings/Scenes/page.xml"};
+  ContentCheck check(source, scripts);
+  std::vector<Finding> findings = check.Run();
+  if (unnamed) *unnamed = check.Unnamed();
+  return findings;
+}
+
+std::string Lines(const std::vector<Finding>& findings) {
+  std::string text;
+  for (const Finding& f : findings) text += f.Line() + "\n";
+  return text;
+}
+
+TEST(ContentCheckTest, TheFixtureKeepsEveryRule) {
+  std::vector<std::string> unnamed;
+  EXPECT_EQ(Lines(Check(Base(), &unnamed)), "");
+  EXPECT_TRUE(unnamed.empty());
+}
+
+TEST(ContentCheckTest, FilesNobodyNamesAreListedNotFound) {
+  std::map<std::string, std::string> files = Base();
+  files["Textures/stray.png"] = FakePng(4, 4);
+  std::vector<std::string> unnamed;
+  EXPECT_EQ(Lines(Check(files, &unnamed)), "");
+  EXPECT_EQ(unnamed, std::vector<std::string>{"Textures/stray.png"});
+}
+
+struct Damage {
+  const char* rule;
+  const char* file;
+  const char* find;
+  const char* replace;
+  const char* reported_in = nullptr;  // where the finding shows, when not the damaged file
+};
+
+const Damage kDamages[] = {
+    {"sprite-color", "Settings/graphics.xml", "color=\"0xFFFFFFFF\"", "color=\"FFFFFFFF\""},
+    {"music-volume", "Settings/musics.xml", " volume=\"80\"", ""},
+    {"number", "Settings/samples.xml", "file=\"Sounds/click.wav\"", "file=\"Sounds/click.wav\" volume=\"loud\""},
+    {"locale-scope", "Settings/locales.xml", "<ResourceScript default_locale=\"en\">",
+     "<ResourceScript default_locale=\"en\"><Styles><Style alias=\"x\"/></Styles>"},
+    {"kind-required", "Settings/controls.xml", "<Glyph kind=\"0\"><Sprite normal=\"s\"/>", "<Glyph kind=\"0\">"},
+    {"kind-required", "Settings/controls.xml", "<Check sprite=\"s\"/>", ""},
+    {"file-name", "Settings/samples.xml", "Sounds/click.wav", "Sounds/Click.wav"},
+    {"file-name", "Settings/samples.xml", "Sounds/click.wav", "Sounds\\click.wav"},
+    {"file-name", "Settings/samples.xml", "Sounds/click.wav", "../Sounds/click.wav"},
+    {"file-name", "Settings/graphics.xml", "Textures/t.png", "Textures/none.png"},
+    {"style-ref", "Settings/locales.xml", "<Style alias=\"body\" font=\"0\" height=\"19\"/><!--de-->", "<!--de-->",
+     "Settings/controls.xml"},
+    {"duplicate-id", "Settings/Scenes/page.xml", "id=\"b\"", "id=\"a\""},
+    {"letter-code", "Settings/fonts.xml", "ascii=\"65\"", "char=\"\xc3\xa9\""},
+    {"letter-code", "Settings/fonts.xml", "ascii=\"65\"", "ascii=\"A\""},
+    {"transformer", "Settings/Scenes/page.xml", "<TransformNode width_factor=\"1\"/>", ""},
+    {"transformer", "Settings/Scenes/page.xml", "width_factor=\"1\"", "width_factor=\"0\""},
+    {"transformer", "Settings/Scenes/page.xml", "</Transformation>", "<Scale/></Transformation>"},
+    {"glass-margin", "Settings/controls.xml", "margins=\"1 1 -1 -1\"", "margins=\"1 1 2 -1\""},
+    {"button-group-order", "Settings/Scenes/page.xml", "order=\"0\"", "order=\"5\""},
+    {"default-cursor", "Settings/cursors.xml", "sprite=\"s\" system=\"ARROW\"",
+     "sprite=\"s\" emitter=\"trail\" system=\"ARROW\""},
+    {"cursor-words", "Settings/cursors.xml", "emitter=\"trail\"", "emitter=\"trail\" emitter_mode=\"ONTOP|ontop\""},
+    {"cursor-words", "Settings/cursors.xml", "alias=\"trail\" sprite=\"s\"",
+     "alias=\"trail\" sprite=\"s\" system=\"Arrow\""},
+    {"four-numbers", "Settings/graphics.xml", "rect=\"0 0 8 8\" color", "rect=\"0 0 8\" color"},
+    {"boolean", "Settings/controls.xml", "tiled=\"0\"", "tiled=\"True\""},
+    {"grid", "Settings/graphics.xml", " frames_in_row=\"2\"", ""},
+    {"grid", "Settings/graphics.xml", "frames=\"2\" frames_in_row=\"2\"", "frames=\"3\" frames_in_row=\"3\""},
+    {"alias", "Settings/samples.xml", "</ResourceScript>",
+     "<Sample alias=\"a.b\" file=\"Sounds/click.wav\"/></ResourceScript>"},
+    {"include", "Settings/cursors.xml", "<ResourceScript>", "<ResourceScript><Include file=\"Settings/samples.xml\"/>"},
+    {"texture-folder", "Settings/particles.xml", "texture_folder=\"Particles/\"", "texture_folder=\"Particles\""},
+    {"sprite-ref", "Settings/controls.xml", "<Sprite normal=\"s\"/>", "<Sprite normal=\"s\" hover=\"zz\"/>"},
+    {"sprite-ref", "Settings/cursors.xml", "alias=\"trail\" sprite=\"s\"", "alias=\"trail\" sprite=\"zz\""},
+    {"texture-ref", "Settings/controls.xml", "<Panel kind=\"0\" texture=\"t\">", "<Panel kind=\"0\" texture=\"zz\">"},
+    {"sound-ref", "Settings/controls.xml", "<Sound hover=\"click\"/>", "<Sound hover=\"nope\"/>"},
+    {"emitter-ref", "Settings/cursors.xml", "emitter=\"trail\"", "emitter=\"nope\""},
+    {"progress-ref", "Settings/controls.xml", "<ProgressBar kind=\"0\"/>", "<ProgressBar kind=\"zz\"/>"},
+    {"music-owner", "Settings/musics.xml", "alias=\"gallery_theme\"", "alias=\"unowned\""},
+    {"frame-size", "Particles/e.xml", "frame_size=\"16 8\"", "frame_size=\"32 32\""},
+    {"kind-name", "Settings/controls.xml", "<Glyph kind=\"0\">", "<Glyph>"},
+    {"kind-name", "Settings/controls.xml", "<Glyph kind=\"0\">", "<Glyph kind=\"round\">"},
+    {"kind-scope", "Settings/controls.xml", "</Panel></Panels>", "</Panel><Borders/></Panels>"},
+    {"font-index", "Settings/locales.xml", "<Style alias=\"body\" font=\"0\" height=\"19\"/><!--en-->",
+     "<Style alias=\"body\" font=\"5\" height=\"19\"/><!--en-->"},
+    {"string-ref", "Settings/controls.xml", "string=\"hello\"", "string=\"absent\""},
+    {"picture-item", "Settings/Scenes/page.xml", "type=\"sprite\"", "type=\"Sprite\""},
+    {"picture-item", "Settings/Scenes/page.xml", " alias=\"s\"/></Layer>", "/></Layer>"},
+    {"page-control", "Settings/Scenes/page.xml", "</Dialog>", "<Control type=\"PAGECONTROL\" id=\"p\"/></Dialog>"},
+    {"indicator-value", "Settings/Scenes/page.xml", "</Dialog>",
+     "<Control type=\"INDICATOR\" id=\"i\" value=\"coins\"/></Dialog>"},
+    {"effect", "Settings/Scenes/page.xml", "<Item type=\"sprite\" alias=\"s\"/>",
+     "<Item type=\"sprite\" alias=\"s\"><Transformation><TransformNode/></Transformation></Item>"},
+    {"curve-order", "Settings/Scenes/page.xml", "<Item type=\"sprite\" alias=\"s\"/>",
+     "<Item type=\"sprite\" alias=\"s\"><Transformation><Scale><Point t=\"0.5\" w=\"1\" h=\"1\"/>"
+     "<Point t=\"0.2\" w=\"1\" h=\"1\"/></Scale></Transformation></Item>"},
+    {"xml", "Settings/controls.xml", "</ResourceScript>", "</Resource"},
+};
+
+TEST(ContentCheckTest, EachDamageGivesItsRuleAlone) {
+  for (const Damage& damage : kDamages) {
+    SCOPED_TRACE(std::string(damage.rule) + " <- " + damage.replace);
+    std::map<std::string, std::string> files = Base();
+    std::string& text = files.at(damage.file);
+    const size_t at = text.find(damage.find);
+    ASSERT_NE(at, std::string::npos) << damage.find;
+    text.replace(at, std::string(damage.find).size(), damage.replace);
+    const std::vector<Finding> findings = Check(files);
+    ASSERT_FALSE(findings.empty());
+    for (const Finding& finding : findings) {
+      EXPECT_EQ(finding.rule, damage.rule) << Lines(findings);
+      EXPECT_EQ(finding.file, damage.reported_in ? damage.reported_in : damage.file) << Lines(findings);
+    }
+  }
+}
+
+TEST(ContentCheckTest, EveryRuleHasADamageThatShowsIt) {
+  std::set<std::string> shown;
+  for (const Damage& damage : kDamages) shown.insert(damage.rule);
+  for (const std::string& rule : RuleNames()) EXPECT_TRUE(shown.count(rule)) << rule;
+}
+
+TEST(ContentCheckTest, UnknownStyleInOneLanguageOnlyNamesThatLanguage) {
+  std::map<std::string, std::string> files = Base();
+  std::string& text = files.at("Settings/locales.xml");
+  text.replace(text.find("<Style alias=\"body\" font=\"0\" height=\"19\"/><!--de-->"),
+               std::string("<Style alias=\"body\" font=\"0\" height=\"19\"/><!--de-->").size(), "<!--de-->");
+  const std::vector<Finding> findings = Check(files);
+  ASSERT_FALSE(findings.empty());
+  for (const Finding& f : findings) EXPECT_EQ(f.message.rfind("de: ", 0), 0u) << f.Line();
+}
+
+}  // namespace
+}  // namespace zant::content

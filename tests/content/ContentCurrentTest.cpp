@@ -1,0 +1,135 @@
+// The generated files of data/ are what their generators make today. Images compare by
+// their decoded pixels (zlib versions differ), scripts, WAVs and meshes byte for byte.
+// Fonts, Ogg and the video depend on library versions (FreeType, libvorbis, libtheora),
+// so they are checked by what they hold.
+#include <gtest/gtest.h>
+#include <vorbis/vorbisfile.h>
+#include <pugixml.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "FontMaker.h"
+#include "GuiAtlas.h"
+#include "MeshMaker.h"
+#include "PngWriter.h"
+#include "SoundMaker.h"
+#include "Synth.h"
+#include "WavWriter.h"
+#include "tests/support/TempFolder.h"
+
+namespace zant::content {
+namespace {
+
+const std::string kData = ZANT_DATA_DIR;
+
+std::string Bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void ExpectSamePixels(const std::string& committed, const tools::BgraImage& fresh) {
+  tools::BgraImage image;
+  ASSERT_TRUE(tools::ReadPng(committed, image)) << committed;
+  EXPECT_EQ(image.width, fresh.width) << committed;
+  EXPECT_EQ(image.height, fresh.height) << committed;
+  EXPECT_TRUE(image.bgra == fresh.bgra) << committed << " differs from a fresh run of its generator";
+}
+
+TEST(ContentCurrentTest, GuiAtlasSheetsAndScripts) {
+  for (const tools::ContentFile& file : tools::MakeGuiContent().files) {
+    SCOPED_TRACE(file.path);
+    if (file.text.empty())
+      ExpectSamePixels(kData + "/" + file.path, file.image);
+    else
+      EXPECT_TRUE(Bytes(kData + "/" + file.path) == file.text) << "regenerate: build the content-regen target";
+  }
+}
+
+TEST(ContentCurrentTest, PythonDrawnImages) {
+  struct Script {
+    const char* script;
+    const char* folder;
+  } scripts[] = {
+      {"tools/textures/make_pattern_textures.py", "Textures/Pattern"},
+      {"tools/textures/make_demo_textures.py", "Textures/Demo"},
+      {"tools/textures/make_objects3d_textures.py", "Textures/Objects3d"},
+      {"tools/make_particle_frames/make_particle_frames.py", "Particles"},
+  };
+  for (const Script& s : scripts) {
+    SCOPED_TRACE(s.script);
+    test::TempFolder folder;
+    const std::string command =
+        std::string(ZANT_PYTHON) + " " + ZANT_SOURCE_DIR + "/" + s.script + " " + folder.Path() + " >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    int compared = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+      tools::BgraImage fresh;
+      ASSERT_TRUE(tools::ReadPng(entry.path().string(), fresh));
+      ExpectSamePixels(kData + "/" + s.folder + "/" + entry.path().filename().string(), fresh);
+      ++compared;
+    }
+    EXPECT_GT(compared, 0);
+  }
+}
+
+TEST(ContentCurrentTest, SamplesByteForByte) {
+  for (const tools::MadeSound& sound : tools::MakeSounds()) {
+    if (sound.ogg) continue;
+    const std::vector<uint8_t> fresh = tools::WavBytes(sound.channels, tools::kSynthRate, sound.samples);
+    EXPECT_TRUE(Bytes(kData + "/" + sound.path) == std::string(fresh.begin(), fresh.end())) << sound.path;
+  }
+}
+
+TEST(ContentCurrentTest, MusicsLastTheirLength) {
+  for (const tools::MadeSound& sound : tools::MakeSounds()) {
+    if (!sound.ogg) continue;
+    OggVorbis_File file;
+    ASSERT_EQ(ov_fopen((kData + "/" + sound.path).c_str(), &file), 0) << sound.path;
+    const double seconds = ov_time_total(&file, -1);
+    const double want = static_cast<double>(sound.samples.size()) / sound.channels / tools::kSynthRate;
+    EXPECT_NEAR(seconds, want, want * 0.01) << sound.path;
+    EXPECT_EQ(ov_info(&file, -1)->channels, sound.channels) << sound.path;
+    ov_clear(&file);
+  }
+}
+
+TEST(ContentCurrentTest, MeshesByteForByte) {
+  for (const mesh::MeshFile& file : mesh::MakeContentMeshes())
+    EXPECT_TRUE(Bytes(kData + "/Meshes/" + file.name) == file.bytes) << file.name;
+}
+
+// Every font of the list is in the script, every listed code point has a letter, and
+// each sheet is a power of two in both directions.
+TEST(ContentCurrentTest, FontsHoldWhatTheirListAsks) {
+  std::vector<tools::FontListEntry> fonts;
+  std::string why;
+  ASSERT_TRUE(tools::ParseFontList(Bytes(std::string(ZANT_SOURCE_DIR) + "/tools/make_font/fonts.txt"), fonts, why))
+      << why;
+  pugi::xml_document script;
+  ASSERT_TRUE(script.load_file((kData + "/Settings/fonts.xml").c_str()));
+  for (const tools::FontListEntry& entry : fonts) {
+    SCOPED_TRACE(entry.alias);
+    const pugi::xml_node font =
+        script.child("ResourceScript").find_child_by_attribute("Font", "alias", entry.alias.c_str());
+    ASSERT_TRUE(font);
+    std::set<unsigned> codes;
+    for (pugi::xml_node line : font.children("Line"))
+      for (pugi::xml_node letter : line.children("Letter"))
+        codes.insert(static_cast<unsigned>(std::strtoul(letter.attribute("ascii").value(), nullptr, 0)));
+    for (const auto& [first, last] : entry.ranges)
+      for (unsigned code = first; code <= last; ++code) EXPECT_TRUE(codes.count(code)) << "no letter " << code;
+    tools::BgraImage sheet;
+    ASSERT_TRUE(tools::ReadPng(kData + "/" + font.attribute("texture").value(), sheet));
+    EXPECT_EQ(sheet.width & (sheet.width - 1), 0);
+    EXPECT_EQ(sheet.height & (sheet.height - 1), 0);
+  }
+}
+
+}  // namespace
+}  // namespace zant::content
