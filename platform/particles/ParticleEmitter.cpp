@@ -14,10 +14,11 @@ constexpr float kDegrees = static_cast<float>(kPi / 180.0);
 // No step emits more than this for one layer: no type may hold more.
 constexpr size_t kMostBirthsPerStep = 10000;
 
-uint32_t Channel(float value) {
-  if (!(value > 0.0f)) return 0;
-  if (value >= 255.0f) return 255;
-  return static_cast<uint32_t>(value + 0.5f);
+// Rounded to 0..255; what is not above 0 (NaN too) is 0. Without branches: colours change
+// from one particle to the next.
+inline uint32_t Channel(float value) {
+  const float bounded = std::min(value > 0.0f ? value : 0.0f, 255.0f);
+  return static_cast<uint32_t>(bounded + 0.5f);
 }
 
 // Turns (x, y) by degrees counter-clockwise on screen (y grows down).
@@ -361,10 +362,13 @@ void ParticleEmitter::Draw(uint32_t layer, uint32_t type, IParticleVisitor& visi
   size_t filled = 0;
   float size = 0.0f;
   uint32_t argb = 0;
-  auto look = [&](float t) {
-    size = desc.size.At(t) * _scale;
-    argb = Channel(desc.alpha.At(t) * 255.0f) << 24 | Channel(desc.red.At(t)) << 16 | Channel(desc.green.At(t)) << 8 |
-           Channel(desc.blue.At(t));
+  const bool sampled = !desc.look.Empty();
+  const auto look = [&](float t) __attribute__((always_inline)) {
+    const ParticleLook now =
+        sampled ? desc.look.At(t)
+                : ParticleLook{desc.size.At(t), desc.alpha.At(t), desc.red.At(t), desc.green.At(t), desc.blue.At(t)};
+    size = now.size * _scale;
+    argb = Channel(now.alpha * 255.0f) << 24 | Channel(now.red) << 16 | Channel(now.green) << 8 | Channel(now.blue);
   };
   if (fixed_look) look(0.0f);
   const float frame_width = static_cast<float>(desc.frame_width);
