@@ -251,6 +251,27 @@ void CBatch::SpillQuads(const QuadBatch& batch, int n) {
   }
 }
 
+BatchVertex* CBatch::ReserveQuads(const texture_ptr& texture, int render_state, int* room) {
+  // The steps of SpillQuads, one reservation a flush.
+  *room = 0;
+  if (_write == nullptr) return nullptr;
+  Prepare(kQuads);
+  if (_count >= kMaxQuads) Flush(false);
+  ApplyHandle(render_state);
+  UseTexture(texture);
+  if (_write == nullptr) return nullptr;
+  *room = kMaxQuads - _count;
+  return _write;
+}
+
+void CBatch::CommitQuads(int count) {
+  if (_write == nullptr || count <= 0 || _kind != kQuads || _caller_bound) return;
+  count = std::min(count, kMaxQuads - _count);
+  Fade(4 * count);
+  _write += 4 * count;
+  _count += count;
+}
+
 void CBatch::DrawBuffers(const BufferBatch& batch) {
   if (_write == nullptr) return;
   // Foreign or null buffers draw nothing.

@@ -51,6 +51,8 @@ public:
   void DrawBuffers(const BufferBatch& batch);
   void DrawQuads(const QuadBatch& batch);
   void DrawQuad(const SpriteQuad& quad);
+  BatchVertex* ReserveQuads(const texture_ptr& texture, int render_state, int* room);
+  void CommitQuads(int count);
   void DrawTriangle(const BatchTriangle& triangle);
   void DrawLine(const BatchLine& line);
 
