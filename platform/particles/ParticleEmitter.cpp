@@ -376,7 +376,8 @@ void ParticleEmitter::Draw(uint32_t layer, uint32_t type, IParticleVisitor& visi
   float hw = 0.5f * frame_width * size;
   float hh = 0.5f * frame_height * size;
   // Only curves and played frames need the particle's time of life.
-  const bool timed = !fixed_look || desc.animate;
+  const bool animate = desc.animate;
+  const bool timed = !fixed_look || animate;
   float t = 0.0f;
   for (const Particle& p : _state.particles[layer][type]) {
     ParticleQuad& quad = run[filled];
@@ -405,7 +406,7 @@ void ParticleEmitter::Draw(uint32_t layer, uint32_t type, IParticleVisitor& visi
     quad.x[3] = p.x - x_diff;
     quad.y[3] = p.y + y_sum;
     quad.argb = argb;
-    quad.frame = desc.animate ? std::min(frames - 1, static_cast<uint32_t>(t * static_cast<float>(frames))) : p.frame;
+    quad.frame = animate ? std::min(frames - 1, static_cast<uint32_t>(t * static_cast<float>(frames))) : p.frame;
     if (++filled == std::size(run)) {
       visitor.VisitAll(run, filled);
       filled = 0;

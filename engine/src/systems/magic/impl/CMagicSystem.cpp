@@ -53,41 +53,41 @@ public:
   }
 
   void VisitAll(const platform::ParticleQuad* particles, size_t count) override {
-    const platform::ParticleQuad* const end = particles + count;
-    while (particles != end) {
-      // Particles of a type mostly share a frame and a colour: the corners' fixed part is
-      // worked out when either changes, and a run of the same is written in one go.
-      if (!_ready || particles->frame != _frame || particles->argb != _argb) Prepare(*particles);
-      const platform::ParticleQuad* run_end = particles + 1;
-      while (run_end != end && run_end->frame == _frame && run_end->argb == _argb) ++run_end;
-      if (_drawable) Append(particles, run_end);
-      particles = run_end;
+    // Each vertex is its place, then the part every particle of a frame and colour shares
+    // (z, colour, u, v), worked out when either changes. Locals, so that writing the
+    // vertices is not taken to change them.
+    static_assert(offsetof(BatchVertex, z) == 8 && sizeof(BatchVertex) == 24, "place, then 16 shared bytes");
+    unsigned char shared[4][16];
+    const auto share = [&] {
+      for (int corner = 0; corner < 4; ++corner) std::memcpy(shared[corner], &_corners[corner].z, 16);
+    };
+    share();
+    auto* out = reinterpret_cast<unsigned char*>(_next);
+    auto* room_end = reinterpret_cast<unsigned char*>(_end);
+    for (const platform::ParticleQuad* const end = particles + count; particles != end; ++particles) {
+      if (!_ready || particles->frame != _frame || particles->argb != _argb) {
+        Prepare(*particles);
+        share();
+      }
+      if (!_drawable) continue;
+      if (out == room_end) {
+        _next = reinterpret_cast<BatchVertex*>(out);
+        if (!Reserve()) return;
+        out = reinterpret_cast<unsigned char*>(_next);
+        room_end = reinterpret_cast<unsigned char*>(_end);
+      }
+#pragma GCC unroll 4
+      for (int corner = 0; corner < 4; ++corner, out += sizeof(BatchVertex)) {
+        const float place[2] = {particles->x[corner], particles->y[corner]};
+        std::memcpy(out, place, sizeof place);
+        std::memcpy(out + 8, shared[corner], 16);
+      }
     }
+    _next = reinterpret_cast<BatchVertex*>(out);
   }
   void Visit(const platform::ParticleQuad& particle) override { VisitAll(&particle, 1); }
 
 private:
-  void Append(const platform::ParticleQuad* from, const platform::ParticleQuad* to) {
-    // Each vertex is its place, then the part every particle of the run shares (z, colour,
-    // u, v), copied whole. Locals, so that writing the vertices is not taken to change them.
-    static_assert(offsetof(BatchVertex, z) == 8 && sizeof(BatchVertex) == 24, "place, then 16 shared bytes");
-    unsigned char shared[4][16];
-    for (int corner = 0; corner < 4; ++corner) std::memcpy(shared[corner], &_corners[corner].z, 16);
-    while (from != to) {
-      if (_next == _end && !Reserve()) return;
-      const auto fits = std::min(to - from, (_end - _next) / 4);
-      auto* out = reinterpret_cast<unsigned char*>(_next);
-      for (const platform::ParticleQuad* last = from + fits; from != last; ++from) {
-        for (int corner = 0; corner < 4; ++corner, out += sizeof(BatchVertex)) {
-          const float place[2] = {from->x[corner], from->y[corner]};
-          std::memcpy(out, place, sizeof place);
-          std::memcpy(out + 8, shared[corner], 16);
-        }
-      }
-      _next = reinterpret_cast<BatchVertex*>(out);
-    }
-  }
-
   // Draws the full reservation and takes the next; false when the batch takes nothing
   // more (outside a scene), and the rest of the type is dropped as DrawQuads drops it.
   bool Reserve() {
