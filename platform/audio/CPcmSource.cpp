@@ -13,17 +13,25 @@ int CPcmSource::Channels() const { return pcm_->channels; }
 
 namespace {
 
-// Four values a register: int16 widened exactly, scaled by a power of two, so each value is
-// what the one-at-a-time conversion gives.
-typedef int16_t PcmShorts __attribute__((vector_size(8)));
+// Eight values a step: int16 widened exactly (each paired with itself, then shifted down
+// with its sign), converted and scaled by a power of two, so each value is what the
+// one-at-a-time conversion gives.
+typedef int16_t PcmShorts __attribute__((vector_size(16)));
+typedef int32_t PcmInts __attribute__((vector_size(16)));
 typedef float PcmFloats __attribute__((vector_size(16)));
-typedef int32_t PcmLanes __attribute__((vector_size(16)));
 constexpr float kPcmScale = 1.0f / 32768.0f;
 
-PcmFloats PcmFour(const int16_t* in) {
-  PcmShorts four;
-  std::memcpy(&four, in, sizeof four);
-  return __builtin_convertvector(four, PcmFloats) * kPcmScale;
+void PcmEight(const int16_t* in, PcmFloats* low, PcmFloats* high) {
+  PcmShorts eight;
+  std::memcpy(&eight, in, sizeof eight);
+  const PcmShorts first = __builtin_shuffle(eight, PcmShorts{0, 0, 1, 1, 2, 2, 3, 3});
+  const PcmShorts last = __builtin_shuffle(eight, PcmShorts{4, 4, 5, 5, 6, 6, 7, 7});
+  PcmInts wide_first;
+  PcmInts wide_last;
+  std::memcpy(&wide_first, &first, sizeof first);
+  std::memcpy(&wide_last, &last, sizeof last);
+  *low = __builtin_convertvector(wide_first >> 16, PcmFloats) * kPcmScale;
+  *high = __builtin_convertvector(wide_last >> 16, PcmFloats) * kPcmScale;
 }
 
 }  // namespace
@@ -34,22 +42,26 @@ uint32_t CPcmSource::Read(float* out, uint32_t frames) {
   const auto count = static_cast<uint32_t>(std::min<uint64_t>(frames, total - frame_));
   const size_t channels = static_cast<size_t>(pcm_->channels);
   const int16_t* in = pcm_->samples.data() + frame_ * channels;
-  // Values in, four at a time, then the rest one by one.
+  // Values in, eight at a time, then the rest one by one.
   const size_t values = size_t{count} * channels;
   size_t i = 0;
+  PcmFloats low;
+  PcmFloats high;
   if (channels == 2) {
-    for (; i + 4 <= values; i += 4) {
-      const PcmFloats four = PcmFour(in + i);
-      std::memcpy(out + i, &four, sizeof four);
+    for (; i + 8 <= values; i += 8) {
+      PcmEight(in + i, &low, &high);
+      std::memcpy(out + i, &low, sizeof low);
+      std::memcpy(out + i + 4, &high, sizeof high);
     }
     for (; i < values; ++i) out[i] = static_cast<float>(in[i]) * kPcmScale;
   } else {
-    for (; i + 4 <= values; i += 4) {
-      const PcmFloats four = PcmFour(in + i);
-      const PcmFloats low = __builtin_shuffle(four, PcmLanes{0, 0, 1, 1});
-      const PcmFloats high = __builtin_shuffle(four, PcmLanes{2, 2, 3, 3});
-      std::memcpy(out + 2 * i, &low, sizeof low);
-      std::memcpy(out + 2 * i + 4, &high, sizeof high);
+    const PcmInts front = {0, 0, 1, 1};
+    const PcmInts back = {2, 2, 3, 3};
+    for (; i + 8 <= values; i += 8) {
+      PcmEight(in + i, &low, &high);
+      const PcmFloats sides[4] = {__builtin_shuffle(low, front), __builtin_shuffle(low, back),
+                                  __builtin_shuffle(high, front), __builtin_shuffle(high, back)};
+      std::memcpy(out + 2 * i, sides, sizeof sides);
     }
     for (; i < values; ++i) out[2 * i] = out[2 * i + 1] = static_cast<float>(in[i]) * kPcmScale;
   }
