@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <type_traits>
 #include <utility>
 
 namespace zant::platform {
@@ -363,7 +364,7 @@ void ParticleEmitter::Draw(uint32_t layer, uint32_t type, IParticleVisitor& visi
   float size = 0.0f;
   uint32_t argb = 0;
   const bool sampled = !desc.look.Empty();
-  const auto look = [&](float t) __attribute__((always_inline)) {
+  const auto look = [&](float t) {
     const ParticleLook now =
         sampled ? desc.look.At(t)
                 : ParticleLook{desc.size.At(t), desc.alpha.At(t), desc.red.At(t), desc.green.At(t), desc.blue.At(t)};
@@ -378,40 +379,48 @@ void ParticleEmitter::Draw(uint32_t layer, uint32_t type, IParticleVisitor& visi
   // Only curves and played frames need the particle's time of life.
   const bool animate = desc.animate;
   const bool timed = !fixed_look || animate;
-  float t = 0.0f;
-  for (const Particle& p : _state.particles[layer][type]) {
-    ParticleQuad& quad = run[filled];
-    if (timed) t = p.life > 0.0f ? std::min(p.age / p.life, 1.0f) : 1.0f;
-    if (!fixed_look) {
-      look(t);
-      hw = 0.5f * frame_width * size;
-      hh = 0.5f * frame_height * size;
+  // One loop for types whose look changes over life and one for the rest, so the plain
+  // loop carries none of the curves' code.
+  const auto walk = [&](auto changing_look) {
+    float t = 0.0f;
+    for (const Particle& p : _state.particles[layer][type]) {
+      ParticleQuad& quad = run[filled];
+      if (timed) t = p.life > 0.0f ? std::min(p.age / p.life, 1.0f) : 1.0f;
+      if constexpr (decltype(changing_look)::value) {
+        look(t);
+        hw = 0.5f * frame_width * size;
+        hh = 0.5f * frame_height * size;
+      }
+      if (!(p.turned_angle == p.angle)) Orient(p);
+      // The half axes turned; the sums are grouped as turning each corner alone would round them.
+      const float ux = hw * p.cosine;
+      const float uy = hw * p.sine;
+      const float vx = hh * p.sine;
+      const float vy = hh * p.cosine;
+      const float x_sum = ux + vx;
+      const float x_diff = ux - vx;
+      const float y_sum = uy + vy;
+      const float y_diff = vy - uy;
+      quad.x[0] = p.x - x_sum;
+      quad.y[0] = p.y - y_diff;
+      quad.x[1] = p.x + x_diff;
+      quad.y[1] = p.y - y_sum;
+      quad.x[2] = p.x + x_sum;
+      quad.y[2] = p.y + y_diff;
+      quad.x[3] = p.x - x_diff;
+      quad.y[3] = p.y + y_sum;
+      quad.argb = argb;
+      quad.frame = animate ? std::min(frames - 1, static_cast<uint32_t>(t * static_cast<float>(frames))) : p.frame;
+      if (++filled == std::size(run)) {
+        visitor.VisitAll(run, filled);
+        filled = 0;
+      }
     }
-    if (!(p.turned_angle == p.angle)) Orient(p);
-    // The half axes turned; the sums are grouped as turning each corner alone would round them.
-    const float ux = hw * p.cosine;
-    const float uy = hw * p.sine;
-    const float vx = hh * p.sine;
-    const float vy = hh * p.cosine;
-    const float x_sum = ux + vx;
-    const float x_diff = ux - vx;
-    const float y_sum = uy + vy;
-    const float y_diff = vy - uy;
-    quad.x[0] = p.x - x_sum;
-    quad.y[0] = p.y - y_diff;
-    quad.x[1] = p.x + x_diff;
-    quad.y[1] = p.y - y_sum;
-    quad.x[2] = p.x + x_sum;
-    quad.y[2] = p.y + y_diff;
-    quad.x[3] = p.x - x_diff;
-    quad.y[3] = p.y + y_sum;
-    quad.argb = argb;
-    quad.frame = animate ? std::min(frames - 1, static_cast<uint32_t>(t * static_cast<float>(frames))) : p.frame;
-    if (++filled == std::size(run)) {
-      visitor.VisitAll(run, filled);
-      filled = 0;
-    }
-  }
+  };
+  if (fixed_look)
+    walk(std::false_type{});
+  else
+    walk(std::true_type{});
   if (filled > 0) visitor.VisitAll(run, filled);
 }
 
