@@ -364,14 +364,26 @@ void ParticleEmitter::Draw(uint32_t layer, uint32_t type, IParticleVisitor& visi
   float size = 0.0f;
   uint32_t argb = 0;
   const bool sampled = !desc.look.Empty();
-  const auto look = [&](float t) {
+  const auto look_at = [&](float t, float* unscaled, uint32_t* colour) {
     const ParticleLook now =
         sampled ? desc.look.At(t)
                 : ParticleLook{desc.size.At(t), desc.alpha.At(t), desc.red.At(t), desc.green.At(t), desc.blue.At(t)};
-    size = now.size * _scale;
-    argb = Channel(now.alpha * 255.0f) << 24 | Channel(now.red) << 16 | Channel(now.green) << 8 | Channel(now.blue);
+    *unscaled = now.size;
+    *colour = Channel(now.alpha * 255.0f) << 24 | Channel(now.red) << 16 | Channel(now.green) << 8 | Channel(now.blue);
   };
-  if (fixed_look) look(0.0f);
+  if (fixed_look) {
+    look_at(0.0f, &size, &argb);
+    size *= _scale;
+  }
+  const std::vector<Particle>& particles = _state.particles[layer][type];
+  LookMemo* memo = nullptr;
+  if (!fixed_look) {
+    if (_looks.size() <= layer) _looks.resize(layer + 1);
+    if (_looks[layer].size() <= type) _looks[layer].resize(type + 1);
+    std::vector<LookMemo>& memos = _looks[layer][type];
+    if (memos.size() < particles.size()) memos.resize(particles.size());
+    memo = memos.data();
+  }
   const float frame_width = static_cast<float>(desc.frame_width);
   const float frame_height = static_cast<float>(desc.frame_height);
   float hw = 0.5f * frame_width * size;
@@ -383,11 +395,18 @@ void ParticleEmitter::Draw(uint32_t layer, uint32_t type, IParticleVisitor& visi
   // loop carries none of the curves' code.
   const auto walk = [&](auto changing_look) {
     float t = 0.0f;
-    for (const Particle& p : _state.particles[layer][type]) {
+    for (const Particle& p : particles) {
       ParticleQuad& quad = run[filled];
       if (timed) t = p.life > 0.0f ? std::min(p.age / p.life, 1.0f) : 1.0f;
       if constexpr (decltype(changing_look)::value) {
-        look(t);
+        LookMemo& m = *memo++;
+        if (!(m.age == p.age && m.life == p.life)) {
+          look_at(t, &m.size, &m.argb);
+          m.age = p.age;
+          m.life = p.life;
+        }
+        size = m.size * _scale;
+        argb = m.argb;
         hw = 0.5f * frame_width * size;
         hh = 0.5f * frame_height * size;
       }
