@@ -64,12 +64,22 @@ public:
     share();
     auto* out = reinterpret_cast<unsigned char*>(_next);
     auto* room_end = reinterpret_cast<unsigned char*>(_end);
+    // The run's frame and colour in locals too: the vertex writes could otherwise be
+    // taken to change them.
+    bool ready = _ready;
+    uint32_t frame = _frame;
+    uint32_t argb = _argb;
+    bool drawable = _drawable;
     for (const platform::ParticleQuad* const end = particles + count; particles != end; ++particles) {
-      if (!_ready || particles->frame != _frame || particles->argb != _argb) {
+      if (!ready || particles->frame != frame || particles->argb != argb) {
         Prepare(*particles);
         share();
+        ready = true;
+        frame = _frame;
+        argb = _argb;
+        drawable = _drawable;
       }
-      if (!_drawable) continue;
+      if (!drawable) continue;
       if (out == room_end) {
         _next = reinterpret_cast<BatchVertex*>(out);
         if (!Reserve()) return;
