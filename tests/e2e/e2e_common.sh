@@ -117,3 +117,49 @@ e2e_shot_until() {  # name seconds check...
   done
   echo "$image"
 }
+
+# Waits until the window shows anything but black (the demo has presented a frame), at
+# most SECONDS.
+e2e_wait_drawn() {  # seconds
+  local end=$((SECONDS + $1)) brightest
+  while :; do
+    brightest=$(import -window "$window" png:- 2>/dev/null | convert - -format '%[fx:maxima>0?1:0]' info: 2>/dev/null) ||
+      brightest=0
+    [ "$brightest" = 1 ] && return 0
+    kill -0 "$demo_pid" 2>/dev/null || fail "the demo ended before it drew a frame"
+    [ "$SECONDS" -lt "$end" ] || fail "the window showed no frame within $1 s"
+    sleep 0.1
+  done
+}
+
+# Ends the running demo one way and fails unless it ends with status 0 within BOUND
+# milliseconds: escape (the key held until the demo has ended), close (the close
+# button's request, through $close_request) or term (SIGTERM). Sets demo_exit_ms. Not
+# in a subshell: only this shell can wait for the demo.
+e2e_end_within() {  # escape|close|term bound_ms
+  local how=$1 bound=$2 start
+  if [ "$how" = escape ]; then
+    timeout 5 xdotool windowfocus --sync "$window" || fail "the window did not take the focus"
+  fi
+  start=$(date +%s%N)
+  case $how in
+    escape) xdotool keydown Escape ;;
+    close) "$close_request" "$window" || fail "the close request could not be sent" ;;
+    term) kill -TERM "$demo_pid" ;;
+    *) fail "no way to end a demo called '$how'" ;;
+  esac
+  while kill -0 "$demo_pid" 2>/dev/null; do
+    demo_exit_ms=$((($(date +%s%N) - start) / 1000000))
+    if [ "$demo_exit_ms" -gt "$bound" ]; then
+      [ "$how" != escape ] || xdotool keyup Escape
+      fail "$how did not end the demo within $bound ms"
+    fi
+    sleep 0.01
+  done
+  demo_exit_ms=$((($(date +%s%N) - start) / 1000000))
+  [ "$how" != escape ] || xdotool keyup Escape
+  demo_status=0
+  wait "$demo_pid" || demo_status=$?
+  demo_pid=
+  [ "$demo_status" = 0 ] || fail "$how ended the demo with status $demo_status"
+}

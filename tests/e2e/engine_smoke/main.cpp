@@ -2,8 +2,8 @@
 // frame loop driving a one-label runnable with the debug overlay on, and the shutdown.
 //   engine_smoke --pak FILE | --data DIR [--frames N] [--warn-at-frame K]
 // Prints "ready" after the first presented frame and "warned" after writing one Warning
-// entry at frame K. Without --frames it runs until the window is closed (SIGTERM closes
-// it too). Exit status 0 after a run, 1 after a failure.
+// entry at frame K. Without --frames it runs until the window is closed or Escape is
+// pressed (SIGTERM closes it too). Exit status 0 after a run, 1 after a failure.
 #include <unistd.h>
 
 #include <cstdlib>
