@@ -28,6 +28,9 @@ source "$(dirname "$0")/e2e_common.sh"
 e2e_reexec_under_xvfb demo_exits 1280x1024x24 "$0" "$out" "$with_xvfb" "$close_request" "$@"
 
 bound_ms=1000
+# The demos start from the output folder; engine_smoke names its archive relative to it.
+cd "$out"
+smoke_pak=$(realpath --relative-to="$out" "${program[engine_smoke_pak]}")
 # name|window title|arguments
 rows=(
   "kernel_gfx_demo|Quillomar graphics demo|"
@@ -39,7 +42,7 @@ rows=(
   "gui_demo|Quillomar gui demo|"
   "picture_demo|Quillomar picture demo|"
   "window_demo|Quillomar window demo|"
-  "engine_smoke|zant engine smoke|--pak ${program[engine_smoke_pak]}"
+  "engine_smoke|zant engine smoke|--pak $smoke_pak"
 )
 for row in "${rows[@]}"; do
   IFS='|' read -r row_name title args <<<"$row"

@@ -11,6 +11,7 @@
 #include <iostream>
 #include <string>
 
+#include "CallerPath.h"
 #include "Engine.h"
 #include "EngineRun.h"
 #include "SmokeApp.h"
@@ -44,9 +45,9 @@ bool Parse(int argc, char** argv, SmokeOptions& options) {
     if (i + 1 >= argc) return false;
     const char* value = argv[++i];
     if (arg == "--pak")
-      options.pak = value;
+      options.pak = tools::FromCallerFolder(value);
     else if (arg == "--data")
-      options.data = value;
+      options.data = tools::FromCallerFolder(value);
     else if (arg == "--frames") {
       if (!ReadCount(value, options.frames)) return false;
     } else if (arg == "--warn-at-frame") {
