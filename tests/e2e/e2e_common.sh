@@ -158,6 +158,7 @@ e2e_end_within() {  # escape|close|term bound_ms
   done
   demo_exit_ms=$((($(date +%s%N) - start) / 1000000))
   [ "$how" != escape ] || xdotool keyup Escape
+  [ "$demo_exit_ms" -le "$bound" ] || fail "$how ended the demo only after $demo_exit_ms ms, not within $bound ms"
   demo_status=0
   wait "$demo_pid" || demo_status=$?
   demo_pid=
