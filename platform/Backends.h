@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/Backend.h"
 #include "platform/audio/IPlatformAudio.h"
 #include "platform/input/IPlatformInput.h"
 #include "platform/os/IPlatformOs.h"
@@ -14,8 +15,6 @@
 #include "platform/window/IPlatformWindow.h"
 
 namespace zant::platform {
-
-enum class Backend { Real, Headless };
 
 std::unique_ptr<IPlatformOs> CreateOs(Backend backend);
 

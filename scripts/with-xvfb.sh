@@ -41,8 +41,9 @@ cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
 xauth -q -f "$work/server-auth" add :0 MIT-MAGIC-COOKIE-1 "$cookie"
 
 # -displayfd: the server picks a free display and writes its number once it accepts
-# clients, so nothing races on a guessed display.
-Xvfb -displayfd 3 -screen 0 "$screen" +extension GLX -nolisten tcp -noreset -auth "$work/server-auth" \
+# clients, so nothing races on a guessed display. -r: no key auto-repeat, so a key a test
+# holds until the program has seen it types once however loaded the machine is.
+Xvfb -displayfd 3 -screen 0 "$screen" +extension GLX -nolisten tcp -noreset -r -auth "$work/server-auth" \
   3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 

@@ -16,7 +16,7 @@
 #include "kernel/graphics/impl/CDx9Graphics.h"
 #include "kernel/kernel.h"
 #include "platform/graphics/headless/CRecordingGraphicsDevice.h"
-#include "platform/window/IPlatformWindow.h"
+#include "support/FakeGraphicsWindow.h"
 
 namespace {
 
@@ -24,61 +24,6 @@ using namespace zant;
 
 constexpr int kQuads = 100000;
 constexpr int kChunk = 2000;
-
-// A platform window whose device is the null device.
-class NullPlatformWindow final : public platform::IPlatformWindow {
-public:
-  platform::CRecordingGraphicsDevice* device = nullptr;
-
-  bool PollMessage(platform::WindowMessage&) override { return false; }
-  bool PollEvent(platform::WindowEvent&) override { return false; }
-  void SetMode(bool, int, int, int, int) override {}
-  bool IsFullscreen() const override { return false; }
-  void Destroy() override {}
-  bool IsDestroyed() const override { return false; }
-  platform::WindowSize DrawableSize() const override { return {1024, 768}; }
-  void SetBackBufferSize(platform::WindowSize) override {}
-  platform::Presentation GetPresentation() const override { return {}; }
-  std::unique_ptr<platform::IGraphicsDevice> CreateGraphicsDevice(std::string*) override {
-    auto made = std::make_unique<platform::CRecordingGraphicsDevice>(DrawableSize());
-    made->SetRecording(false);
-    device = made.get();
-    return made;
-  }
-  platform::CursorPosition GetCursorPosition() override { return {}; }
-  void SetCursorPosition(int, int) override {}
-};
-
-// Just enough of the engine window for the graphics device to start.
-class BenchWindow final : public IWindow, public IWindowInternal {
-public:
-  NullPlatformWindow platform;
-
-  window_handle GetParentHandle() const override { return nullptr; }
-  window_handle GetHandle() const override { return const_cast<NullPlatformWindow*>(&platform); }
-  const std::string& GetTitle() const override { return _title; }
-  bool IsActive() const override { return true; }
-  bool IsWindowed() const override { return true; }
-  void SetWindowed(bool) override {}
-  int GetWidth(int) const override { return 1024; }
-  int GetHeight(int) const override { return 768; }
-  void SetSize(int, int, int) override {}
-  void SetModeAvailable(int, bool) override {}
-  bool IsModeAvailable(int) const override { return true; }
-  void AddKeyboardListener(WindowKeyListener) override {}
-  void AddMouseListener(WindowMouseListener) override {}
-  void SetCallback(int, WindowCallback) override {}
-  void RemoveKeyboardListener(WindowKeyListener) override {}
-  void RemoveMouseListener(WindowMouseListener) override {}
-  void OffCallback(int, WindowCallback) override {}
-  pump_result PumpOne() override { return pump_result::none; }
-  void SendClose() override {}
-  bool IsQuitPosted() const override { return false; }
-  bool GetWorkArea(core::int_rect*) const override { return false; }
-
-private:
-  std::string _title = "bench";
-};
 
 std::vector<SpriteQuad> MakeQuads() {
   std::vector<SpriteQuad> quads(kQuads);
@@ -94,11 +39,12 @@ std::vector<SpriteQuad> MakeQuads() {
 }
 
 void BM_DrawQuadThroughTheBatch(benchmark::State& state) {
-  BenchWindow window;
+  test::FakeWindow window;
   bool alive = true;
   kernel::window.Set(core::singleton_ptr<IWindow>(&window, &alive));
   kernel::window_internal.Set(core::singleton_ptr<IWindowInternal>(&window, &alive));
   auto manager = kernel_impl::CreateGraphicsSystem(GraphicsDesc());
+  window.platform.device->SetRecording(false);  // the device's own bookkeeping is not measured
   IGraphics& graphics = *manager->GetGraphics().ptr;
   const std::vector<SpriteQuad> quads = MakeQuads();
   for (auto _ : state) {

@@ -31,7 +31,7 @@
 #include "objects/FontData.h"
 #include "platform/graphics/headless/CRecordingGraphicsDevice.h"
 #include "platform/os/headless/CSteppingClock.h"
-#include "platform/window/IPlatformWindow.h"
+#include "support/FakeGraphicsWindow.h"
 #include "systems/ILocale.h"
 #include "systems/IMediaInternal.h"
 #include "systems/IRunnable.h"
@@ -43,60 +43,6 @@ namespace {
 using namespace zant;
 
 constexpr int64_t kWarmUpFrames = 100;
-
-// A platform window whose device is the null device.
-class NullPlatformWindow final : public platform::IPlatformWindow {
-public:
-  bool PollMessage(platform::WindowMessage&) override { return false; }
-  bool PollEvent(platform::WindowEvent&) override { return false; }
-  void SetMode(bool, int, int, int, int) override {}
-  bool IsFullscreen() const override { return false; }
-  void Destroy() override {}
-  bool IsDestroyed() const override { return false; }
-  platform::WindowSize DrawableSize() const override { return {1024, 768}; }
-  void SetBackBufferSize(platform::WindowSize) override {}
-  platform::Presentation GetPresentation() const override { return {}; }
-  std::unique_ptr<platform::IGraphicsDevice> CreateGraphicsDevice(std::string*) override {
-    auto made = std::make_unique<platform::CRecordingGraphicsDevice>(DrawableSize());
-    made->SetRecording(false);
-    return made;
-  }
-  platform::CursorPosition GetCursorPosition() override { return {}; }
-  void SetCursorPosition(int, int) override {}
-};
-
-// The engine window with an empty queue; a close is accepted and posts the quit.
-class BenchWindow final : public IWindow, public IWindowInternal {
-public:
-  NullPlatformWindow platform;
-
-  window_handle GetParentHandle() const override { return nullptr; }
-  window_handle GetHandle() const override { return const_cast<NullPlatformWindow*>(&platform); }
-  const std::string& GetTitle() const override { return _title; }
-  bool IsActive() const override { return true; }
-  bool IsWindowed() const override { return true; }
-  void SetWindowed(bool) override {}
-  int GetWidth(int) const override { return 1024; }
-  int GetHeight(int) const override { return 768; }
-  void SetSize(int, int, int) override {}
-  void SetModeAvailable(int, bool) override {}
-  bool IsModeAvailable(int) const override { return true; }
-  void AddKeyboardListener(WindowKeyListener) override {}
-  void AddMouseListener(WindowMouseListener) override {}
-  void SetCallback(int, WindowCallback) override {}
-  void RemoveKeyboardListener(WindowKeyListener) override {}
-  void RemoveMouseListener(WindowMouseListener) override {}
-  void OffCallback(int, WindowCallback) override {}
-  pump_result PumpOne() override { return quit ? pump_result::quit : pump_result::none; }
-  void SendClose() override { quit = true; }
-  bool IsQuitPosted() const override { return quit; }
-  bool GetWorkArea(core::int_rect*) const override { return false; }
-
-  bool quit = false;
-
-private:
-  std::string _title = "bench";
-};
 
 class NullInput final : public IInputInternal {
 public:
@@ -211,6 +157,7 @@ public:
     kernel::window.Set(core::singleton_ptr<IWindow>(&window, &_alive));
     kernel::window_internal.Set(core::singleton_ptr<IWindowInternal>(&window, &_alive));
     _graphics = kernel_impl::CreateGraphicsSystem(GraphicsDesc());
+    window.platform.device->SetRecording(false);  // the device's own bookkeeping is not measured
     kernel::graphics.Set(_graphics->GetGraphics());
     kernel::graphics_internal.Set(_graphics->GetGraphicsInternal());
     kernel::graphics3d.Set(core::singleton_ptr<IGraphics3d>(&device3d, &_alive));
@@ -228,7 +175,7 @@ public:
     kernel::window.Reset();
   }
 
-  BenchWindow window;
+  test::FakeWindow window;
   NullInput input;
   NullDevice3d device3d;
   NullMedia media;

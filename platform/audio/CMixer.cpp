@@ -67,6 +67,9 @@ constexpr float kToFraction = static_cast<float>(1.0 / kOne);
 
 // Both sides of a stereo frame in one register.
 typedef float Pair __attribute__((vector_size(8)));
+// Two stereo frames.
+typedef float Quad __attribute__((vector_size(16)));
+typedef int32_t QuadLanes __attribute__((vector_size(16)));
 
 void AddFrames(float* __restrict to, const float* __restrict from, uint32_t frames, float left, float right) {
   for (size_t k = 0; k < frames; ++k) {
@@ -91,7 +94,30 @@ uint32_t ResampleFrames(float* __restrict to, const float* __restrict b, uint32_
   }
   const float* base = b + 2 * static_cast<size_t>(*at);
   const Pair gains = {left, right};
-  for (size_t k = 0; k < count; ++k) {
+  // Two output frames a step in one register: the same operations on each value as one
+  // frame at a time, so the sums are the same bits.
+  const Quad gains4 = {left, right, left, right};
+  size_t k = 0;
+  for (; k + 2 <= count; k += 2) {
+    const uint64_t first = start + k * advance;
+    const uint64_t second = first + advance;
+    const float* c0 = base + 2 * static_cast<size_t>(first >> 32);
+    const float* c1 = base + 2 * static_cast<size_t>(second >> 32);
+    const auto f0 = static_cast<float>(static_cast<int64_t>(first & 0xFFFFFFFFu)) * kToFraction;
+    const auto f1 = static_cast<float>(static_cast<int64_t>(second & 0xFFFFFFFFu)) * kToFraction;
+    Quad around0;  // c0's frame and the one after it
+    Quad around1;
+    std::memcpy(&around0, c0, sizeof(Quad));
+    std::memcpy(&around1, c1, sizeof(Quad));
+    const Quad now = __builtin_shuffle(around0, around1, QuadLanes{0, 1, 4, 5});
+    const Quad next = __builtin_shuffle(around0, around1, QuadLanes{2, 3, 6, 7});
+    const Quad f = {f0, f0, f1, f1};
+    Quad sum;
+    std::memcpy(&sum, to + 2 * k, sizeof(Quad));
+    sum += (now + (next - now) * f) * gains4;
+    std::memcpy(to + 2 * k, &sum, sizeof(Quad));
+  }
+  for (; k < count; ++k) {
     const uint64_t position = start + k * advance;
     const float* c = base + 2 * static_cast<size_t>(position >> 32);
     const auto f = static_cast<float>(static_cast<int64_t>(position & 0xFFFFFFFFu)) * kToFraction;

@@ -247,6 +247,7 @@ ParticleTypeDesc EmitterFileParser::ReadType(pugi::xml_node node, const std::str
     Warn(here + " has frames but a frame_size of 0; it draws nothing");
     type.frames.clear();
   }
+  type.look = LookTable(type.size, type.alpha, type.red, type.green, type.blue);
   return type;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <type_traits>
 #include <utility>
 
 namespace zant::platform {
@@ -14,10 +15,11 @@ constexpr float kDegrees = static_cast<float>(kPi / 180.0);
 // No step emits more than this for one layer: no type may hold more.
 constexpr size_t kMostBirthsPerStep = 10000;
 
-uint32_t Channel(float value) {
-  if (!(value > 0.0f)) return 0;
-  if (value >= 255.0f) return 255;
-  return static_cast<uint32_t>(value + 0.5f);
+// Rounded to 0..255; what is not above 0 (NaN too) is 0. Without branches: colours change
+// from one particle to the next.
+inline uint32_t Channel(float value) {
+  const float bounded = std::min(value > 0.0f ? value : 0.0f, 255.0f);
+  return static_cast<uint32_t>(bounded + 0.5f);
 }
 
 // Turns (x, y) by degrees counter-clockwise on screen (y grows down).
@@ -361,52 +363,83 @@ void ParticleEmitter::Draw(uint32_t layer, uint32_t type, IParticleVisitor& visi
   size_t filled = 0;
   float size = 0.0f;
   uint32_t argb = 0;
-  auto look = [&](float t) {
-    size = desc.size.At(t) * _scale;
-    argb = Channel(desc.alpha.At(t) * 255.0f) << 24 | Channel(desc.red.At(t)) << 16 | Channel(desc.green.At(t)) << 8 |
-           Channel(desc.blue.At(t));
+  const bool sampled = !desc.look.Empty();
+  const auto look_at = [&](float t, float* unscaled, uint32_t* colour) {
+    const ParticleLook now =
+        sampled ? desc.look.At(t)
+                : ParticleLook{desc.size.At(t), desc.alpha.At(t), desc.red.At(t), desc.green.At(t), desc.blue.At(t)};
+    *unscaled = now.size;
+    *colour = Channel(now.alpha * 255.0f) << 24 | Channel(now.red) << 16 | Channel(now.green) << 8 | Channel(now.blue);
   };
-  if (fixed_look) look(0.0f);
+  if (fixed_look) {
+    look_at(0.0f, &size, &argb);
+    size *= _scale;
+  }
+  const std::vector<Particle>& particles = _state.particles[layer][type];
+  LookMemo* memo = nullptr;
+  if (!fixed_look) {
+    if (_looks.size() <= layer) _looks.resize(layer + 1);
+    if (_looks[layer].size() <= type) _looks[layer].resize(type + 1);
+    std::vector<LookMemo>& memos = _looks[layer][type];
+    if (memos.size() < particles.size()) memos.resize(particles.size());
+    memo = memos.data();
+  }
   const float frame_width = static_cast<float>(desc.frame_width);
   const float frame_height = static_cast<float>(desc.frame_height);
   float hw = 0.5f * frame_width * size;
   float hh = 0.5f * frame_height * size;
   // Only curves and played frames need the particle's time of life.
-  const bool timed = !fixed_look || desc.animate;
-  float t = 0.0f;
-  for (const Particle& p : _state.particles[layer][type]) {
-    ParticleQuad& quad = run[filled];
-    if (timed) t = p.life > 0.0f ? std::min(p.age / p.life, 1.0f) : 1.0f;
-    if (!fixed_look) {
-      look(t);
-      hw = 0.5f * frame_width * size;
-      hh = 0.5f * frame_height * size;
+  const bool animate = desc.animate;
+  const bool timed = !fixed_look || animate;
+  // One loop for types whose look changes over life and one for the rest, so the plain
+  // loop carries none of the curves' code.
+  const auto walk = [&](auto changing_look) {
+    float t = 0.0f;
+    for (const Particle& p : particles) {
+      ParticleQuad& quad = run[filled];
+      if (timed) t = p.life > 0.0f ? std::min(p.age / p.life, 1.0f) : 1.0f;
+      if constexpr (decltype(changing_look)::value) {
+        LookMemo& m = *memo++;
+        if (!(m.age == p.age && m.life == p.life)) {
+          look_at(t, &m.size, &m.argb);
+          m.age = p.age;
+          m.life = p.life;
+        }
+        size = m.size * _scale;
+        argb = m.argb;
+        hw = 0.5f * frame_width * size;
+        hh = 0.5f * frame_height * size;
+      }
+      if (!(p.turned_angle == p.angle)) Orient(p);
+      // The half axes turned; the sums are grouped as turning each corner alone would round them.
+      const float ux = hw * p.cosine;
+      const float uy = hw * p.sine;
+      const float vx = hh * p.sine;
+      const float vy = hh * p.cosine;
+      const float x_sum = ux + vx;
+      const float x_diff = ux - vx;
+      const float y_sum = uy + vy;
+      const float y_diff = vy - uy;
+      quad.x[0] = p.x - x_sum;
+      quad.y[0] = p.y - y_diff;
+      quad.x[1] = p.x + x_diff;
+      quad.y[1] = p.y - y_sum;
+      quad.x[2] = p.x + x_sum;
+      quad.y[2] = p.y + y_diff;
+      quad.x[3] = p.x - x_diff;
+      quad.y[3] = p.y + y_sum;
+      quad.argb = argb;
+      quad.frame = animate ? std::min(frames - 1, static_cast<uint32_t>(t * static_cast<float>(frames))) : p.frame;
+      if (++filled == std::size(run)) {
+        visitor.VisitAll(run, filled);
+        filled = 0;
+      }
     }
-    if (!(p.turned_angle == p.angle)) Orient(p);
-    // The half axes turned; the sums are grouped as turning each corner alone would round them.
-    const float ux = hw * p.cosine;
-    const float uy = hw * p.sine;
-    const float vx = hh * p.sine;
-    const float vy = hh * p.cosine;
-    const float x_sum = ux + vx;
-    const float x_diff = ux - vx;
-    const float y_sum = uy + vy;
-    const float y_diff = vy - uy;
-    quad.x[0] = p.x - x_sum;
-    quad.y[0] = p.y - y_diff;
-    quad.x[1] = p.x + x_diff;
-    quad.y[1] = p.y - y_sum;
-    quad.x[2] = p.x + x_sum;
-    quad.y[2] = p.y + y_diff;
-    quad.x[3] = p.x - x_diff;
-    quad.y[3] = p.y + y_sum;
-    quad.argb = argb;
-    quad.frame = desc.animate ? std::min(frames - 1, static_cast<uint32_t>(t * static_cast<float>(frames))) : p.frame;
-    if (++filled == std::size(run)) {
-      visitor.VisitAll(run, filled);
-      filled = 0;
-    }
-  }
+  };
+  if (fixed_look)
+    walk(std::false_type{});
+  else
+    walk(std::true_type{});
   if (filled > 0) visitor.VisitAll(run, filled);
 }
 

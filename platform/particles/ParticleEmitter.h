@@ -93,6 +93,16 @@ private:
   };
   std::optional<Prewarmed> _prewarmed;
   std::vector<double> _births;  // scratch for one layer's births in one step
+  // The look over life each particle was last drawn with, beside the particles (index for
+  // index), for the time of life it was worked out at: a particle is drawn more often than
+  // it ages. Checked particle by particle, so a stale entry is never used.
+  struct LookMemo {
+    float age = -1.0f;
+    float life = -1.0f;
+    float size = 1.0f;  // before the emitter's scale
+    uint32_t argb = 0;
+  };
+  mutable std::vector<std::vector<std::vector<LookMemo>>> _looks;
 };
 
 }  // namespace zant::platform

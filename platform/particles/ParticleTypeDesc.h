@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/particles/Curve.h"
+#include "platform/particles/LookTable.h"
 #include "platform/particles/ParticleFrameDesc.h"
 
 namespace zant::platform {
@@ -34,6 +35,9 @@ struct ParticleTypeDesc {
   Curve red{255.0f};
   Curve green{255.0f};
   Curve blue{255.0f};
+  // The five curves sampled for drawing; built once they are all read (empty: draw from
+  // the curves).
+  LookTable look;
 };
 
 }  // namespace zant::platform

@@ -77,3 +77,90 @@ matches() {  # image x y r g b tolerance
   [[ "$gr$gg$gb" =~ ^[0-9]+$ ]] || return 1
   within "$gr" "$4" "$7" && within "$gg" "$5" "$7" && within "$gb" "$6" "$7"
 }
+
+# Waits until the demo has printed the whole line at least N times (into $stdout_file);
+# fails saying so when the bound runs out or the demo ends first.
+e2e_wait_count() {  # line count seconds
+  local end=$((SECONDS + $3))
+  while [ "$(grep -cx -- "$1" "$stdout_file" || true)" -lt "$2" ]; do
+    kill -0 "$demo_pid" 2>/dev/null || fail "the demo ended before printing '$1' $2 time(s)"
+    [ "$SECONDS" -lt "$end" ] || fail "'$1' was not printed $2 time(s) within $3 s"
+    sleep 0.02
+  done
+}
+
+# Holds the key down until the demo prints the line once more, then lets it go: the demo
+# has seen the press in one of its frames, however loaded the machine.
+e2e_press_until() {  # key line seconds
+  local before
+  before=$(grep -cx -- "$2" "$stdout_file" || true)
+  xdotool keydown "$1"
+  e2e_wait_count "$2" $((before + 1)) "$3"
+  xdotool keyup "$1"
+}
+
+# Screenshots of $window into $out/NAME.png until CHECK (a command that gets the image's
+# path as its last argument) passes, at most SECONDS; prints the image's path. When the
+# bound runs out the last screenshot stays for the caller's own checks to explain, and
+# a line on stderr says so.
+e2e_shot_until() {  # name seconds check...
+  local image="$out/$1.png" end=$((SECONDS + $2))
+  shift 2
+  while :; do
+    import -window "$window" "$image" || fail "import could not capture the window"
+    "$@" "$image" && break
+    if [ "$SECONDS" -ge "$end" ]; then
+      echo "e2e: $(basename "$image") did not show what was awaited within the bound" >&2
+      break
+    fi
+    sleep 0.05
+  done
+  echo "$image"
+}
+
+# Waits until the window shows anything but black (the demo has presented a frame), at
+# most SECONDS.
+e2e_wait_drawn() {  # seconds
+  local end=$((SECONDS + $1)) brightest
+  while :; do
+    brightest=$(import -window "$window" png:- 2>/dev/null | convert - -format '%[fx:maxima>0?1:0]' info: 2>/dev/null) ||
+      brightest=0
+    [ "$brightest" = 1 ] && return 0
+    kill -0 "$demo_pid" 2>/dev/null || fail "the demo ended before it drew a frame"
+    [ "$SECONDS" -lt "$end" ] || fail "the window showed no frame within $1 s"
+    sleep 0.1
+  done
+}
+
+# Ends the running demo one way and fails unless it ends with status 0 within BOUND
+# milliseconds: escape (the key held until the demo has ended), close (the close
+# button's request, through $close_request) or term (SIGTERM). Sets demo_exit_ms. Not
+# in a subshell: only this shell can wait for the demo.
+e2e_end_within() {  # escape|close|term bound_ms
+  local how=$1 bound=$2 start
+  if [ "$how" = escape ]; then
+    timeout 5 xdotool windowfocus --sync "$window" || fail "the window did not take the focus"
+  fi
+  start=$(date +%s%N)
+  case $how in
+    escape) xdotool keydown Escape ;;
+    close) "$close_request" "$window" || fail "the close request could not be sent" ;;
+    term) kill -TERM "$demo_pid" ;;
+    *) fail "no way to end a demo called '$how'" ;;
+  esac
+  while kill -0 "$demo_pid" 2>/dev/null; do
+    demo_exit_ms=$((($(date +%s%N) - start) / 1000000))
+    if [ "$demo_exit_ms" -gt "$bound" ]; then
+      [ "$how" != escape ] || xdotool keyup Escape
+      fail "$how did not end the demo within $bound ms"
+    fi
+    sleep 0.01
+  done
+  demo_exit_ms=$((($(date +%s%N) - start) / 1000000))
+  [ "$how" != escape ] || xdotool keyup Escape
+  [ "$demo_exit_ms" -le "$bound" ] || fail "$how ended the demo only after $demo_exit_ms ms, not within $bound ms"
+  demo_status=0
+  wait "$demo_pid" || demo_status=$?
+  demo_pid=
+  [ "$demo_status" = 0 ] || fail "$how ended the demo with status $demo_status"
+}

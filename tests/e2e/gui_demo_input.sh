@@ -46,11 +46,19 @@ expect_pixel() {  # image x y r g b tolerance what
   matches "$1" "$2" "$3" "$4" "$5" "$6" "$7" ||
     fail "$8: pixel ($2, $3) of $(basename "$1") is $(pixel "$1" "$2" "$3"), not $4,$5,$6"
 }
-# A press and a release, paced so the demo sees each edge in its own frame.
+# A press and a release, paced so the demo sees each edge in its own frame (this layout's
+# controls echo no press to wait on; the pause is inside one action, not before a check).
 click_here() {
   xdotool mousedown 1
   sleep 0.2
   xdotool mouseup 1
+}
+not_black() { [ "$(convert "$1" -format '%[fx:maxima>0?1:0]' info:)" = 1 ]; }
+# The last value the track bar reported.
+track_value() {
+  local last
+  last=$(grep "^value_changed id=ID_TRACK " "$stdout_file" | tail -n1)
+  echo "${last##*value=}"
 }
 move_to() {  # x y
   xdotool mousemove --window "$window" "$1" "$2"
@@ -63,8 +71,7 @@ demo_pid=$!
 wait_line ready 60
 window=$(find_window)
 [ -n "$window" ] || fail "no window named 'Quillomar gui demo' within 30 s"
-sleep 0.3
-shot 0-start >/dev/null
+e2e_shot_until 0-start 5 not_black >/dev/null
 
 # 1. Typed text.
 read -r nl nt nr nb <<<"$(bounds ID_NAME)"
@@ -77,14 +84,18 @@ wait_line "text_changed id=ID_NAME text=A" 5
 wait_line "text_changed id=ID_NAME text=An" 5
 xdotool key Return
 wait_line "text_done id=ID_NAME text=Ann" 30
-sleep 0.5
-typed=$(shot 1-typed)
 read -r rl rt rr rb <<<"$(bounds ID_NAME_REF)"
 w=$((rr - rl))
 h=$((rb - rt))
-convert "$typed" -crop "${w}x${h}+${rl}+${rt}" +repage "$out/ref.png"
-convert "$typed" -crop "${w}x${h}+${nl}+${nt}" +repage "$out/name.png"
-differing=$(compare -metric AE -fuzz 1.5% "$out/ref.png" "$out/name.png" null: 2>&1 || true)
+# Pixels where the typed name and the reference label differ; polled until none do.
+name_differs() {  # image
+  convert "$1" -crop "${w}x${h}+${rl}+${rt}" +repage "$out/ref.png"
+  convert "$1" -crop "${w}x${h}+${nl}+${nt}" +repage "$out/name.png"
+  compare -metric AE -fuzz 1.5% "$out/ref.png" "$out/name.png" null: 2>&1 || true
+}
+name_matches() { [ "$(name_differs "$1")" = 0 ]; }
+typed=$(e2e_shot_until 1-typed 5 name_matches)
+differing=$(name_differs "$typed")
 [ "$differing" = "0" ] || fail "the typed name differs from the reference label in $differing pixels"
 click_here
 wait_count "click id=ID_NAME" 2 30
@@ -109,14 +120,19 @@ for x in 119 128 137 146; do
   move_to $((tl + x)) "$row"
 done
 xdotool mouseup 1
-sleep 0.5
-last=$(grep "^value_changed id=ID_TRACK " "$stdout_file" | tail -n1)
-value=${last##*value=}
-within "$value" 70 1 || fail "the drag ended at $value, not 70"
-dragged=$(shot 2-dragged)
+for _ in $(seq 250); do
+  within "$(track_value)" 70 1 && break
+  sleep 0.02
+done
+value=$(track_value)
+within "$value" 70 1 || fail "the drag ended at $value, not 70, within 5 s"
 read -r bl bt br bb <<<"$(bounds ID_BAR)"
 filled=$(((br - bl) * value / 100))
 middle=$(((bt + bb) / 2))
+bar_filled() {
+  matches "$1" $((bl + filled - 3)) "$middle" 0 192 255 2 && matches "$1" $((bl + filled + 3)) "$middle" 0 0 0 2
+}
+dragged=$(e2e_shot_until 2-dragged 5 bar_filled)
 expect_pixel "$dragged" $((bl + filled - 3)) "$middle" 0 192 255 2 "the bar inside its filled width"
 expect_pixel "$dragged" $((bl + filled + 3)) "$middle" 0 0 0 2 "the bar past its filled width"
 
@@ -125,14 +141,13 @@ read -r gl gt gr gb <<<"$(bounds ID_GROUP/1)"
 move_to $(((gl + gr) / 2)) $(((gt + gb) / 2))
 click_here
 wait_line "selection_changed id=ID_GROUP key=1 caption=" 30
-sleep 0.5
-paged=$(shot 3-paged)
 read -r sl st sr sb <<<"$(bounds ID_SWATCH2)"
+second_page() { matches "$1" $(((sl + sr) / 2)) $(((st + sb) / 2)) 0 255 0 2; }
+paged=$(e2e_shot_until 3-paged 5 second_page)
 expect_pixel "$paged" $(((sl + sr) / 2)) $(((st + sb) / 2)) 0 255 0 2 "the second page's swatch"
 
-# 5. Escape ends it cleanly.
+# 5. Escape ends it cleanly; the key is held until the demo has ended.
 xdotool keydown Escape
-sleep 0.15
-xdotool keyup Escape
 wait_demo 30
+xdotool keyup Escape
 [ "$demo_status" -eq 0 ] || fail "the demo ended with status $demo_status"

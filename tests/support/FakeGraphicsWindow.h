@@ -64,6 +64,8 @@ public:
   void OffCallback(int kind, WindowCallback callback) override;
   void SendClose() override;
   bool IsQuitPosted() const override { return closed; }
+  // A close that was accepted posts the quit, as the real window's queue does.
+  pump_result PumpOne() override { return closed ? pump_result::quit : pump_result::none; }
   bool GetWorkArea(core::int_rect* area) const override;
 
   // Sets both mode sizes.

@@ -31,6 +31,11 @@ public:
   void DrawBuffers(const BufferBatch&) override {}
   void DrawQuads(const QuadBatch&) override {}
   void DrawQuad(const SpriteQuad&) override {}
+  BatchVertex* ReserveQuads(const texture_ptr&, int, int* room) override {
+    *room = 0;
+    return nullptr;
+  }
+  void CommitQuads(int) override {}
   void DrawTriangle(const BatchTriangle&) override {}
   void DrawLine(const BatchLine&) override {}
   texture_ptr CreateTexture(int, int) override { return {}; }

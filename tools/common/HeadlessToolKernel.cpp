@@ -10,10 +10,6 @@
 #include "core/crush_exception.h"
 #include "kernel/Kernel.h"
 #include "kernel/KernelFactory.h"
-#include "kernel/audio/impl/AudioFactory.h"
-#include "kernel/input/impl/InputFactory.h"
-#include "kernel/window/impl/DisplayFactory.h"
-#include "platform/Backends.h"
 
 namespace zant::tools {
 
@@ -52,11 +48,9 @@ bool HeadlessToolKernel::Start(const std::string& source_text, std::string& erro
   kernel_impl::KernelFactory factory = kernel_impl::DefaultKernelFactory();
   factory.create_empty_log = &CreateListingLog;
   kernel_impl::SetKernelFactory(factory);
-  kernel_impl::SetDisplayFactory([] { return platform::CreateDisplay(platform::Backend::Headless); });
-  kernel_impl::SetAudioFactory([] { return platform::CreateAudio(platform::Backend::Headless); });
-  kernel_impl::SetInputFactory([] { return platform::CreateInput(platform::Backend::Headless); });
 
   EngineDesc desc;
+  desc.backend = Backend::Headless;
   desc.title = _program;
   desc.log.enabled = false;
   desc.store.mode = 1;

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "CallerPath.h"
 #include "DemoFiles.h"
 #include "Tones.h"
 #include "ToolLog.h"
@@ -171,7 +172,7 @@ int main(int argc, char** argv) {
   std::string out_path;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc && argv[i + 1][0] != '\0') {
-      out_path = argv[++i];
+      out_path = tools::FromCallerFolder(argv[++i]);
     } else {
       Usage();
       return std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0 ? 0 : 2;

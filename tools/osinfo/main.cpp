@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
   }
 
   core::SetFailureHandler(&PrintFailure);
-  core::singleton_ptr<os_impl::IOsServicesProvider> services = os_impl::CreateOsServices();
+  core::singleton_ptr<os_impl::IOsServicesProvider> services = os_impl::CreateOsServices(Backend::Headless);
   os::io.Set(services->GetIo());
   int status = 0;
   try {

@@ -7,7 +7,9 @@
 namespace zant::zpak {
 
 ToolServices::ToolServices()
-    : _services(os_impl::CreateOsServices()), _previous_io(os::io.Slot()), _previous_log(kernel::log.Slot()) {
+    : _services(os_impl::CreateOsServices(Backend::Headless)),
+      _previous_io(os::io.Slot()),
+      _previous_log(kernel::log.Slot()) {
   os::io.Set(_services->GetIo());
   kernel::log.Set({&_log, &_alive});
 }

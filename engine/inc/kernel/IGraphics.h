@@ -53,6 +53,13 @@ public:
   virtual void DrawBuffers(const BufferBatch& batch) = 0;
   virtual void DrawQuads(const QuadBatch& batch) = 0;
   virtual void DrawQuad(const SpriteQuad& quad) = 0;
+  // Quads written in place: room in the batch for quads of one texture and render-state
+  // set, four vertices each, drawn by CommitQuads with the same flushes, states and bytes
+  // as one DrawQuad per quad. *room is how many fit before the next flush (at least one);
+  // null (room 0) when nothing can be drawn now. Nothing else may draw before the commit.
+  virtual BatchVertex* ReserveQuads(const texture_ptr& texture, int render_state, int* room) = 0;
+  // Draws the first count quads of the last reservation (at most its room).
+  virtual void CommitQuads(int count) = 0;
   virtual void DrawTriangle(const BatchTriangle& triangle) = 0;
   virtual void DrawLine(const BatchLine& line) = 0;
 

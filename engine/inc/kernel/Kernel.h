@@ -16,7 +16,8 @@ void DestroyKernel();
 // through kernel::graphics3d by CreateKernel); false makes them 3D-free again.
 void UseGraphics3dBridge(bool on);
 
-void CreateOsServices();
+// The OS services alone, on backend (tools that need no kernel).
+void CreateOsServices(Backend backend = Backend::Real);
 void DestroyOsServices();
 
 }  // namespace zant

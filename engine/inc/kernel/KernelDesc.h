@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "kernel/Backend.h"
+
 namespace zant {
 
 using window_handle = void*;
@@ -65,6 +67,10 @@ struct KernelDesc {
   int reserved_value = 0;                // kept for the record's layout; the engine does not read it
   int mouse_speed = 0;                   // 1..20; 0 keeps the system's speed
   int mouse_buttons = 0;                 // 0 system setting, 1 not swapped, other swapped
+  // The one choice of platform every part of the kernel and the engine is made on: the
+  // display (and the graphics device, which its window makes), audio, input, the OS
+  // cursor and the OS services. Tools and tests choose Headless.
+  Backend backend = Backend::Real;
 };
 
 }  // namespace zant

@@ -26,6 +26,10 @@ namespace {
 
 std::string g_application_title;
 
+platform::Backend PlatformBackend(Backend backend) {
+  return backend == Backend::Headless ? platform::Backend::Headless : platform::Backend::Real;
+}
+
 // A creation that answers no object ran out of memory: the part cannot exist.
 template <class Manager>
 core::singleton_ptr<Manager> Made(core::singleton_ptr<Manager> manager) {
@@ -52,8 +56,8 @@ const std::string& GetApplicationTitle() { return g_application_title; }
 
 using namespace kernel_impl;
 
-void CreateOsServices() {
-  os_services_provider = Made(GetKernelFactory().create_os_services());
+void CreateOsServices(Backend backend) {
+  os_services_provider = Made(GetKernelFactory().create_os_services(backend));
   os::io.Set(os_services_provider->GetIo());
   os::run.Set(os_services_provider->GetRun());
   os::sys.Set(os_services_provider->GetSys());
@@ -66,7 +70,7 @@ void DestroyOsServices() { DestroyPart(os_services_provider, os::io, os::run, os
 void CreateKernel(const KernelDesc& desc) {
   const KernelFactory& parts = GetKernelFactory();
 
-  CreateOsServices();
+  CreateOsServices(desc.backend);
   g_application_title = desc.title;
   // Installed before the first part, so a fatal failure before the log exists still
   // shows its message box.
@@ -90,9 +94,10 @@ void CreateKernel(const KernelDesc& desc) {
 
   kernel_stage = 4;
   const GraphicsDesc& graphics = desc.graphics;
+  const platform::Backend backend = PlatformBackend(desc.backend);
   window_manager = Made(parts.create_window(
       WindowPartDesc{graphics.mode, desc.window.windowed, graphics.desktop_fullscreen, desc.window.parent,
-                     desc.window.class_name, desc.window.caption, desc.window.icon}));
+                     desc.window.class_name, desc.window.caption, desc.window.icon, backend}));
   kernel::window.Set(window_manager->GetWindow());
   kernel::window_internal.Set(window_manager->GetWindowInternal());
 
@@ -103,12 +108,14 @@ void CreateKernel(const KernelDesc& desc) {
   kernel::graphics3d.Set(graphics_manager->GetGraphics3d());
 
   kernel_stage = 6;
-  audio_manager = Made(parts.create_audio(AudioPartDesc{true, desc.frequency, nullptr, desc.sample_volume,
-                                                        desc.music_volume, desc.max_channels, desc.music_in_memory}));
+  audio_manager =
+      Made(parts.create_audio(AudioPartDesc{true, desc.frequency, nullptr, desc.sample_volume, desc.music_volume,
+                                            desc.max_channels, desc.music_in_memory, backend}));
   kernel::audio.Set(audio_manager->GetAudio());
 
   kernel_stage = 7;
-  input_manager = Made(parts.create_input(InputPartDesc{desc.input_window, desc.mouse_speed, desc.mouse_buttons}));
+  input_manager =
+      Made(parts.create_input(InputPartDesc{desc.input_window, desc.mouse_speed, desc.mouse_buttons, backend}));
   kernel::input.Set(input_manager->GetInput());
   kernel::input_internal.Set(input_manager->GetInputInternal());
   kernel::keyboard.Set(input_manager->GetKeyboard());

@@ -23,7 +23,7 @@ std::optional<KernelFactory> g_factory;
 KernelFactory DefaultKernelFactory() {
   KernelFactory factory;
   factory.failure_handler = &CHtmlLog::ReportFailure;
-  factory.create_os_services = [] { return os_impl::CreateOsServices(); };
+  factory.create_os_services = [](Backend backend) { return os_impl::CreateOsServices(backend); };
   factory.create_store = &CreateStore;
   factory.create_html_log = [](const std::string& file_name) { return CreateHtmlLog(file_name.c_str()); };
   factory.create_empty_log = &CreateEmptyLog;

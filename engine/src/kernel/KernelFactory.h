@@ -1,6 +1,9 @@
 // The creation calls of the OS services and the kernel parts, and the failure handler
 // the kernel installs. The kernel start-up reaches every part through this one table,
-// so the whole start-up and teardown can run with test doubles.
+// so the whole start-up and teardown can run with test doubles. The start-up record's
+// back end reaches each platform part through its creation record (or argument); a test
+// that needs one particular double (a scripted display, a failing window) replaces that
+// part's creation call here, the one seam for it.
 #pragma once
 
 #include <functional>
@@ -25,7 +28,7 @@ struct KernelFactory {
   using creator = std::function<core::singleton_ptr<Manager>(Args...)>;
 
   core::failure_handler failure_handler = nullptr;
-  creator<os_impl::IOsServicesProvider> create_os_services;
+  creator<os_impl::IOsServicesProvider, Backend> create_os_services;
   creator<IStoreManager, const StoreDesc&> create_store;
   creator<ILogManager, const std::string&> create_html_log;  // the log file's name
   creator<ILogManager> create_empty_log;

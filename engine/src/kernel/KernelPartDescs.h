@@ -1,11 +1,13 @@
 // The creation records the kernel start-up builds for the parts whose settings come
 // from several places of the start-up record. The store and the graphics device take
-// their own sections of it (StoreDesc, GraphicsDesc) as they are.
+// their own sections of it (StoreDesc, GraphicsDesc) as they are; the graphics device
+// comes from the window and so runs on the window's back end.
 #pragma once
 
 #include <string>
 
 #include "kernel/KernelDesc.h"
+#include "platform/Backend.h"
 
 namespace zant::kernel_impl {
 
@@ -17,6 +19,7 @@ struct WindowPartDesc {
   std::string class_name = "Unnamed Game";
   std::string caption = "Unnamed Game Title";
   int icon = 0;
+  platform::Backend backend = platform::Backend::Real;
 };
 
 struct AudioPartDesc {
@@ -27,12 +30,14 @@ struct AudioPartDesc {
   int music_volume = 100;
   int max_channels = 4;
   bool music_in_memory = false;
+  platform::Backend backend = platform::Backend::Real;
 };
 
 struct InputPartDesc {
   window_handle window = nullptr;
   int mouse_speed = 0;
   int mouse_buttons = 0;
+  platform::Backend backend = platform::Backend::Real;
 };
 
 }  // namespace zant::kernel_impl

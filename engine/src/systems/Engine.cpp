@@ -111,7 +111,8 @@ const EngineSystemRow kEngineSystemRows[] = {
      [] { DestroyEngineSystem(observers_provider, engine::observers); }},
     {11,
      [](const EngineDesc& desc) {
-       cursor_provider = MadeEngineSystem(GetEngineFactory().create_cursor(MakeCursorSystemDesc(desc.cursor)));
+       cursor_provider =
+           MadeEngineSystem(GetEngineFactory().create_cursor(MakeCursorSystemDesc(desc.cursor, desc.backend)));
        engine::cursor.Set(cursor_provider->GetCursor());
        engine::cursor_internal.Set(cursor_provider->GetCursorInternal());
      },

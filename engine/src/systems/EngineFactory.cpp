@@ -61,8 +61,9 @@ ParticlesDesc MakeParticlesDesc(int particles_option) {
   return desc;
 }
 
-CursorSystemDesc MakeCursorSystemDesc(const EngineDesc::Cursor& cursor) {
+CursorSystemDesc MakeCursorSystemDesc(const EngineDesc::Cursor& cursor, Backend backend) {
   CursorSystemDesc desc;
+  desc.backend = backend;
   desc.default_cursor = cursor.default_cursor;
   desc.custom_cursor = cursor.custom_cursor;
   return desc;

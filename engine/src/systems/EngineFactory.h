@@ -45,6 +45,6 @@ void SetEngineFactory(const EngineFactory& factory);
 // 1024 atlas and interpolation 0.
 MagicDesc MakeMagicDesc(const EngineDesc::Magic& magic);
 ParticlesDesc MakeParticlesDesc(int particles_option);
-CursorSystemDesc MakeCursorSystemDesc(const EngineDesc::Cursor& cursor);
+CursorSystemDesc MakeCursorSystemDesc(const EngineDesc::Cursor& cursor, Backend backend = Backend::Real);
 
 }  // namespace zant::engine_impl

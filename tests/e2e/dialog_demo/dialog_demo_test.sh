@@ -24,24 +24,11 @@ source "$(dirname "$0")/../e2e_common.sh"
 [ -n "${ZANT_E2E_INSIDE:-}" ] || export SDL_AUDIODRIVER=dummy
 e2e_reexec_under_xvfb dialog_demo 1280x1024x24 "$0" "$@"
 
-# Waits until the demo has printed the line at least N times.
-wait_count() {  # line count seconds
-  for _ in $(seq $(($3 * 10))); do
-    [ "$(grep -cx -- "$1" "$stdout_file" || true)" -ge "$2" ] && return 0
-    kill -0 "$demo_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  fail "'$1' was not printed $2 time(s) within $3 s"
-}
-# Keys as a player presses them: a tap between two of the demo's polls would be missed.
+wait_count() { e2e_wait_count "$@"; }
+# Keys as a player presses them, held until the demo has seen them: a tap between two of
+# its polls would be missed.
 press() {  # key
-  xdotool keydown "$1"
-  sleep 0.15
-  xdotool keyup "$1"
-}
-shot() {  # name
-  import -window "$window" "$out/$1.png" || fail "import could not capture the window"
-  echo "$out/$1.png"
+  e2e_press_until "$1" "key $1" 10
 }
 # Words of the start line that begins with the given words.
 place() {  # words...
@@ -84,13 +71,21 @@ ox=$((dl + dw / 16))
 oy=$((dt + dh / 16))
 # The panel at alpha 128 of 255 over the background.
 half() { echo $((($1 * 127 + $2 * 128) / 255)); }
+# What each screenshot waits for (the image comes last); the expectations below then say
+# what differs when the bound ran out.
+shows_half_open() {  # image
+  matches "$1" "$cx" "$cy" "$(half "$br" "$pr")" "$(half "$bg" "$pg")" "$(half "$bb" "$pb")" 3 &&
+    matches "$1" "$ox" "$oy" "$br" "$bg" "$bb" 3
+}
+shows_closed() { matches "$1" "$cx" "$cy" "$br" "$bg" "$bb" 3; }
+shows_opened() { matches "$1" $((dl + 2)) $((dt + 2)) "$pr" "$pg" "$pb" 3 && matches "$1" "$cx" "$cy" "$pr" "$pg" "$pb" 3; }
+shows_hint() { matches "$1" $((hl + hw / 2)) $((ht + hh / 2)) "$hr" "$hg" "$hb" 3; }
 
 # 1. Opening, held at frame 30 of 60: half faded, three-quarter size.
 press o
 wait_count opening 1 10
 wait_count held 1 20
-sleep 0.3
-a=$(shot 1-opening-held)
+a=$(e2e_shot_until 1-opening-held 5 shows_half_open)
 expect_pixel "$a" "$cx" "$cy" "$(half "$br" "$pr")" "$(half "$bg" "$pg")" "$(half "$bb" "$pb")" 3 \
   "the half-way panel at the centre"
 expect_pixel "$a" "$ox" "$oy" "$br" "$bg" "$bb" 3 "the background outside the three-quarter panel"
@@ -98,31 +93,27 @@ expect_pixel "$a" "$ox" "$oy" "$br" "$bg" "$bb" 3 "the background outside the th
 # 2. A close while held turns back from where the opening stood; released, it closes.
 press c
 wait_count reversed 1 10
-sleep 0.3
-b=$(shot 2-reversed-held)
+b=$(e2e_shot_until 2-reversed-held 5 shows_half_open)
 expect_same "$a" "$b" 3 "the turned-back close"
 press space
 wait_count closed 1 20
-sleep 0.3
-c=$(shot 3-closed)
+c=$(e2e_shot_until 3-closed 5 shows_closed)
 expect_pixel "$c" "$cx" "$cy" "$br" "$bg" "$bb" 3 "the closed dialog's centre"
 expect_pixel "$c" $((al + aw / 2)) $((at + ah / 2)) "$br" "$bg" "$bb" 3 "the closed dialog's swatch A"
 
 # 3. Opened: the full panel colour reaches the corner.
 press o
-sleep 0.2
+wait_count opening 2 10
 press space
 wait_count opened 1 20
-sleep 0.3
-d=$(shot 4-opened)
+d=$(e2e_shot_until 4-opened 5 shows_opened)
 expect_pixel "$d" $((dl + 2)) $((dt + 2)) "$pr" "$pg" "$pb" 3 "the opened panel's corner"
 expect_pixel "$d" "$cx" "$cy" "$pr" "$pg" "$pb" 3 "the opened panel's centre"
 
 # 4. Resting on swatch A shows its hint; leaving closes it.
 xdotool mousemove --window "$window" $((al + aw / 2)) $((at + ah / 2))
 wait_count "hint A shown" 1 20
-sleep 0.5
-e=$(shot 5-hint)
+e=$(e2e_shot_until 5-hint 5 shows_hint)
 expect_pixel "$e" $((hl + hw / 2)) $((ht + hh / 2)) "$hr" "$hg" "$hb" 3 "the hint"
 xdotool mousemove --window "$window" "$cx" $((dt + 20))
 wait_count "hint A closing" 1 10
@@ -131,24 +122,25 @@ wait_count "hint A closing" 1 10
 press c
 wait_count closing 1 10
 wait_count held 2 20
-sleep 0.3
-f=$(shot 6-closing-held)
+f=$(e2e_shot_until 6-closing-held 5 shows_half_open)
 expect_same "$a" "$f" 3 "the half-way close"
 press space
 wait_count closed 2 20
 
 # 6. A click on swatch B closes the dialog with a result; Escape ends the demo.
 press o
-sleep 0.2
+wait_count opening 3 10
 press space
 wait_count opened 2 20
+# The pointer's move reaches the demo before the press, in the same queue.
 xdotool mousemove --window "$window" $((bl + bw / 2)) $((bt + bh / 2))
-sleep 0.3
 xdotool mousedown 1
-sleep 0.15
+wait_count "button down" 1 10
 xdotool mouseup 1
 wait_count closed 3 20
 grep -Eqx 'result [0-9]+' "$stdout_file" || fail "no 'result N' line after the click on swatch B"
-press Escape
+# Held until the demo has ended: its end is what shows it saw the key.
+xdotool keydown Escape
 wait_demo 30
+xdotool keyup Escape
 [ "$demo_status" = 0 ] || fail "Escape ended the demo with status $demo_status"

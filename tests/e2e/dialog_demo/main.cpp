@@ -7,7 +7,8 @@
 // of 0, so the picture stands still until space (a transition turned round while held gets
 // no hold of its own). It prints the places a test needs at start (background, dialog,
 // swatch A, swatch B, hint A), "ready" after the first frame, "held" when a hold begins,
-// and what the dialog does as it happens. --data DIR reads the layout and pictures from
+// what the dialog does as it happens, and "key o", "key c", "key space" and "button down"
+// in the frame it sees each press (a test holds a key until then). --data DIR reads the layout and pictures from
 // DIR instead of dialog_demo_data beside the program.
 #include <chrono>
 #include <cstdlib>
@@ -26,6 +27,7 @@
 #include "kernel/IInputInternal.h"
 #include "kernel/IKeyboard.h"
 #include "kernel/ILog.h"
+#include "kernel/IMouse.h"
 #include "kernel/IWindow.h"
 #include "kernel/Kernel.h"
 #include "kernel/Keys.h"
@@ -124,6 +126,11 @@ int RunDialogDemo(demo::DialogDemoEngine& parts, const DialogDemoOptions& option
       kernel::input_internal->EndFrame();
       return shot_ok ? 0 : 1;
     }
+    IMouse& mouse = *kernel::mouse.Get();
+    if (keys.IsKeyPressed(keys::kSpace)) demo::Say("key space");
+    if (keys.IsKeyPressed(keys::kO)) demo::Say("key o");
+    if (keys.IsKeyPressed(keys::kC)) demo::Say("key c");
+    if (mouse.IsButtonPressed(0)) demo::Say("button down");
     if (keys.IsKeyPressed(keys::kSpace)) hold.Release();
     if (keys.IsKeyPressed(keys::kO)) {
       hold.Arm();

@@ -1,5 +1,7 @@
 #include "SmokeApp.h"
 
+#include "kernel/IKeyboard.h"
+#include "kernel/Keys.h"
 #include "kernel/kernel.h"
 #include "objects/CLabel.h"
 #include "systems/ILocale.h"
@@ -26,6 +28,8 @@ bool SmokeApp::Update(float) {
     kernel::log->Warning("engine smoke: a warning at frame %u", _updates);
     _out << "warned" << std::endl;
   }
+  // Escape ends the run, as it ends every demo.
+  if (kernel::keyboard.IsAlive() && kernel::keyboard->IsKeyPressed(keys::kEscape)) return false;
   return _frames == 0 || _updates <= _frames;
 }
 

@@ -2,8 +2,8 @@
 // frame loop driving a one-label runnable with the debug overlay on, and the shutdown.
 //   engine_smoke --pak FILE | --data DIR [--frames N] [--warn-at-frame K]
 // Prints "ready" after the first presented frame and "warned" after writing one Warning
-// entry at frame K. Without --frames it runs until the window is closed (SIGTERM closes
-// it too). Exit status 0 after a run, 1 after a failure.
+// entry at frame K. Without --frames it runs until the window is closed or Escape is
+// pressed (SIGTERM closes it too). Exit status 0 after a run, 1 after a failure.
 #include <unistd.h>
 
 #include <cstdlib>
@@ -11,6 +11,7 @@
 #include <iostream>
 #include <string>
 
+#include "CallerPath.h"
 #include "Engine.h"
 #include "EngineRun.h"
 #include "SmokeApp.h"
@@ -44,9 +45,9 @@ bool Parse(int argc, char** argv, SmokeOptions& options) {
     if (i + 1 >= argc) return false;
     const char* value = argv[++i];
     if (arg == "--pak")
-      options.pak = value;
+      options.pak = tools::FromCallerFolder(value);
     else if (arg == "--data")
-      options.data = value;
+      options.data = tools::FromCallerFolder(value);
     else if (arg == "--frames") {
       if (!ReadCount(value, options.frames)) return false;
     } else if (arg == "--warn-at-frame") {

@@ -66,10 +66,10 @@ demo_pid=$!
 wait_line ready 60
 window=$(find_window)
 [ -n "$window" ] || fail "no window named 'Quillomar gui demo' within 30 s"
-sleep 0.3
-a=$(shot 1-start)
-
 read -r pl pt pr pb <<<"$(bounds ID_PANEL)"
+shows_panel() { matches "$1" $((pl + 4)) $((pt + 4)) 255 0 0 2; }
+a=$(e2e_shot_until 1-start 5 shows_panel)
+
 pcx=$(((pl + pr) / 2))
 pcy=$(((pt + pb) / 2))
 expect_pixel "$a" $((pl + 4)) $((pt + 4)) 255 0 0 2 "the panel's top-left corner"
@@ -114,9 +114,8 @@ wait_line "lock id=ID_LOCK" 30
 click_on ID_LOCK 2
 wait_line "unlock id=ID_LOCK" 30
 
-# 4. Escape ends it cleanly.
+# 4. Escape ends it cleanly; the key is held until the demo has ended.
 xdotool keydown Escape
-sleep 0.15
-xdotool keyup Escape
 wait_demo 30
+xdotool keyup Escape
 [ "$demo_status" -eq 0 ] || fail "the demo ended with status $demo_status"

@@ -124,7 +124,7 @@ sleep 0.5
 # Each key or button stays down until the demo echoes its press, and the next comes after
 # the echo of its release: one frame's poll would miss a press that comes and goes.
 wait_more() {  # line count_before seconds
-  # Polled often: a key held past the X server's auto-repeat delay would type again.
+  # Polled often (the test's Xvfb repeats no key, so a long hold types once).
   for _ in $(seq $(($3 * 50))); do
     [ "$(grep -cx -- "$1" "$out/demo-echo.txt")" -gt "$2" ] && return 0
     sleep 0.02

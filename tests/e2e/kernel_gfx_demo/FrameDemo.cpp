@@ -4,7 +4,10 @@
 
 #include "CallerPath.h"
 #include "Screenshot.h"
+#include "kernel/IInputInternal.h"
+#include "kernel/IKeyboard.h"
 #include "kernel/IWindowInternal.h"
+#include "kernel/Keys.h"
 #include "kernel/kernel.h"
 #include "platform/graphics/IGraphicsDevice.h"
 #include "platform/window/IPlatformWindow.h"
@@ -45,6 +48,14 @@ bool PumpMessages() {
   pump_result pumped;
   while ((pumped = kernel::window_internal->PumpOne()) == pump_result::dispatched) {}
   return pumped != pump_result::quit;
+}
+
+bool EscapeInFrame() {
+  if (!kernel::input_internal.IsAlive() || !kernel::keyboard.IsAlive()) return false;
+  kernel::input_internal->BeginFrame();
+  const bool escape = kernel::keyboard->IsKeyPressed(keys::kEscape);
+  kernel::input_internal->EndFrame();
+  return escape;
 }
 
 void ShootNextPresent(platform::IPlatformWindow& window, const std::string& path, bool& saved) {

@@ -29,6 +29,10 @@ bool ReadFrameDemoOptionsOnly(int argc, char** argv, FrameDemoOptions& options);
 // Pumps messages; false once the window was asked to close.
 bool PumpMessages();
 
+// Reads one frame of input and answers whether Escape went down in it: for a demo whose
+// frames read no input of their own, so Escape ends it as it ends every demo.
+bool EscapeInFrame();
+
 // The next frame the window presents is saved as a PNG at path; saved tells whether that
 // worked. The caller takes the hook off again (SetPresentHook(nullptr)).
 void ShootNextPresent(platform::IPlatformWindow& window, const std::string& path, bool& saved);

@@ -2,8 +2,8 @@
 //   objects_demo [--frames N] [--hold] [--screenshot FILE.png] [--video FILE.ogv]
 // The video defaults to objects_demo.ogv beside the program (the build makes it).
 // --frames N runs N fixed 1/60 s frames and exits, so screenshots repeat; with --hold
-// the last frame stays on screen until the window is closed. After the frames the
-// probes the frame must show are printed, one a line:
+// the last frame stays on screen until the window is closed. Escape ends any run. After
+// the frames the probes the frame must show are printed, one a line:
 //   probe X Y R G B TOLERANCE what   /   area LEFT TOP RIGHT BOTTOM R G B what
 #include <chrono>
 #include <cstdio>
@@ -88,7 +88,7 @@ int Run(const Options& options) {
   auto* window = static_cast<platform::IPlatformWindow*>(kernel::window->GetHandle());
   bool shot_ok = true;
   for (unsigned frame = 1;; ++frame) {
-    if (!demo::PumpMessages()) return 0;
+    if (!demo::PumpMessages() || demo::EscapeInFrame()) return 0;
     const bool last = options.frames != 0 && frame == options.frames;
     scene.Update(demo::ObjectsScene::kStep);
     if (last && !options.screenshot.empty() && window) demo::ShootNextPresent(*window, options.screenshot, shot_ok);
@@ -102,7 +102,7 @@ int Run(const Options& options) {
   if (options.hold) {
     std::printf("holding\n");
     std::fflush(stdout);
-    while (demo::PumpMessages()) {
+    while (demo::PumpMessages() && !demo::EscapeInFrame()) {
       DrawFrame(scene);
       std::this_thread::sleep_for(std::chrono::milliseconds(16));
     }

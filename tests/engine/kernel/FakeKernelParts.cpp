@@ -179,7 +179,10 @@ kernel_impl::KernelFactory FakeKernelFactory(KernelRecorder& recorder) {
   g_recorder = &recorder;
   KernelFactory factory;
   factory.failure_handler = &RecordFailure;
-  factory.create_os_services = [] { return core::singleton<FakeOs>::Create<os_impl::IOsServicesProvider>(); };
+  factory.create_os_services = [](Backend backend) {
+    g_recorder->os_backend = backend;
+    return core::singleton<FakeOs>::Create<os_impl::IOsServicesProvider>();
+  };
   factory.create_store = [](const StoreDesc& desc) {
     g_recorder->store = desc;
     return core::singleton<FakeStore>::Create<IStoreManager>();

@@ -16,6 +16,7 @@ struct KernelRecorder {
   bool fail_save_folder = false;  // the store cannot resolve its folder
 
   // What each creation call received.
+  Backend os_backend = Backend::Real;
   StoreDesc store;
   std::string html_log_name;
   bool pak_name_given = false;

@@ -1,6 +1,7 @@
-// The whole kernel with its real parts: OS services, store, log and file system on the
-// real platform under a temporary home; window, graphics, audio and input on the
-// headless back ends (a display without a screen, a mixer without a device, scripted input).
+// The whole kernel with its real parts, chosen by the start-up record's back end alone:
+// OS services, store, log and file system on the real files under a temporary home;
+// window, graphics, audio and input headless (a display without a screen, a mixer
+// without a device, scripted input).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,10 +11,8 @@
 #include "kernel/Kernel.h"
 #include "kernel/KernelFactory.h"
 #include "kernel/KernelState.h"
-#include "kernel/audio/impl/AudioFactory.h"
-#include "kernel/input/impl/InputFactory.h"
 #include "kernel/kernel.h"
-#include "kernel/window/impl/DisplayFactory.h"
+#include "kernel/window/impl/CWinWindow.h"
 #include "os/os.h"
 #include "platform/Backends.h"
 #include "platform/window/headless/CHeadlessDisplay.h"
@@ -29,6 +28,7 @@ class KernelSmokeTest : public ::testing::Test {
 protected:
   KernelSmokeTest() {
     kernel_impl::kernel_stage = 0;
+    desc.backend = Backend::Headless;
     desc.title = "Smoke";
     desc.window.caption = "Smoke window";
     desc.store.mode = 1;  // application data, which lies under the temporary home
@@ -38,18 +38,11 @@ protected:
     desc.pak.folder_mode = 2;  // the test's working folder stays as it is
   }
 
-  void SetUp() override {
-    kernel_impl::SetKernelFactory(kernel_impl::DefaultKernelFactory());
-    kernel_impl::SetDisplayFactory([] { return platform::CreateDisplay(platform::Backend::Headless); });
-    kernel_impl::SetAudioFactory([] { return platform::CreateAudio(platform::Backend::Headless); });
-    kernel_impl::SetInputFactory([] { return platform::CreateInput(platform::Backend::Headless); });
-  }
+  void SetUp() override { kernel_impl::SetKernelFactory(kernel_impl::DefaultKernelFactory()); }
 
   void TearDown() override {
     DestroyKernel();
-    kernel_impl::SetDisplayFactory(nullptr);
-    kernel_impl::SetAudioFactory(nullptr);
-    kernel_impl::SetInputFactory(nullptr);
+    kernel_impl::SetKernelFactory(kernel_impl::DefaultKernelFactory());
   }
 
   std::string SaveFolder() const { return home / ".local/share/Maker/Smoke/"; }
@@ -148,7 +141,11 @@ std::unique_ptr<platform::IPlatformDisplay> DisplayWithoutWindows() {
 }
 
 TEST_F(KernelSmokeTest, AWindowThatCannotBeMadeIsAFatalReportNamedInTheLog) {
-  kernel_impl::SetDisplayFactory(&DisplayWithoutWindows);
+  kernel_impl::KernelFactory parts = kernel_impl::DefaultKernelFactory();
+  parts.create_window = [](const kernel_impl::WindowPartDesc& window) {
+    return kernel_impl::CreateWindowSystem(window, DisplayWithoutWindows());
+  };
+  kernel_impl::SetKernelFactory(parts);
   EXPECT_THROW(CreateKernel(desc), core::crush_exception);
   EXPECT_EQ(kernel_impl::kernel_stage, 4);
   DestroyKernel();

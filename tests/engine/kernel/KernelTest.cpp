@@ -100,6 +100,32 @@ TEST_F(KernelTest, NormalStartAndStopCreateInOrderAndTearDownInReverse) {
   EXPECT_EQ(kernel_impl::kernel_stage, 8);  // the teardown never lowers it
 }
 
+TEST_F(KernelTest, TheRecordsBackEndReachesEveryPlatformPart) {
+  struct Row {
+    const char* name;
+    bool set_headless;
+    Backend expected;
+    platform::Backend expected_platform;
+  };
+  for (const Row& row : {Row{"default", false, Backend::Real, platform::Backend::Real},
+                         Row{"headless", true, Backend::Headless, platform::Backend::Headless}}) {
+    SCOPED_TRACE(row.name);
+    EngineDesc record;
+    if (row.set_headless) record.backend = Backend::Headless;
+    recorder = test::KernelRecorder{};
+    // Start from the other value, so a part that never heard of the choice shows.
+    recorder.os_backend = row.set_headless ? Backend::Real : Backend::Headless;
+    recorder.window.backend = recorder.audio.backend = recorder.input.backend =
+        row.set_headless ? platform::Backend::Real : platform::Backend::Headless;
+    CreateKernel(record);
+    DestroyKernel();
+    EXPECT_EQ(recorder.os_backend, row.expected);
+    EXPECT_EQ(recorder.window.backend, row.expected_platform);
+    EXPECT_EQ(recorder.audio.backend, row.expected_platform);
+    EXPECT_EQ(recorder.input.backend, row.expected_platform);
+  }
+}
+
 TEST_F(KernelTest, FailureAtEachStageUndoesExactlyTheStagesBeforeIt) {
   struct Case {
     const char* failing;

@@ -325,6 +325,21 @@ TEST_F(OsServicesTest, MessageBoxIconFollowsTheKind) {
   EXPECT_EQ(platform->boxes[2].text, "");
 }
 
+// A program without a display shows no box: the message is its one stderr line.
+TEST(OsServicesCreation, WithoutBoxesAMessageIsAStderrLine) {
+  auto owned = std::make_unique<FakePlatformOs>();
+  FakePlatformOs* platform = owned.get();
+  core::singleton_ptr<os_impl::IOsServicesProvider> provider =
+      os_impl::CreateOsServices(std::move(owned), /*message_boxes=*/false);
+  ASSERT_FALSE(provider.IsEmpty());
+  ::testing::internal::CaptureStderr();
+  CWin32Services::Instance()->ShowMessage(2, "text\ntwo", "caption two");
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(platform->boxes.empty());
+  EXPECT_EQ(err, "caption two: text two\n");
+  provider->Destroy();
+}
+
 TEST_F(OsServicesTest, LocalTimeCarriesEveryField) {
   platform->local_time = {2027, 2, 6, 13, 23, 59, 58, 999};
   SystemTime time;

@@ -2,6 +2,7 @@
 # ends over the engine fixture. Sanitized too: a fatal script must leave a clean teardown.
 zant_test_suite(zant_engine_startup_tests LABEL unit SANITIZED LIBS zant_platform)
 target_sources(zant_engine_startup_tests PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/engine/BackendSwitchTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/engine/EngineFixture.cpp
   ${CMAKE_CURRENT_LIST_DIR}/engine/EngineStartupTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/engine/EngineFailureTest.cpp

@@ -179,6 +179,27 @@ TEST_F(MixerTest, ResamplingKeepsTheLevelAndMovesThePitchWithTheFrequency) {
   }
 }
 
+TEST_F(MixerTest, ResampledFramesAreTheLinearStepBetweenSourceFramesExactly) {
+  // A ramp of 16-bit values 0, 1, 2 ... read at speeds whose steps are exact in binary:
+  // each output frame is the source position times 1/32768, to the last bit, across
+  // buffer refills and mix blocks, on both sides.
+  std::vector<float> ramp;
+  for (int n = 0; n < 20000; ++n) ramp.push_back(static_cast<float>(n) / 32767.0f);
+  const AudioHandle sample = LoadSample(MakeWav(ramp, kRate, 1));
+  for (double speed : {0.75, 1.25, 1.5}) {
+    SCOPED_TRACE(speed);
+    const AudioHandle channel = PlaySample(sample);
+    ASSERT_TRUE(audio->ChannelSetAttribute(channel, kAttributeFrequency, static_cast<float>(kRate * speed)));
+    const std::vector<float> out = MixMs(200);
+    for (size_t k = 0; k < out.size() / 2; ++k) {
+      const float expected = static_cast<float>(speed * static_cast<double>(k)) / 32768.0f;
+      ASSERT_EQ(out[2 * k], expected) << "frame " << k;
+      ASSERT_EQ(out[2 * k + 1], expected) << "frame " << k;
+    }
+    ASSERT_TRUE(audio->ChannelStop(channel));
+  }
+}
+
 TEST_F(MixerTest, LoopingGoesOnPastTheEndUntilClearedOnReplay) {
   const Bytes wav = MakeSineWav(440, 0.2, kRate, 2);
   const AudioHandle stream = audio->StreamCreateMemory(wav.data(), wav.size());

@@ -4,7 +4,6 @@
 
 #include "AudioFixture.h"
 #include "AudioTestData.h"
-#include "kernel/audio/impl/AudioFactory.h"
 #include "kernel/audio/impl/CBassAudio24.h"
 #include "kernel/audio/impl/CBassMusic.h"
 #include "kernel/audio/impl/CBassStream.h"
@@ -103,12 +102,13 @@ TEST_F(BassAudio, RestartStopsEveryPlayback) {
   EXPECT_GT(MixMs(20), 0.1f);
 }
 
-TEST_F(BassAudio, DefaultMixerComesFromTheFactory) {
-  kernel_impl::SetAudioFactory(&DrivenMixer);
-  auto manager = kernel_impl::CreateBassAudio(AudioPartDesc{});
-  kernel_impl::SetAudioFactory(nullptr);
+TEST_F(BassAudio, DefaultMixerFollowsTheBackEnd) {
+  AudioPartDesc desc;
+  desc.backend = platform::Backend::Headless;
+  auto manager = kernel_impl::CreateBassAudio(desc);
   ASSERT_FALSE(manager.IsEmpty());
-  EXPECT_EQ(Lines("Custom").front(), "Sound device: Name test output Driver test driver");
+  EXPECT_EQ(Warnings(), Strings{"Fail init BASS (error code " + std::to_string(platform::kAudioErrorNoDevice) +
+                                "), using no sound."});
   manager->Destroy();
   EXPECT_TRUE(kernel_impl::CreateBassAudio(AudioPartDesc{}, nullptr).IsEmpty());
 }

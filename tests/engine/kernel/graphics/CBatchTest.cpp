@@ -194,14 +194,56 @@ TEST_F(BatchTest, ASpillingQuadBatchDrawsAsItsQuadsOneByOne) {
         g.DrawQuad(quad);
       }
     });
-    EXPECT_EQ(spilled.first, one_by_one.first);
-    ASSERT_EQ(spilled.second.size(), one_by_one.second.size());
-    for (size_t i = 0; i < spilled.second.size(); ++i) {
-      const platform::DrawnVertex& a = spilled.second[i];
-      const platform::DrawnVertex& b = one_by_one.second[i];
-      ASSERT_TRUE(a.x == b.x && a.y == b.y && a.colour == b.colour && a.u == b.u && a.v == b.v) << "vertex " << i;
+    // Written in place in uneven pieces (a commit of part of the room, then the rest),
+    // taking a new reservation only when the room runs out.
+    const auto in_place = draw([&](IGraphics& g) {
+      const int n = std::min(c.count, c.held);
+      int done = 0;
+      int room = 0;
+      int written = 0;
+      BatchVertex* to = nullptr;
+      while (done < n) {
+        if (to == nullptr || written == room) {
+          to = g.ReserveQuads(batch.texture, batch.render_state, &room);
+          ASSERT_NE(to, nullptr);
+          ASSERT_GT(room, 0);
+          written = 0;
+        }
+        const int piece = std::min({n - done, room - written, 7});
+        std::copy_n(batch.vertices.begin() + 4 * done, 4 * piece, to);
+        g.CommitQuads(piece);
+        to += 4 * piece;
+        written += piece;
+        done += piece;
+      }
+    });
+    for (const auto* way : {&spilled, &in_place}) {
+      EXPECT_EQ(way->first, one_by_one.first);
+      ASSERT_EQ(way->second.size(), one_by_one.second.size());
+      for (size_t i = 0; i < way->second.size(); ++i) {
+        const platform::DrawnVertex& a = way->second[i];
+        const platform::DrawnVertex& b = one_by_one.second[i];
+        ASSERT_TRUE(a.x == b.x && a.y == b.y && a.colour == b.colour && a.u == b.u && a.v == b.v) << "vertex " << i;
+      }
     }
   }
+}
+
+TEST_F(BatchTest, QuadsInPlaceNeedAScene) {
+  int room = 5;
+  EXPECT_EQ(graphics->ReserveQuads(texture, 1, &room), nullptr);
+  EXPECT_EQ(room, 0);
+  graphics->CommitQuads(3);
+  Frame(*graphics, [&] {
+    BatchVertex* to = graphics->ReserveQuads(texture, 1, &room);
+    ASSERT_NE(to, nullptr);
+    EXPECT_EQ(room, kernel_impl::CBatch::kMaxQuads);
+    const SpriteQuad quad = MakeQuad(0, 0);
+    std::copy_n(quad.vertices, 4, to);
+    graphics->CommitQuads(0);  // nothing yet
+    graphics->CommitQuads(1);
+  });
+  EXPECT_EQ(Draws(), std::vector<std::string>{"quads 1"});
 }
 
 TEST_F(BatchTest, QuadsDrawThroughTheQuadIndexPattern) {

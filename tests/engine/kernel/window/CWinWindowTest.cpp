@@ -8,7 +8,6 @@
 
 #include "FakeDisplay.h"
 #include "core/crush_exception.h"
-#include "kernel/window/impl/DisplayFactory.h"
 #include "support/DebugCapture.h"
 #include "support/FakeOsServices.h"
 #include "support/RecordingLog.h"
@@ -659,26 +658,17 @@ TEST_F(WindowTest, CreationFailuresAreFatalAfterAWarning) {
   }
 }
 
-test::FakeDisplayState* g_factory_state = nullptr;
-
-std::unique_ptr<platform::IPlatformDisplay> MakeFakeDisplay() {
-  return std::make_unique<test::FakeDisplay>(g_factory_state);
+TEST_F(WindowTest, WithoutADisplayTheWindowCannotStart) {
+  EXPECT_EQ(CrashOf([] { CreateWindowSystem({}, nullptr); }), "Can't register window class (error code 0)");
+  EXPECT_THAT(log->Lines("Warning"), ElementsAre("No display back end."));
 }
 
-std::unique_ptr<platform::IPlatformDisplay> MakeNoDisplay() { return nullptr; }
-
-TEST_F(WindowTest, TheDisplayComesFromTheFactory) {
-  SetDisplayFactory(&MakeNoDisplay);
-  EXPECT_EQ(CrashOf([] { CreateWindowSystem({}); }), "Can't register window class (error code 0)");
-  EXPECT_THAT(log->Lines("Warning"), ElementsAre("No display back end."));
-
-  g_factory_state = &state;
-  SetDisplayFactory(&MakeFakeDisplay);
-  manager = CreateWindowSystem({});
-  SetDisplayFactory(nullptr);
-  EXPECT_TRUE(manager.IsAlive());
-  EXPECT_EQ(state.created.size(), 1u);
-  EXPECT_NE(GetDisplayFactory(), &MakeFakeDisplay);
+TEST_F(WindowTest, TheDisplayFollowsTheBackEnd) {
+  WindowPartDesc desc;
+  desc.backend = platform::Backend::Headless;
+  manager = CreateWindowSystem(desc);
+  ASSERT_TRUE(manager.IsAlive());
+  EXPECT_NE(manager->GetWindow()->GetHandle(), nullptr);
 }
 
 }  // namespace

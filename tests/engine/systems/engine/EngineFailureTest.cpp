@@ -178,7 +178,7 @@ protected:
     g_probe.fail_at = std::get<0>(GetParam());
     g_probe.kind = std::get<1>(GetParam());
     kernel_impl::SetKernelFactory(ProbedKernelFactory());
-    engine_impl::SetEngineFactory(ProbedEngineFactory(HeadlessEngineFactory()));
+    engine_impl::SetEngineFactory(ProbedEngineFactory(engine_impl::DefaultEngineFactory()));
   }
   void TearDown() override {
     g_probe.fail_at.clear();

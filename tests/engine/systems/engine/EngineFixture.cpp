@@ -7,15 +7,10 @@
 #include "Engine.h"
 #include "kernel/KernelFactory.h"
 #include "kernel/KernelState.h"
-#include "kernel/audio/impl/AudioFactory.h"
-#include "kernel/input/impl/InputFactory.h"
 #include "kernel/kernel.h"
-#include "kernel/window/impl/DisplayFactory.h"
 #include "os/os.h"
-#include "platform/Backends.h"
 #include "resources/resources.h"
 #include "systems/EngineState.h"
-#include "systems/cursor/impl/CCursorSystem.h"
 #include "systems/engine.h"
 
 namespace zant::test {
@@ -93,6 +88,7 @@ EngineFixture::~EngineFixture() = default;
 
 EngineDesc EngineFixture::FixtureDesc() {
   EngineDesc desc;
+  desc.backend = Backend::Headless;
   desc.title = "Engine";
   desc.window.caption = "Engine window";
   desc.store.mode = 1;  // application data, under the temporary home
@@ -117,14 +113,6 @@ EngineDesc EngineFixture::FixtureDesc() {
   return desc;
 }
 
-engine_impl::EngineFactory EngineFixture::HeadlessEngineFactory() {
-  engine_impl::EngineFactory factory = engine_impl::DefaultEngineFactory();
-  factory.create_cursor = [](const CursorSystemDesc& cursor) {
-    return engine_impl::CreateCursorSystem(cursor, platform::CreateCursor(platform::Backend::Headless));
-  };
-  return factory;
-}
-
 void EngineFixture::SetUp() {
   const std::vector<std::string> live = LiveAccessors();
   ASSERT_TRUE(live.empty()) << "a leftover engine: " << live.front();
@@ -133,10 +121,7 @@ void EngineFixture::SetUp() {
   engine_impl::resources_stage = 0;
   engine_impl::particle_engines_stage = 0;
   kernel_impl::SetKernelFactory(kernel_impl::DefaultKernelFactory());
-  kernel_impl::SetDisplayFactory([] { return platform::CreateDisplay(platform::Backend::Headless); });
-  kernel_impl::SetAudioFactory([] { return platform::CreateAudio(platform::Backend::Headless); });
-  kernel_impl::SetInputFactory([] { return platform::CreateInput(platform::Backend::Headless); });
-  engine_impl::SetEngineFactory(HeadlessEngineFactory());
+  engine_impl::SetEngineFactory(engine_impl::DefaultEngineFactory());
   _old_folder = std::filesystem::current_path().string();
   std::filesystem::current_path(data.Path());
 }
@@ -144,9 +129,6 @@ void EngineFixture::SetUp() {
 void EngineFixture::TearDown() {
   ShutdownEngine();
   std::filesystem::current_path(_old_folder);
-  kernel_impl::SetDisplayFactory(nullptr);
-  kernel_impl::SetAudioFactory(nullptr);
-  kernel_impl::SetInputFactory(nullptr);
   kernel_impl::SetKernelFactory(kernel_impl::DefaultKernelFactory());
   engine_impl::SetEngineFactory(engine_impl::DefaultEngineFactory());
 }

@@ -1,6 +1,6 @@
-// The whole engine on the headless back ends over the engine fixture's loose files: the
-// kernel's OS services, store, log and file system are real, under a temporary home;
-// window, graphics, audio, input and the OS cursor are headless. Every case starts with
+// The whole engine on the headless back end (the start-up record's one switch) over the
+// engine fixture's loose files: the kernel's files, store, log and file system are real,
+// under a temporary home; window, graphics, audio, input and the OS cursor are headless. Every case starts with
 // every accessor dead and the stage counters at 0, and ends with a shutdown.
 #pragma once
 
@@ -30,8 +30,6 @@ protected:
 
   // The start-up record as the program entry fills it, over the fixture's scripts.
   static EngineDesc FixtureDesc();
-  // The default systems, but the OS cursor headless.
-  static engine_impl::EngineFactory HeadlessEngineFactory();
 
   std::string SaveFolder() const { return home / ".local/share/Maker/Engine/"; }
   std::string ReadLog() const { return ReadWholeFile(SaveFolder() + "log.html"); }

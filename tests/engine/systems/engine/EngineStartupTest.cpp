@@ -129,7 +129,7 @@ TEST_F(EngineStartupTest, EachPhaseTimesItselfOnTheSystemClock) {
     return make_input(input);
   };
   kernel_impl::SetKernelFactory(kernel_parts);
-  engine_impl::EngineFactory systems = HeadlessEngineFactory();
+  engine_impl::EngineFactory systems = engine_impl::DefaultEngineFactory();
   const auto make_caches = systems.create_resource_caches;
   systems.create_resource_caches = [make_caches](const ResourcesDesc& resources) {
     FakeClocks::system_ms += 250;
@@ -207,6 +207,8 @@ TEST_F(EngineStartupTest, StartUpRecordGroupsMapToTheSystemsRecords) {
   const CursorSystemDesc cursor_desc = engine_impl::MakeCursorSystemDesc(cursor);
   EXPECT_EQ("hand", cursor_desc.default_cursor);
   EXPECT_TRUE(cursor_desc.custom_cursor);
+  EXPECT_EQ(Backend::Real, cursor_desc.backend);
+  EXPECT_EQ(Backend::Headless, engine_impl::MakeCursorSystemDesc(cursor, Backend::Headless).backend);
 
   // The loop's group is handed over as it stands, and the caches take theirs.
   desc.loop.fps = 30.0f;

@@ -266,6 +266,35 @@ TEST_F(MagicDrawing, EachTypeDrawsItsOwnFramesAndSkipsIndicesOutside) {
   EXPECT_THAT(Draw([&] { emitter->Render(); }), IsEmpty());
 }
 
+TEST_F(MagicDrawing, ATypeLargerThanTheBatchDrawsEveryParticleInOrderAcrossFlushes) {
+  // Written straight into the batch: runs of a dropped frame and batch boundaries in the
+  // middle of a run must neither lose nor repeat a particle.
+  FakeEmitter fx = Emitter("fx");
+  FakeType crowd;
+  crowd.frames = {{0.0f, 0.0f, 0.25f, 0.25f}, {0.0f, 0.0f, 0.0f, 0.0f}};
+  std::vector<float> expected;
+  for (int i = 0; i < 4500; ++i) {
+    const uint32_t frame = i % 10 == 9 ? 1u : 0u;
+    crowd.particles.push_back(Particle(static_cast<float>(i), 10, i < 3000 ? 0xFFFFFFFF : 0xFF808080, frame));
+    if (frame == 0) expected.push_back(static_cast<float>(i));
+  }
+  fx.layers = {{crowd}};
+  auto emitter = Make(fx);
+  emitter->Start(false);
+  const std::vector<DrawnQuad> quads = Draw([&] { emitter->Render(); });
+  std::vector<float> drawn;
+  int pads = 0;
+  for (const DrawnQuad& quad : quads) {
+    if ((quad.corners[0].colour >> 24) == 0) {
+      ++pads;  // the transparent quad that ends each long batch
+      continue;
+    }
+    drawn.push_back(quad.corners[0].x);
+  }
+  EXPECT_EQ(drawn, expected);
+  EXPECT_EQ(pads, 2) << "4050 quads: two full batches, padded, and one of 50";
+}
+
 TEST_F(MagicDrawing, AdditiveParticlesLeaveTheSharedRenderStateAlone) {
   FakeEmitter fx = Emitter("fx");
   fx.layers[0][0].additive = true;

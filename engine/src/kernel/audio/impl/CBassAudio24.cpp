@@ -4,12 +4,12 @@
 #include <utility>
 
 #include "kernel/SafeLog.h"
-#include "kernel/audio/impl/AudioFactory.h"
 #include "kernel/audio/impl/CBassMusic.h"
 #include "kernel/audio/impl/CBassSound.h"
 #include "kernel/audio/impl/CBassStream.h"
 #include "kernel/kernel.h"
 #include "os/os.h"
+#include "platform/Backends.h"
 
 namespace zant::kernel_impl {
 
@@ -153,7 +153,7 @@ core::singleton_ptr<IAudioManager> CreateBassAudio(const AudioPartDesc& desc,
 }
 
 core::singleton_ptr<IAudioManager> CreateBassAudio(const AudioPartDesc& desc) {
-  return CreateBassAudio(desc, MakeAudio());
+  return CreateBassAudio(desc, platform::CreateAudio(desc.backend));
 }
 
 }  // namespace zant::kernel_impl

@@ -58,7 +58,7 @@ private:
 // is null or no object could be made.
 core::singleton_ptr<IAudioManager> CreateBassAudio(const AudioPartDesc& desc,
                                                    std::unique_ptr<platform::IPlatformAudio> audio);
-// The same over the mixer of the audio factory (the real output unless one was set).
+// The same over the mixer of desc.backend (Headless has no output device).
 core::singleton_ptr<IAudioManager> CreateBassAudio(const AudioPartDesc& desc);
 
 }  // namespace zant::kernel_impl

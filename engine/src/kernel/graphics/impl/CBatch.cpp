@@ -189,16 +189,13 @@ void CBatch::DrawTriangle(const BatchTriangle& triangle) {
   ++_count;
 }
 
-void CBatch::DrawQuad(const SpriteQuad& quad) {
+void CBatch::AppendQuad(const SpriteQuad& quad) {
   if (_write == nullptr) return;
-  // The common case (same kind, state and texture as the quad before) stays on this path
-  // without calls: sprites arrive by the hundred thousand a frame.
   if (_kind != kQuads || _caller_bound) Prepare(kQuads);
   if (_count >= kMaxQuads) Flush(false);
   if (quad.render_state != 0) ApplyHandle(quad.render_state);
   if (quad.texture != _texture) UseTexture(quad.texture);
   if (_write == nullptr) return;
-  static_assert(sizeof quad.vertices == 4 * sizeof(BatchVertex), "a quad is four vertices");
   std::memcpy(_write, quad.vertices, sizeof quad.vertices);
   if (_global_alpha != 1.0f) Fade(4);
   _write += 4;
@@ -249,6 +246,27 @@ void CBatch::SpillQuads(const QuadBatch& batch, int n) {
     from += 4 * fits;
     n -= fits;
   }
+}
+
+BatchVertex* CBatch::ReserveQuads(const texture_ptr& texture, int render_state, int* room) {
+  // The steps of SpillQuads, one reservation a flush.
+  *room = 0;
+  if (_write == nullptr) return nullptr;
+  Prepare(kQuads);
+  if (_count >= kMaxQuads) Flush(false);
+  ApplyHandle(render_state);
+  UseTexture(texture);
+  if (_write == nullptr) return nullptr;
+  *room = kMaxQuads - _count;
+  return _write;
+}
+
+void CBatch::CommitQuads(int count) {
+  if (_write == nullptr || count <= 0 || _kind != kQuads || _caller_bound) return;
+  count = std::min(count, kMaxQuads - _count);
+  Fade(4 * count);
+  _write += 4 * count;
+  _count += count;
 }
 
 void CBatch::DrawBuffers(const BufferBatch& batch) {

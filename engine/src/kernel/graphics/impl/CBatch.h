@@ -4,6 +4,7 @@
 // buffers are drawn at once (DrawBuffers). Main thread only.
 #pragma once
 
+#include <cstring>
 #include <memory>
 
 #include "core/vec2.h"
@@ -50,7 +51,22 @@ public:
 
   void DrawBuffers(const BufferBatch& batch);
   void DrawQuads(const QuadBatch& batch);
-  void DrawQuad(const SpriteQuad& quad);
+  // The common case (the batch open on quads of this texture and set, with room) is a
+  // fixed-size copy inlined into the caller: sprites arrive by the hundred thousand a frame.
+  void DrawQuad(const SpriteQuad& quad) {
+    if (_write != nullptr && _kind == kQuads && !_caller_bound && _count < kMaxQuads && quad.texture == _texture &&
+        (quad.render_state == 0 || quad.render_state == _states.GetCurrentHandle())) {
+      static_assert(sizeof quad.vertices == 4 * sizeof(BatchVertex), "a quad is four vertices");
+      std::memcpy(_write, quad.vertices, sizeof quad.vertices);
+      if (_global_alpha != 1.0f) Fade(4);
+      _write += 4;
+      ++_count;
+      return;
+    }
+    AppendQuad(quad);
+  }
+  BatchVertex* ReserveQuads(const texture_ptr& texture, int render_state, int* room);
+  void CommitQuads(int count);
   void DrawTriangle(const BatchTriangle& triangle);
   void DrawLine(const BatchLine& line);
 
@@ -61,6 +77,8 @@ public:
 private:
   // Steps 2 and 3 of every append: back to the batch buffers, then to the right kind.
   void Prepare(Kind kind);
+  // DrawQuad with every step: a flush, a new kind, state or texture first.
+  void AppendQuad(const SpriteQuad& quad);
   void UnbindCallerBuffers();
   // DrawQuads of a spilling batch: n quads, at least one, already prepared for.
   void SpillQuads(const QuadBatch& batch, int n);

@@ -67,6 +67,10 @@ public:
   void DrawBuffers(const BufferBatch& batch) override { _batch.DrawBuffers(batch); }
   void DrawQuads(const QuadBatch& batch) override { _batch.DrawQuads(batch); }
   void DrawQuad(const SpriteQuad& quad) override { _batch.DrawQuad(quad); }
+  BatchVertex* ReserveQuads(const texture_ptr& texture, int render_state, int* room) override {
+    return _batch.ReserveQuads(texture, render_state, room);
+  }
+  void CommitQuads(int count) override { _batch.CommitQuads(count); }
   void DrawTriangle(const BatchTriangle& triangle) override { _batch.DrawTriangle(triangle); }
   void DrawLine(const BatchLine& line) override { _batch.DrawLine(line); }
   texture_ptr CreateTexture(int width, int height) override;

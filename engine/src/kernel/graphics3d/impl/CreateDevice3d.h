@@ -6,6 +6,10 @@
 #include <SIrrCreationParameters.h>
 #include <dimension2d.h>
 
+namespace irr {
+class IrrlichtDevice;
+}
+
 namespace zant {
 class IGraphics;
 }

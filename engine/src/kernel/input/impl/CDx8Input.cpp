@@ -1,9 +1,9 @@
 #include "kernel/input/impl/CDx8Input.h"
 
 #include "kernel/SafeLog.h"
-#include "kernel/input/impl/InputFactory.h"
 #include "kernel/input/impl/InputLog.h"
 #include "kernel/kernel.h"
+#include "platform/Backends.h"
 
 namespace zant::kernel_impl {
 
@@ -66,7 +66,7 @@ core::singleton_ptr<IKeyboard> CDx8Input::GetKeyboard() {
 }
 
 core::singleton_ptr<IInputManager> CreateInputSystem(const InputPartDesc& desc) {
-  return CreateInputSystem(desc, MakeInput());
+  return CreateInputSystem(desc, platform::CreateInput(desc.backend));
 }
 
 core::singleton_ptr<IInputManager> CreateInputSystem(const InputPartDesc& desc,

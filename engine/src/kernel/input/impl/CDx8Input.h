@@ -55,7 +55,7 @@ private:
   core::system_timer _reacquire;
 };
 
-// Creates the input system over the platform input from SetInputFactory.
+// Creates the input system over the platform input of desc.backend.
 core::singleton_ptr<IInputManager> CreateInputSystem(const InputPartDesc& desc);
 // Creates it over the given platform input (tests, demos, a kernel that picks its back
 // end); null is an input system that failed to start.

@@ -6,10 +6,10 @@
 #include "core/failure.h"
 #include "kernel/SafeLog.h"
 #include "kernel/kernel.h"
-#include "kernel/window/impl/DisplayFactory.h"
 #include "kernel/window/impl/MachineFacts.h"
 #include "kernel/window/impl/WindowGeometry.h"
 #include "os/os.h"
+#include "platform/Backends.h"
 #include "platform/os/posix/SystemFacts.h"
 
 namespace zant::kernel_impl {
@@ -358,7 +358,7 @@ core::singleton_ptr<IWindowInternal> CWinWindow::GetWindowInternal() {
 }
 
 core::singleton_ptr<IWindowManager> CreateWindowSystem(const WindowPartDesc& desc) {
-  return CreateWindowSystem(desc, MakeDisplay());
+  return CreateWindowSystem(desc, platform::CreateDisplay(desc.backend));
 }
 
 core::singleton_ptr<IWindowManager> CreateWindowSystem(const WindowPartDesc& desc,

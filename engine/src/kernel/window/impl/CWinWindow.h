@@ -106,7 +106,7 @@ private:
   std::vector<WindowKeyListener> _key_listeners;
 };
 
-// Creates the window singleton over the display from SetDisplayFactory.
+// Creates the window singleton over the display of desc.backend.
 core::singleton_ptr<IWindowManager> CreateWindowSystem(const WindowPartDesc& desc);
 // Creates it over the given display (tests, demos, a kernel that picks its back end).
 core::singleton_ptr<IWindowManager> CreateWindowSystem(const WindowPartDesc& desc,

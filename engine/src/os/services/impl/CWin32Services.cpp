@@ -7,6 +7,7 @@
 #include "core/utf8.h"
 #include "kernel/SafeLog.h"
 #include "platform/Backends.h"
+#include "platform/os/MessageBoxRules.h"
 #include "platform/window/IPlatformWindow.h"
 
 namespace zant::os_impl {
@@ -65,7 +66,8 @@ platform::IPlatformWindow* AsWindow(window_handle window) { return static_cast<p
 
 }  // namespace
 
-CWin32Services::CWin32Services(std::unique_ptr<platform::IPlatformOs> platform) : _platform(std::move(platform)) {
+CWin32Services::CWin32Services(std::unique_ptr<platform::IPlatformOs> platform, bool message_boxes)
+    : _platform(std::move(platform)), _message_boxes(message_boxes) {
   log::Trace("OS services creating...");
 }
 
@@ -244,6 +246,10 @@ void CWin32Services::GetLocalTime(SystemTime* time) {
 }
 
 void CWin32Services::ShowMessage(int kind, const char* text, const char* caption) {
+  if (!_message_boxes) {
+    platform::WriteMessageBoxLine(caption ? caption : "", text ? text : "");
+    return;
+  }
   _platform->ShowMessageBox(kind == 2 ? platform::MessageBoxIcon::Error : platform::MessageBoxIcon::Information,
                             caption ? caption : "", text ? text : "");
 }
@@ -283,13 +289,14 @@ core::singleton_ptr<IOsSys> CWin32Services::GetSys() { return {this, AliveFlag()
 core::singleton_ptr<IOsMouse> CWin32Services::GetMouse() { return {this, AliveFlag()}; }
 core::singleton_ptr<IOsKeyboard> CWin32Services::GetKeyboard() { return {this, AliveFlag()}; }
 
-core::singleton_ptr<IOsServicesProvider> CreateOsServices(std::unique_ptr<platform::IPlatformOs> platform) {
+core::singleton_ptr<IOsServicesProvider> CreateOsServices(std::unique_ptr<platform::IPlatformOs> platform,
+                                                          bool message_boxes) {
   if (!platform) return {};
-  return core::singleton<CWin32Services>::Create<IOsServicesProvider>(std::move(platform));
+  return core::singleton<CWin32Services>::Create<IOsServicesProvider>(std::move(platform), message_boxes);
 }
 
-core::singleton_ptr<IOsServicesProvider> CreateOsServices() {
-  return CreateOsServices(platform::CreateOs(platform::Backend::Real));
+core::singleton_ptr<IOsServicesProvider> CreateOsServices(Backend backend) {
+  return CreateOsServices(platform::CreateOs(platform::Backend::Real), backend == Backend::Real);
 }
 
 }  // namespace zant::os_impl

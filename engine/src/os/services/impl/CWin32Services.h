@@ -9,6 +9,7 @@
 
 #include "core/singleton.h"
 #include "core/singleton_ptr.h"
+#include "kernel/Backend.h"
 #include "os/services/IOsServicesProvider.h"
 #include "platform/os/IPlatformOs.h"
 
@@ -22,7 +23,9 @@ class CWin32Services : public IOsIo,
                        public core::singleton_provider<CWin32Services, IOsServicesProvider>,
                        public core::singleton<CWin32Services> {
 public:
-  explicit CWin32Services(std::unique_ptr<platform::IPlatformOs> platform);
+  // Without message_boxes a message is written as one stderr line instead (a box needs a
+  // display).
+  explicit CWin32Services(std::unique_ptr<platform::IPlatformOs> platform, bool message_boxes = true);
   ~CWin32Services() override;
 
   // IOsIo
@@ -80,6 +83,7 @@ private:
                                   const char* failure_text);
 
   std::unique_ptr<platform::IPlatformOs> _platform;
+  bool _message_boxes = true;
   std::string _exec_folder;
   std::string _apps_folder;
   std::string _work_folder;
@@ -90,8 +94,11 @@ private:
 
 // Creates the OS services singleton over platform (owned from here on); the empty value
 // when platform is null or no object could be made.
-core::singleton_ptr<IOsServicesProvider> CreateOsServices(std::unique_ptr<platform::IPlatformOs> platform);
-// The same over the real platform.
-core::singleton_ptr<IOsServicesProvider> CreateOsServices();
+core::singleton_ptr<IOsServicesProvider> CreateOsServices(std::unique_ptr<platform::IPlatformOs> platform,
+                                                          bool message_boxes = true);
+// The services a program on backend gets. Files, folders and the clock are the real ones
+// on both (tools and tests work on real, temporary folders); Headless shows no message
+// box but writes its line to stderr.
+core::singleton_ptr<IOsServicesProvider> CreateOsServices(Backend backend);
 
 }  // namespace zant::os_impl

@@ -218,7 +218,9 @@ void CCursorSystem::Render() {
 // --- Creation
 
 core::singleton_ptr<ICursorProvider> CreateCursorSystem(const CursorSystemDesc& desc) {
-  return CreateCursorSystem(desc, platform::CreateCursor(platform::Backend::Real));
+  const platform::Backend backend =
+      desc.backend == Backend::Headless ? platform::Backend::Headless : platform::Backend::Real;
+  return CreateCursorSystem(desc, platform::CreateCursor(backend));
 }
 
 core::singleton_ptr<ICursorProvider> CreateCursorSystem(const CursorSystemDesc& desc,

@@ -36,47 +36,83 @@ std::vector<uint8_t> ReadWholeFile(const std::string& name) {
   return bytes;
 }
 
-// One type's particles as quads, appended to the vertices of its batch.
+// One type's particles as quads, written straight into the graphics batch: the same
+// quads, flushes and states as handing them over in one QuadBatch that spills.
 class QuadCollector : public platform::IParticleVisitor {
 public:
-  QuadCollector(std::vector<BatchVertex>& vertices, const MagicTypeBinding& binding, float opacity)
-      : _vertices(vertices), _binding(binding), _opacity(opacity) {}
+  QuadCollector(IGraphics& graphics, const texture_ptr& texture, int render_state, const MagicTypeBinding& binding,
+                float opacity)
+      : _graphics(graphics), _texture(texture), _render_state(render_state), _binding(binding), _opacity(opacity) {}
+  QuadCollector(const QuadCollector&) = delete;
+  QuadCollector& operator=(const QuadCollector&) = delete;
 
-  // Quads collected: the vertices may hold more, left from a larger type before.
-  int Count() const { return static_cast<int>((_next - _vertices.data()) / 4); }
+  // Draws what is written; call once, after the visit.
+  void Finish() {
+    if (_next != _start) _graphics.CommitQuads(static_cast<int>((_next - _start) / 4));
+    _start = _next = _end = nullptr;
+  }
 
   void VisitAll(const platform::ParticleQuad* particles, size_t count) override {
-    const platform::ParticleQuad* const end = particles + count;
-    while (particles != end) {
-      // Particles of a type mostly share a frame and a colour: the corners' fixed part is
-      // worked out when either changes, and a run of the same is written in one go.
-      if (!_ready || particles->frame != _frame || particles->argb != _argb) Prepare(*particles);
-      const platform::ParticleQuad* run_end = particles + 1;
-      while (run_end != end && run_end->frame == _frame && run_end->argb == _argb) ++run_end;
-      if (_drawable) Append(particles, run_end);
-      particles = run_end;
-    }
-  }
-  void Visit(const platform::ParticleQuad& particle) override { VisitAll(&particle, 1); }
-
-private:
-  void Append(const platform::ParticleQuad* from, const platform::ParticleQuad* to) {
-    const auto needed = static_cast<size_t>(4 * (to - from));
-    if (static_cast<size_t>(_end - _next) < needed) Grow(needed);
-    // Each vertex is its place, then the part every particle of the run shares (z, colour,
-    // u, v), copied whole. Locals, so that writing the vertices is not taken to change them.
+    // Each vertex is its place, then the part every particle of a frame and colour shares
+    // (z, colour, u, v), worked out when either changes. Locals, so that writing the
+    // vertices is not taken to change them.
     static_assert(offsetof(BatchVertex, z) == 8 && sizeof(BatchVertex) == 24, "place, then 16 shared bytes");
     unsigned char shared[4][16];
-    for (int corner = 0; corner < 4; ++corner) std::memcpy(shared[corner], &_corners[corner].z, 16);
+    const auto share = [&] {
+      for (int corner = 0; corner < 4; ++corner) std::memcpy(shared[corner], &_corners[corner].z, 16);
+    };
+    share();
     auto* out = reinterpret_cast<unsigned char*>(_next);
-    for (; from != to; ++from) {
+    auto* room_end = reinterpret_cast<unsigned char*>(_end);
+    // The run's frame and colour in locals too: the vertex writes could otherwise be
+    // taken to change them.
+    bool ready = _ready;
+    uint32_t frame = _frame;
+    uint32_t argb = _argb;
+    bool drawable = _drawable;
+    for (const platform::ParticleQuad* const end = particles + count; particles != end; ++particles) {
+      if (!ready || particles->frame != frame || particles->argb != argb) {
+        Prepare(*particles);
+        share();
+        ready = true;
+        frame = _frame;
+        argb = _argb;
+        drawable = _drawable;
+      }
+      if (!drawable) continue;
+      if (out == room_end) {
+        _next = reinterpret_cast<BatchVertex*>(out);
+        if (!Reserve()) return;
+        out = reinterpret_cast<unsigned char*>(_next);
+        room_end = reinterpret_cast<unsigned char*>(_end);
+      }
+#pragma GCC unroll 4
       for (int corner = 0; corner < 4; ++corner, out += sizeof(BatchVertex)) {
-        const float place[2] = {from->x[corner], from->y[corner]};
+        const float place[2] = {particles->x[corner], particles->y[corner]};
         std::memcpy(out, place, sizeof place);
         std::memcpy(out + 8, shared[corner], 16);
       }
     }
     _next = reinterpret_cast<BatchVertex*>(out);
+  }
+  void Visit(const platform::ParticleQuad& particle) override { VisitAll(&particle, 1); }
+
+private:
+  // Draws the full reservation and takes the next; false when the batch takes nothing
+  // more (outside a scene), and the rest of the type is dropped as DrawQuads drops it.
+  bool Reserve() {
+    if (_closed) return false;
+    Finish();
+    int room = 0;
+    _start = _graphics.ReserveQuads(_texture, _render_state, &room);
+    if (_start == nullptr || room <= 0) {
+      _start = nullptr;
+      _closed = true;
+      return false;
+    }
+    _next = _start;
+    _end = _start + 4 * static_cast<size_t>(room);
+    return true;
   }
 
   void Prepare(const platform::ParticleQuad& particle) {
@@ -99,18 +135,16 @@ private:
     for (int corner = 0; corner < 4; ++corner) _corners[corner] = {0.0f, 0.0f, 0.0f, colour, u[corner], v[corner]};
   }
 
-  void Grow(size_t needed) {
-    const size_t used = static_cast<size_t>(_next - _vertices.data());
-    _vertices.resize(std::max({size_t{1024}, 2 * _vertices.size(), used + needed}));
-    _next = _vertices.data() + used;
-    _end = _vertices.data() + _vertices.size();
-  }
-
-  std::vector<BatchVertex>& _vertices;
+  IGraphics& _graphics;
+  const texture_ptr& _texture;
+  int _render_state;
   const MagicTypeBinding& _binding;
   float _opacity;
-  BatchVertex* _next = _vertices.data();
-  BatchVertex* _end = _vertices.data() + _vertices.size();
+  // The reservation: written from _start to _next, room up to _end.
+  BatchVertex* _start = nullptr;
+  BatchVertex* _next = nullptr;
+  BatchVertex* _end = nullptr;
+  bool _closed = false;
   bool _ready = false;
   uint32_t _frame = 0;
   uint32_t _argb = 0;
@@ -284,16 +318,12 @@ void CMagicSystem::DrawType(const platform::ParticleTypeRef& type, float transpa
   const MagicTypeBinding& binding = _bindings[static_cast<size_t>(id)];
   const texture_ptr& texture = _atlases[static_cast<size_t>(binding.atlas)].texture;
   if (!texture) return;
-  QuadCollector collector(_quads.vertices, binding, transparency != 0.0f ? 1.0f - transparency : 1.0f);
-  _library->ForEachParticle(type, collector);
-  _quads.count = collector.Count();
-  if (_quads.count == 0) return;
   // Each type in its own set, never one written into: see the constructor.
-  _quads.render_state = _library->Additive(type) ? _additive_state : _render_state;
-  _quads.texture = texture;
-  _quads.spill = true;
-  kernel::graphics->DrawQuads(_quads);
-  _quads.texture.reset();
+  const int state = _library->Additive(type) ? _additive_state : _render_state;
+  QuadCollector collector(*kernel::graphics.Get(), texture, state, binding,
+                          transparency != 0.0f ? 1.0f - transparency : 1.0f);
+  _library->ForEachParticle(type, collector);
+  collector.Finish();
 }
 
 IMagicEmitter* CMagicSystem::CreateEmitter(const char* name) {

@@ -72,7 +72,6 @@ private:
   core::point _atlas_size;
   int _render_state = 0;    // the default alpha-blended set
   int _additive_state = 0;  // the same with destination blend one
-  QuadBatch _quads;         // one type's quads, the vertices reused from type to type
   std::string _texture_folder;
   std::string _state_folder;
   char _signature = 0;

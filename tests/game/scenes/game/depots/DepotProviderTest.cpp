@@ -11,10 +11,7 @@
 #include "kernel/Kernel.h"
 #include "kernel/KernelFactory.h"
 #include "kernel/KernelState.h"
-#include "kernel/audio/impl/AudioFactory.h"
-#include "kernel/input/impl/InputFactory.h"
 #include "kernel/kernel.h"
-#include "kernel/window/impl/DisplayFactory.h"
 #include "platform/Backends.h"
 #include "scenes/game/depots/depot_providers.h"
 #include "scenes/game/depots/game_data_common.h"
@@ -138,10 +135,8 @@ TEST(DepotProviderAfterKernelTest, ALevelDepotOutlivesTheKernel) {
   test::DebugCapture debug;
   kernel_impl::kernel_stage = 0;
   kernel_impl::SetKernelFactory(kernel_impl::DefaultKernelFactory());
-  kernel_impl::SetDisplayFactory([] { return platform::CreateDisplay(platform::Backend::Headless); });
-  kernel_impl::SetAudioFactory([] { return platform::CreateAudio(platform::Backend::Headless); });
-  kernel_impl::SetInputFactory([] { return platform::CreateInput(platform::Backend::Headless); });
   EngineDesc desc;
+  desc.backend = Backend::Headless;
   desc.title = "Depots";
   desc.store.mode = 1;
   desc.store.store_folder_in_work = "Depots";
@@ -153,9 +148,6 @@ TEST(DepotProviderAfterKernelTest, ALevelDepotOutlivesTheKernel) {
       test::XmlRoot("<Level><Settings play_time='60'/><Puzzles><Puzzle tile='10'/></Puzzles>"
                     "<Field width='4' height='3'/></Level>"));
   DestroyKernel();
-  kernel_impl::SetDisplayFactory(nullptr);
-  kernel_impl::SetAudioFactory(nullptr);
-  kernel_impl::SetInputFactory(nullptr);
   ASSERT_FALSE(kernel::IsLogAlive());
   ASSERT_NE(GetLevelDepot(), nullptr);
   DestroyLevelDepot();
