@@ -189,6 +189,7 @@ struct ContentCheck::Impl {
   const ContentSource& source;
   const ScriptNames& scripts;
   std::vector<Finding> findings;
+  Inventory inventory;
   std::set<std::string> named;
   std::map<std::string, std::unique_ptr<pugi::xml_document>> documents;
 
@@ -398,6 +399,7 @@ struct ContentCheck::Impl {
       CheckAttributes(file, *document);
       for (pugi::xml_node music : document->child("ResourceScript").children("Music")) {
         const std::string alias = music.attribute("alias").value();
+        inventory.musics.insert(alias);
         CheckFile(file, music.attribute("file").value(), "Music '" + alias + "'");
         if (!music.attribute("volume")) Add(file, "music-volume", "Music '" + alias + "' has no volume");
         const auto owner = kMusicOwners.find(alias);
@@ -516,6 +518,7 @@ struct ContentCheck::Impl {
               continue;
             }
             const std::string name = child.attribute("kind").value();
+            inventory.kinds[kind].insert(name);
             if (name.empty()) Add(file, "kind-name", Path(child) + " has no kind name");
             if (!any_kind[family] && name != "0" && !name.empty())
               Add(file, "kind-name", family + ": the first kind is '" + name + "', not the default \"0\"");
@@ -534,6 +537,7 @@ struct ContentCheck::Impl {
       CheckAttributes(file, *document);
       for (pugi::xml_node cursor : document->child("ResourceScript").children("Cursor")) {
         const std::string alias = cursor.attribute("alias").value();
+        inventory.cursors.insert(alias);
         const std::string sprite = cursor.attribute("sprite").value();
         const std::string emitter = cursor.attribute("emitter").value();
         if (!sprite.empty() && !sprites.count(sprite))
@@ -557,6 +561,12 @@ struct ContentCheck::Impl {
       }
     }
 
+    inventory.sprites = sprites;
+    inventory.fonts = fonts;
+    inventory.samples = samples;
+    inventory.emitters = emitters;
+    inventory.styles = styles;
+    inventory.strings = strings;
     for (const std::string& layout : scripts_layouts) CheckLayout(layout, sprites, samples, emitters, style_and_string);
   }
 
@@ -718,8 +728,9 @@ ContentCheck::ContentCheck(const ContentSource& source, ScriptNames scripts)
     : _source(source), _scripts(std::move(scripts)) {}
 
 std::vector<Finding> ContentCheck::Run() {
-  Impl impl{_source, _scripts, {}, {}, {}, _scripts.layouts};
+  Impl impl{_source, _scripts, {}, {}, {}, {}, _scripts.layouts};
   impl.Run();
+  _inventory = impl.inventory;
   _unnamed.clear();
   for (const std::string& file : _source.Files())
     if (!impl.named.count(file) && !NamedByCode(file)) _unnamed.push_back(file);

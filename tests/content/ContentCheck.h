@@ -4,6 +4,7 @@
 // to grow: game issues add their own values, music owners and named files.
 #pragma once
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -36,6 +37,13 @@ struct ScriptNames {
 // Every rule's name, in the order the check applies them.
 const std::vector<std::string>& RuleNames();
 
+// Every resource the scripts define, for the run that touches each through the engine.
+struct Inventory {
+  std::set<std::string> sprites, fonts, cursors, samples, musics, emitters;
+  std::map<std::string, std::set<std::string>> styles, strings;  // language → aliases
+  std::map<std::string, std::set<std::string>> kinds;            // family element → kind names
+};
+
 class ContentCheck {
 public:
   explicit ContentCheck(const ContentSource& source, ScriptNames scripts = ScriptNames());
@@ -43,12 +51,14 @@ public:
   std::vector<Finding> Run();
   // Files that no script, layout or registered reader names (listed, never a finding).
   const std::vector<std::string>& Unnamed() const { return _unnamed; }
+  const Inventory& Found() const { return _inventory; }
 
 private:
   struct Impl;
   const ContentSource& _source;
   ScriptNames _scripts;
   std::vector<std::string> _unnamed;
+  Inventory _inventory;
 };
 
 }  // namespace zant::content

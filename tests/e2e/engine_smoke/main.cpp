@@ -14,6 +14,7 @@
 #include "CallerPath.h"
 #include "Engine.h"
 #include "EngineRun.h"
+#include "ProgramDesc.h"
 #include "SmokeApp.h"
 #include "kernel/SafeLog.h"
 #include "kernel/kernel.h"
@@ -58,8 +59,7 @@ bool Parse(int argc, char** argv, SmokeOptions& options) {
   return options.pak.empty() != options.data.empty();
 }
 
-// As the program entry fills it: the Settings scripts, an empty Magic script, the loop at
-// 240 fps with the overlay in style "fps", the drawn default cursor, a 1024x768 window.
+// As the program entry fills it (the shared start-up record), in a 1024x768 window.
 EngineDesc SmokeDesc(const SmokeOptions& options) {
   EngineDesc desc;
   desc.title = "zant engine smoke";
@@ -74,22 +74,7 @@ EngineDesc SmokeDesc(const SmokeOptions& options) {
   desc.pak.folder_mode = 2;  // the archive or the loose files as named, from the working folder
   desc.sample_volume = 50;
   desc.music_volume = 10;
-  ResourcesDesc& resources = desc.resources;
-  resources.textures.script = "Settings/graphics.xml";
-  resources.sprites.script = "Settings/graphics.xml";
-  resources.sprite_time_base = 60.0f;
-  resources.sounds.script = "Settings/samples.xml";
-  resources.musics.script = "Settings/musics.xml";
-  resources.fonts.script = "Settings/fonts.xml";
-  resources.locales.script = "Settings/locales.xml";
-  resources.gui.script = "Settings/controls.xml";
-  resources.cursors.script = "Settings/cursors.xml";
-  desc.loop.clear = true;
-  desc.loop.fps = 240.0f;
-  desc.loop.show_debug_info = true;
-  desc.loop.text_style = "fps";
-  desc.cursor.default_cursor = "default";
-  desc.cursor.custom_cursor = true;
+  tools::FillProgramDesc(desc);
   return desc;
 }
 

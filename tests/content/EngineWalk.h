@@ -1,0 +1,21 @@
+// The content through the engine itself: starts it on the headless back ends as the
+// program entry fills its start-up record, over a data folder or an archive, then asks
+// for every resource so that the lazy loads happen and log. Answers the log's error,
+// warning and debug lines that the content caused.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ContentCheck.h"
+
+namespace zant::content {
+
+// source: a data folder or an archive. False with why when the engine could not start.
+bool WalkThroughEngine(const std::string& source, const Inventory& inventory, std::vector<std::string>& lines,
+                       std::string& why);
+
+// Debug lines the check accepts, each with the reason; empty today.
+bool AllowedDebugLine(const std::string& line);
+
+}  // namespace zant::content
