@@ -40,6 +40,10 @@ const AllowedDebug kAllowedDebug[] = {
 // end's line, not the content's. (Until a driven output stands in for a device, sounds
 // are not loaded by this walk.)
 const char kHeadlessAudioLine[] = "Warning: Fail init BASS (error code 3), using no sound.";
+// The frame loop measures how late the machine wakes it; on a busy machine it says so.
+const char kLoopSlackLine[] = "Warning: Sleep slack measured ";
+
+bool MachineLine(const std::string& line) { return line == kHeadlessAudioLine || line.rfind(kLoopSlackLine, 0) == 0; }
 
 void TouchEverything(const Inventory& inventory) {
   for (const std::string& alias : inventory.sprites) resources::sprites->GetSprite(alias.c_str());
@@ -124,7 +128,7 @@ bool WalkThroughEngine(const std::string& source_text, const Inventory& inventor
   if (tools::ListingLog::Instance()) {
     const std::vector<std::string>& all = tools::ListingLog::Instance()->Lines();
     for (size_t i = start_lines; i < all.size(); ++i)
-      if (!AllowedDebugLine(all[i]) && all[i] != kHeadlessAudioLine) lines.push_back(all[i]);
+      if (!AllowedDebugLine(all[i]) && !MachineLine(all[i])) lines.push_back(all[i]);
   }
   ShutdownEngine();
   kernel_impl::SetKernelFactory(kernel_impl::DefaultKernelFactory());
