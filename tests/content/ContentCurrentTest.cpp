@@ -19,6 +19,10 @@
 #include "SoundMaker.h"
 #include "Synth.h"
 #include "WavWriter.h"
+#include "objects/COggTheoraReader.h"
+#include "objects/CYuvConverter.h"
+#include "os/os.h"
+#include "support/FakeOsServices.h"
 #include "tests/support/TempFolder.h"
 
 namespace zant::content {
@@ -128,6 +132,49 @@ TEST(ContentCurrentTest, FontsHoldWhatTheirListAsks) {
     ASSERT_TRUE(tools::ReadPng(kData + "/" + font.attribute("texture").value(), sheet));
     EXPECT_EQ(sheet.width & (sheet.width - 1), 0);
     EXPECT_EQ(sheet.height & (sheet.height - 1), 0);
+  }
+}
+
+// The gallery clip: 160x120 at 4 pictures a second for 2 s; one half red in every
+// picture, the other blue and green in turn. (Which half is which depends on the row
+// order the converter writes, which the video sprite accounts for.)
+uint32_t ClipColour(uint32_t argb) {
+  const uint32_t r = argb >> 16 & 0xFF, g = argb >> 8 & 0xFF, b = argb & 0xFF;
+  if (r > 200 && g < 60 && b < 60) return 0xFF0000;
+  if (g > 200 && r < 60 && b < 60) return 0x00FF00;
+  if (b > 200 && r < 60 && g < 60) return 0x0000FF;
+  return argb & 0xFFFFFF;
+}
+
+TEST(ContentCurrentTest, GalleryClipDecodes) {
+  test::FakeOsServices io;
+  bool alive = true;
+  const core::singleton_ptr<IOsIo> previous = os::io.Slot();
+  os::io.Set({&io, &alive});
+  COggTheoraReader reader;
+  std::string why;
+  ASSERT_TRUE(reader.Open(kData + "/Video/gallery.ogv", &why)) << why;
+  EXPECT_EQ(reader.GetPictureWidth(), 160);
+  EXPECT_EQ(reader.GetPictureHeight(), 120);
+  std::vector<uint32_t> first_rows, last_rows;
+  while (first_rows.size() < 100 && reader.NextPicture() == COggTheoraReader::Step::Picture) {
+    const YuvPicture& picture = reader.GetPicture();
+    std::vector<uint32_t> pixels(static_cast<size_t>(picture.width) * picture.height);
+    CYuvConverter::Convert(picture, pixels.data(), picture.width);
+    first_rows.push_back(ClipColour(pixels[static_cast<size_t>(picture.width) / 2]));
+    last_rows.push_back(ClipColour(pixels[pixels.size() - static_cast<size_t>(picture.width) / 2]));
+  }
+  const float frame_time = reader.GetFrameTime();
+  reader.Close();
+  os::io.Set(previous);
+  EXPECT_NEAR(static_cast<float>(first_rows.size()) * frame_time, 2.0f, 0.01f);
+  ASSERT_FALSE(first_rows.empty());
+  const bool red_first = first_rows[0] == 0xFF0000u;
+  const std::vector<uint32_t>& red = red_first ? first_rows : last_rows;
+  const std::vector<uint32_t>& other = red_first ? last_rows : first_rows;
+  for (size_t i = 0; i < red.size(); ++i) {
+    EXPECT_EQ(red[i], 0xFF0000u) << "picture " << i;
+    EXPECT_EQ(other[i], i % 2 == 0 ? 0x0000FFu : 0x00FF00u) << "picture " << i;
   }
 }
 
