@@ -69,7 +69,6 @@ constexpr float kToFraction = static_cast<float>(1.0 / kOne);
 typedef float Pair __attribute__((vector_size(8)));
 // Two stereo frames.
 typedef float Quad __attribute__((vector_size(16)));
-typedef int32_t QuadLanes __attribute__((vector_size(16)));
 
 void AddFrames(float* __restrict to, const float* __restrict from, uint32_t frames, float left, float right) {
   for (size_t k = 0; k < frames; ++k) {
@@ -109,8 +108,8 @@ uint32_t ResampleFrames(float* __restrict to, const float* __restrict b, uint32_
     Quad around1;
     std::memcpy(&around0, c0, sizeof(Quad));
     std::memcpy(&around1, c1, sizeof(Quad));
-    const Quad now = __builtin_shuffle(around0, around1, QuadLanes{0, 1, 4, 5});
-    const Quad next = __builtin_shuffle(around0, around1, QuadLanes{2, 3, 6, 7});
+    const Quad now = __builtin_shufflevector(around0, around1, 0, 1, 4, 5);
+    const Quad next = __builtin_shufflevector(around0, around1, 2, 3, 6, 7);
     const Quad f = {f0, f0, f1, f1};
     Quad sum;
     std::memcpy(&sum, to + 2 * k, sizeof(Quad));

@@ -24,8 +24,8 @@ constexpr float kPcmScale = 1.0f / 32768.0f;
 void PcmEight(const int16_t* in, PcmFloats* low, PcmFloats* high) {
   PcmShorts eight;
   std::memcpy(&eight, in, sizeof eight);
-  const PcmShorts first = __builtin_shuffle(eight, PcmShorts{0, 0, 1, 1, 2, 2, 3, 3});
-  const PcmShorts last = __builtin_shuffle(eight, PcmShorts{4, 4, 5, 5, 6, 6, 7, 7});
+  const PcmShorts first = __builtin_shufflevector(eight, eight, 0, 0, 1, 1, 2, 2, 3, 3);
+  const PcmShorts last = __builtin_shufflevector(eight, eight, 4, 4, 5, 5, 6, 6, 7, 7);
   PcmInts wide_first;
   PcmInts wide_last;
   std::memcpy(&wide_first, &first, sizeof first);
@@ -55,12 +55,11 @@ uint32_t CPcmSource::Read(float* out, uint32_t frames) {
     }
     for (; i < values; ++i) out[i] = static_cast<float>(in[i]) * kPcmScale;
   } else {
-    const PcmInts front = {0, 0, 1, 1};
-    const PcmInts back = {2, 2, 3, 3};
     for (; i + 8 <= values; i += 8) {
       PcmEight(in + i, &low, &high);
-      const PcmFloats sides[4] = {__builtin_shuffle(low, front), __builtin_shuffle(low, back),
-                                  __builtin_shuffle(high, front), __builtin_shuffle(high, back)};
+      const PcmFloats sides[4] = {
+          __builtin_shufflevector(low, low, 0, 0, 1, 1), __builtin_shufflevector(low, low, 2, 2, 3, 3),
+          __builtin_shufflevector(high, high, 0, 0, 1, 1), __builtin_shufflevector(high, high, 2, 2, 3, 3)};
       std::memcpy(out + 2 * i, sides, sizeof sides);
     }
     for (; i < values; ++i) out[2 * i] = out[2 * i + 1] = static_cast<float>(in[i]) * kPcmScale;

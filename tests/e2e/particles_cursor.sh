@@ -85,12 +85,7 @@ xdotool mousemove 1279 1023
 
 "$demo" --frames "$frames" --hold --screenshot "$dir/shot.png" >"$stdout_file" 2>&1 &
 demo_pid=$!
-for _ in $(seq 300); do
-  grep -q '^holding$' "$stdout_file" 2>/dev/null && break
-  kill -0 "$demo_pid" 2>/dev/null || fail "the demo ended before holding its last frame"
-  sleep 0.1
-done
-grep -q '^holding$' "$stdout_file" || fail "the demo did not reach frame $frames within 30 s"
+e2e_wait_count holding 1 30  # the last counted frame is drawn and held
 grep -q '^brighter .*sparks' "$stdout_file" || fail "the demo printed no young spark burst to check"
 grep -q '^between ' "$stdout_file" || fail "the demo printed no smoke to check"
 read -r _ back_r back_g back_b < <(grep -m1 '^backdrop ' "$stdout_file")

@@ -1,6 +1,9 @@
 #include "FrameDemo.h"
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 #include "CallerPath.h"
 #include "Screenshot.h"
@@ -63,6 +66,26 @@ void ShootNextPresent(platform::IPlatformWindow& window, const std::string& path
     platform::PixelImage image;
     saved = device.ReadBackBuffer(image) && WritePng(path, image);
   });
+}
+
+bool RunFrames(const FrameDemoOptions& options, const DemoFrame& frame, bool& shot_ok, int pause_ms) {
+  auto* window = static_cast<platform::IPlatformWindow*>(kernel::window->GetHandle());
+  for (unsigned n = 1;; ++n) {
+    if (!PumpMessages()) return false;
+    const bool last = options.frames != 0 && n == options.frames;
+    if (last && !options.screenshot.empty() && window) ShootNextPresent(*window, options.screenshot, shot_ok);
+    const bool end = frame();
+    if (window) window->SetPresentHook(nullptr);
+    if (end) return false;
+    if (last) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(pause_ms));
+  }
+}
+
+void HoldFrames(const DemoFrame& frame) {
+  std::printf("holding\n");
+  std::fflush(stdout);
+  while (PumpMessages() && !frame()) std::this_thread::sleep_for(std::chrono::milliseconds(16));
 }
 
 }  // namespace zant::demo

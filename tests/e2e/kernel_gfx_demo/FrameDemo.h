@@ -2,6 +2,7 @@
 // screenshot of it, the message pump, and the screenshot of a presented frame.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace zant::platform {
@@ -36,5 +37,16 @@ bool EscapeInFrame();
 // The next frame the window presents is saved as a PNG at path; saved tells whether that
 // worked. The caller takes the hook off again (SetPresentHook(nullptr)).
 void ShootNextPresent(platform::IPlatformWindow& window, const std::string& path, bool& saved);
+
+// One frame of a demo (input, step, draw); true when the player asked to end it (Escape).
+using DemoFrame = std::function<bool()>;
+
+// Runs frames until the window closes or a frame ends the demo (false), or until the Nth
+// frame of --frames N (true); that frame's present is saved when a screenshot was asked
+// for, and shot_ok tells whether it was. pause_ms stands between frames.
+bool RunFrames(const FrameDemoOptions& options, const DemoFrame& frame, bool& shot_ok, int pause_ms = 16);
+
+// --hold: prints "holding" and keeps drawing until the window closes or a frame ends it.
+void HoldFrames(const DemoFrame& frame);
 
 }  // namespace zant::demo

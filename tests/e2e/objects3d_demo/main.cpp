@@ -6,13 +6,11 @@
 // or closing the window ends it. After the frames it prints what the frame must show, in
 // back-buffer pixels, computed from its own art:
 //   probe X Y R G B TOLERANCE what   /   rect scroll LEFT TOP RIGHT BOTTOM
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <irrlicht.h>
@@ -29,7 +27,6 @@
 #include "objects/CScroll3d.h"
 #include "objects/CSprite.h"
 #include "objects/FrameAnimationState.h"
-#include "platform/window/IPlatformWindow.h"
 
 namespace {
 
@@ -214,28 +211,13 @@ int Run(const Options& options) {
     kernel::log->Error("3D demo: %s.", why.c_str());
     return 1;
   }
-  auto* window = static_cast<platform::IPlatformWindow*>(kernel::window->GetHandle());
   bool shot_ok = true;
-  for (unsigned frame = 1;; ++frame) {
-    if (!demo::PumpMessages()) return 0;
-    const bool last = options.frames != 0 && frame == options.frames;
-    if (last && !options.screenshot.empty() && window) demo::ShootNextPresent(*window, options.screenshot, shot_ok);
-    const bool escape = RunFrame(scene, true);
-    if (window) window->SetPresentHook(nullptr);
-    if (escape) return 0;
-    if (last) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(16));
-  }
+  if (!demo::RunFrames(
+          options, [&scene] { return RunFrame(scene, true); }, shot_ok))
+    return 0;
   if (!shot_ok) kernel::log->Error("3D demo: cannot save %s.", options.screenshot.c_str());
   scene.PrintChecks(options.flat);
-  if (options.hold) {
-    std::printf("holding\n");
-    std::fflush(stdout);
-    while (demo::PumpMessages()) {
-      if (RunFrame(scene, false)) return 0;
-      std::this_thread::sleep_for(std::chrono::milliseconds(16));
-    }
-  }
+  if (options.hold) demo::HoldFrames([&scene] { return RunFrame(scene, false); });
   return shot_ok ? 0 : 1;
 }
 

@@ -46,12 +46,7 @@ source "$(dirname "$0")/../e2e_common.sh"
 start_and_hold() {  # demo arguments...
   "$demo" --flat --frames 30 --hold "$@" >"$stdout_file" 2>&1 &
   demo_pid=$!
-  for _ in $(seq 300); do
-    grep -q '^holding$' "$stdout_file" 2>/dev/null && break
-    kill -0 "$demo_pid" 2>/dev/null || fail "the demo ended before holding its last frame"
-    sleep 0.1
-  done
-  grep -q '^holding$' "$stdout_file" || fail "the demo did not reach frame 30 within 30 s"
+  e2e_wait_count holding 1 30  # the last counted frame is drawn and held
 }
 
 # Probe lines as "x y r g b tolerance name", mapped by scale (a fraction num/den) and offset.

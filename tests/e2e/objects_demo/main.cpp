@@ -5,11 +5,9 @@
 // the last frame stays on screen until the window is closed. Escape ends any run. After
 // the frames the probes the frame must show are printed, one a line:
 //   probe X Y R G B TOLERANCE what   /   area LEFT TOP RIGHT BOTTOM R G B what
-#include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <string>
-#include <thread>
 
 #include "CallerPath.h"
 #include "EngineDesc.h"
@@ -18,7 +16,6 @@
 #include "ObjectsScene.h"
 #include "kernel/Kernel.h"
 #include "kernel/kernel.h"
-#include "platform/window/IPlatformWindow.h"
 
 namespace {
 
@@ -85,27 +82,22 @@ int Run(const Options& options) {
     kernel::log->Error("Objects demo: %s.", why.c_str());
     return 1;
   }
-  auto* window = static_cast<platform::IPlatformWindow*>(kernel::window->GetHandle());
   bool shot_ok = true;
-  for (unsigned frame = 1;; ++frame) {
-    if (!demo::PumpMessages() || demo::EscapeInFrame()) return 0;
-    const bool last = options.frames != 0 && frame == options.frames;
+  const auto step = [&scene] {
+    if (demo::EscapeInFrame()) return true;
     scene.Update(demo::ObjectsScene::kStep);
-    if (last && !options.screenshot.empty() && window) demo::ShootNextPresent(*window, options.screenshot, shot_ok);
     DrawFrame(scene);
-    if (window) window->SetPresentHook(nullptr);
-    if (last) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(16));
-  }
+    return false;
+  };
+  if (!demo::RunFrames(options, step, shot_ok)) return 0;
   if (!shot_ok) kernel::log->Error("Objects demo: cannot save %s.", options.screenshot.c_str());
   PrintProbes(scene);
   if (options.hold) {
-    std::printf("holding\n");
-    std::fflush(stdout);
-    while (demo::PumpMessages() && !demo::EscapeInFrame()) {
+    demo::HoldFrames([&scene] {
+      if (demo::EscapeInFrame()) return true;
       DrawFrame(scene);
-      std::this_thread::sleep_for(std::chrono::milliseconds(16));
-    }
+      return false;
+    });
   }
   return shot_ok ? 0 : 1;
 }

@@ -48,12 +48,7 @@ check() {  # image offset_x offset_y
 
 "$demo" --frames 120 --hold --screenshot "$dir/shot.png" >"$stdout_file" 2>&1 &
 demo_pid=$!
-for _ in $(seq 300); do
-  grep -q '^holding$' "$stdout_file" 2>/dev/null && break
-  kill -0 "$demo_pid" 2>/dev/null || fail "the demo ended before holding its last frame"
-  sleep 0.1
-done
-grep -q '^holding$' "$stdout_file" || fail "the demo did not reach frame 120 within 30 s"
+e2e_wait_count holding 1 30  # the last counted frame is drawn and held
 grep -q '^probe .* strip frame [0-3]$' "$stdout_file" || fail "the demo printed no strip frame"
 
 wid=$(find_window)

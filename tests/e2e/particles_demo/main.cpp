@@ -14,11 +14,9 @@
 //   spot X Y                                    a place to put the pointer
 // While holding, "pointer X Y" or "pointer outside" tells where the engine sees the pointer
 // whenever that changes.
-#include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <string>
-#include <thread>
 
 #include "Engine.h"
 #include "EngineRun.h"
@@ -29,7 +27,6 @@
 #include "kernel/IMouse.h"
 #include "kernel/Keys.h"
 #include "kernel/kernel.h"
-#include "platform/window/IPlatformWindow.h"
 #include "resources/ICursorCache.h"
 #include "resources/ISpriteCache.h"
 #include "resources/resources.h"
@@ -171,29 +168,19 @@ int Run(const Options& options) {
   }
   if (engine::cursor.IsAlive()) engine::cursor->SetCursor(kShownCursor);
 
-  auto* window = static_cast<platform::IPlatformWindow*>(kernel::window->GetHandle());
   bool shot_ok = true;
-  for (unsigned frame = 1;; ++frame) {
-    if (!demo::PumpMessages()) return 0;
-    const bool last = options.frames != 0 && frame == options.frames;
-    if (last && !options.screenshot.empty() && window) demo::ShootNextPresent(*window, options.screenshot, shot_ok);
-    const bool escape = RunFrame(scene, true);
-    if (window) window->SetPresentHook(nullptr);
-    if (escape) return 0;
-    if (last) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(16));
-  }
+  if (!demo::RunFrames(
+          options, [&scene] { return RunFrame(scene, true); }, shot_ok))
+    return 0;
   if (!shot_ok) kernel::log->Error("Particles demo: cannot save %s.", options.screenshot.c_str());
   PrintChecks(scene);
   if (options.hold) {
-    std::printf("holding\n");
-    std::fflush(stdout);
     PointerReport pointer;
-    while (demo::PumpMessages()) {
-      if (RunFrame(scene, false)) break;
+    demo::HoldFrames([&scene, &pointer] {
+      if (RunFrame(scene, false)) return true;
       pointer.Frame();
-      std::this_thread::sleep_for(std::chrono::milliseconds(16));
-    }
+      return false;
+    });
   }
   return shot_ok ? 0 : 1;
 }

@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <iostream>
 #include <string>
-#include <thread>
 
 #include "Engine.h"
 #include "EngineRun.h"
@@ -27,7 +26,6 @@
 #include "kernel/IWindow.h"
 #include "kernel/Keys.h"
 #include "kernel/kernel.h"
-#include "platform/window/IPlatformWindow.h"
 
 namespace {
 
@@ -94,34 +92,25 @@ int Run(const Options& options) {
     kernel::log->Error("Picture demo: %s.", why.c_str());
     return 1;
   }
-  auto* window = static_cast<platform::IPlatformWindow*>(kernel::window->GetHandle());
   bool shot_ok = true;
   using clock = std::chrono::steady_clock;
   clock::time_point before = clock::now();
-  for (unsigned frame = 1;; ++frame) {
-    if (!demo::PumpMessages()) return 0;
-    const bool last = options.frames != 0 && frame == options.frames;
-    if (last && !options.screenshot.empty() && window) demo::ShootNextPresent(*window, options.screenshot, shot_ok);
+  const auto step = [&scene, &options, &before] {
     // Fixed steps make the frames repeatable; in real time a stall counts as one step.
     const clock::time_point now = clock::now();
     const float elapsed = std::chrono::duration<float>(now - before).count();
     before = now;
     RunFrame(scene, options.frames != 0 || elapsed > 0.2f ? demo::PictureScene::kStep : elapsed);
-    if (window) window->SetPresentHook(nullptr);
-    if (EscapePressed()) return 0;
-    if (last) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(options.frames != 0 ? 1 : 16));
-  }
+    return EscapePressed();
+  };
+  if (!demo::RunFrames(options, step, shot_ok, options.frames != 0 ? 1 : 16)) return 0;
   if (!shot_ok) kernel::log->Error("Picture demo: cannot save %s.", options.screenshot.c_str());
   PrintChecks(scene);
   if (options.hold) {
-    std::printf("holding\n");
-    std::fflush(stdout);
-    while (demo::PumpMessages()) {
+    demo::HoldFrames([&scene] {
       RunFrame(scene, 0.0f);
-      if (EscapePressed()) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(16));
-    }
+      return EscapePressed();
+    });
   }
   return shot_ok ? 0 : 1;
 }

@@ -70,12 +70,7 @@ check() {  # image offset_x offset_y
 mkdir -p "$dir"
 "$demo" --frames 90 --hold --screenshot "$dir/shot.png" >"$stdout_file" 2>&1 &
 demo_pid=$!
-for _ in $(seq 300); do
-  grep -q '^holding$' "$stdout_file" 2>/dev/null && break
-  kill -0 "$demo_pid" 2>/dev/null || fail "the demo ended before holding its last frame"
-  sleep 0.1
-done
-grep -q '^holding$' "$stdout_file" || fail "the demo did not reach frame 90 within 30 s"
+e2e_wait_count holding 1 30  # the last counted frame is drawn and held
 
 wid=$(find_window)
 [ -n "$wid" ] || fail "no window named 'Quillomar picture demo' within 30 s"
