@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "GridFontLocale.h"
 #include "RatioReporter.h"
 #include "gui/CGuiDialog.h"
 #include "gui/controls/CGuiIndicator.h"
@@ -21,7 +22,6 @@
 #include "kernel/kernel.h"
 #include "objects/CLabel.h"
 #include "objects/CSprite.h"
-#include "objects/FontData.h"
 #include "resources/caches/impl/CGuiCache.h"
 #include "resources/caches/impl/CSpriteCache.h"
 #include "resources/caches/impl/CTextureCache.h"
@@ -60,31 +60,6 @@ const char* const kKinds = R"(<ResourceScript>
     <Text string="number" offset="20 0" wind_speed="50"/><ProgressBar kind="bar" offset="0 20" width="60" height="8"/>
   </State></Indicator></Indicators>
 </ResourceScript>)";
-
-// Numbers in a grid font, every text "%d".
-class HudLocale final : public ILocale {
-public:
-  HudLocale() {
-    for (unsigned code = 32; code < 127; ++code) {
-      FontGlyph glyph;
-      const float x = static_cast<float>(code % 16 * 10), y = static_cast<float>(code / 16 * 10);
-      glyph.rect = core::rect(x, y, x + 10.0f, y + 10.0f);
-      _font.SetGlyph(code, glyph);
-    }
-  }
-  void SetLocale(const locale_ptr&) override {}
-  const FontData& GetFont(int) const override { return _font; }
-  const LabelStyle& GetStyle(const std::string&) const override { return _style; }
-  const std::string& GetString(const std::string&) const override { return _text; }
-  core::vec2 GetStringOffset(const std::string&) const override { return {}; }
-  const LabelStyle& GetDefaultStyle() const override { return _style; }
-  void Reserved6(int) override {}
-
-private:
-  FontData _font;
-  LabelStyle _style;
-  std::string _text = "%d";
-};
 
 class HudWorld {
 public:
@@ -189,7 +164,7 @@ private:
   resources_impl::CTextureCache _textures{nullptr, false, {&_xml, &_alive}};
   resources_impl::CSpriteCache _sprites{nullptr, false, 60.0f, {&_xml, &_alive}, {}, {&_textures, &_alive}};
   resources_impl::CGuiCache _kinds{nullptr, {&_xml, &_alive}, {&_textures, &_alive}};
-  HudLocale _locale;
+  bench::GridFontLocale _locale{"%d"};  // numbers in a grid font
   core::singleton_ptr<engine_impl::IControlsProvider> _controls;
   core::singleton_ptr<engine_impl::IValuesProvider> _values;
 };

@@ -1,8 +1,9 @@
 // A locale for benchmarks that draw labels: one font of 10 x 10 cells for ASCII, every
-// style the default and every text from free text.
+// style the default and every text alias the one given text (free text when empty).
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "objects/FontData.h"
 #include "systems/ILocale.h"
@@ -11,7 +12,7 @@ namespace zant::bench {
 
 class GridFontLocale final : public ILocale {
 public:
-  GridFontLocale() {
+  explicit GridFontLocale(std::string text = {}) : _text(std::move(text)) {
     for (unsigned code = 32; code < 127; ++code) {
       FontGlyph glyph;
       const float x = static_cast<float>(code % 16 * 10), y = static_cast<float>(code / 16 * 10);

@@ -164,3 +164,27 @@ e2e_end_within() {  # escape|close|term bound_ms
   demo_pid=
   [ "$demo_status" = 0 ] || fail "$how ended the demo with status $demo_status"
 }
+
+# One printing of the whole line, as e2e_wait_count waits for it.
+wait_line() {  # line seconds
+  e2e_wait_count "$1" 1 "$2"
+}
+
+# Screenshot of $window into $out/NAME.png; prints its path.
+shot() {  # name
+  import -window "$window" "$out/$1.png" || fail "import could not capture the window"
+  echo "$out/$1.png"
+}
+
+# left top right bottom of a control, from the demo's last "bounds id=ID" line.
+bounds() {  # id
+  local line
+  line=$(grep "^bounds id=$1 " "$stdout_file" | tail -n1) || fail "no bounds line for $1"
+  echo "${line#"bounds id=$1 "}"
+}
+
+# Fails naming WHAT unless the image's pixel is the colour within the tolerance.
+expect_pixel() {  # image x y r g b tolerance what
+  matches "$1" "$2" "$3" "$4" "$5" "$6" "$7" ||
+    fail "$8: pixel ($2, $3) of $(basename "$1") is $(pixel "$1" "$2" "$3"), not $4,$5,$6"
+}

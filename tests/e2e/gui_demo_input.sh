@@ -22,30 +22,6 @@ source "$(dirname "$0")/e2e_common.sh"
 [ -n "${ZANT_E2E_INSIDE:-}" ] || export SDL_AUDIODRIVER=dummy
 e2e_reexec_under_xvfb gui_demo_input 1280x1024x24 "$0" "$@"
 
-wait_count() {  # line count seconds
-  for _ in $(seq $(($3 * 10))); do
-    [ "$(grep -cx -- "$1" "$stdout_file" || true)" -ge "$2" ] && return 0
-    kill -0 "$demo_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  fail "'$1' was not printed $2 time(s) within $3 s"
-}
-wait_line() {  # line seconds
-  wait_count "$1" 1 "$2"
-}
-shot() {  # name
-  import -window "$window" "$out/$1.png" || fail "import could not capture the window"
-  echo "$out/$1.png"
-}
-bounds() {  # id
-  local line
-  line=$(grep "^bounds id=$1 " "$stdout_file" | tail -n1) || fail "no bounds line for $1"
-  echo "${line#"bounds id=$1 "}"
-}
-expect_pixel() {  # image x y r g b tolerance what
-  matches "$1" "$2" "$3" "$4" "$5" "$6" "$7" ||
-    fail "$8: pixel ($2, $3) of $(basename "$1") is $(pixel "$1" "$2" "$3"), not $4,$5,$6"
-}
 # A press and a release, paced so the demo sees each edge in its own frame (this layout's
 # controls echo no press to wait on; the pause is inside one action, not before a check).
 click_here() {
@@ -98,11 +74,11 @@ typed=$(e2e_shot_until 1-typed 5 name_matches)
 differing=$(name_differs "$typed")
 [ "$differing" = "0" ] || fail "the typed name differs from the reference label in $differing pixels"
 click_here
-wait_count "click id=ID_NAME" 2 30
+e2e_wait_count "click id=ID_NAME" 2 30
 xdotool type --delay 150 '|'
 wait_line "text_rejected id=ID_NAME" 30
 xdotool key Return
-wait_count "text_done id=ID_NAME text=Ann" 2 30
+e2e_wait_count "text_done id=ID_NAME text=Ann" 2 30
 
 # 2. Check box.
 read -r cl ct cr cb <<<"$(bounds ID_CHECK)"

@@ -24,7 +24,6 @@ source "$(dirname "$0")/../e2e_common.sh"
 [ -n "${ZANT_E2E_INSIDE:-}" ] || export SDL_AUDIODRIVER=dummy
 e2e_reexec_under_xvfb dialog_demo 1280x1024x24 "$0" "$@"
 
-wait_count() { e2e_wait_count "$@"; }
 # Keys as a player presses them, held until the demo has seen them: a tap between two of
 # its polls would be missed.
 press() {  # key
@@ -35,10 +34,6 @@ place() {  # words...
   local line
   line=$(grep -m1 "^$* " "$stdout_file") || fail "no '$*' line"
   echo "${line#"$*" }"
-}
-expect_pixel() {  # image x y r g b tolerance what
-  matches "$1" "$2" "$3" "$4" "$5" "$6" "$7" ||
-    fail "$8: pixel ($2, $3) of $(basename "$1") is $(pixel "$1" "$2" "$3"), not $4,$5,$6"
 }
 # Two screenshots agree within a tolerance on a grid over the dialog's rectangle.
 expect_same() {  # image_a image_b tolerance what
@@ -55,7 +50,7 @@ expect_same() {  # image_a image_b tolerance what
 
 "$demo" --hold-at-frame 30 >"$stdout_file" 2>"$out/demo.err" &
 demo_pid=$!
-wait_count ready 1 30
+e2e_wait_count ready 1 30
 window=$(find_window)
 [ -n "$window" ] || fail "no window named 'Quillomar dialog demo' within 30 s"
 
@@ -83,8 +78,8 @@ shows_hint() { matches "$1" $((hl + hw / 2)) $((ht + hh / 2)) "$hr" "$hg" "$hb" 
 
 # 1. Opening, held at frame 30 of 60: half faded, three-quarter size.
 press o
-wait_count opening 1 10
-wait_count held 1 20
+e2e_wait_count opening 1 10
+e2e_wait_count held 1 20
 a=$(e2e_shot_until 1-opening-held 5 shows_half_open)
 expect_pixel "$a" "$cx" "$cy" "$(half "$br" "$pr")" "$(half "$bg" "$pg")" "$(half "$bb" "$pb")" 3 \
   "the half-way panel at the centre"
@@ -92,52 +87,52 @@ expect_pixel "$a" "$ox" "$oy" "$br" "$bg" "$bb" 3 "the background outside the th
 
 # 2. A close while held turns back from where the opening stood; released, it closes.
 press c
-wait_count reversed 1 10
+e2e_wait_count reversed 1 10
 b=$(e2e_shot_until 2-reversed-held 5 shows_half_open)
 expect_same "$a" "$b" 3 "the turned-back close"
 press space
-wait_count closed 1 20
+e2e_wait_count closed 1 20
 c=$(e2e_shot_until 3-closed 5 shows_closed)
 expect_pixel "$c" "$cx" "$cy" "$br" "$bg" "$bb" 3 "the closed dialog's centre"
 expect_pixel "$c" $((al + aw / 2)) $((at + ah / 2)) "$br" "$bg" "$bb" 3 "the closed dialog's swatch A"
 
 # 3. Opened: the full panel colour reaches the corner.
 press o
-wait_count opening 2 10
+e2e_wait_count opening 2 10
 press space
-wait_count opened 1 20
+e2e_wait_count opened 1 20
 d=$(e2e_shot_until 4-opened 5 shows_opened)
 expect_pixel "$d" $((dl + 2)) $((dt + 2)) "$pr" "$pg" "$pb" 3 "the opened panel's corner"
 expect_pixel "$d" "$cx" "$cy" "$pr" "$pg" "$pb" 3 "the opened panel's centre"
 
 # 4. Resting on swatch A shows its hint; leaving closes it.
 xdotool mousemove --window "$window" $((al + aw / 2)) $((at + ah / 2))
-wait_count "hint A shown" 1 20
+e2e_wait_count "hint A shown" 1 20
 e=$(e2e_shot_until 5-hint 5 shows_hint)
 expect_pixel "$e" $((hl + hw / 2)) $((ht + hh / 2)) "$hr" "$hg" "$hb" 3 "the hint"
 xdotool mousemove --window "$window" "$cx" $((dt + 20))
-wait_count "hint A closing" 1 10
+e2e_wait_count "hint A closing" 1 10
 
 # 5. The close held half-way mirrors the opening.
 press c
-wait_count closing 1 10
-wait_count held 2 20
+e2e_wait_count closing 1 10
+e2e_wait_count held 2 20
 f=$(e2e_shot_until 6-closing-held 5 shows_half_open)
 expect_same "$a" "$f" 3 "the half-way close"
 press space
-wait_count closed 2 20
+e2e_wait_count closed 2 20
 
 # 6. A click on swatch B closes the dialog with a result; Escape ends the demo.
 press o
-wait_count opening 3 10
+e2e_wait_count opening 3 10
 press space
-wait_count opened 2 20
+e2e_wait_count opened 2 20
 # The pointer's move reaches the demo before the press, in the same queue.
 xdotool mousemove --window "$window" $((bl + bw / 2)) $((bt + bh / 2))
 xdotool mousedown 1
-wait_count "button down" 1 10
+e2e_wait_count "button down" 1 10
 xdotool mouseup 1
-wait_count closed 3 20
+e2e_wait_count closed 3 20
 grep -Eqx 'result [0-9]+' "$stdout_file" || fail "no 'result N' line after the click on swatch B"
 # Held until the demo has ended: its end is what shows it saw the key.
 xdotool keydown Escape

@@ -23,40 +23,14 @@ source "$(dirname "$0")/../e2e_common.sh"
 [ -n "${ZANT_E2E_INSIDE:-}" ] || export SDL_AUDIODRIVER=dummy
 e2e_reexec_under_xvfb gui_demo 1280x1024x24 "$0" "$@"
 
-# Waits until the demo has printed the line at least N times.
-wait_count() {  # line count seconds
-  for _ in $(seq $(($3 * 10))); do
-    [ "$(grep -cx -- "$1" "$stdout_file" || true)" -ge "$2" ] && return 0
-    kill -0 "$demo_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  fail "'$1' was not printed $2 time(s) within $3 s"
-}
-wait_line() {  # line seconds
-  wait_count "$1" 1 "$2"
-}
-shot() {  # name
-  import -window "$window" "$out/$1.png" || fail "import could not capture the window"
-  echo "$out/$1.png"
-}
-# left top right bottom of a control, from its last bounds line.
-bounds() {  # id
-  local line
-  line=$(grep "^bounds id=$1 " "$stdout_file" | tail -n1) || fail "no bounds line for $1"
-  echo "${line#"bounds id=$1 "}"
-}
-expect_pixel() {  # image x y r g b tolerance what
-  matches "$1" "$2" "$3" "$4" "$5" "$6" "$7" ||
-    fail "$8: pixel ($2, $3) of $(basename "$1") is $(pixel "$1" "$2" "$3"), not $4,$5,$6"
-}
 # The n-th click on a control as a player makes it, each edge sent once the demo has seen
 # the last one.
 click_on() {  # id n
   xdotool mousedown 1
-  wait_count "press id=$1" "$2" 30
+  e2e_wait_count "press id=$1" "$2" 30
   xdotool mouseup 1
-  wait_count "release id=$1" "$2" 30
-  wait_count "click id=$1" "$2" 30
+  e2e_wait_count "release id=$1" "$2" 30
+  e2e_wait_count "click id=$1" "$2" 30
 }
 
 # 1. Started with the pointer away from the window.

@@ -18,6 +18,7 @@
 #include "platform/graphics/IGraphicsDevice.h"
 #include "platform/window/IPlatformWindow.h"
 #include "support/RealGlGraphicsTest.h"
+#include "support/RectQuad.h"
 
 namespace zant::test {
 namespace {
@@ -26,16 +27,6 @@ constexpr uint32_t kBridgeGlBackground = 0xFF406080;
 constexpr int kBridgeGlX = 100;
 constexpr int kBridgeGlY = 100;
 constexpr int kBridgeGlSize = 240;
-
-SpriteQuad BridgeGlQuad(float x, float y, float w, float h, uint32_t colour, const texture_ptr& texture = {}) {
-  SpriteQuad quad;
-  quad.vertices[0] = {x, y, 0.0f, colour, 0.0f, 0.0f};
-  quad.vertices[1] = {x + w, y, 0.0f, colour, 1.0f, 0.0f};
-  quad.vertices[2] = {x + w, y + h, 0.0f, colour, 1.0f, 1.0f};
-  quad.vertices[3] = {x, y + h, 0.0f, colour, 0.0f, 1.0f};
-  quad.texture = texture;
-  return quad;
-}
 
 ::testing::AssertionResult BridgeGlNear(const platform::PixelImage& image, int x, int y, uint32_t want, int tolerance) {
   const uint32_t got = image.At(x, y);
@@ -95,7 +86,7 @@ TEST_P(BridgeGlPixels, LightsEachFaceAsDirect3DWouldAndLeavesTheBackground) {
   platform::PixelImage image;
   for (int frame = 0; frame < 2; ++frame) {
     image = Frame([&] {
-      graphics.DrawQuad(BridgeGlQuad(0, 0, 1024, 768, kBridgeGlBackground));
+      graphics.DrawQuad(test::RectQuad(0, 0, 1024, 768, kBridgeGlBackground));
       pyramid->Draw(graphics);
     });
   }
@@ -109,11 +100,11 @@ TEST_P(BridgeGlPixels, LightsEachFaceAsDirect3DWouldAndLeavesTheBackground) {
 TEST_P(BridgeGlPixels, ASpriteAfterThe3dDrawIsPlain2d) {
   IGraphics& graphics = *kernel::graphics.Get();
   const platform::PixelImage image = Frame([&] {
-    graphics.DrawQuad(BridgeGlQuad(0, 0, 1024, 768, kBridgeGlBackground));
+    graphics.DrawQuad(test::RectQuad(0, 0, 1024, 768, kBridgeGlBackground));
     pyramid->Draw(graphics);
     // Over the apex (nearest to the camera) and across the viewport's edge.
-    graphics.DrawQuad(BridgeGlQuad(200, 200, 40, 40, 0xFF20C040));
-    graphics.DrawQuad(BridgeGlQuad(320, 150, 60, 20, 0xFFC02040));
+    graphics.DrawQuad(test::RectQuad(200, 200, 40, 40, 0xFF20C040));
+    graphics.DrawQuad(test::RectQuad(320, 150, 60, 20, 0xFFC02040));
   });
   SaveBridgeGlImage(image, Name("sprite-after"));
   EXPECT_TRUE(BridgeGlNear(image, 220, 220, 0xFF20C040, 0));
@@ -130,8 +121,8 @@ TEST_P(BridgeGlPixels, InATargetWithoutDepthTheTopStaysOnTop) {
   pyramid->Draw(graphics);
   graphics.EndScene();
   const platform::PixelImage image = Frame([&] {
-    graphics.DrawQuad(BridgeGlQuad(0, 0, 1024, 768, 0xFF000000));
-    graphics.DrawQuad(BridgeGlQuad(300, 50, 512, 512, 0xFFFFFFFF, target->GetTexture()));
+    graphics.DrawQuad(test::RectQuad(0, 0, 1024, 768, 0xFF000000));
+    graphics.DrawQuad(test::RectQuad(300, 50, 512, 512, 0xFFFFFFFF, target->GetTexture()));
   });
   SaveBridgeGlImage(image, Name("target"));
   ExpectPyramid(image, 300, 50);

@@ -21,6 +21,7 @@
 #include "objects/FrameAnimationState.h"
 #include "support/MemoryFileSystem.h"
 #include "support/RealGlGraphicsTest.h"
+#include "support/RectQuad.h"
 
 namespace zant::test {
 namespace {
@@ -48,16 +49,6 @@ constexpr uint32_t kObject3dGlSprite = 0xFF20C040;
 
 bool IsMagenta(uint32_t pixel) {
   return ((pixel >> 16) & 0xFF) > 200 && ((pixel >> 8) & 0xFF) < 60 && (pixel & 0xFF) > 200;
-}
-
-SpriteQuad Object3dGlQuad(float x, float y, float w, float h, uint32_t colour, const texture_ptr& texture = {}) {
-  SpriteQuad quad;
-  quad.vertices[0] = {x, y, 0.0f, colour, 0.0f, 0.0f};
-  quad.vertices[1] = {x + w, y, 0.0f, colour, 1.0f, 0.0f};
-  quad.vertices[2] = {x + w, y + h, 0.0f, colour, 1.0f, 1.0f};
-  quad.vertices[3] = {x, y + h, 0.0f, colour, 0.0f, 1.0f};
-  quad.texture = texture;
-  return quad;
 }
 
 class Object3dGlPixels : public RealGlGraphicsTest, public ::testing::WithParamInterface<bool> {
@@ -108,7 +99,7 @@ protected:
     return Frame([&] {
       demo::DrawChecker(graphics, 0, 0, width, height);
       scroll->Render();
-      graphics.DrawQuad(Object3dGlQuad(740, 240, 40, 40, kObject3dGlSprite));
+      graphics.DrawQuad(test::RectQuad(740, 240, 40, 40, kObject3dGlSprite));
     });
   }
 
@@ -151,7 +142,7 @@ TEST_P(Object3dGlPixels, ThePyramidObjectIsLitAsDirect3DWouldAndLeavesTheBackgro
   platform::PixelImage image;
   for (int frame = 0; frame < 2; ++frame)  // the second must not be hidden by the first one's depth
     image = Frame([&] {
-      graphics.DrawQuad(Object3dGlQuad(0, 0, 1024, 768, kObject3dGlBackground));
+      graphics.DrawQuad(test::RectQuad(0, 0, 1024, 768, kObject3dGlBackground));
       pyramid.Render();
     });
   Save(image, "pyramid");
@@ -202,7 +193,7 @@ TEST_P(Object3dGlPixels, InATargetWithoutDepthTheScrollDrawsTheSame) {
   graphics.EndScene();
   const platform::PixelImage image = Frame([&] {
     graphics.DrawQuad(
-        Object3dGlQuad(0, 0, static_cast<float>(width), static_cast<float>(height), 0xFFFFFFFF, target->GetTexture()));
+        test::RectQuad(0, 0, static_cast<float>(width), static_cast<float>(height), 0xFFFFFFFF, target->GetTexture()));
   });
   Save(image, "scroll-target");
   ExpectFlatScroll(image, 0, 0);
