@@ -1,5 +1,6 @@
 #include "platform/Backends.h"
 
+#include "platform/audio/CDrivenAudioOutput.h"
 #include "platform/audio/CMixer.h"
 #include "platform/audio/sdl/CSdlAudioOutput.h"
 #include "platform/input/headless/CFakeInput.h"
@@ -45,7 +46,8 @@ std::unique_ptr<IPlatformCursor> CreateCursor(Backend backend) {
   return std::make_unique<CSdlCursor>();
 }
 
-std::unique_ptr<IPlatformAudio> CreateAudio(Backend backend) {
+std::unique_ptr<IPlatformAudio> CreateAudio(Backend backend, bool driven) {
+  if (driven) return std::make_unique<CMixer>(std::make_unique<CDrivenAudioOutput>());
   if (backend == Backend::Headless) return std::make_unique<CMixer>(nullptr);
   return std::make_unique<CMixer>(std::make_unique<CSdlAudioOutput>());
 }

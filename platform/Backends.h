@@ -36,7 +36,9 @@ std::unique_ptr<IPlatformCursor> CreateCursor(Backend backend);
 
 // Our mixer. Real plays through the default SDL output; Headless has no output at all,
 // so kAudioDefaultDevice fails with kAudioErrorNoDevice as on a machine without sound,
-// and the caller drives Mix itself.
-std::unique_ptr<IPlatformAudio> CreateAudio(Backend backend);
+// and the caller drives Mix itself. With driven, on either back end, the mixer's output
+// is a CDrivenAudioOutput: kAudioDefaultDevice opens as a device would, and nothing
+// mixes but the caller's Mix.
+std::unique_ptr<IPlatformAudio> CreateAudio(Backend backend, bool driven = false);
 
 }  // namespace zant::platform

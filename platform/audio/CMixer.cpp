@@ -59,6 +59,7 @@ bool DecodeOggWhole(const void* data, size_t size, PcmData* pcm, int* error) {
       }
     }
   }
+  pcm->damaged = source->TakeDecodeError();
   return true;
 }
 

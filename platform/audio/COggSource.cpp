@@ -115,7 +115,11 @@ uint32_t COggSource::Read(float* out, uint32_t frames) {
     int bitstream = 0;
     const long got = ov_read_float(&state_->file, &pcm, static_cast<int>(frames - done), &bitstream);
     if (got == 0) break;
-    if (got == OV_HOLE && ++holes <= kMaxHolesPerRead) continue;
+    if (got == OV_HOLE) {
+      // A damaged or missing page: what follows still plays, but the file is not whole.
+      had_error_ = true;
+      if (++holes <= kMaxHolesPerRead) continue;
+    }
     if (got < 0) {
       had_error_ = true;
       break;

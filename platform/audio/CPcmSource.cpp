@@ -68,6 +68,12 @@ uint32_t CPcmSource::Read(float* out, uint32_t frames) {
   return count;
 }
 
+bool CPcmSource::TakeDecodeError() {
+  if (told_ || !pcm_->damaged) return false;
+  told_ = true;
+  return true;
+}
+
 bool CPcmSource::Seek(uint64_t frame) {
   if (frame > pcm_->Frames()) return false;
   frame_ = frame;

@@ -15,11 +15,13 @@ public:
   int Channels() const override;
   uint32_t Read(float* out, uint32_t frames) override;
   bool Seek(uint64_t frame) override;
-  bool TakeDecodeError() override { return false; }
+  // Once per playback, when the data's decoder skipped a damaged part.
+  bool TakeDecodeError() override;
 
 private:
   std::shared_ptr<const PcmData> pcm_;
   uint64_t frame_ = 0;
+  bool told_ = false;
 };
 
 }  // namespace zant::platform

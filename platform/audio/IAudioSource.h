@@ -17,7 +17,8 @@ public:
   virtual uint32_t Read(float* out, uint32_t frames) = 0;
   // False when the frame lies past the end or the source cannot seek.
   virtual bool Seek(uint64_t frame) = 0;
-  // True when data the source could not decode cut a read short since it was last asked.
+  // True when the source met data it could not decode (a damaged part it skipped, or one
+  // that cut a read short) since it was last asked.
   virtual bool TakeDecodeError() = 0;
 };
 

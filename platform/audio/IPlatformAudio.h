@@ -124,8 +124,10 @@ public:
   virtual bool ChannelSetPosition(AudioHandle channel, uint64_t bytes) = 0;
   virtual double ChannelBytesToSeconds(AudioHandle channel, uint64_t bytes) = 0;
   virtual uint64_t ChannelSecondsToBytes(AudioHandle channel, double seconds) = 0;
-  // True once after the channel's decoder met data it could not read past while mixing
-  // (where nothing may be logged); asking clears it. False for a bad handle.
+  // True once after the channel's decoder met data it could not decode while mixing
+  // (where nothing may be logged): a damaged part it skipped, or one it could not read
+  // past. A sample decoded at load tells each playback of what its load skipped. Asking
+  // clears it. False for a bad handle.
   virtual bool ChannelHadDecodeError(AudioHandle channel) = 0;
 
   // --- The one mixing entry: `frames` frames of interleaved stereo float into `out`.

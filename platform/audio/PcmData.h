@@ -10,6 +10,7 @@ struct PcmData {
   int rate = 0;
   int channels = 0;
   std::vector<int16_t> samples;
+  bool damaged = false;  // the decoder skipped data it could not decode
 
   uint64_t Frames() const { return channels > 0 ? samples.size() / static_cast<size_t>(channels) : 0; }
 };

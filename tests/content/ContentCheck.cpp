@@ -390,6 +390,7 @@ struct ContentCheck::Impl {
       CheckAttributes(file, *document);
       for (pugi::xml_node sample : document->child("ResourceScript").children("Sample")) {
         samples.insert(sample.attribute("alias").value());
+        inventory.sample_files[sample.attribute("alias").value()] = sample.attribute("file").value();
         CheckFile(file, sample.attribute("file").value(),
                   std::string("Sample '") + sample.attribute("alias").value() + "'");
       }
@@ -400,6 +401,7 @@ struct ContentCheck::Impl {
       for (pugi::xml_node music : document->child("ResourceScript").children("Music")) {
         const std::string alias = music.attribute("alias").value();
         inventory.musics.insert(alias);
+        inventory.music_files[alias] = music.attribute("file").value();
         CheckFile(file, music.attribute("file").value(), "Music '" + alias + "'");
         if (!music.attribute("volume")) Add(file, "music-volume", "Music '" + alias + "' has no volume");
         const auto owner = kMusicOwners.find(alias);

@@ -40,6 +40,7 @@ const std::vector<std::string>& RuleNames();
 // Every resource the scripts define, for the run that touches each through the engine.
 struct Inventory {
   std::set<std::string> sprites, fonts, cursors, samples, musics, emitters;
+  std::map<std::string, std::string> sample_files, music_files;  // alias → file as its script names it
   std::map<std::string, std::set<std::string>> styles, strings;  // language → aliases
   std::map<std::string, std::set<std::string>> kinds;            // family element → kind names
 };

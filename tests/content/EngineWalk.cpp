@@ -10,11 +10,15 @@
 #include "ListingLog.h"
 #include "ProgramDesc.h"
 #include "core/crush_exception.h"
+#include "kernel/AudioMarkers.h"
+#include "kernel/DrivenAudio.h"
 #include "kernel/KernelFactory.h"
 #include "resources/ICursorCache.h"
 #include "resources/IFontCache.h"
 #include "resources/IGuiCache.h"
 #include "resources/ILocaleCache.h"
+#include "resources/IMusicCache.h"
+#include "resources/ISoundCache.h"
 #include "resources/ISpriteCache.h"
 #include "resources/resources.h"
 #include "systems/CLocale.h"
@@ -36,14 +40,51 @@ const AllowedDebug kAllowedDebug[] = {
     {"Debug: Sleep slack: ", "the frame loop's measure of the clock it sleeps on"},
 };
 
-// The headless audio back end has no device and says so at start-up; that is the back
-// end's line, not the content's. (Until a driven output stands in for a device, sounds
-// are not loaded by this walk.)
-const char kHeadlessAudioLine[] = "Warning: Fail init BASS (error code 3), using no sound.";
 // The frame loop measures how late the machine wakes it; on a busy machine it says so.
 const char kLoopSlackLine[] = "Warning: Sleep slack measured ";
 
-bool MachineLine(const std::string& line) { return line == kHeadlessAudioLine || line.rfind(kLoopSlackLine, 0) == 0; }
+bool MachineLine(const std::string& line) { return line.rfind(kLoopSlackLine, 0) == 0; }
+
+// How long each sound plays. A sample was decoded whole at load, so a moment shows it
+// plays; a music decodes as it plays, so its moment is what the walk reads of it. Both
+// short, so the walk stays cheap when it runs per seed under the sanitizers.
+constexpr int kSampleMomentMs = 20;
+constexpr int kMusicMomentMs = 100;
+
+std::string FileOf(const std::map<std::string, std::string>& files, const std::string& alias,
+                   const std::string& script) {
+  const auto found = files.find(alias);
+  return found != files.end() && !found->second.empty() ? found->second : script;
+}
+
+// Mixes a moment of the channel alone and tells whether its decoder met damaged data.
+bool PlaysDamaged(const channel_ptr& channel, uint32_t moment_frames) {
+  if (!channel) return false;
+  kernel::MixDrivenAudio(moment_frames);
+  const bool damaged = kernel::ChannelHadDecodeError(channel);
+  channel->Stop();
+  return damaged;
+}
+
+void PlayEverySound(const Inventory& inventory, int frequency, std::vector<Finding>& findings) {
+  const ScriptNames scripts;
+  const auto sample_moment = static_cast<uint32_t>(frequency / 1000 * kSampleMomentMs);
+  const auto music_moment = static_cast<uint32_t>(frequency / 1000 * kMusicMomentMs);
+  for (const std::string& alias : inventory.samples) {
+    const sound_ptr sound = resources::sounds->GetSound(alias, nullptr);
+    if (!sound) continue;
+    if (PlaysDamaged(sound->PlayChannel(kAudioOwnVolume, false, kAudioOwnPan, kAudioOwnSpeed, true), sample_moment))
+      findings.push_back({FileOf(inventory.sample_files, alias, scripts.samples), "sound-decode",
+                          "Sample '" + alias + "' holds data its decoder could not read"});
+  }
+  for (const std::string& alias : inventory.musics) {
+    const music_ptr music = resources::musics->GetMusic(alias);
+    if (!music) continue;
+    if (PlaysDamaged(music->Play(kAudioOwnVolume, false, true), music_moment))
+      findings.push_back({FileOf(inventory.music_files, alias, scripts.musics), "sound-decode",
+                          "Music '" + alias + "' holds data its decoder could not read"});
+  }
+}
 
 void TouchEverything(const Inventory& inventory) {
   for (const std::string& alias : inventory.sprites) resources::sprites->GetSprite(alias.c_str());
@@ -82,8 +123,16 @@ bool AllowedDebugLine(const std::string& line) {
   return false;
 }
 
-bool WalkThroughEngine(const std::string& source_text, const Inventory& inventory, std::vector<std::string>& lines,
+bool WalkThroughEngine(const std::string& source, const Inventory& inventory, std::vector<std::string>& lines,
                        std::string& why) {
+  std::vector<Finding> findings;
+  const bool ok = WalkThroughEngine(source, inventory, lines, findings, why);
+  for (const Finding& finding : findings) lines.push_back(finding.Line());
+  return ok;
+}
+
+bool WalkThroughEngine(const std::string& source_text, const Inventory& inventory, std::vector<std::string>& lines,
+                       std::vector<Finding>& findings, std::string& why) {
   namespace fs = std::filesystem;
   const fs::path source = fs::absolute(source_text);
   std::error_code error;
@@ -109,6 +158,7 @@ bool WalkThroughEngine(const std::string& source_text, const Inventory& inventor
   tools::FillProgramDesc(desc);
   desc.title = "content_check";
   desc.backend = Backend::Headless;
+  desc.driven_audio = true;  // sounds load and decode without a sound card
   desc.log.enabled = false;
   desc.store.mode = 1;
   desc.store.store_folder_in_work = "content_check";
@@ -121,6 +171,7 @@ bool WalkThroughEngine(const std::string& source_text, const Inventory& inventor
   try {
     InitEngine(desc);
     TouchEverything(inventory);
+    PlayEverySound(inventory, desc.frequency, findings);
   } catch (const core::crush_exception& crash) {
     why = crash.what();
     ok = false;

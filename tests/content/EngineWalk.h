@@ -1,7 +1,7 @@
 // The content through the engine itself: starts it on the headless back ends as the
 // program entry fills its start-up record, over a data folder or an archive, then asks
 // for every resource so that the lazy loads happen and log. Answers the log's error,
-// warning and debug lines that the content caused.
+// warning and debug lines that the content caused, and the sounds that do not decode.
 #pragma once
 
 #include <string>
@@ -12,6 +12,12 @@
 namespace zant::content {
 
 // source: a data folder or an archive. False with why when the engine could not start.
+// The audio mixes only when the walk asks, so every sample and music is loaded, played
+// and mixed for a moment; one whose decoder met damaged data is a finding naming its
+// file (rule "sound-decode").
+bool WalkThroughEngine(const std::string& source, const Inventory& inventory, std::vector<std::string>& lines,
+                       std::vector<Finding>& findings, std::string& why);
+// The same, with those findings added to lines as "FILE: RULE: MESSAGE".
 bool WalkThroughEngine(const std::string& source, const Inventory& inventory, std::vector<std::string>& lines,
                        std::string& why);
 

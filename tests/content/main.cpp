@@ -68,11 +68,13 @@ int main(int argc, char** argv) {
       }
   // Then through the engine: every resource asked for, the log left clean.
   std::vector<std::string> log_lines;
+  std::vector<zant::content::Finding> played;
   std::string why;
-  const bool walked = zant::content::WalkThroughEngine(target, check.Found(), log_lines, why);
+  const bool walked = zant::content::WalkThroughEngine(target, check.Found(), log_lines, played, why);
+  for (const zant::content::Finding& finding : played) std::printf("%s\n", finding.Line().c_str());
   for (const std::string& line : log_lines) std::printf("(engine): engine-log: %s\n", line.c_str());
   if (!walked) std::printf("(engine): engine-log: the engine stopped: %s\n", why.c_str());
   for (const std::string& file : check.Unnamed()) std::printf("unnamed: %s\n", file.c_str());
   if (!unpacked.empty()) fs::remove_all(unpacked, error);
-  return findings.empty() && loose_missing == 0 && log_lines.empty() && walked ? 0 : 1;
+  return findings.empty() && played.empty() && loose_missing == 0 && log_lines.empty() && walked ? 0 : 1;
 }

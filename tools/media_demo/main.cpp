@@ -16,9 +16,9 @@
 #include "Tones.h"
 #include "ToolLog.h"
 #include "core/clock.h"
+#include "kernel/DrivenAudio.h"
 #include "kernel/audio/impl/CBassAudio24.h"
 #include "kernel/kernel.h"
-#include "platform/audio/CMixer.h"
 #include "resources/caches/impl/CMusicCache.h"
 #include "resources/caches/impl/CSoundCache.h"
 #include "resources/caches/impl/CXmlCache.h"
@@ -38,15 +38,6 @@ const char* const kSamples = R"(<ResourceScript>
 const char* const kMusics = R"(<ResourceScript>
   <Music alias="theme" file="sounds/chord.wav" volume="80"/>
 </ResourceScript>)";
-
-// An output that opens like a device and never mixes on its own.
-class DrivenOutput : public platform::IAudioOutput {
-public:
-  bool Open(int, MixFunction, std::string*) override { return true; }
-  void Close() override {}
-  std::string DeviceName() const override { return "media_demo rendering"; }
-  std::string DriverName() const override { return "driven"; }
-};
 
 uint32_t g_render_ms = 0;
 uint32_t RenderClock() { return g_render_ms; }
@@ -102,16 +93,10 @@ int Run(const std::string& out_path) {
   kernel_impl::AudioPartDesc desc;
   desc.frequency = media_demo::kRate;
   desc.music_in_memory = true;  // the files live in memory
-  platform::CMixer* driven = nullptr;
-  core::singleton_ptr<kernel_impl::IAudioManager> audio;
-  if (rendering) {
-    auto mixer = std::make_unique<platform::CMixer>(std::make_unique<DrivenOutput>());
-    driven = mixer.get();
-    audio = kernel_impl::CreateBassAudio(desc, std::move(mixer));
-    core::system_clock::SetSource(&RenderClock);
-  } else {
-    audio = kernel_impl::CreateBassAudio(desc);
-  }
+  // Rendering mixes only when this program asks, so the clock can follow the rendering.
+  desc.driven = rendering;
+  const core::singleton_ptr<kernel_impl::IAudioManager> audio = kernel_impl::CreateBassAudio(desc);
+  if (rendering) core::system_clock::SetSource(&RenderClock);
   int status = 0;
   if (audio.IsEmpty()) {
     std::fprintf(stderr, "media_demo: the audio could not be made\n");
@@ -135,7 +120,7 @@ int Run(const std::string& out_path) {
       RunTimeline(
           *media->GetMediaInternal().ptr, *media->GetMedia().ptr, [] { return g_render_ms; },
           [&] {
-            driven->Mix(block.data(), static_cast<uint32_t>(block.size() / 2));
+            kernel::MixDrivenAudio(static_cast<uint32_t>(block.size() / 2), block.data());
             rendered.insert(rendered.end(), block.begin(), block.end());
             g_render_ms += kStepMs;
           });

@@ -71,6 +71,10 @@ struct KernelDesc {
   // display (and the graphics device, which its window makes), audio, input, the OS
   // cursor and the OS services. Tools and tests choose Headless.
   Backend backend = Backend::Real;
+  // With it the mixer opens an output that opens like a device and mixes only when called
+  // (kernel/DrivenAudio.h), so sounds load and decode without a sound card. Meant for
+  // Headless.
+  bool driven_audio = false;
 };
 
 }  // namespace zant

@@ -110,7 +110,7 @@ void CreateKernel(const KernelDesc& desc) {
   kernel_stage = 6;
   audio_manager =
       Made(parts.create_audio(AudioPartDesc{true, desc.frequency, nullptr, desc.sample_volume, desc.music_volume,
-                                            desc.max_channels, desc.music_in_memory, backend}));
+                                            desc.max_channels, desc.music_in_memory, backend, desc.driven_audio}));
   kernel::audio.Set(audio_manager->GetAudio());
 
   kernel_stage = 7;

@@ -31,6 +31,7 @@ struct AudioPartDesc {
   int max_channels = 4;
   bool music_in_memory = false;
   platform::Backend backend = platform::Backend::Real;
+  bool driven = false;  // the mixer's output mixes only when the program asks
 };
 
 struct InputPartDesc {

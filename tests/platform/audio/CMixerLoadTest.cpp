@@ -166,7 +166,7 @@ TEST_F(OggTest, OggLoadsAsASampleAMemoryStreamAndAFileStream) {
   EXPECT_TRUE(audio->StreamFree(file));
 }
 
-TEST_F(OggTest, ACorruptPagePartwayPlaysWhatIsValidAndEnds) {
+TEST_F(OggTest, ACorruptPagePartwayPlaysWhatIsValidEndsAndIsToldOnce) {
   // Long enough for several pages, so the damage lands behind the headers.
   ASSERT_TRUE(MakeOggWithSox(folder / "long.ogg", 440, 4.0, 22050, 2));
   Bytes damaged = ReadBytes(folder / "long.ogg");
@@ -177,6 +177,20 @@ TEST_F(OggTest, ACorruptPagePartwayPlaysWhatIsValidAndEnds) {
   const std::vector<float> out = MixMs(4500);
   EXPECT_NEAR(Rms(out, 0, 4410, 44100), 0.5 / std::sqrt(2.0), 0.03);
   EXPECT_EQ(audio->ChannelIsActive(stream), kChannelStopped);
+  EXPECT_TRUE(audio->ChannelHadDecodeError(stream));
+  EXPECT_FALSE(audio->ChannelHadDecodeError(stream));
+
+  // As a sample the whole file is decoded at load: each playback tells of the damage,
+  // before it is mixed; the whole file's playbacks tell nothing.
+  const AudioHandle sample = LoadSample(damaged);
+  const AudioHandle whole = LoadSample(ogg);
+  ASSERT_NE(sample, 0u);
+  ASSERT_NE(whole, 0u);
+  for (AudioHandle playback : {PlaySample(sample), PlaySample(sample)}) {
+    EXPECT_TRUE(audio->ChannelHadDecodeError(playback));
+    EXPECT_FALSE(audio->ChannelHadDecodeError(playback));
+  }
+  EXPECT_FALSE(audio->ChannelHadDecodeError(PlaySample(whole)));
 }
 
 TEST_F(OggTest, ADecodeErrorWhileMixingIsToldOnceOnTheMainThread) {

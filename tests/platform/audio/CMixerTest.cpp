@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "MixerTestBase.h"
 
@@ -385,6 +387,38 @@ TEST(MixerDeviceTest, WithoutAnOutputTheDefaultDeviceFailsAndNoSoundWorks) {
   audio->Mix(out.data(), 10);
   for (float v : out) EXPECT_EQ(v, 0.0f);
 }
+
+// The driven output stands in for a device on either back end: the mixer opens it as
+// one, and only the caller's Mix moves playbacks on.
+class DrivenOutputTest : public ::testing::TestWithParam<platform::Backend> {};
+
+TEST_P(DrivenOutputTest, OpensLikeADeviceAndMixesOnlyWhenCalled) {
+  auto audio = platform::CreateAudio(GetParam(), true);
+  ASSERT_TRUE(audio->Init(kAudioDefaultDevice, 44100));
+  AudioDeviceInfo info;
+  ASSERT_TRUE(audio->GetDeviceInfo(&info));
+  EXPECT_EQ(info.name, "Driven output");
+  EXPECT_EQ(info.driver, "mixed by the caller");
+
+  const Bytes wav = MakeSineWav(440, 0.5, 44100, 1);
+  const AudioHandle sample = audio->SampleLoad(wav.data(), wav.size(), 1);
+  ASSERT_NE(sample, 0u);
+  const AudioHandle channel = audio->SampleGetChannel(sample, false);
+  ASSERT_TRUE(audio->ChannelPlay(channel, true));
+  // A device's thread would have moved the playback on by now.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(audio->ChannelGetPosition(channel), 0u);
+
+  std::vector<float> out(441 * 2);
+  audio->Mix(out.data(), 441);
+  EXPECT_NEAR(Rms(out, 0, 0, 441), kSineRms, 0.02);
+  EXPECT_NEAR(Rms(out, 1, 0, 441), kSineRms, 0.02);
+  EXPECT_EQ(audio->ChannelGetPosition(channel), 441u * 2);
+  audio->Free();
+}
+
+INSTANTIATE_TEST_SUITE_P(EitherBackEnd, DrivenOutputTest,
+                         ::testing::Values(platform::Backend::Headless, platform::Backend::Real));
 
 }  // namespace
 }  // namespace zant::test

@@ -8,12 +8,12 @@
 #include "ControlFixture.h"
 #include "TestVideo.h"
 #include "gui/controls/CGuiVideo.h"
+#include "kernel/DrivenAudio.h"
 #include "kernel/IAudio.h"
 #include "kernel/KernelPartDescs.h"
 #include "kernel/audio/impl/CBassAudio24.h"
 #include "kernel/kernel.h"
 #include "objects/CSprite.h"
-#include "platform/audio/CMixer.h"
 #include "resources/caches/impl/CSoundCache.h"
 #include "resources/resources.h"
 #include "support/TempFolder.h"
@@ -24,15 +24,6 @@ namespace {
 
 constexpr int kVideoMixRate = 44100;
 constexpr uint32_t kVideoMixBlock = kVideoMixRate / 100;  // 10 ms
-
-// Opens like a device and never mixes by itself: the test calls Mix.
-class VideoDrivenOutput : public platform::IAudioOutput {
-public:
-  bool Open(int, MixFunction, std::string*) override { return true; }
-  void Close() override {}
-  std::string DeviceName() const override { return "driven"; }
-  std::string DriverName() const override { return "test"; }
-};
 
 class VideoMixerTest : public ControlTest {
 protected:
@@ -50,9 +41,8 @@ protected:
     files->files["samples.xml"] = R"(<ResourceScript><Sample alias="tune" file="sounds/tune.wav"/></ResourceScript>)";
 
     kernel_impl::AudioPartDesc audio;
-    auto mixer = std::make_unique<platform::CMixer>(std::make_unique<VideoDrivenOutput>());
-    _mixer = mixer.get();
-    _audio = kernel_impl::CreateBassAudio(audio, std::move(mixer));
+    audio.driven = true;  // the test mixes
+    _audio = kernel_impl::CreateBassAudio(audio);
     kernel::audio.Set(_audio->GetAudio());
     _sounds = std::make_unique<resources_impl::CSoundCache>("samples.xml", false,
                                                             core::singleton_ptr<IXmlCache>(&xml, &alive));
@@ -75,14 +65,13 @@ protected:
   // One update of the video with a frame time of dt, after the mixer played 10 ms.
   void Step(CGuiVideo& video, float dt) {
     std::vector<float> out(kVideoMixBlock * 2);
-    _mixer->Mix(out.data(), kVideoMixBlock);
+    kernel::MixDrivenAudio(kVideoMixBlock, out.data());
     video.Update(dt);
   }
 
 private:
   TempFolder _clips;
   std::filesystem::path _old_folder;
-  platform::CMixer* _mixer = nullptr;
   core::singleton_ptr<kernel_impl::IAudioManager> _audio;
   std::unique_ptr<resources_impl::CSoundCache> _sounds;
   core::singleton_ptr<engine_impl::IMediaProvider> _media;

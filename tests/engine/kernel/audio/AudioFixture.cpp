@@ -11,27 +11,10 @@
 #include "kernel/kernel.h"
 #include "os/os.h"
 #include "os/services/impl/CWin32Services.h"
-#include "platform/audio/CMixer.h"
+#include "platform/Backends.h"
 #include "platform/os/headless/CHeadlessOs.h"
 
 namespace zant::test {
-
-namespace {
-
-// An output that opens at once and never mixes: the test calls Mix itself.
-class TestOutput : public platform::IAudioOutput {
-public:
-  bool Open(int, MixFunction, std::string*) override { return true; }
-  void Close() override {}
-  std::string DeviceName() const override { return "test output"; }
-  std::string DriverName() const override { return "test driver"; }
-};
-
-}  // namespace
-
-std::unique_ptr<platform::IPlatformAudio> DrivenMixer() {
-  return std::make_unique<platform::CMixer>(std::make_unique<TestOutput>());
-}
 
 AudioFixture::AudioFixture() {
   _os = os_impl::CreateOsServices(std::make_unique<platform::CHeadlessOs>());
@@ -46,7 +29,9 @@ AudioFixture::~AudioFixture() {
   _os->Destroy();
 }
 
-IAudio& AudioFixture::StartAudio(const kernel_impl::AudioPartDesc& desc) { return StartAudio(desc, DrivenMixer()); }
+IAudio& AudioFixture::StartAudio(const kernel_impl::AudioPartDesc& desc) {
+  return StartAudio(desc, platform::CreateAudio(platform::Backend::Headless, true));
+}
 
 IAudio& AudioFixture::StartAudio(const kernel_impl::AudioPartDesc& desc,
                                  std::unique_ptr<platform::IPlatformAudio> mixer) {

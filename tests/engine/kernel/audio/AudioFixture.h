@@ -25,15 +25,13 @@ inline constexpr int kMixRate = 44100;
 // Frames of one Mix call: 10 ms.
 inline constexpr uint32_t kMixBlock = kMixRate / 100;
 
-// A mixer whose output opens like a real device but never mixes on its own.
-std::unique_ptr<platform::IPlatformAudio> DrivenMixer();
-
 class AudioFixture : public ::testing::Test {
 protected:
   AudioFixture();
   ~AudioFixture() override;
 
-  // The audio over DrivenMixer (or the given mixer) at 44100 Hz.
+  // The audio over a mixer whose output opens like a device and mixes only in MixMs and
+  // MixBlock (or over the given mixer), at 44100 Hz.
   IAudio& StartAudio(const kernel_impl::AudioPartDesc& desc = {});
   IAudio& StartAudio(const kernel_impl::AudioPartDesc& desc, std::unique_ptr<platform::IPlatformAudio> mixer);
   void StopAudio();

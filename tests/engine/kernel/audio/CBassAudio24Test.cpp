@@ -2,8 +2,11 @@
 // with its exact warnings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "AudioFixture.h"
 #include "AudioTestData.h"
+#include "kernel/DrivenAudio.h"
 #include "kernel/audio/impl/CBassAudio24.h"
 #include "kernel/audio/impl/CBassMusic.h"
 #include "kernel/audio/impl/CBassStream.h"
@@ -46,7 +49,8 @@ protected:
 TEST_F(BassAudio, CreationAndDestructionLines) {
   StartAudio();
   EXPECT_EQ(Lines("Trace").back(), "Audio system (BASS 2.4.5) creating...");
-  EXPECT_EQ(Lines("Custom"), (Strings{"Sound device: Name test output Driver test driver", "Sample rate: 44100\n"}));
+  EXPECT_EQ(Lines("Custom"),
+            (Strings{"Sound device: Name Driven output Driver mixed by the caller", "Sample rate: 44100\n"}));
   EXPECT_TRUE(Warnings().empty());
   EXPECT_EQ(Mixer().GetBufferLength(), 1000);
   StopAudio();
@@ -111,6 +115,65 @@ TEST_F(BassAudio, DefaultMixerFollowsTheBackEnd) {
                                 "), using no sound."});
   manager->Destroy();
   EXPECT_TRUE(kernel_impl::CreateBassAudio(AudioPartDesc{}, nullptr).IsEmpty());
+}
+
+// The start-up record's driven_audio: the mixer opens an output as it would a device, so
+// sounds load, and nothing mixes but the program's MixDrivenAudio. Without it the
+// headless back end has no device, and MixDrivenAudio has nothing to drive.
+TEST_F(BassAudio, ADrivenMixerLoadsSoundsWithoutADeviceAndMixesOnlyWhenAsked) {
+  const std::string wav = Write("beep.wav", MakeWav(WavShape{kMixRate, 1, 16, 0.2, 440.0}));
+  for (bool driven : {false, true}) {
+    SCOPED_TRACE(driven);
+    _log->Clear();
+    AudioPartDesc desc;
+    desc.backend = platform::Backend::Headless;
+    desc.driven = driven;
+    auto manager = kernel_impl::CreateBassAudio(desc);
+    ASSERT_FALSE(manager.IsEmpty());
+    IAudio& audio = *manager->GetAudio().ptr;
+    std::vector<float> out(kMixBlock * 2, 0.0f);
+    const sound_ptr sound = audio.LoadSound(wav.c_str());
+    const channel_ptr channel = sound->PlayChannel(kAudioOwnVolume, false, kAudioOwnPan, kAudioOwnSpeed, true);
+    if (!driven) {
+      EXPECT_EQ(Warnings().size(), 1u);
+      EXPECT_EQ(HandleOf(sound), 0u);
+      EXPECT_FALSE(kernel::MixDrivenAudio(kMixBlock, out.data()));
+    } else {
+      EXPECT_TRUE(Warnings().empty());
+      EXPECT_EQ(Lines("Custom").front(), "Sound device: Name Driven output Driver mixed by the caller");
+      ASSERT_NE(HandleOf(sound), 0u);
+      EXPECT_EQ(channel->GetPosition(), 0.0f);
+      ASSERT_TRUE(kernel::MixDrivenAudio(kMixBlock, out.data()));
+      EXPECT_GT(*std::max_element(out.begin(), out.end()), 0.1f);
+      EXPECT_FLOAT_EQ(channel->GetPosition(), 0.01f);
+      // Mixed nowhere, past the sample's end.
+      ASSERT_TRUE(kernel::MixDrivenAudio(kMixRate / 2));
+      EXPECT_FALSE(channel->IsActive());
+    }
+    manager->Destroy();
+  }
+  EXPECT_FALSE(kernel::MixDrivenAudio(kMixBlock));  // no audio at all
+}
+
+TEST_F(BassAudio, AMusicWithADamagedPageTellsItOnceThroughItsChannel) {
+  // A sine packs tight: long enough for many pages, so the damage lands past the first.
+  const std::vector<uint8_t> ogg = MakeOgg(WavShape{22050, 2, 16, 16.0, 440.0}, _folder.Path());
+  ASSERT_FALSE(ogg.empty());
+  std::vector<uint8_t> damaged = ogg;
+  for (size_t i = damaged.size() / 2; i < damaged.size() / 2 + 200; ++i) damaged[i] ^= 0x5A;
+  AudioPartDesc desc;
+  desc.driven = true;
+  IAudio& audio = StartAudio(desc, platform::CreateAudio(platform::Backend::Headless, true));
+  const music_ptr damaged_music = audio.LoadMusic(Write("damaged.ogg", damaged).c_str());
+  const music_ptr whole_music = audio.LoadMusic(Write("whole.ogg", ogg).c_str());
+  const channel_ptr broken = damaged_music->Play(kAudioOwnVolume, false, true);
+  const channel_ptr whole = whole_music->Play(kAudioOwnVolume, false, true);
+  ASSERT_TRUE(kernel::MixDrivenAudio(kMixRate * 17));
+  EXPECT_TRUE(kernel::ChannelHadDecodeError(broken));
+  EXPECT_FALSE(kernel::ChannelHadDecodeError(broken));
+  EXPECT_FALSE(kernel::ChannelHadDecodeError(whole));
+  // The inert channel of a failed load has no decoder to ask.
+  EXPECT_FALSE(kernel::ChannelHadDecodeError(audio.LoadMusic("missing.ogg")->Play(kAudioOwnVolume, false, true)));
 }
 
 // CI has no sound device: one warning, then every load is inert without reading the file.

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "AudioTestData.h"
+#include "kernel/DrivenAudio.h"
 #include "kernel/KernelPartDescs.h"
 #include "kernel/audio/impl/CBassAudio24.h"
 #include "kernel/kernel.h"
-#include "platform/audio/CMixer.h"
 #include "resources/caches/impl/CMusicCache.h"
 #include "resources/caches/impl/CSoundCache.h"
 #include "resources/caches/impl/CXmlCache.h"
@@ -31,15 +31,6 @@ namespace {
 
 constexpr int kRate = 44100;
 constexpr uint32_t kBlock = kRate / 100;  // 10 ms
-
-// An output that opens like a device and never mixes: the test calls Mix.
-class DrivenOutput : public platform::IAudioOutput {
-public:
-  bool Open(int, MixFunction, std::string*) override { return true; }
-  void Close() override {}
-  std::string DeviceName() const override { return "driven"; }
-  std::string DriverName() const override { return "test"; }
-};
 
 std::string Bytes(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
@@ -72,9 +63,8 @@ public:
     kernel_impl::AudioPartDesc desc;
     desc.enabled = sound_enabled;
     desc.music_in_memory = true;  // the files are in memory, not on a disk
-    auto mixer = std::make_unique<platform::CMixer>(std::make_unique<DrivenOutput>());
-    _mixer = mixer.get();
-    _audio = kernel_impl::CreateBassAudio(desc, std::move(mixer));
+    desc.driven = true;           // the test mixes
+    _audio = kernel_impl::CreateBassAudio(desc);
     kernel::audio.Set(_audio->GetAudio());
 
     _sounds = std::make_unique<resources_impl::CSoundCache>("Settings/samples.xml", false, XmlPtr());
@@ -104,7 +94,7 @@ public:
     for (int done = 0; done < ms; done += 10) {
       FakeClocks::system_ms += 10;
       _media->GetMediaInternal()->Update();
-      _mixer->Mix(out.data(), kBlock);
+      kernel::MixDrivenAudio(kBlock, out.data());
       double sum = 0.0;
       for (uint32_t i = 0; i < kBlock; ++i) sum += out[2 * i] * out[2 * i];
       levels.push_back(static_cast<float>(std::sqrt(sum / kBlock)));
@@ -131,7 +121,6 @@ private:
   ScopedMemoryFileSystem _files;
   resources_impl::CXmlCache _xml{true};
   bool _alive = true;
-  platform::CMixer* _mixer = nullptr;
   core::singleton_ptr<kernel_impl::IAudioManager> _audio;
   std::unique_ptr<resources_impl::CSoundCache> _sounds;
   std::unique_ptr<resources_impl::CMusicCache> _musics;

@@ -1,5 +1,6 @@
 #include "kernel/audio/impl/CBassAudio24.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -17,6 +18,7 @@ namespace {
 
 constexpr int kBlue = 4;
 constexpr int kBufferLengthMs = 1000;
+constexpr uint32_t kDiscardBlock = 4096;
 
 using platform::kGlobalModuleVolume;
 using platform::kGlobalSampleVolume;
@@ -30,6 +32,7 @@ CBassAudio24::CBassAudio24(const Desc& desc, std::unique_ptr<platform::IPlatform
     : _no_sound(!desc.enabled),
       _max_channels(desc.max_channels),
       _music_in_memory(desc.music_in_memory),
+      _driven(desc.driven),
       _audio(std::move(audio)) {
   log::Trace("Audio system (BASS 2.4.5) creating...");
   if (_no_sound) return;
@@ -144,6 +147,19 @@ void CBassAudio24::Restart() {
   _audio->Start();
 }
 
+bool CBassAudio24::MixDriven(uint32_t frames, float* out) {
+  if (!_driven) return false;
+  if (out != nullptr) {
+    _audio->Mix(out, frames);
+    return true;
+  }
+  // A long mix nobody listens to goes through one small block.
+  _discarded.resize(size_t{kDiscardBlock} * 2);
+  for (uint32_t done = 0; done < frames; done += kDiscardBlock)
+    _audio->Mix(_discarded.data(), std::min(kDiscardBlock, frames - done));
+  return true;
+}
+
 core::singleton_ptr<IAudio> CBassAudio24::GetAudio() { return {this, AliveFlag()}; }
 
 core::singleton_ptr<IAudioManager> CreateBassAudio(const AudioPartDesc& desc,
@@ -153,7 +169,7 @@ core::singleton_ptr<IAudioManager> CreateBassAudio(const AudioPartDesc& desc,
 }
 
 core::singleton_ptr<IAudioManager> CreateBassAudio(const AudioPartDesc& desc) {
-  return CreateBassAudio(desc, platform::CreateAudio(desc.backend));
+  return CreateBassAudio(desc, platform::CreateAudio(desc.backend, desc.driven));
 }
 
 }  // namespace zant::kernel_impl

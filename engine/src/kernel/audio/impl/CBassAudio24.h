@@ -4,7 +4,9 @@
 // is disabled) and every load answers an inert object without reading the file.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "core/singleton.h"
 #include "core/singleton_ptr.h"
@@ -39,6 +41,9 @@ public:
   core::singleton_ptr<IAudio> GetAudio() override;
 
   bool IsNoSound() const { return _no_sound; }
+  // Mixes frames through a driven output (out: 2 × frames floats, or null); false when
+  // the output is a device that mixes by itself.
+  bool MixDriven(uint32_t frames, float* out);
 
 private:
   // The music of a packed file, or of a disk file read whole (music in memory).
@@ -50,6 +55,8 @@ private:
   bool _no_sound;
   int _max_channels;
   bool _music_in_memory;
+  bool _driven;
+  std::vector<float> _discarded;  // where a driven mix goes when the caller keeps none
   // Shared with every sample, music and channel handed out, so none outlives the mixer.
   std::shared_ptr<platform::IPlatformAudio> _audio;
 };
@@ -58,7 +65,8 @@ private:
 // is null or no object could be made.
 core::singleton_ptr<IAudioManager> CreateBassAudio(const AudioPartDesc& desc,
                                                    std::unique_ptr<platform::IPlatformAudio> audio);
-// The same over the mixer of desc.backend (Headless has no output device).
+// The same over the mixer of desc.backend (Headless has no output device), or over a
+// driven output when desc.driven.
 core::singleton_ptr<IAudioManager> CreateBassAudio(const AudioPartDesc& desc);
 
 }  // namespace zant::kernel_impl

@@ -79,6 +79,8 @@ void CBassChannel::Stop() {
   if (_handle != 0) _audio->ChannelStop(_handle);
 }
 
+bool CBassChannel::HadDecodeError() { return _handle != 0 && _audio->ChannelHadDecodeError(_handle); }
+
 bool CBassChannel::IsActive() {
   if (_handle == 0) return false;
   const int state = _audio->ChannelIsActive(_handle);

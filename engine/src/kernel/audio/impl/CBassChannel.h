@@ -36,6 +36,9 @@ public:
   bool IsSliding() override;
 
   platform::AudioHandle GetHandle() const { return _handle; }
+  // True once after the mixer's decoder met data it could not decode while mixing this
+  // playback; false for the inert channel.
+  bool HadDecodeError();
 
 private:
   std::shared_ptr<platform::IPlatformAudio> _audio;
