@@ -258,6 +258,7 @@ TEST_F(KernelTest, EachPartGetsItsRecordFromTheStartUpRecord) {
   desc.music_volume = 10;
   desc.max_channels = 6;
   desc.music_in_memory = true;
+  desc.driven_audio = true;
   desc.input_window = &input_host;
   desc.mouse_speed = 12;
   desc.mouse_buttons = 2;
@@ -297,6 +298,7 @@ TEST_F(KernelTest, EachPartGetsItsRecordFromTheStartUpRecord) {
   EXPECT_EQ(audio.music_volume, 10);
   EXPECT_EQ(audio.max_channels, 6);
   EXPECT_TRUE(audio.music_in_memory);
+  EXPECT_TRUE(audio.driven);
 
   EXPECT_EQ(recorder.input.window, &input_host);
   EXPECT_EQ(recorder.input.mouse_speed, 12);
@@ -316,6 +318,7 @@ TEST_F(KernelTest, StartUpRecordDefaults) {
   EXPECT_EQ(defaults.sample_volume, 100);
   EXPECT_EQ(defaults.music_volume, 100);
   EXPECT_EQ(defaults.max_channels, 4);
+  EXPECT_FALSE(defaults.driven_audio);
   EXPECT_EQ(defaults.graphics.mode, 4);
   EXPECT_TRUE(defaults.graphics.letterbox);
   EXPECT_TRUE(defaults.graphics.desktop_fullscreen);
