@@ -85,9 +85,10 @@ EngineDesc GalleryDesc(bool headless) {
   desc.pak.pak_name = "resources.pak";
   desc.pak.folder_mode = 0;  // resources.pak and Video/ lie beside the program
   if (headless) {
-    // As the content check runs the engine: no window, no device, and the log's lines
-    // kept for the end.
+    // As the content check runs the engine: no window, a sound output that mixes only
+    // when asked (so sounds still load and decode), and the log's lines kept for the end.
     desc.backend = Backend::Headless;
+    desc.driven_audio = true;
     desc.log.enabled = false;
   }
   return desc;
