@@ -561,6 +561,7 @@ struct ContentCheck::Impl {
       }
     }
 
+    inventory.textures = textures;
     inventory.sprites = sprites;
     inventory.fonts = fonts;
     inventory.samples = samples;

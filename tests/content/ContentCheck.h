@@ -39,7 +39,7 @@ const std::vector<std::string>& RuleNames();
 
 // Every resource the scripts define, for the run that touches each through the engine.
 struct Inventory {
-  std::set<std::string> sprites, fonts, cursors, samples, musics, emitters;
+  std::set<std::string> textures, sprites, fonts, cursors, samples, musics, emitters;
   std::map<std::string, std::set<std::string>> styles, strings;  // language → aliases
   std::map<std::string, std::set<std::string>> kinds;            // family element → kind names
 };

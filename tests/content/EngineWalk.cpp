@@ -16,6 +16,7 @@
 #include "resources/IGuiCache.h"
 #include "resources/ILocaleCache.h"
 #include "resources/ISpriteCache.h"
+#include "resources/ITextureCache.h"
 #include "resources/resources.h"
 #include "systems/CLocale.h"
 #include "systems/ILocale.h"
@@ -46,6 +47,8 @@ const char kLoopSlackLine[] = "Warning: Sleep slack measured ";
 bool MachineLine(const std::string& line) { return line == kHeadlessAudioLine || line.rfind(kLoopSlackLine, 0) == 0; }
 
 void TouchEverything(const Inventory& inventory) {
+  // Textures first: one that no sprite names loads only when asked for by its alias.
+  for (const std::string& alias : inventory.textures) resources::textures->GetTexture(alias, 0);
   for (const std::string& alias : inventory.sprites) resources::sprites->GetSprite(alias.c_str());
   for (const std::string& alias : inventory.fonts) resources::fonts->GetFont(alias.c_str());
   for (const std::string& alias : inventory.cursors) resources::cursors->GetCursor(alias.c_str());
@@ -83,7 +86,7 @@ bool AllowedDebugLine(const std::string& line) {
 }
 
 bool WalkThroughEngine(const std::string& source_text, const Inventory& inventory, std::vector<std::string>& lines,
-                       std::string& why) {
+                       std::string& why, const std::function<void()>& then) {
   namespace fs = std::filesystem;
   const fs::path source = fs::absolute(source_text);
   std::error_code error;
@@ -121,6 +124,7 @@ bool WalkThroughEngine(const std::string& source_text, const Inventory& inventor
   try {
     InitEngine(desc);
     TouchEverything(inventory);
+    if (then) then();
   } catch (const core::crush_exception& crash) {
     why = crash.what();
     ok = false;

@@ -4,6 +4,7 @@
 // warning and debug lines that the content caused.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,10 @@
 namespace zant::content {
 
 // source: a data folder or an archive. False with why when the engine could not start.
+// then, when given, runs after the walk on the same running engine (a program's own steps
+// over the content); its log lines and fatal errors count as the walk's.
 bool WalkThroughEngine(const std::string& source, const Inventory& inventory, std::vector<std::string>& lines,
-                       std::string& why);
+                       std::string& why, const std::function<void()>& then = nullptr);
 
 // Debug lines the check accepts, each with the reason; empty today.
 bool AllowedDebugLine(const std::string& line);
