@@ -52,6 +52,7 @@ const std::vector<std::pair<std::string, std::string>> kRules = {
     {"page-control", "a page control without a Page ends the run"},
     {"duplicate-id", "ids must be unique within their container"},
     {"indicator-value", "an unknown indicator value ends the run"},
+    {"video-loose", "video is read from disk, never from the pak: an .ogv directly in Video/, copied beside the pak"},
 };
 
 // Music aliases and the part of the program that plays each.
@@ -62,6 +63,25 @@ const std::map<std::string, std::vector<std::string>> kMusicOwners = {
 
 // The values that the program creates for INDICATOR controls.
 const std::set<std::string> kIndicatorValues = {};
+
+// Layout attributes that name a file: the video of an IMAGE or VIDEO control, and the
+// meshes of a 3D object (its mesh, the mesh whose box frames it, a scroll's reference
+// mesh), on whichever element a program builds one from.
+struct LayoutFile {
+  const char* control_type;  // null: any element
+  const char* attribute;
+  const char* what;
+};
+const LayoutFile kLayoutFiles[] = {
+    {"IMAGE", "video", "video"},     {"VIDEO", "video", "video"},         {nullptr, "mesh", "mesh"},
+    {nullptr, "frame_mesh", "mesh"}, {nullptr, "reference_mesh", "mesh"},
+};
+
+// Only the files directly in Video/ are copied beside the pak.
+bool LooseVideo(const std::string& file) {
+  return file.rfind("Video/", 0) == 0 && file.find('/', 6) == std::string::npos && file.size() > 10 &&
+         file.compare(file.size() - 4, 4, ".ogv") == 0;
+}
 
 // Files that code reads by name rather than through a script.
 bool NamedByCode(const std::string& file) {
@@ -713,6 +733,21 @@ struct ContentCheck::Impl {
         Add(file, "kind-required", Path(control) + " lacks Box or Check");
       style_and_string(file, control, "style", "string");
     }
+    for (const pugi::xpath_node& found : document->select_nodes("//*")) {
+      const pugi::xml_node element = found.node();
+      for (const LayoutFile& row : kLayoutFiles) {
+        if (!element.attribute(row.attribute)) continue;
+        if (row.control_type && (std::string(element.name()) != "Control" ||
+                                 std::string(element.attribute("type").value()) != row.control_type))
+          continue;
+        const std::string named_file = element.attribute(row.attribute).value();
+        if (named_file.empty()) continue;  // no video (a sprite image), no frame mesh
+        const std::string what = Path(element) + "@" + row.attribute;
+        if (!CheckFile(file, named_file, what)) continue;
+        if (std::string(row.what) == "video" && !LooseVideo(named_file))
+          Add(file, "video-loose", what + " '" + named_file + "' is not an .ogv directly in Video/");
+      }
+    }
     // Ids are unique among the controls of one container.
     for (const pugi::xpath_node& found : document->select_nodes("//*[Control]")) {
       std::set<std::string> ids;
@@ -733,6 +768,14 @@ std::vector<Finding> ContentCheck::Run() {
   impl.Run();
   _inventory = impl.inventory;
   _unnamed.clear();
+  // An archive keys its names in lower case; the folder's own spelling is checked on data/.
+  const auto loose_any_case = [](const std::string& file) {
+    return file.size() > 6 && (file.compare(0, 6, "Video/") == 0 || file.compare(0, 6, "video/") == 0) &&
+           LooseVideo("Video/" + file.substr(6));
+  };
+  for (const std::string& file : _source.Files())
+    if (file.size() > 4 && file.compare(file.size() - 4, 4, ".ogv") == 0 && !loose_any_case(file))
+      impl.findings.push_back({file, "video-loose", "a video outside Video/ is packed, never copied beside the pak"});
   for (const std::string& file : _source.Files())
     if (!impl.named.count(file) && !NamedByCode(file)) _unnamed.push_back(file);
   return impl.findings;
