@@ -43,6 +43,8 @@ const std::vector<std::pair<std::string, std::string>> kRules = {
     {"progress-ref", "an indicator's progress bar must be a progress kind"},
     {"music-owner", "every Music alias has exactly one owner in the program"},
     {"frame-size", "an emitter's frame_size must be its frame images' size"},
+    {"atlas-fit", "a particle frame larger than the atlas is shrunk without a word"},
+    {"emitter-name", "emitter names are unique over the particle files: only the first of a name is made"},
     {"glass-margin", "a stretched glass with a positive right or bottom margin draws past the panel"},
     {"transformer", "a transition needs two TransformNode, no channel elements and no factor 0"},
     {"effect", "an object effect takes no TransformNode"},
@@ -431,12 +433,18 @@ struct ContentCheck::Impl {
     }
 
     // Particles: the script, the emitter files, their frames.
+    constexpr int kAtlasPadding = 1;
     std::set<std::string> emitters;
+    std::map<std::string, std::string> emitter_files;  // name → the file that holds it first
     for (const std::string& file : ScriptSet(scripts.particles, false)) {
       pugi::xml_document* document = Document(file);
       CheckAttributes(file, *document);
       for (const pugi::xpath_node& found : document->select_nodes("//ResourceScript/Particles/Magic")) {
         const std::string folder = found.node().attribute("texture_folder").value();
+        // The engine's atlas unless the script sets one; frames keep a texel of padding.
+        int atlas_w = 1024, atlas_h = 1024;
+        if (found.node().attribute("atlas_size"))
+          std::istringstream(found.node().attribute("atlas_size").value()) >> atlas_w >> atlas_h;
         // A folder without '/' hides every frame name: that is this finding, not theirs.
         const bool frames_findable = folder.empty() || folder.back() == '/';
         if (!frames_findable) Add(file, "texture-folder", "texture_folder '" + folder + "' does not end in '/'");
@@ -446,11 +454,23 @@ struct ContentCheck::Impl {
           pugi::xml_document* emitter_document = Document(emitter_file);
           if (!emitter_document) continue;
           CheckAttributes(emitter_file, *emitter_document);
-          for (const pugi::xpath_node& e : emitter_document->select_nodes("//Emitter/@name"))
-            emitters.insert(e.attribute().value());
+          for (const pugi::xpath_node& e : emitter_document->select_nodes("//Emitter/@name")) {
+            const std::string name = e.attribute().value();
+            const auto first = emitter_files.emplace(name, emitter_file);
+            if (!first.second)
+              Add(emitter_file, "emitter-name",
+                  "emitter '" + name + "' is also in " + first.first->second +
+                      ", whose comes first and is the one made");
+            emitters.insert(name);
+          }
           for (const pugi::xpath_node& t : emitter_document->select_nodes("//ParticleType")) {
             int want_w = 0, want_h = 0;
             std::istringstream(t.node().attribute("frame_size").value()) >> want_w >> want_h;
+            if (want_w + 2 * kAtlasPadding > atlas_w || want_h + 2 * kAtlasPadding > atlas_h)
+              Add(emitter_file, "atlas-fit",
+                  std::string("type '") + t.node().attribute("name").value() + "' frames of " + std::to_string(want_w) +
+                      "x" + std::to_string(want_h) + " do not fit the " + std::to_string(atlas_w) + "x" +
+                      std::to_string(atlas_h) + " atlas and are shrunk");
             for (pugi::xml_node frame : t.node().children("Frame")) {
               if (!frames_findable) break;
               const std::string image = folder + frame.attribute("file").value();
@@ -580,6 +600,10 @@ struct ContentCheck::Impl {
           Add(file, "default-cursor", "the default cursor needs a sprite, system=\"ARROW\" and no emitter");
       }
     }
+
+    for (const auto& [name, program] : scripts.program_emitters)
+      if (!emitters.count(name))
+        Add(scripts.particles, "emitter-ref", program + " makes emitter '" + name + "', which no particle file holds");
 
     inventory.textures = textures;
     inventory.sprites = sprites;

@@ -32,6 +32,9 @@ struct ScriptNames {
   std::string particles = "Settings/particles.xml";
   // The layout pages programs register to be checked.
   std::vector<std::string> layouts;
+  // Emitters that code makes by name, with the program that does.
+  std::map<std::string, std::string> program_emitters = {
+      {"smoke", "particles_demo"}, {"sparks", "particles_demo"}, {"trail", "particles_demo"}};
 };
 
 // Every rule's name, in the order the check applies them.

@@ -86,12 +86,13 @@ std::map<std::string, std::string> Base() {
   };
 }
 
-std::vector<Finding> Check(const std::map<std::string, std::string>& files,
-                           std::vector<std::string>* unnamed = nullptr) {
+std::vector<Finding> Check(const std::map<std::string, std::string>& files, std::vector<std::string>* unnamed = nullptr,
+                           std::map<std::string, std::string> program_emitters = {{"trail", "demo"}}) {
   MemorySource source;
   for (const auto& [path, bytes] : files) source.Add(path, bytes);
   ScriptNames scripts;
   scripts.layouts = {"Settings/Scenes/page.xml"};
+  scripts.program_emitters = std::move(program_emitters);
   ContentCheck check(source, scripts);
   std::vector<Finding> findings = check.Run();
   if (unnamed) *unnamed = check.Unnamed();
@@ -186,6 +187,9 @@ const Damage kDamages[] = {
      "<Item type=\"sprite\" alias=\"s\"><Transformation><Scale><Point t=\"0.5\" w=\"1\" h=\"1\"/>"
      "<Point t=\"0.2\" w=\"1\" h=\"1\"/></Scale></Transformation></Item>"},
     {"xml", "Settings/controls.xml", "</ResourceScript>", "</Resource"},
+    {"atlas-fit", "Settings/particles.xml", "texture_folder=\"Particles/\"",
+     "texture_folder=\"Particles/\" atlas_size=\"16 16\"", "Particles/e.xml"},
+    {"emitter-name", "Particles/e.xml", "</ParticleFile>", "<Emitter name=\"trail\"/></ParticleFile>"},
     {"file-name", "Settings/Scenes/page.xml", "id=\"im\" video=\"Video/clip.ogv\"",
      "id=\"im\" video=\"Video/Clip.ogv\""},
     {"file-name", "Settings/Scenes/page.xml", "id=\"v\" video=\"Video/clip.ogv\"",
@@ -214,6 +218,13 @@ TEST(ContentCheckTest, EachDamageGivesItsRuleAlone) {
       EXPECT_EQ(finding.file, damage.reported_in ? damage.reported_in : damage.file) << Lines(findings);
     }
   }
+}
+
+TEST(ContentCheckTest, AnEmitterAProgramMakesByNameMustExist) {
+  const std::vector<Finding> findings = Check(Base(), nullptr, {{"trail", "demo"}, {"rain", "weather_demo"}});
+  ASSERT_EQ(findings.size(), 1u) << Lines(findings);
+  EXPECT_EQ(findings[0].Line(),
+            "Settings/particles.xml: emitter-ref: weather_demo makes emitter 'rain', which no particle file holds");
 }
 
 // The build copies only Video/ beside the pak, so a video anywhere else would be packed.
