@@ -43,6 +43,7 @@ const std::vector<std::pair<std::string, std::string>> kRules = {
     {"progress-ref", "an indicator's progress bar must be a progress kind"},
     {"music-owner", "every Music alias has exactly one owner in the program"},
     {"frame-size", "an emitter's frame_size must be its frame images' size"},
+    {"particle-frame", "a particle type without a Frame draws nothing, without a word"},
     {"atlas-fit", "a particle frame larger than the atlas is shrunk without a word"},
     {"emitter-name", "emitter names are unique over the particle files: only the first of a name is made"},
     {"glass-margin", "a stretched glass with a positive right or bottom margin draws past the panel"},
@@ -466,6 +467,9 @@ struct ContentCheck::Impl {
           for (const pugi::xpath_node& t : emitter_document->select_nodes("//ParticleType")) {
             int want_w = 0, want_h = 0;
             std::istringstream(t.node().attribute("frame_size").value()) >> want_w >> want_h;
+            if (!t.node().child("Frame"))
+              Add(emitter_file, "particle-frame",
+                  std::string("type '") + t.node().attribute("name").value() + "' has no Frame: it draws nothing");
             if (want_w + 2 * kAtlasPadding > atlas_w || want_h + 2 * kAtlasPadding > atlas_h)
               Add(emitter_file, "atlas-fit",
                   std::string("type '") + t.node().attribute("name").value() + "' frames of " + std::to_string(want_w) +

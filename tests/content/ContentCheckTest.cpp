@@ -189,6 +189,7 @@ const Damage kDamages[] = {
     {"xml", "Settings/controls.xml", "</ResourceScript>", "</Resource"},
     {"atlas-fit", "Settings/particles.xml", "texture_folder=\"Particles/\"",
      "texture_folder=\"Particles/\" atlas_size=\"16 16\"", "Particles/e.xml"},
+    {"particle-frame", "Particles/e.xml", "<Frame file=\"d.png\"/>", ""},
     {"emitter-name", "Particles/e.xml", "</ParticleFile>", "<Emitter name=\"trail\"/></ParticleFile>"},
     {"file-name", "Settings/Scenes/page.xml", "id=\"im\" video=\"Video/clip.ogv\"",
      "id=\"im\" video=\"Video/Clip.ogv\""},
