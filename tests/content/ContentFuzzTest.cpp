@@ -354,5 +354,20 @@ TEST_F(ContentFuzzEngineTest, FlippedBytesAreNamedOrStillRead) { RunSeeds(Damage
 
 TEST_F(ContentFuzzEngineTest, MissingFilesAreNamed) { RunSeeds(Damage::Delete, 200); }
 
+// The seeds reach a designed fatal error only by chance: a glyph kind that lost its Sprite
+// ends the run with the list's text, and the content check names the script.
+TEST_F(ContentFuzzEngineTest, AGlyphWithoutItsSpriteEndsTheRunByDesign) {
+  const std::string file = "Settings/controls.xml", path = _copy + "/" + file;
+  const std::string original = test::ReadWholeFile(path);
+  std::string damaged = original;
+  const size_t at = damaged.find("<Sprite normal=");
+  ASSERT_NE(at, std::string::npos);
+  damaged.replace(at, 7, "<Sprits");
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << damaged;
+  const WalkRun run = RunWalk(_copy, _folder.Path());
+  EXPECT_EQ(run.stopped, "sprite_node.IsValid()");
+  Judge(run, Damage::Flip, file, path, damaged, true);
+}
+
 }  // namespace
 }  // namespace zant::content
