@@ -229,10 +229,8 @@ struct TargetKind {
   bool (*holds)(const std::string& file);
 };
 const TargetKind kTargetKinds[] = {
-    {"script",
-     [](const std::string& f) {
-       return f.rfind("Settings/", 0) == 0 && f.rfind("Settings/Scenes/", 0) != 0 && EndsWith(f, ".xml");
-     }},
+    // The resource scripts, and the layouts once a run opens them.
+    {"script", [](const std::string& f) { return f.rfind("Settings/", 0) == 0 && EndsWith(f, ".xml"); }},
     {"emitter", [](const std::string& f) { return f.rfind("Particles/", 0) == 0 && EndsWith(f, ".xml"); }},
     {"image", [](const std::string& f) { return EndsWith(f, ".png"); }},
     {"sample", [](const std::string& f) { return EndsWith(f, ".wav"); }},
@@ -241,8 +239,8 @@ const TargetKind kTargetKinds[] = {
 };
 constexpr uint32_t kKinds = sizeof kTargetKinds / sizeof kTargetKinds[0];
 // Seeds a damage kind runs: three of each file kind. One seed costs an engine start-up and
-// walk, about a second under the sanitizers, so the three damage kinds stay well under a
-// minute on two cores, with room for what later runs add after the walk.
+// walk, half a second to a second under the sanitizers, so the three damage kinds stay well
+// under a minute on two cores, with room for what later runs add after the walk.
 constexpr uint32_t kEngineSeeds = 3 * kKinds;
 
 class ContentFuzzEngineTest : public ::testing::Test {
