@@ -43,6 +43,9 @@ const std::vector<std::pair<std::string, std::string>> kRules = {
     {"progress-ref", "an indicator's progress bar must be a progress kind"},
     {"music-owner", "every Music alias has exactly one owner in the program"},
     {"frame-size", "an emitter's frame_size must be its frame images' size"},
+    {"particle-frame", "a particle type without a Frame draws nothing, without a word"},
+    {"atlas-fit", "a particle frame larger than the atlas is shrunk without a word"},
+    {"emitter-name", "emitter names are unique over the particle files: only the first of a name is made"},
     {"glass-margin", "a stretched glass with a positive right or bottom margin draws past the panel"},
     {"transformer", "a transition needs two TransformNode, no channel elements and no factor 0"},
     {"effect", "an object effect takes no TransformNode"},
@@ -52,6 +55,7 @@ const std::vector<std::pair<std::string, std::string>> kRules = {
     {"page-control", "a page control without a Page ends the run"},
     {"duplicate-id", "ids must be unique within their container"},
     {"indicator-value", "an unknown indicator value ends the run"},
+    {"video-loose", "video is read from disk, never from the pak: an .ogv directly in Video/, copied beside the pak"},
 };
 
 // Music aliases and the part of the program that plays each.
@@ -62,6 +66,25 @@ const std::map<std::string, std::vector<std::string>> kMusicOwners = {
 
 // The values that the program creates for INDICATOR controls.
 const std::set<std::string> kIndicatorValues = {"gallery_coins", "gallery_level", "gallery_stars"};
+
+// Layout attributes that name a file: the video of an IMAGE or VIDEO control, and the
+// meshes of a 3D object (its mesh, the mesh whose box frames it, a scroll's reference
+// mesh), on whichever element a program builds one from.
+struct LayoutFile {
+  const char* control_type;  // null: any element
+  const char* attribute;
+  const char* what;
+};
+const LayoutFile kLayoutFiles[] = {
+    {"IMAGE", "video", "video"},     {"VIDEO", "video", "video"},         {nullptr, "mesh", "mesh"},
+    {nullptr, "frame_mesh", "mesh"}, {nullptr, "reference_mesh", "mesh"},
+};
+
+// Only the files directly in Video/ are copied beside the pak.
+bool LooseVideo(const std::string& file) {
+  return file.rfind("Video/", 0) == 0 && file.find('/', 6) == std::string::npos && file.size() > 10 &&
+         file.compare(file.size() - 4, 4, ".ogv") == 0;
+}
 
 // Files that code reads by name rather than through a script.
 bool NamedByCode(const std::string& file) {
@@ -413,12 +436,18 @@ struct ContentCheck::Impl {
     }
 
     // Particles: the script, the emitter files, their frames.
+    constexpr int kAtlasPadding = 1;
     std::set<std::string> emitters;
+    std::map<std::string, std::string> emitter_files;  // name → the file that holds it first
     for (const std::string& file : ScriptSet(scripts.particles, false)) {
       pugi::xml_document* document = Document(file);
       CheckAttributes(file, *document);
       for (const pugi::xpath_node& found : document->select_nodes("//ResourceScript/Particles/Magic")) {
         const std::string folder = found.node().attribute("texture_folder").value();
+        // The engine's atlas unless the script sets one; frames keep a texel of padding.
+        int atlas_w = 1024, atlas_h = 1024;
+        if (found.node().attribute("atlas_size"))
+          std::istringstream(found.node().attribute("atlas_size").value()) >> atlas_w >> atlas_h;
         // A folder without '/' hides every frame name: that is this finding, not theirs.
         const bool frames_findable = folder.empty() || folder.back() == '/';
         if (!frames_findable) Add(file, "texture-folder", "texture_folder '" + folder + "' does not end in '/'");
@@ -428,11 +457,26 @@ struct ContentCheck::Impl {
           pugi::xml_document* emitter_document = Document(emitter_file);
           if (!emitter_document) continue;
           CheckAttributes(emitter_file, *emitter_document);
-          for (const pugi::xpath_node& e : emitter_document->select_nodes("//Emitter/@name"))
-            emitters.insert(e.attribute().value());
+          for (const pugi::xpath_node& e : emitter_document->select_nodes("//Emitter/@name")) {
+            const std::string name = e.attribute().value();
+            const auto first = emitter_files.emplace(name, emitter_file);
+            if (!first.second)
+              Add(emitter_file, "emitter-name",
+                  "emitter '" + name + "' is also in " + first.first->second +
+                      ", whose comes first and is the one made");
+            emitters.insert(name);
+          }
           for (const pugi::xpath_node& t : emitter_document->select_nodes("//ParticleType")) {
             int want_w = 0, want_h = 0;
             std::istringstream(t.node().attribute("frame_size").value()) >> want_w >> want_h;
+            if (!t.node().child("Frame"))
+              Add(emitter_file, "particle-frame",
+                  std::string("type '") + t.node().attribute("name").value() + "' has no Frame: it draws nothing");
+            if (want_w + 2 * kAtlasPadding > atlas_w || want_h + 2 * kAtlasPadding > atlas_h)
+              Add(emitter_file, "atlas-fit",
+                  std::string("type '") + t.node().attribute("name").value() + "' frames of " + std::to_string(want_w) +
+                      "x" + std::to_string(want_h) + " do not fit the " + std::to_string(atlas_w) + "x" +
+                      std::to_string(atlas_h) + " atlas and are shrunk");
             for (pugi::xml_node frame : t.node().children("Frame")) {
               if (!frames_findable) break;
               const std::string image = folder + frame.attribute("file").value();
@@ -563,6 +607,11 @@ struct ContentCheck::Impl {
       }
     }
 
+    for (const auto& [name, program] : scripts.program_emitters)
+      if (!emitters.count(name))
+        Add(scripts.particles, "emitter-ref", program + " makes emitter '" + name + "', which no particle file holds");
+
+    inventory.textures = textures;
     inventory.sprites = sprites;
     inventory.fonts = fonts;
     inventory.samples = samples;
@@ -715,6 +764,21 @@ struct ContentCheck::Impl {
         Add(file, "kind-required", Path(control) + " lacks Box or Check");
       style_and_string(file, control, "style", "string");
     }
+    for (const pugi::xpath_node& found : document->select_nodes("//*")) {
+      const pugi::xml_node element = found.node();
+      for (const LayoutFile& row : kLayoutFiles) {
+        if (!element.attribute(row.attribute)) continue;
+        if (row.control_type && (std::string(element.name()) != "Control" ||
+                                 std::string(element.attribute("type").value()) != row.control_type))
+          continue;
+        const std::string named_file = element.attribute(row.attribute).value();
+        if (named_file.empty()) continue;  // no video (a sprite image), no frame mesh
+        const std::string what = Path(element) + "@" + row.attribute;
+        if (!CheckFile(file, named_file, what)) continue;
+        if (std::string(row.what) == "video" && !LooseVideo(named_file))
+          Add(file, "video-loose", what + " '" + named_file + "' is not an .ogv directly in Video/");
+      }
+    }
     // Ids are unique among the controls of one container.
     for (const pugi::xpath_node& found : document->select_nodes("//*[Control]")) {
       std::set<std::string> ids;
@@ -735,6 +799,14 @@ std::vector<Finding> ContentCheck::Run() {
   impl.Run();
   _inventory = impl.inventory;
   _unnamed.clear();
+  // An archive keys its names in lower case; the folder's own spelling is checked on data/.
+  const auto loose_any_case = [](const std::string& file) {
+    return file.size() > 6 && (file.compare(0, 6, "Video/") == 0 || file.compare(0, 6, "video/") == 0) &&
+           LooseVideo("Video/" + file.substr(6));
+  };
+  for (const std::string& file : _source.Files())
+    if (file.size() > 4 && file.compare(file.size() - 4, 4, ".ogv") == 0 && !loose_any_case(file))
+      impl.findings.push_back({file, "video-loose", "a video outside Video/ is packed, never copied beside the pak"});
   for (const std::string& file : _source.Files())
     if (!impl.named.count(file) && !NamedByCode(file)) _unnamed.push_back(file);
   return impl.findings;

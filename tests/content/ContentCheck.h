@@ -32,6 +32,9 @@ struct ScriptNames {
   std::string particles = "Settings/particles.xml";
   // The layout pages programs register to be checked.
   std::vector<std::string> layouts;
+  // Emitters that code makes by name, with the program that does.
+  std::map<std::string, std::string> program_emitters = {
+      {"smoke", "particles_demo"}, {"sparks", "particles_demo"}, {"trail", "particles_demo"}};
 };
 
 // Every rule's name, in the order the check applies them.
@@ -39,7 +42,7 @@ const std::vector<std::string>& RuleNames();
 
 // Every resource the scripts define, for the run that touches each through the engine.
 struct Inventory {
-  std::set<std::string> sprites, fonts, cursors, samples, musics, emitters;
+  std::set<std::string> textures, sprites, fonts, cursors, samples, musics, emitters;
   std::map<std::string, std::string> sample_files, music_files;  // alias → file as its script names it
   std::map<std::string, std::set<std::string>> styles, strings;  // language → aliases
   std::map<std::string, std::set<std::string>> kinds;            // family element → kind names

@@ -70,8 +70,15 @@ std::map<std::string, std::string> Base() {
       {"Settings/cursors.xml",
        "<ResourceScript><Cursor alias=\"default\" sprite=\"s\" system=\"ARROW\"/>"
        "<Cursor alias=\"trail\" sprite=\"s\" emitter=\"trail\"/></ResourceScript>"},
+      {"Video/clip.ogv", "OggS"},
+      {"Meshes/box.obj", "v 0 0 0"},
+      {"Meshes/frame.obj", "v 0 0 0"},
       {"Settings/Scenes/page.xml",
        "<Scene><Dialog id=\"d\">"
+       "<Control type=\"IMAGE\" id=\"im\" video=\"Video/clip.ogv\"/><Control type=\"IMAGE\" id=\"s\" video=\"\"/>"
+       "<Control type=\"VIDEO\" id=\"v\" video=\"Video/clip.ogv\"/>"
+       "<Control type=\"SCROLL3D\" id=\"m\" mesh=\"Meshes/box.obj\" frame_mesh=\"Meshes/frame.obj\" "
+       "reference_mesh=\"Meshes/box.obj\"/>"
        "<Transformation><TransformNode frames_to_next=\"10\"/><TransformNode width_factor=\"1\"/></Transformation>"
        "<Control type=\"BUTTONGROUP\" id=\"a\" order=\"0\"><Item/></Control><Control type=\"LABEL\" id=\"b\" "
        "string=\"hello\"/>"
@@ -80,12 +87,13 @@ std::map<std::string, std::string> Base() {
   };
 }
 
-std::vector<Finding> Check(const std::map<std::string, std::string>& files,
-                           std::vector<std::string>* unnamed = nullptr) {
+std::vector<Finding> Check(const std::map<std::string, std::string>& files, std::vector<std::string>* unnamed = nullptr,
+                           std::map<std::string, std::string> program_emitters = {{"trail", "demo"}}) {
   MemorySource source;
   for (const auto& [path, bytes] : files) source.Add(path, bytes);
   ScriptNames scripts;
   scripts.layouts = {"Settings/Scenes/page.xml"};
+  scripts.program_emitters = std::move(program_emitters);
   ContentCheck check(source, scripts);
   std::vector<Finding> findings = check.Run();
   if (unnamed) *unnamed = check.Unnamed();
@@ -180,6 +188,21 @@ const Damage kDamages[] = {
      "<Item type=\"sprite\" alias=\"s\"><Transformation><Scale><Point t=\"0.5\" w=\"1\" h=\"1\"/>"
      "<Point t=\"0.2\" w=\"1\" h=\"1\"/></Scale></Transformation></Item>"},
     {"xml", "Settings/controls.xml", "</ResourceScript>", "</Resource"},
+    {"atlas-fit", "Settings/particles.xml", "texture_folder=\"Particles/\"",
+     "texture_folder=\"Particles/\" atlas_size=\"16 16\"", "Particles/e.xml"},
+    {"particle-frame", "Particles/e.xml", "<Frame file=\"d.png\"/>", ""},
+    {"emitter-name", "Particles/e.xml", "</ParticleFile>", "<Emitter name=\"trail\"/></ParticleFile>"},
+    {"file-name", "Settings/Scenes/page.xml", "id=\"im\" video=\"Video/clip.ogv\"",
+     "id=\"im\" video=\"Video/Clip.ogv\""},
+    {"file-name", "Settings/Scenes/page.xml", "id=\"v\" video=\"Video/clip.ogv\"",
+     "id=\"v\" video=\"Video\\clip.ogv\""},
+    {"file-name", "Settings/Scenes/page.xml", "id=\"v\" video=\"Video/clip.ogv\"", "id=\"v\" video=\"Video/none.ogv\""},
+    {"file-name", "Settings/Scenes/page.xml", "mesh=\"Meshes/box.obj\" frame", "mesh=\"meshes/box.obj\" frame"},
+    {"file-name", "Settings/Scenes/page.xml", "frame_mesh=\"Meshes/frame.obj\"", "frame_mesh=\"../Meshes/frame.obj\""},
+    {"file-name", "Settings/Scenes/page.xml", "reference_mesh=\"Meshes/box.obj\"",
+     "reference_mesh=\"/Meshes/box.obj\""},
+    {"video-loose", "Settings/Scenes/page.xml", "id=\"im\" video=\"Video/clip.ogv\"",
+     "id=\"im\" video=\"Meshes/box.obj\""},
 };
 
 TEST(ContentCheckTest, EachDamageGivesItsRuleAlone) {
@@ -197,6 +220,23 @@ TEST(ContentCheckTest, EachDamageGivesItsRuleAlone) {
       EXPECT_EQ(finding.file, damage.reported_in ? damage.reported_in : damage.file) << Lines(findings);
     }
   }
+}
+
+TEST(ContentCheckTest, AnEmitterAProgramMakesByNameMustExist) {
+  const std::vector<Finding> findings = Check(Base(), nullptr, {{"trail", "demo"}, {"rain", "weather_demo"}});
+  ASSERT_EQ(findings.size(), 1u) << Lines(findings);
+  EXPECT_EQ(findings[0].Line(),
+            "Settings/particles.xml: emitter-ref: weather_demo makes emitter 'rain', which no particle file holds");
+}
+
+// The build copies only Video/ beside the pak, so a video anywhere else would be packed.
+TEST(ContentCheckTest, AVideoOutsideTheLooseFolderIsFound) {
+  std::map<std::string, std::string> files = Base();
+  files["Textures/clip.ogv"] = "OggS";
+  const std::vector<Finding> findings = Check(files);
+  ASSERT_EQ(findings.size(), 1u) << Lines(findings);
+  EXPECT_EQ(findings[0].Line(),
+            "Textures/clip.ogv: video-loose: a video outside Video/ is packed, never copied beside the pak");
 }
 
 TEST(ContentCheckTest, EveryRuleHasADamageThatShowsIt) {

@@ -20,6 +20,7 @@
 #include "resources/IMusicCache.h"
 #include "resources/ISoundCache.h"
 #include "resources/ISpriteCache.h"
+#include "resources/ITextureCache.h"
 #include "resources/resources.h"
 #include "systems/CLocale.h"
 #include "systems/ILocale.h"
@@ -87,6 +88,8 @@ void PlayEverySound(const Inventory& inventory, int frequency, std::vector<Findi
 }
 
 void TouchEverything(const Inventory& inventory) {
+  // Textures first: one that no sprite names loads only when asked for by its alias.
+  for (const std::string& alias : inventory.textures) resources::textures->GetTexture(alias, 0);
   for (const std::string& alias : inventory.sprites) resources::sprites->GetSprite(alias.c_str());
   for (const std::string& alias : inventory.fonts) resources::fonts->GetFont(alias.c_str());
   for (const std::string& alias : inventory.cursors) resources::cursors->GetCursor(alias.c_str());
@@ -124,15 +127,15 @@ bool AllowedDebugLine(const std::string& line) {
 }
 
 bool WalkThroughEngine(const std::string& source, const Inventory& inventory, std::vector<std::string>& lines,
-                       std::string& why) {
+                       std::string& why, const std::function<void()>& then) {
   std::vector<Finding> findings;
-  const bool ok = WalkThroughEngine(source, inventory, lines, findings, why);
+  const bool ok = WalkThroughEngine(source, inventory, lines, findings, why, then);
   for (const Finding& finding : findings) lines.push_back(finding.Line());
   return ok;
 }
 
 bool WalkThroughEngine(const std::string& source_text, const Inventory& inventory, std::vector<std::string>& lines,
-                       std::vector<Finding>& findings, std::string& why) {
+                       std::vector<Finding>& findings, std::string& why, const std::function<void()>& then) {
   namespace fs = std::filesystem;
   const fs::path source = fs::absolute(source_text);
   std::error_code error;

@@ -18,6 +18,8 @@ check() {  # check <expected file> <arguments...>
 check zparticles_sparks.txt "$data/Particles/effects.xml" --emitter sparks --seed 7 --steps 120
 check zparticles_trail_interrupted.txt "$data/Particles/cursor.xml" --seed 7 --steps 60 --interrupt-at 30
 check zparticles_fountain_prewarmed.txt "$data/Particles/effects.xml" --emitter fountain --seed 7 --steps 20 --prewarm
+# Smoke loops: still running past its 2 s duration.
+check zparticles_smoke_loops.txt "$data/Particles/effects.xml" --emitter smoke --seed 7 --step-ms 100 --steps 25
 
 # Not an emitter file: non-zero, the file's name and a reason on stderr.
 status=0

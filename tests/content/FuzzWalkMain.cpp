@@ -1,0 +1,108 @@
+// content_fuzz_walk: one run of the engine walk over a (damaged) copy of the content, for
+// the content fuzz test, which starts it once per seed because the engine starts only once
+// a process. Usage: content_fuzz_walk COPY ORIGINAL
+//   COPY      the data folder to walk
+//   ORIGINAL  the shipped data folder, whose resources are the ones asked for (a program
+//             asks for the names it knows, whatever a damaged script still defines)
+// Prints one record a line: "line: TEXT" for each log line the walk answers, "opened: FILE"
+// for each file of COPY the run opened, "stopped: TEXT" when a fatal error ended it,
+// "exception: TEXT" for any other exception, then "end". Exit 0 when it got that far.
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ContentCheck.h"
+#include "EngineWalk.h"
+
+namespace {
+
+// Watches every folder of the copy for opened files: the files the run reads, which the
+// test needs to know to tell a damage nobody read from one read without a word.
+class OpenedFiles {
+public:
+  explicit OpenedFiles(const std::string& root) : _fd(inotify_init1(IN_NONBLOCK)) {
+    namespace fs = std::filesystem;
+    if (_fd < 0) return;
+    Watch(root, "");
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(root, error), end; !error && it != end; it.increment(error))
+      if (it->is_directory(error)) Watch(it->path().string(), fs::relative(it->path(), root, error).generic_string());
+  }
+  ~OpenedFiles() {
+    if (_fd >= 0) close(_fd);
+  }
+  OpenedFiles(const OpenedFiles&) = delete;
+  OpenedFiles& operator=(const OpenedFiles&) = delete;
+
+  std::set<std::string> Collect() {
+    std::set<std::string> opened;
+    alignas(inotify_event) char buffer[64 * 1024];
+    for (;;) {
+      const ssize_t got = _fd < 0 ? -1 : read(_fd, buffer, sizeof buffer);
+      if (got <= 0) break;
+      for (ssize_t at = 0; at < got;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+        const auto folder = _folders.find(event->wd);
+        if (event->len > 0 && !(event->mask & IN_ISDIR) && folder != _folders.end())
+          opened.insert(folder->second.empty() ? event->name : folder->second + "/" + event->name);
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      }
+    }
+    return opened;
+  }
+
+private:
+  void Watch(const std::string& path, const std::string& relative) {
+    const int wd = inotify_add_watch(_fd, path.c_str(), IN_OPEN);
+    if (wd >= 0) _folders[wd] = relative;
+  }
+
+  int _fd;
+  std::map<int, std::string> _folders;
+};
+
+// One record a line: the texts are log lines and messages, so a newline inside one
+// would split it.
+void Print(const char* kind, std::string text) {
+  for (char& c : text)
+    if (c == '\n' || c == '\r') c = ' ';
+  std::printf("%s: %s\n", kind, text.c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: content_fuzz_walk COPY ORIGINAL\n");
+    return 2;
+  }
+  const std::string copy = std::filesystem::absolute(argv[1]).string();
+  const zant::content::FolderSource original(argv[2], false);
+  zant::content::ContentCheck check(original);
+  check.Run();
+
+  OpenedFiles opened(copy);
+  std::vector<std::string> lines;
+  std::string why;
+  bool walked = false;
+  try {
+    // Steps a program takes over the content after the walk go into the callback, so
+    // they run on the same engine and their fatal errors are caught as the walk's.
+    walked = zant::content::WalkThroughEngine(copy, check.Found(), lines, why, nullptr);
+  } catch (const std::exception& error) {
+    Print("exception", error.what());
+  }
+  for (const std::string& line : lines) Print("line", line);
+  for (const std::string& file : opened.Collect()) Print("opened", file);
+  if (!walked && !why.empty()) Print("stopped", why);
+  std::printf("end\n");
+  std::fflush(stdout);
+  return 0;
+}
