@@ -18,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <set>
 #include <sstream>
@@ -187,19 +188,39 @@ WalkRun RunWalk(const std::string& copy, const std::string& scratch) {
 }
 
 // Whether the damaged bytes still read as what they are, judged apart from the engine:
-// then the engine may take them without a word.
-bool OggPagesIntact(const std::string& bytes) {
+// then the engine may take them without a word. An Ogg file still opens while the three
+// header packets of each of its streams come whole; damage past them falls in the payload,
+// which plays on (the mixer's decode flag is what may show it).
+bool OggHeadersIntact(const std::string& bytes) {
+  constexpr int kHeaderPackets = 3;  // Vorbis and Theora alike
   ogg_sync_state sync;
   ogg_sync_init(&sync);
   char* buffer = ogg_sync_buffer(&sync, static_cast<long>(bytes.size()));
   if (!bytes.empty()) std::memcpy(buffer, bytes.data(), bytes.size());
   ogg_sync_wrote(&sync, static_cast<long>(bytes.size()));
+  std::map<int, ogg_stream_state> streams;
+  std::map<int, int> headers;  // stream serial -> whole header packets so far
+  const auto complete = [&] {
+    return !headers.empty() &&
+           std::all_of(headers.begin(), headers.end(), [](const auto& h) { return h.second >= kHeaderPackets; });
+  };
   ogg_page page;
-  int pages = 0, holes = 0;
-  for (int got; (got = ogg_sync_pageout(&sync, &page)) != 0;) (got > 0 ? pages : holes) += 1;
-  const bool partial = sync.fill > sync.returned;  // a page cut short at the end
+  for (int got; !complete() && (got = ogg_sync_pageout(&sync, &page)) > 0;) {
+    const int serial = ogg_page_serialno(&page);
+    if (ogg_page_bos(&page) && !streams.count(serial)) ogg_stream_init(&streams[serial], serial);
+    const auto stream = streams.find(serial);
+    if (stream == streams.end()) break;  // a page of a stream whose start was lost
+    ogg_stream_pagein(&stream->second, &page);
+    ogg_packet packet;
+    for (int out; headers[serial] < kHeaderPackets && (out = ogg_stream_packetout(&stream->second, &packet)) != 0;) {
+      if (out < 0) break;  // a packet lost among the headers
+      ++headers[serial];
+    }
+  }
+  const bool intact = complete();
+  for (auto& stream : streams) ogg_stream_clear(&stream.second);
   ogg_sync_clear(&sync);
-  return pages > 0 && holes == 0 && !partial;
+  return intact;
 }
 
 bool StillReads(const std::string& path, const std::string& file, const std::string& bytes) {
@@ -217,7 +238,7 @@ bool StillReads(const std::string& path, const std::string& file, const std::str
     platform::PcmData pcm;
     return platform::DecodeWav(bytes.data(), bytes.size(), &pcm);
   }
-  if (EndsWith(file, ".ogg") || EndsWith(file, ".ogv")) return OggPagesIntact(bytes);
+  if (EndsWith(file, ".ogg") || EndsWith(file, ".ogv")) return OggHeadersIntact(bytes);
   return false;
 }
 

@@ -175,6 +175,7 @@ bool WalkThroughEngine(const std::string& source_text, const Inventory& inventor
     InitEngine(desc);
     TouchEverything(inventory);
     PlayEverySound(inventory, desc.frequency, findings);
+    if (then) then();
   } catch (const core::crush_exception& crash) {
     why = crash.what();
     ok = false;

@@ -4,6 +4,7 @@
 //   COPY      the data folder to walk
 //   ORIGINAL  the shipped data folder, whose resources are the ones asked for (a program
 //             asks for the names it knows, whatever a damaged script still defines)
+// After the walk, 60 frames of the gallery's first page run on the same engine.
 // Prints one record a line: "line: TEXT" for each log line the walk answers, "opened: FILE"
 // for each file of COPY the run opened, "stopped: TEXT" when a fatal error ended it,
 // "exception: TEXT" for any other exception, then "end". Exit 0 when it got that far.
@@ -15,11 +16,13 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "ContentCheck.h"
 #include "EngineWalk.h"
+#include "Gallery.h"
 
 namespace {
 
@@ -95,7 +98,15 @@ int main(int argc, char** argv) {
   try {
     // Steps a program takes over the content after the walk go into the callback, so
     // they run on the same engine and their fatal errors are caught as the walk's.
-    walked = zant::content::WalkThroughEngine(copy, check.Found(), lines, why, nullptr);
+    walked = zant::content::WalkThroughEngine(copy, check.Found(), lines, why, [] {
+      // The gallery's first page for a second of its frames, as a player would meet the
+      // damaged content; its own printed lines are not the walk's records.
+      std::ostringstream gallery_lines;
+      zant::gallery::GalleryConfig config;
+      config.out = &gallery_lines;
+      zant::gallery::Gallery gallery(config);
+      gallery.RunFrames(60);
+    });
   } catch (const std::exception& error) {
     Print("exception", error.what());
   }
