@@ -86,11 +86,11 @@ void BM_FrameL(benchmark::State& state) { RunScene(state, kSceneL); }
 void BM_FrameP(benchmark::State& state) { RunScene(state, kSceneP); }
 void BM_FrameF(benchmark::State& state) { RunScene(state, kSceneF); }
 
-BENCHMARK(BM_FrameE)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FrameS)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FrameL)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FrameP)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FrameF)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameE)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_FrameS)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_FrameL)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_FrameP)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_FrameF)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 double PerFrame(long count, double frames) { return frames > 0 ? static_cast<double>(count) / frames : 0.0; }
 
