@@ -37,7 +37,7 @@ build: deps $(BUILD_DIR)/build.ninja
 	@$(call BUILD_OR_RECHECK,$(BUILD_DIR))
 
 run: build
-	@$(BUILD_DIR)/kernel_gfx_demo
+	@$(BUILD_DIR)/gallery
 
 # Every test: unit suites, real GL pixel tests (under a private Xvfb) and the
 # whole-program screenshot tests; then the core and parser suites once more under

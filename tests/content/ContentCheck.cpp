@@ -61,7 +61,7 @@ const std::map<std::string, std::vector<std::string>> kMusicOwners = {
 };
 
 // The values that the program creates for INDICATOR controls.
-const std::set<std::string> kIndicatorValues = {};
+const std::set<std::string> kIndicatorValues = {"gallery_coins", "gallery_level", "gallery_stars"};
 
 // Files that code reads by name rather than through a script.
 bool NamedByCode(const std::string& file) {
@@ -677,7 +677,8 @@ struct ContentCheck::Impl {
         }
       }
     }
-    for (const pugi::xpath_node& found : document->select_nodes("//Item")) {
+    // Picture items; a button group's Item elements are its buttons.
+    for (const pugi::xpath_node& found : document->select_nodes("//Layer/Item")) {
       const pugi::xml_node item = found.node();
       const std::string type = item.attribute("type").value();
       std::string lower = type;

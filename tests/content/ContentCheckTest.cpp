@@ -73,7 +73,8 @@ std::map<std::string, std::string> Base() {
       {"Settings/Scenes/page.xml",
        "<Scene><Dialog id=\"d\">"
        "<Transformation><TransformNode frames_to_next=\"10\"/><TransformNode width_factor=\"1\"/></Transformation>"
-       "<Control type=\"BUTTONGROUP\" id=\"a\" order=\"0\"/><Control type=\"LABEL\" id=\"b\" string=\"hello\"/>"
+       "<Control type=\"BUTTONGROUP\" id=\"a\" order=\"0\"><Item/></Control><Control type=\"LABEL\" id=\"b\" "
+       "string=\"hello\"/>"
        "<Picture><Layer><Item type=\"sprite\" alias=\"s\"/></Layer></Picture>"
        "</Dialog></Scene>"},
   };

@@ -52,7 +52,10 @@ int main(int argc, char** argv) {
   }
 
   zant::content::FolderSource source(root, !unpacked.empty());
-  zant::content::ContentCheck check(source);
+  zant::content::ScriptNames scripts;
+  // The layout pages of the programs over this content: the gallery's.
+  scripts.layouts = {"Settings/Scenes/Gallery/gallery.xml"};
+  zant::content::ContentCheck check(source, scripts);
   const std::vector<zant::content::Finding> findings = check.Run();
   for (const zant::content::Finding& finding : findings) std::printf("%s\n", finding.Line().c_str());
   // Video is read from disk, never from the archive: it must lie beside it.

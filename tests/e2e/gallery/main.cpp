@@ -1,0 +1,158 @@
+// The gallery: the whole engine on screen over our content, on six pages (buttons,
+// values, text, media, dialog, 3d) of a 1024x768 window.
+//   gallery [--page NAME] [--lang CODE] [--frames N] [--hold] [--screenshot FILE]
+//           [--echo-events] [--dump-bounds] [--tour] [--headless]
+// Keys: F1-F6 pages, L language, C cursor, D the dialog (dialog page), Esc closes the
+// dialog or ends the gallery, + and - the coins, Up and Down the text page's choice.
+// It finds resources.pak and Video/ beside itself, from whatever folder it is started.
+// It prints "ready page=NAME" once a page has opened and two more frames were presented.
+// --headless runs on the headless back ends and ends by printing the log's error, warning
+// and debug lines as "log: LINE". Exit 0 when closed, after --frames N or on SIGTERM; 1 on
+// a fatal error or a screenshot that could not be saved; 2 with the usage text on bad
+// options.
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "EngineDesc.h"
+#include "EngineRun.h"
+#include "FrameDemo.h"
+#include "Gallery.h"
+#include "ListingLog.h"
+#include "ProgramDesc.h"
+#include "gui/AScene.h"
+#include "kernel/IWindow.h"
+#include "kernel/KernelFactory.h"
+#include "kernel/kernel.h"
+#include "platform/window/IPlatformWindow.h"
+#include "systems/ILoop.h"
+#include "systems/engine.h"
+
+namespace {
+
+using namespace zant;
+
+struct GalleryOptions {
+  demo::FrameDemoOptions frames;
+  gallery::GalleryConfig config;
+  bool headless = false;
+};
+
+bool Known(const std::vector<std::string>& names, const std::string& name) {
+  for (const std::string& known : names)
+    if (known == name) return true;
+  return false;
+}
+
+bool ParseGallery(int argc, char** argv, GalleryOptions& options) {
+  for (int i = 1; i < argc; ++i) {
+    const demo::OptionRead read = demo::ReadFrameDemoOption(argc, argv, i, options.frames);
+    if (read == demo::OptionRead::taken) continue;
+    if (read == demo::OptionRead::bad) return false;
+    const std::string word = argv[i];
+    if (word == "--echo-events") {
+      options.config.echo_events = true;
+    } else if (word == "--dump-bounds") {
+      options.config.dump_bounds = true;
+    } else if (word == "--tour") {
+      options.config.tour = true;
+    } else if (word == "--headless") {
+      options.headless = true;
+    } else if (word == "--page" && i + 1 < argc && Known(gallery::Gallery::PageNames(), argv[i + 1])) {
+      options.config.page = argv[++i];
+    } else if (word == "--lang" && i + 1 < argc && Known(gallery::Gallery::Languages(), argv[i + 1])) {
+      options.config.language = argv[++i];
+    } else {
+      return false;
+    }
+  }
+  options.config.frames = options.frames.frames;
+  options.config.hold = options.frames.hold;
+  return true;
+}
+
+EngineDesc GalleryDesc(bool headless) {
+  EngineDesc desc;
+  tools::FillProgramDesc(desc);
+  desc.title = "zant gallery";
+  desc.window.class_name = desc.title;
+  desc.window.caption = desc.title;
+  desc.window.windowed = true;
+  desc.graphics.mode = 4;  // 1024x768
+  desc.store.mode = 1;
+  desc.store.store_folder_in_work = "Quillomar/Gallery";
+  desc.pak.use_pak = true;
+  desc.pak.pak_name = "resources.pak";
+  desc.pak.folder_mode = 0;  // resources.pak and Video/ lie beside the program
+  if (headless) {
+    // As the content check runs the engine: no window, no device, and the log's lines
+    // kept for the end.
+    desc.backend = Backend::Headless;
+    desc.log.enabled = false;
+  }
+  return desc;
+}
+
+// Saves the presented picture of the scene's last frame.
+class GalleryRunner final : public IRunnable {
+public:
+  GalleryRunner(gallery::Gallery& gallery, std::string path)
+      : _gallery(gallery), _scene(gallery.Runnable()), _path(std::move(path)) {}
+  void ProcessInput(float dt) override { _scene.ProcessInput(dt); }
+  bool Update(float dt) override { return _scene.Update(dt); }
+  void Render() override {
+    if (_gallery.IsLastFrame() && !_path.empty() && !_armed && kernel::window.IsAlive()) {
+      auto* window = static_cast<platform::IPlatformWindow*>(kernel::window->GetHandle());
+      if (window != nullptr) {
+        demo::ShootNextPresent(*window, _path, _saved);
+        _armed = true;
+      }
+    }
+    _scene.Render();
+  }
+  void Start() override { _scene.Start(); }
+  void Stop() override { _scene.Stop(); }
+  bool OnActivate() override { return _scene.OnActivate(); }
+  bool OnDeactivate() override { return _scene.OnDeactivate(); }
+  bool OnClose() override { return _scene.OnClose(); }
+  bool OnDeviceRestored() override { return _scene.OnDeviceRestored(); }
+  bool Failed() const { return _armed && !_saved; }
+
+private:
+  gallery::Gallery& _gallery;
+  IRunnable& _scene;
+  std::string _path;
+  bool _armed = false;
+  bool _saved = false;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  GalleryOptions options;
+  if (!ParseGallery(argc, argv, options)) {
+    std::cerr << "usage: gallery [--page buttons|values|text|media|dialog|3d] [--lang en|de|ru] [--frames N] "
+                 "[--hold]\n"
+                 "               [--screenshot FILE] [--echo-events] [--dump-bounds] [--tour] [--headless]\n";
+    return 2;
+  }
+  setenv("ZANT_NO_MESSAGE_BOX", "1", 0);
+  if (options.headless) {
+    kernel_impl::KernelFactory factory = kernel_impl::DefaultKernelFactory();
+    factory.create_empty_log = &tools::CreateListingLog;
+    kernel_impl::SetKernelFactory(factory);
+  }
+  return tools::RunOnEngine(GalleryDesc(options.headless), "gallery", [&options] {
+    int status = 0;
+    {
+      gallery::Gallery gallery(options.config);
+      GalleryRunner runner(gallery, options.frames.screenshot);
+      const int result = engine::loop->Run(&runner);
+      status = result == 3 || runner.Failed() ? 1 : 0;
+    }
+    if (options.headless && tools::ListingLog::Instance())
+      for (const std::string& line : tools::ListingLog::Instance()->Lines()) std::cout << "log: " << line << "\n";
+    std::cout.flush();
+    return status;
+  });
+}
