@@ -8,9 +8,12 @@
 //   L  200 labels in four styles, 180 steady and 20 with a parameter changed every frame
 //   P  20 emitters, looping duplicates of the sample ones, pre-warmed, fixed seed
 //   F  S, L and P together
+//   G  the gallery's buttons page (input, update and render), beside E7's synthetic
+//      311-widget tree walked alone
 // Targets (headless): E's rate at least 100 times F's (the loop's own cost under 1% of
 // a busy frame); F at most 1.1 (S + L + P - 2E) in time (no cost for mixing object
-// kinds); no allocation per frame for S and for the steady labels.
+// kinds); no allocation per frame for S and for the steady labels (printed for P, G and
+// the changing labels).
 //   zant_bench_engine_frame [--gl] [--pak FILE] [benchmark options]
 #include <benchmark/benchmark.h>
 
@@ -18,13 +21,18 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "AllocationCounter.h"
 #include "BenchEngine.h"
 #include "FrameScene.h"
+#include "Gallery.h"
 #include "RatioReporter.h"
+#include "SyntheticWidgetTree.h"
+#include "gui/AScene.h"
+#include "gui/AWidgetContainer.h"
 
 namespace {
 
@@ -92,8 +100,74 @@ BENCHMARK(BM_FrameL)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_FrameP)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_FrameF)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+// The widgets a frame walks: the visible ones, below the root.
+int VisibleWidgets(const zant::AWidget& widget) {
+  int count = 0;
+  if (const auto* container = dynamic_cast<const zant::AWidgetContainer*>(&widget))
+    for (size_t i = 0; i < container->GetChildCount(); ++i) {
+      const zant::AWidget& child = *container->GetChild(i);
+      if (child.IsVisible()) count += 1 + VisibleWidgets(child);
+    }
+  return count;
+}
+
+struct GalleryFigures {
+  bool measured = false;
+  int widgets = 0;
+  double allocations = 0;
+};
+GalleryFigures g_gallery;
+
+void BM_FrameG(benchmark::State& state) {
+  std::ostringstream lines;  // its event and ready lines are not the benchmark's
+  zant::gallery::GalleryConfig config;
+  config.page = "buttons";
+  config.out = &lines;
+  zant::gallery::Gallery gallery(config);
+  if (!gallery.ShowPage("buttons")) {
+    state.SkipWithError("the gallery has no buttons page");
+    return;
+  }
+  zant::bench::BenchEngine& engine = *g_engine;
+  zant::IRunnable& page = gallery.Runnable();
+  for (int frame = 0; frame < kWarmUpFrames; ++frame) engine.Step(page);
+  const long before = zant::bench::AllocationCount();
+  for (auto _ : state) engine.Step(page);
+  const long allocations = zant::bench::AllocationCount() - before;
+  engine.EndRun();
+  g_gallery.measured = true;
+  g_gallery.widgets = VisibleWidgets(gallery.Scene());
+  g_gallery.allocations = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+  state.counters["allocs_per_frame"] = g_gallery.allocations;
+  state.counters["widgets"] = g_gallery.widgets;
+  state.SetItemsProcessed(state.iterations());
+}
+
+// E7's synthetic tree, its three walks alone (no loop, no drawing device).
+void BM_SyntheticTree(benchmark::State& state) {
+  using zant::bench::synthetic_tree::kDt;
+  zant::bench::synthetic_tree::Tree tree;
+  for (int frame = 0; frame < kWarmUpFrames; ++frame) {
+    tree.root->ProcessInput(kDt);
+    tree.root->Update(kDt);
+    tree.root->Render();
+  }
+  for (auto _ : state) {
+    tree.root->ProcessInput(kDt);
+    tree.root->Update(kDt);
+    tree.root->Render();
+  }
+  benchmark::DoNotOptimize(tree.quads.data());
+  state.counters["widgets"] = static_cast<double>(tree.all.size());
+  state.SetItemsProcessed(state.iterations());
+}
+
+BENCHMARK(BM_FrameG)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_SyntheticTree)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
 double PerFrame(long count, double frames) { return frames > 0 ? static_cast<double>(count) / frames : 0.0; }
 
+// Times are in each benchmark's unit, microseconds.
 void PrintSummary(const zant::bench::RatioReporter& reporter) {
   const double e = reporter.TimeOf("BM_FrameE");
   const double s = reporter.TimeOf("BM_FrameS");
@@ -130,6 +204,17 @@ void PrintSummary(const zant::bench::RatioReporter& reporter) {
     std::printf("  P, emitters: %.2f; whole frame %.2f\n", PerFrame(scene_p.per_group.emitters, scene_p.frames),
                 scene_p.total);
   if (scene_f.measured) std::printf("  F, whole frame: %.2f\n", scene_f.total);
+  if (g_gallery.measured) std::printf("  G, whole frame: %.2f\n", g_gallery.allocations);
+  const double g = reporter.TimeOf("BM_FrameG");
+  const double tree = reporter.TimeOf("BM_SyntheticTree");
+  if (g_gallery.measured && g > 0 && g_gallery.widgets > 0) {
+    std::printf("G, the gallery's buttons page: %d visible widgets, %.1f us a frame", g_gallery.widgets, g);
+    if (e > 0) std::printf(", %.0f ns a widget without the loop's E", (g - e) * 1000.0 / g_gallery.widgets);
+    std::printf("\n");
+  }
+  if (tree > 0)
+    std::printf("E7's synthetic tree beside it: 311 widgets, %.1f us a frame, %.0f ns a widget (walks alone)\n", tree,
+                tree * 1000.0 / 311.0);
 }
 
 }  // namespace
