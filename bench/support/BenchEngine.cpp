@@ -148,7 +148,8 @@ bool BenchEngine::Start(const std::string& pak, bool real, std::string* why) {
       recording->ClearCalls();
     } else {
       platform::PixelImage image;
-      device.ReadBackBuffer(image);
+      // Read for its effect on llvmpipe; the pixels are not wanted.
+      [[maybe_unused]] const bool read = device.ReadBackBuffer(image);
     }
   });
   IdleRunnable idle;
