@@ -40,8 +40,12 @@ bool GalleryObject3d::OnMoving(float& x, float& y) {
 
 bool GalleryObject3d::DoUpdate(float dt) {
   _angle = std::fmod(_angle + _turn_speed * dt, 360.0f);
-  if (irr::scene::IAnimatedMeshSceneNode* node = _object->GetSceneNode())
+  if (irr::scene::IAnimatedMeshSceneNode* node = _object->GetSceneNode()) {
     node->setRotation(irr::core::vector3df(kGalleryObjectTilt, _angle, 0.0f));
+    // The object draws its node by itself, never through the manager's pass that would
+    // bring the node's transformation up to date.
+    node->updateAbsolutePosition();
+  }
   _object->Update(dt);
   return true;
 }

@@ -399,6 +399,8 @@ void GalleryScene::StepTour() {
   _tour_wait = 0;
   _tour_popup = 0;
   if (++_tour_at >= _tour.size()) return;
+  // Every cursor shows on the way, the one with an emitter too.
+  NextCursor();
   const TourStep& step = _tour[_tour_at];
   if (step.language != _language) {
     _page = step.page;
