@@ -1,6 +1,8 @@
 // Reading every entry of a generated archive through the pak file system against
 // reading the same bytes from plain files (fread, and uncompress for the compressed
 // ones). Reports the throughput ratio, pak over plain; the target is at least 0.8.
+// The same for the real content: every entry of the built resources.pak against the
+// same files read plainly from data/.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <zlib.h>
@@ -17,7 +19,13 @@
 #include "RatioReporter.h"
 #include "ToolServices.h"
 #include "kernel/file_system/impl/CPakFileSystem.h"
+#include "kernel/file_system/impl/PakCipher.h"
 #include "kernel/file_system/impl/PakFormat.h"
+
+#ifndef ZANT_BENCH_RESOURCES_PAK
+#define ZANT_BENCH_RESOURCES_PAK "resources.pak"
+#define ZANT_BENCH_DATA_DIR "data"
+#endif
 
 namespace {
 
@@ -141,9 +149,124 @@ void BM_ReadPlainFiles(benchmark::State& state) {
 BENCHMARK(BM_ReadThroughPak)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadPlainFiles)->Unit(benchmark::kMillisecond);
 
+// The built archive's entries, each with its file under data/.
+struct ContentFile {
+  std::string key;
+  std::string plain_path;
+  uint32_t size = 0;
+};
+
+bool ReadWhole(const std::string& path, std::vector<uint8_t>* bytes) {
+  std::FILE* in = std::fopen(path.c_str(), "rb");
+  if (in == nullptr) return false;
+  std::fseek(in, 0, SEEK_END);
+  bytes->resize(static_cast<size_t>(std::ftell(in)));
+  std::fseek(in, 0, SEEK_SET);
+  const bool read = std::fread(bytes->data(), 1, bytes->size(), in) == bytes->size();
+  std::fclose(in);
+  return read;
+}
+
+class ContentCorpus {
+public:
+  ContentCorpus() {
+    namespace fs = std::filesystem;
+    std::map<std::string, std::string> by_key;
+    std::error_code error;
+    for (const auto& entry : fs::recursive_directory_iterator(ZANT_BENCH_DATA_DIR, error))
+      if (entry.is_regular_file())
+        by_key[kernel_impl::PakKey(fs::relative(entry.path(), ZANT_BENCH_DATA_DIR).generic_string().c_str())] =
+            entry.path().string();
+    std::vector<uint8_t> pak;
+    if (!ReadWhole(pak_path, &pak) || pak.size() < kernel_impl::kPakHeaderSize) {
+      why = "cannot read " + pak_path + " (build the zant_resources_pak target)";
+      return;
+    }
+    const auto read_at = [&pak](uint64_t position, void* out, size_t count) {
+      if (position > pak.size() || count > pak.size() - position) return false;
+      std::copy_n(pak.data() + position, count, static_cast<uint8_t*>(out));
+      return true;
+    };
+    kernel_impl::PakCipher cipher;
+    std::vector<uint8_t> scratch;
+    std::vector<uint8_t> directory;
+    const bool parsed =
+        kernel_impl::UnpackPakDirectory(read_at, pak.size(), kernel_impl::GetLe32(pak.data() + 8),
+                                        kernel_impl::PakPassword(kernel_impl::kPakDefaultKeyText), cipher, scratch,
+                                        directory) &&
+        kernel_impl::ParsePakDirectory(directory.data(), static_cast<uint32_t>(directory.size()),
+                                       [this, &by_key](const char* key, const kernel_impl::PakEntry& entry) {
+                                         const auto plain = by_key.find(key);
+                                         if (plain == by_key.end()) {
+                                           why = std::string("no file under data/ for the entry ") + key;
+                                           return;
+                                         }
+                                         files.push_back({key, plain->second, entry.size});
+                                         total += entry.size;
+                                       });
+    if (!parsed) why = pak_path + " has a damaged directory";
+  }
+
+  const std::string pak_path = ZANT_BENCH_RESOURCES_PAK;
+  std::vector<ContentFile> files;
+  uint64_t total = 0;
+  std::string why;  // empty when the corpus is whole
+};
+
+ContentCorpus& TheContent() {
+  static ContentCorpus corpus;
+  return corpus;
+}
+
+void BM_ContentThroughPak(benchmark::State& state) {
+  ContentCorpus& corpus = TheContent();
+  if (!corpus.why.empty()) {
+    state.SkipWithError(corpus.why.c_str());
+    return;
+  }
+  zpak::ToolServices services;
+  auto manager = kernel_impl::CreatePakFileSystem(corpus.pak_path.c_str(), 2);
+  IFileSystem* fs = manager->GetFileSystem().ptr;
+  for (auto _ : state) {
+    for (const ContentFile& file : corpus.files) {
+      read_data_ptr stream = fs->ReadFile(file.key.c_str());
+      benchmark::DoNotOptimize(stream->GetData());
+    }
+  }
+  manager->Destroy();
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * corpus.total));
+}
+
+void BM_ContentPlainFiles(benchmark::State& state) {
+  ContentCorpus& corpus = TheContent();
+  if (!corpus.why.empty()) {
+    state.SkipWithError(corpus.why.c_str());
+    return;
+  }
+  for (auto _ : state) {
+    for (const ContentFile& file : corpus.files) {
+      std::FILE* in = std::fopen(file.plain_path.c_str(), "rb");
+      std::fseek(in, 0, SEEK_END);
+      const long length = std::ftell(in);
+      std::fseek(in, 0, SEEK_SET);
+      std::unique_ptr<uint8_t[]> bytes(new uint8_t[length]);
+      std::fread(bytes.get(), 1, length, in);
+      std::fclose(in);
+      benchmark::DoNotOptimize(bytes.get());
+    }
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * corpus.total));
+}
+
+BENCHMARK(BM_ContentThroughPak)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ContentPlainFiles)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
   return zant::bench::RunRatioBenchmarks(
-      argc, argv, {{"pak read throughput / plain files", "BM_ReadThroughPak", "BM_ReadPlainFiles", 0.8}});
+      argc, argv,
+      {{"pak read throughput / plain files", "BM_ReadThroughPak", "BM_ReadPlainFiles", 0.8},
+       {"resources.pak read throughput / the same files from data/", "BM_ContentThroughPak", "BM_ContentPlainFiles",
+        0.8}});
 }

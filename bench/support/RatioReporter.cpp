@@ -5,8 +5,10 @@
 namespace zant::bench {
 
 void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
+  // With repetitions the median stands for the benchmark; it comes after the runs.
   for (const Run& run : runs)
-    if (run.run_type == Run::RT_Iteration) _times[run.run_name.function_name] = run.GetAdjustedRealTime();
+    if (run.run_type == Run::RT_Iteration || (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median"))
+      _times[run.run_name.function_name] = run.GetAdjustedRealTime();
   ConsoleReporter::ReportRuns(runs);
 }
 
@@ -26,11 +28,17 @@ void PrintRatios(const RatioReporter& reporter, std::initializer_list<Ratio> rat
 }
 
 int RunRatioBenchmarks(int argc, char** argv, std::initializer_list<Ratio> ratios) {
+  return RunRatioBenchmarks(argc, argv, ratios, nullptr);
+}
+
+int RunRatioBenchmarks(int argc, char** argv, std::initializer_list<Ratio> ratios,
+                       const std::function<void(const RatioReporter&)>& after) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   PrintRatios(reporter, ratios);
+  if (after) after(reporter);
   benchmark::Shutdown();
   return 0;
 }

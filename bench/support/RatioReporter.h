@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <string>
@@ -11,7 +12,8 @@
 
 namespace zant::bench {
 
-// Keeps each benchmark's time per iteration while printing the usual console report.
+// Keeps each benchmark's time per iteration (the median of its repetitions when it is
+// repeated) while printing the usual console report.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
   void ReportRuns(const std::vector<Run>& runs) override;
@@ -33,5 +35,9 @@ void PrintRatios(const RatioReporter& reporter, std::initializer_list<Ratio> rat
 
 // The whole main of a ratio benchmark: run what the command line selects, then print.
 int RunRatioBenchmarks(int argc, char** argv, std::initializer_list<Ratio> ratios);
+// The same, then `after` prints what plain ratios cannot say (composite targets through
+// TimeOf, counts the benchmarks kept).
+int RunRatioBenchmarks(int argc, char** argv, std::initializer_list<Ratio> ratios,
+                       const std::function<void(const RatioReporter&)>& after);
 
 }  // namespace zant::bench

@@ -240,7 +240,9 @@ DeviceResult CRecordingGraphicsDevice::EndScene() { return Record(EndSceneCall{}
 
 DeviceResult CRecordingGraphicsDevice::Clear(uint32_t flags, Argb colour, float z, uint32_t stencil) {
   const DeviceResult allowed = _model.CheckClear(flags);
-  if (allowed == DeviceResult::Ok && (flags & kClearTarget) != 0) {
+  // The null device draws no pixels, so it fills none either: a frame's clear would
+  // otherwise cost more than the whole engine frame it measures.
+  if (allowed == DeviceResult::Ok && (flags & kClearTarget) != 0 && _recording) {
     const DeviceState& state = _model.State();
     if (state.target == _back_buffer_surface.get()) {
       FillRect(_back_buffer.pixels.data(), _back_buffer.width, state.viewport, colour | kAlphaOpaque);

@@ -2,7 +2,8 @@
 // each draw with the vertices it drew. Textures and buffers are real CPU memory, the back
 // buffer is memory that Clear fills (within the viewport), so reading it back works as on
 // the real device. The adapter facts are whatever a test sets. With recording off it is
-// the null device of the benchmarks: the state is still kept, nothing is stored per call.
+// the null device of the benchmarks: the state is still kept, nothing is stored per call
+// and Clear fills no pixels (draws never do).
 #pragma once
 
 #include <memory>

@@ -58,7 +58,7 @@ void CFakeInputDevice::Unacquire() {
 
 InputResult CFakeInputDevice::Poll(InputDevice format) {
   FakeDeviceScript& script = Script();
-  script.calls.push_back("poll");
+  ++script.polls;
   if (!_format_set || _format != format) return InputResult::InvalidArgument;
   const InputResult result = Next(script.poll_queue, script.poll);
   if (result == InputResult::InputLost || result == InputResult::NotAcquired) script.acquired = false;

@@ -2,6 +2,7 @@
 // asked. Shared by the fake input system, its devices and the test.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <vector>
@@ -24,9 +25,11 @@ struct FakeDeviceScript {
   MouseState mouse;
   KeyboardState keys{};
 
-  // Calls, in order: "create", "format", "cooperation", "acquire", "unacquire", "poll",
-  // "release".
+  // Calls, in order: "create", "format", "cooperation", "acquire", "unacquire",
+  // "release". Polls come every frame, so they are only counted: a list of them would
+  // grow for as long as a headless program runs.
   std::vector<std::string> calls;
+  uint64_t polls = 0;
   uint8_t cooperation_flags = 0;
   void* cooperation_window = nullptr;
   bool acquired = false;

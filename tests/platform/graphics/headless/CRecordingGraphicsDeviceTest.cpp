@@ -490,6 +490,11 @@ TEST_F(RecordingDevice, RecordingOffKeepsTheStateButNoCalls) {
   EXPECT_EQ(device.DrawPrimitive(kTriangleList, 2, 1), DeviceResult::InvalidCall) << "still checked";
   EXPECT_TRUE(device.Calls().empty());
   EXPECT_EQ(device.State().render[kRsCullMode], 1u);
+  ASSERT_EQ(device.EndScene(), DeviceResult::Ok);
+  EXPECT_EQ(device.Clear(kClearTarget, 0xFF0000FF, 1.0f, 0), DeviceResult::Ok);
+  PixelImage image;
+  ASSERT_TRUE(device.ReadBackBuffer(image));
+  EXPECT_EQ(image.At(0, 0), 0xFF000000u) << "the null device fills no pixels";
 }
 
 TEST_F(RecordingDevice, AdapterFactsAreWhatTheTestSets) {

@@ -45,6 +45,9 @@ TEST_F(FakeInputTest, QueuedResultsComeFirstAndALostDeviceMustBeAcquiredAgain) {
   EXPECT_EQ(keyboard->Acquire(), InputResult::Ok);
   EXPECT_EQ(keyboard->GetState(state), InputResult::Ok);
   EXPECT_EQ(state[1], kInputDown);
+  EXPECT_EQ(script->keyboard.polls, 3u);
+  EXPECT_EQ(script->keyboard.calls, (std::vector<std::string>{"create", "format", "acquire", "acquire", "acquire"}))
+      << "polls are counted, not listed: a headless run polls every frame";
 }
 
 TEST_F(FakeInputTest, AStateOfTheOtherFormatIsRefused) {

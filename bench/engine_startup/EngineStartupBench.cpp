@@ -1,0 +1,298 @@
+// The engine's start-up and shutdown (InitEngine + ShutdownEngine) on the headless back
+// ends over the built resources.pak, against the least work it must do: a warm-up start
+// notes every file it reads (a wrapper over kernel::fs), then
+//   (a) reads the same bytes from the plain files under data/ with fread;
+//   (b) the same reads, plus a bare pugixml parse of each XML file every time the
+//       start-up reads it, plus a bare libpng decode of each image it loads.
+// Target: start-up at most twice (b) in time. Against (a) the ratio is printed only: it
+// is dominated by decoding the font sheets, which the engine cannot avoid. For the record
+// it also times the start-up with the frame loop's sleep-slack measurement answered at
+// once (a clock that does not sleep to measure), which is wall time, not work.
+//   zant_bench_engine_startup [--pak FILE] [benchmark options]
+#include <benchmark/benchmark.h>
+#include <png.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <pugixml.hpp>
+#include <string>
+#include <vector>
+
+#include "BenchEngine.h"
+#include "Engine.h"
+#include "EngineDesc.h"
+#include "NotingFileSystem.h"
+#include "RatioReporter.h"
+#include "core/crush_exception.h"
+#include "kernel/KernelFactory.h"
+#include "kernel/file_system/impl/PakFormat.h"
+#include "platform/Backends.h"
+#include "platform/os/IPlatformClock.h"
+#include "systems/EngineFactory.h"
+#include "systems/loop/impl/CLoopSystem.h"
+
+#ifndef ZANT_BENCH_DATA_DIR
+#define ZANT_BENCH_DATA_DIR "data"
+#endif
+
+namespace {
+
+using namespace zant;
+
+// One read of the start-up, in its order, with the file it came from.
+struct StartupRead {
+  std::string name;
+  std::string plain_path;
+  bool xml = false;
+  bool image = false;
+};
+
+EngineDesc g_desc;
+std::vector<StartupRead> g_reads;
+
+bool EndsWith(const std::string& text, const char* end) {
+  const size_t length = std::strlen(end);
+  return text.size() >= length && text.compare(text.size() - length, length, end) == 0;
+}
+
+std::string LowerCase(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
+std::unique_ptr<uint8_t[]> ReadPlain(const std::string& path, long* length) {
+  std::FILE* in = std::fopen(path.c_str(), "rb");
+  if (in == nullptr) {
+    *length = 0;
+    return nullptr;
+  }
+  std::fseek(in, 0, SEEK_END);
+  *length = std::ftell(in);
+  std::fseek(in, 0, SEEK_SET);
+  std::unique_ptr<uint8_t[]> bytes(new uint8_t[static_cast<size_t>(*length)]);
+  if (std::fread(bytes.get(), 1, static_cast<size_t>(*length), in) != static_cast<size_t>(*length)) bytes.reset();
+  std::fclose(in);
+  return bytes;
+}
+
+bool ParseXml(const uint8_t* bytes, long length) {
+  pugi::xml_document document;
+  const bool parsed = document.load_buffer(bytes, static_cast<size_t>(length));
+  benchmark::DoNotOptimize(document.first_child());
+  return parsed;
+}
+
+// Decoded to 32-bit BGRA, the layout the engine's textures keep.
+bool DecodePng(const uint8_t* bytes, long length) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, bytes, static_cast<size_t>(length))) return false;
+  image.format = PNG_FORMAT_BGRA;
+  std::unique_ptr<uint8_t[]> pixels(new uint8_t[PNG_IMAGE_SIZE(image)]);
+  const bool decoded = png_image_finish_read(&image, nullptr, pixels.get(), 0, nullptr) != 0;
+  benchmark::DoNotOptimize(pixels.get());
+  png_image_free(&image);
+  return decoded;
+}
+
+// The noted names, each with its file under data/ (names match case-insensitively, as
+// the archive's keys do). False with the reason for a name that has no plain file.
+bool MatchReads(const std::vector<std::string>& names, std::string* why) {
+  namespace fs = std::filesystem;
+  std::map<std::string, std::string> by_key;
+  std::error_code error;
+  for (const auto& entry : fs::recursive_directory_iterator(ZANT_BENCH_DATA_DIR, error))
+    if (entry.is_regular_file())
+      by_key[kernel_impl::PakKey(fs::relative(entry.path(), ZANT_BENCH_DATA_DIR).generic_string().c_str())] =
+          entry.path().string();
+  for (const std::string& name : names) {
+    const auto found = by_key.find(kernel_impl::PakKey(name.c_str()));
+    if (found == by_key.end()) {
+      *why = "the start-up read '" + name + "', which has no file under data/";
+      return false;
+    }
+    const std::string lower = LowerCase(name);
+    g_reads.push_back({name, found->second, EndsWith(lower, ".xml"), EndsWith(lower, ".png")});
+  }
+  return true;
+}
+
+// Every baseline step must succeed once, or it would measure a shortcut.
+bool CheckBaseline(std::string* why) {
+  for (const StartupRead& read : g_reads) {
+    long length = 0;
+    const std::unique_ptr<uint8_t[]> bytes = ReadPlain(read.plain_path, &length);
+    if (!bytes) *why = "cannot read " + read.plain_path;
+    if (bytes && read.xml && !ParseXml(bytes.get(), length)) *why = "pugixml cannot parse " + read.plain_path;
+    if (bytes && read.image && !DecodePng(bytes.get(), length)) *why = "libpng cannot decode " + read.plain_path;
+    if (!why->empty()) return false;
+  }
+  return true;
+}
+
+void BM_EngineStartup(benchmark::State& state) {
+  for (auto _ : state) {
+    try {
+      InitEngine(g_desc);
+    } catch (const core::crush_exception& crash) {
+      ShutdownEngine();
+      state.SkipWithError(crash.what());
+      return;
+    }
+    ShutdownEngine();
+  }
+}
+
+// (a)
+void BM_FreadSameBytes(benchmark::State& state) {
+  for (auto _ : state)
+    for (const StartupRead& read : g_reads) {
+      long length = 0;
+      const std::unique_ptr<uint8_t[]> bytes = ReadPlain(read.plain_path, &length);
+      benchmark::DoNotOptimize(bytes.get());
+    }
+}
+
+// (b)
+void BM_FreadParseDecode(benchmark::State& state) {
+  for (auto _ : state)
+    for (const StartupRead& read : g_reads) {
+      long length = 0;
+      const std::unique_ptr<uint8_t[]> bytes = ReadPlain(read.plain_path, &length);
+      if (read.xml) ParseXml(bytes.get(), length);
+      if (read.image) DecodePng(bytes.get(), length);
+      benchmark::DoNotOptimize(bytes.get());
+    }
+}
+
+// The real clock, except that its sleep slack is known without sleeping to measure it.
+class UnmeasuredSlackClock final : public platform::IPlatformClock {
+public:
+  uint32_t NowMs() override { return _os->NowMs(); }
+  void SleepMs(uint32_t ms) override { _os->SleepMs(ms); }
+  uint64_t NowUs() override { return _os->NowUs(); }
+  bool SleepUntilUs(uint64_t deadline_us) override { return _os->SleepUntilUs(deadline_us); }
+  uint32_t MeasureSleepSlackUs() override { return 200; }
+
+private:
+  std::unique_ptr<platform::IPlatformOs> _os = platform::CreateOs(platform::Backend::Real);
+};
+
+void BM_EngineStartupWithoutSlackSleeps(benchmark::State& state) {
+  engine_impl::EngineFactory factory = engine_impl::DefaultEngineFactory();
+  factory.create_loop = [](const LoopDesc& desc) {
+    return engine_impl::CreateLoopSystem(desc, std::make_unique<UnmeasuredSlackClock>());
+  };
+  engine_impl::SetEngineFactory(factory);
+  BM_EngineStartup(state);
+  engine_impl::SetEngineFactory(engine_impl::DefaultEngineFactory());
+}
+
+BENCHMARK(BM_EngineStartup)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineStartupWithoutSlackSleeps)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FreadSameBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FreadParseDecode)->Unit(benchmark::kMillisecond);
+
+void PrintSummary(const bench::RatioReporter& reporter) {
+  const double startup = reporter.TimeOf("BM_EngineStartup");
+  const double plain = reporter.TimeOf("BM_FreadSameBytes");
+  const double bare = reporter.TimeOf("BM_FreadParseDecode");
+  if (startup > 0 && plain > 0) std::printf("start-up / (a) fread of the same bytes in time: %.1f\n", startup / plain);
+  if (startup > 0 && bare > 0)
+    std::printf("start-up / (b) fread + pugixml + libpng in time: %.2f (target <= 2.00)\n", startup / bare);
+  const double unslept = reporter.TimeOf("BM_EngineStartupWithoutSlackSleeps");
+  if (unslept > 0 && bare > 0)
+    std::printf("the same without the loop's sleep-slack measurement: %.2f (%.1f ms of the start-up's %.1f ms)\n",
+                unslept / bare, startup - unslept, startup);
+  int xml = 0;
+  int images = 0;
+  for (const StartupRead& read : g_reads) {
+    xml += read.xml ? 1 : 0;
+    images += read.image ? 1 : 0;
+  }
+  std::printf("the start-up reads %zu files (%d XML parses, %d images):", g_reads.size(), xml, images);
+  for (const StartupRead& read : g_reads) std::printf(" %s", read.name.c_str());
+  std::printf("\n");
+}
+
+// Enters the archive's folder with a save folder of its own, as BenchEngine does.
+bool EnterArchive(const std::string& pak, std::string* why) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path archive = fs::absolute(pak, error);
+  if (!fs::is_regular_file(archive, error)) {
+    *why = "no archive at '" + archive.string() + "' (build the zant_resources_pak target)";
+    return false;
+  }
+  if (chdir(archive.parent_path().c_str()) != 0) {
+    *why = "cannot enter '" + archive.parent_path().string() + "'";
+    return false;
+  }
+  static char home[] = "/tmp/zant_bench-home-XXXXXX";
+  if (mkdtemp(home) == nullptr) {
+    *why = "cannot make a temporary folder";
+    return false;
+  }
+  setenv("XDG_DATA_HOME", home, 1);
+  setenv("ZANT_NO_MESSAGE_BOX", "1", 1);
+  bench::FillBenchDesc(g_desc, archive.filename().string(), false);
+  return true;
+}
+
+// A warm-up start whose file system notes every name read.
+bool NoteStartupReads(std::string* why) {
+  kernel_impl::KernelFactory factory = kernel_impl::DefaultKernelFactory();
+  factory.create_file_system = [](const char* pak_name, int folder_mode) {
+    auto inner = kernel_impl::DefaultKernelFactory().create_file_system(pak_name, folder_mode);
+    if (inner.IsEmpty()) return inner;
+    return core::singleton<bench::NotingFileSystem>::Create<kernel_impl::IFileSystemManager>(inner);
+  };
+  kernel_impl::SetKernelFactory(factory);
+  std::vector<std::string> names;
+  bench::NotingFileSystem::NoteInto(&names);
+  bool started = true;
+  try {
+    InitEngine(g_desc);
+  } catch (const core::crush_exception& crash) {
+    *why = std::string("the engine did not start: ") + crash.what();
+    started = false;
+  }
+  ShutdownEngine();
+  bench::NotingFileSystem::NoteInto(nullptr);
+  kernel_impl::SetKernelFactory(kernel_impl::DefaultKernelFactory());
+  return started && MatchReads(names, why);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string pak = bench::DefaultPakPath();
+  std::vector<char*> rest{argv[0]};
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--pak") == 0 && i + 1 < argc)
+      pak = argv[++i];
+    else
+      rest.push_back(argv[i]);
+  }
+  std::string why;
+  if (!EnterArchive(pak, &why) || !NoteStartupReads(&why) || !CheckBaseline(&why)) {
+    std::cerr << "zant_bench_engine_startup: " << why << "\n";
+    return 1;
+  }
+  int rest_count = static_cast<int>(rest.size());
+  const int status = bench::RunRatioBenchmarks(rest_count, rest.data(),
+                                               {{"start-up rate / (b) rate (start-up at most twice (b) in time)",
+                                                 "BM_EngineStartup", "BM_FreadParseDecode", 0.5}},
+                                               &PrintSummary);
+  std::error_code error;
+  if (const char* home = std::getenv("XDG_DATA_HOME")) std::filesystem::remove_all(home, error);
+  return status;
+}

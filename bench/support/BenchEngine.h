@@ -1,0 +1,57 @@
+// The whole engine started over the built resources.pak for a benchmark, as the program
+// entry starts it (the shared start-up record), on the headless back ends with the null
+// device or on the real ones. Its frame loop runs unpaced on a clock that moves exactly
+// 1/60 s a frame, so every run steps the scenes alike whatever the machine does.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace zant {
+class IRunnable;
+struct EngineDesc;
+}  // namespace zant
+
+namespace zant::platform {
+class IPlatformWindow;
+}
+
+namespace zant::bench {
+
+// The archive the build packs, beside which the engine is started.
+std::string DefaultPakPath();
+
+// The start-up record of a benchmark over the archive: the shared one with the log off,
+// a save folder of its own, no overlay and an unpaced loop.
+void FillBenchDesc(EngineDesc& desc, const std::string& pak_name, bool real);
+
+class BenchEngine {
+public:
+  BenchEngine() = default;
+  BenchEngine(const BenchEngine&) = delete;
+  BenchEngine& operator=(const BenchEngine&) = delete;
+  ~BenchEngine();
+
+  // Enters the archive's folder and starts the engine; false with the reason when it
+  // could not. Real: an SDL window with the OpenGL device, whose every frame is drawn
+  // (never skipped as unchanged) and whose back buffer is read once before any frame
+  // is measured. Headless: the recording device with recording off.
+  bool Start(const std::string& pak, bool real, std::string* why);
+  void Stop();
+
+  // One frame of a run of app: the window's queue, then the loop's frame 1/60 s after
+  // the last. The first call starts the run.
+  void Step(IRunnable& app);
+  // Ends the current run (the runnable's Stop).
+  void EndRun();
+
+  platform::IPlatformWindow* Window() const;
+
+private:
+  bool _started = false;
+  bool _real = false;
+  std::string _home;
+  std::string _folder_before;
+};
+
+}  // namespace zant::bench
