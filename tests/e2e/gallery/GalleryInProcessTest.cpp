@@ -1,6 +1,7 @@
 // The gallery run in process, as the frame benchmark and the content fuzz run it: built on
 // an engine the caller started headless over the data folder, shown each page, stepped,
-// and torn down before the shutdown, with a log the content check would accept.
+// and torn down before the shutdown, with a log the content check would accept; and its
+// receiver letting radios go as game code does.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -16,12 +17,23 @@
 #include "ListingLog.h"
 #include "ProgramDesc.h"
 #include "gui/AScene.h"
+#include "gui/CGuiDialog.h"
+#include "gui/controls/AGuiBaseButton.h"
+#include "gui/controls/CGuiPageControl.h"
 #include "kernel/KernelFactory.h"
 #include "systems/IValues.h"
 #include "systems/engine.h"
 
 namespace zant::gallery {
 namespace {
+
+// A control of the buttons page, found as the e2e test finds it: by its id.
+std::shared_ptr<AGuiBaseButton> ButtonsPageControl(AScene& scene, const std::string& id) {
+  const auto root = scene.FindWidget<CGuiDialog>("gallery");
+  const auto pages = root ? root->FindWidget<CGuiPageControl>("pages") : nullptr;
+  const auto page = pages ? pages->GetPage(std::string("buttons")) : nullptr;
+  return page ? page->FindWidget<AGuiBaseButton>(id) : nullptr;
+}
 
 // The lines of the machine, not the content (the content check ignores them too).
 bool MachineLogLine(const std::string& line) {
@@ -64,6 +76,23 @@ TEST(GalleryInProcess, ShowsEveryPageOnAStartedEngineAndLeavesItClean) {
       EXPECT_NE(out.str().find("ready page=" + page + "\n"), std::string::npos) << out.str();
     }
     EXPECT_TRUE(gallery.Scene().IsRunning());
+
+    // A chosen radio stays down until code lets it go: choosing the second radio of the
+    // row lets the first go; a lock button beside them keeps its state.
+    ASSERT_TRUE(gallery.ShowPage("buttons"));
+    const auto first = ButtonsPageControl(gallery.Scene(), "glyph_0_radio");
+    const auto second = ButtonsPageControl(gallery.Scene(), "glyph_lock_radio");
+    const auto lock = ButtonsPageControl(gallery.Scene(), "glyph_lock_lock");
+    ASSERT_TRUE(first && second && lock);
+    lock->SetPushed(true, true);
+    first->SetPushed(true, true);
+    EXPECT_TRUE(first->IsPressed());
+    second->SetPushed(true, true);
+    gallery.RunFrames(2);
+    EXPECT_TRUE(second->IsPressed());
+    EXPECT_FALSE(first->IsPressed());
+    EXPECT_FALSE(first->IsLocked());
+    EXPECT_TRUE(lock->IsPressed());
   }
   std::vector<std::string> unexpected;
   ASSERT_NE(tools::ListingLog::Instance(), nullptr);

@@ -399,6 +399,8 @@ void GalleryScene::StepTour() {
   _tour_wait = 0;
   _tour_popup = 0;
   if (++_tour_at >= _tour.size()) return;
+  // Every cursor shows on the way, the one with an emitter too.
+  NextCursor();
   const TourStep& step = _tour[_tour_at];
   if (step.language != _language) {
     _page = step.page;
@@ -410,7 +412,11 @@ void GalleryScene::StepTour() {
 
 void GalleryScene::PrintBounds() {
   if (_root) PrintBoundsOf(*_root);
-  if (_popup && _popup->IsVisible()) PrintBoundsOf(*_popup);
+  if (_popup && _popup->IsVisible()) {
+    PrintBoundsOf(*_popup);
+    // The hint shown over it: its controls have ids of their own.
+    if (const std::shared_ptr<CGuiDialogEx>& hint = _popup->GetHinter().GetHint()) PrintBoundsOf(*hint);
+  }
 }
 
 // Only what shows: closed pages and dialogs are left out. A group's items have no ids of
