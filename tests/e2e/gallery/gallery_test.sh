@@ -68,6 +68,7 @@ key() {  # alias: its "R G B"
 #   sprite ALIAS X Y W H                                  every sprite of the GUI atlas
 #   tint KIND PERCENT R,G,B                               a progress kind's colour stage
 #   emitter ID ADDITIVE(1|0) R,G,B                        an emitter's brightest colour
+#   shadow STYLE ALPHA DX DY                              a style's shadow (black at ALPHA/255)
 #   place ID LEFT TOP RIGHT BOTTOM                        a sized control, popup or hint
 #                                                         (hint:CONTROL) where the layout puts it
 python3 - "$data" >"$out/facts.txt" <<'EOF' || fail "the layout or the scripts could not be read"
@@ -111,6 +112,13 @@ def enabled(node):
 
 for style, colour in styles.items():
     print("style", style, rgb(colour))
+for locale in locales.iter("Locale"):
+    if locale.get("alias") == "en":
+        for style in locale.iter("Style"):
+            if style.get("shadow", "0") in ("1", "true"):
+                alpha = int(style.get("shadow_color", "FF000000"), 16) >> 24
+                dx, dy = style.get("shadow_offset", "1 1").split()
+                print("shadow", style.get("alias"), alpha, dx, dy)
 for sprite in sprites.iter("Sprite"):
     print("sprite", sprite.get("alias"), *sprite.get("rect").split())
 for bar in controls.iter("ProgressBar"):
@@ -598,12 +606,13 @@ video_red() {
 m=$(e2e_shot_until media-video 30 video_red)
 expect_pixel "$m" $(((vl + vr) / 2)) $((vt + 6)) 255 0 0 24 "the video's top rows"
 
-# Emitters: the additive one adds light on every channel; the alpha one covers the page
-# without going past its particles' own colour.
+# Emitters: the additive one adds light on every channel (its brightest pixels outshine
+# the page's); the alpha one covers the page without going past its particles' own
+# colour, as blending does and adding would not.
 # The page behind: a strip at the right edge that nothing of the page covers.
-read -r bg_r bg_g bg_b <<<"$(mean_rgb "$m" 1004 100 1024 300)"
+read -r bg_r bg_g bg_b <<<"$(max_rgb "$m" 1004 100 1024 300)"
 read -r x y <<<"$(centre emitter_additive)"
-read -r ar ag ab <<<"$(mean_rgb "$m" $((x - 70)) $((y - 70)) $((x + 70)) $((y + 70)))"
+read -r ar ag ab <<<"$(max_rgb "$m" $((x - 70)) $((y - 70)) $((x + 70)) $((y + 70)))"
 [ "$ar" -gt "$bg_r" ] && [ "$ag" -gt "$bg_g" ] && [ "$ab" -gt "$bg_b" ] ||
   fail "the additive emitter's area ($ar,$ag,$ab) is not brighter than the page ($bg_r,$bg_g,$bg_b) on every channel"
 read -r x y <<<"$(centre emitter_alpha)"
@@ -733,6 +742,43 @@ colour_box() {  # image left top right bottom r g b
   w=${BASH_REMATCH[1]} h=${BASH_REMATCH[2]} x=${BASH_REMATCH[3]} y=${BASH_REMATCH[4]}
   echo "$(($2 + x)) $(($3 + y)) $(($2 + x + w)) $(($3 + y + h))"
 }
+
+# The shadow: the choice buttons' captions (style button) cast it on their panels. Where a
+# caption's white pixel casts it onto bare panel, that pixel is the panel of the next
+# button (same panel, other caption) darkened by the shadow's alpha. The title's shadow
+# falls on the dark page, where it cannot show.
+read -r _ _ shadow_alpha sdx sdy < <(grep '^shadow button ' "$out/facts.txt") || fail "the style button has no shadow"
+shadow_pixels() {  # image dx dy: pixels of choices/1 that are choices/2's panel under the shadow
+  local l1 t1 r1 b1 l2 t2
+  read -r l1 t1 r1 b1 <<<"$(bounds choices/1)"
+  read -r l2 t2 _ _ <<<"$(bounds choices/2)"
+  {
+    convert "$1" -alpha off -crop "$((r1 - l1))x$((b1 - t1))+$l1+$t1" +repage txt:- | sed 's/^/A /'
+    convert "$1" -alpha off -crop "$((r1 - l1))x$((b1 - t1))+$l2+$t2" +repage txt:- | sed 's/^/B /'
+  } | awk -F'[ ,:()]+' -v ox="$2" -v oy="$3" -v keep="$(awk -v a="$shadow_alpha" 'BEGIN { print 1 - a / 255 }')" '
+    $2 == "#" { next }
+    { v[$1, $2, $3] = $4 " " $5 " " $6 }
+    END {
+      n = 0
+      for (k in v) {
+        split(k, p, SUBSEP)
+        if (p[1] != "A") continue
+        x = p[2]; y = p[3]
+        split(v["A", x - ox, y - oy], t, " ")
+        if (t[1] < 250 || t[2] < 250 || t[3] < 250) continue
+        split(v["A", x, y], a, " "); split(v["B", x, y], b, " "); split(v["B", x - ox, y - oy], c, " ")
+        if (b[1] + b[2] + b[3] > 450 || c[1] + c[2] + c[3] > 450 || b[1] < 20 || b[2] < 20 || b[3] < 20) continue
+        ok = 1
+        for (i = 1; i <= 3; i++) { r = a[i] / b[i]; if (r < keep - 0.08 || r > keep + 0.08) ok = 0 }
+        n += ok
+      }
+      print n
+    }'
+}
+cast=$(shadow_pixels "$en_shot" "${sdx%.*}" "${sdy%.*}")
+against=$(shadow_pixels "$en_shot" $((-${sdx%.*})) $((-${sdy%.*})))
+[ "$cast" -ge 3 ] && [ "$cast" -gt "$against" ] ||
+  fail "the captions cast $cast shadow pixels at their offset (${sdx%.*},${sdy%.*}), $against the other way"
 
 # Right alignment: the text ends within 2 px of its box's right edge.
 read -r l t r b <<<"$(bounds text_right)"
