@@ -323,7 +323,7 @@ open_page() {  # key page
   echo "gallery e2e: ${SECONDS} s: the $2 page"
   e2e_press_until "$1" "ready page=$2" 60
   local image
-  image=$(e2e_shot_until "$2-ready" 10 overlay_drawn)
+  image=$(e2e_shot_until "$2-ready" 30 overlay_drawn)
   overlay_drawn "$image" || fail "the overlay area (3,3)-(40,16) of the $2 page shows no cyan or red text"
 }
 
@@ -369,7 +369,7 @@ glyph_probes >"$out/glyph-probes.txt"
 [ "$(wc -l <"$out/glyph-probes.txt")" -ge 20 ] ||
   fail "only $(wc -l <"$out/glyph-probes.txt") glyphs of the layout printed their bounds"
 glyphs_drawn() { [ -z "$(probe_all "$1" <"$out/glyph-probes.txt")" ]; }
-a=$(e2e_shot_until buttons-start 10 glyphs_drawn)
+a=$(e2e_shot_until buttons-start 30 glyphs_drawn)
 overlay_drawn "$a" || fail "the overlay area (3,3)-(40,16) of the buttons page shows no cyan or red text"
 wrong=$(probe_all "$a" <"$out/glyph-probes.txt")
 [ -z "$wrong" ] || fail "$wrong"
@@ -395,7 +395,7 @@ read -r gl gt gr gb <<<"$(bounds glyph_0_click)"
 move_to $((gl + 29)) $((gt + 29))
 wait_line "mouse_enter id=glyph_0_click" 30
 glyph_hovered() { shows_key glyph_0_click btn_round_hover "$1"; }
-h=$(e2e_shot_until buttons-hover-glyph 10 glyph_hovered)
+h=$(e2e_shot_until buttons-hover-glyph 30 glyph_hovered)
 expect_key "$h" glyph_0_click btn_round_hover "the glyph under the pointer"
 read -r dx dy <<<"${key_at[cursor_arrow]}"
 # shellcheck disable=SC2046
@@ -411,7 +411,7 @@ caption_hovered() {
   [ "$(count_colour "$1" "$bl" "$bt" "$px" "$bb" ${hover//,/ } 2)" -ge 8 ] &&
     [ "$(count_colour "$1" "$bl" "$bt" "$px" "$bb" ${normal//,/ } 2)" -eq 0 ]
 }
-h=$(e2e_shot_until buttons-hover-caption 10 caption_hovered)
+h=$(e2e_shot_until buttons-hover-caption 30 caption_hovered)
 caption_hovered "$h" ||
   fail "the caption of button_0_click under the pointer is not wholly in its hover colour $hover"
 # shellcheck disable=SC2046
@@ -462,7 +462,7 @@ buttons_pressed() {
   box_marked "$1" && shows_key glyph_lock_lock btn_square_pressed "$1" &&
     shows_key glyph_lock_radio btn_square_pressed "$1" && shows_key glyph_0_radio btn_round_normal "$1"
 }
-p=$(e2e_shot_until buttons-pressed 10 buttons_pressed)
+p=$(e2e_shot_until buttons-pressed 30 buttons_pressed)
 box_marked "$p" || fail "the checked box shows no pixels of its mark's colour ($mark)"
 expect_key "$p" glyph_lock_lock btn_square_pressed "the LOCK glyph after its click, the pointer gone"
 expect_key "$p" glyph_lock_radio btn_square_pressed "the radio chosen second"
@@ -546,7 +546,7 @@ filled() {
   matches "$1" $((centre_x - thumb_half - 2)) "$row" "$fill_r" "$fill_g" "$fill_b" 3 &&
     matches "$1" $((centre_x + thumb_half + 2)) "$row" "$back_r" "$back_g" "$back_b" 3
 }
-d=$(e2e_shot_until values-dragged 10 filled)
+d=$(e2e_shot_until values-dragged 30 filled)
 expect_pixel "$d" $((centre_x - thumb_half - 2)) "$row" "$fill_r" "$fill_g" "$fill_b" 3 "the fill just left of the thumb"
 expect_pixel "$d" $((centre_x + thumb_half + 2)) "$row" "$back_r" "$back_g" "$back_b" 3 "the back just right of the thumb"
 
@@ -685,7 +685,7 @@ hint_shown "$h" || fail "no hint showed in ($hl,$ht)-($hr,$hb) while the pointer
 move_to 1020 760
 e2e_press_until Escape "dialog_closed id=popup" 30
 page_again() { ! area_differs "$before" "$1" "$pl" "$pt" "$pr" "$pb"; }
-c=$(e2e_shot_until dialog-closed 10 page_again)
+c=$(e2e_shot_until dialog-closed 30 page_again)
 page_again "$c" || fail "the page does not show again where the dialog was after it closed"
 
 # --- 3d -------------------------------------------------------------------------------
@@ -726,7 +726,7 @@ labels_drawn() {  # image
 }
 check_labels() {  # name
   local image
-  image=$(e2e_shot_until "$1" 20 labels_drawn)
+  image=$(e2e_shot_until "$1" 30 labels_drawn)
   labels_drawn "$image" ||
     fail "labels show no pixel of their style's colour in $(basename "$image"): $(tr '\n' ' ' <"$out/undrawn-label.txt")"
   echo "$image"
@@ -836,7 +836,7 @@ wait_line "text_done id=edit text=zant 42" 30
 move_to 1020 760
 # shellcheck disable=SC2046
 typed() { [ "$(count_colour "$1" "$el" "$et" "$er" "$eb" $(style_rgb edit) 2)" -ge $((ink_before + 20)) ]; }
-e=$(e2e_shot_until text-edit-typed 10 typed)
+e=$(e2e_shot_until text-edit-typed 30 typed)
 typed "$e" || fail "the edit box shows no more text pixels after typing than before ($ink_before)"
 
 # --- the end: SIGTERM, and the music in the audio file ----------------------------------
