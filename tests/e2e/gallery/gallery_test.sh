@@ -847,6 +847,10 @@ e2e_end_within term 30000
 rms=$(sox -t raw -e floating-point -b 32 -r 44100 -c 2 "$out/audio.raw" -n stat 2>&1 |
   awk '/RMS +amplitude/ {print $3}')
 awk -v v="$rms" 'BEGIN { exit !(v >= 0.01) }' || fail "the audio written while the music played is silent (RMS $rms)"
+# Ten seconds of it stay to listen to; the raw file (tens of MB) goes.
+sox -t raw -e floating-point -b 32 -r 44100 -c 2 "$out/audio.raw" -b 16 "$out/music.flac" trim 0 10 ||
+  fail "sox could not keep the music"
+rm -f "$out/audio.raw"
 
 # No letter of the three languages was missing from the fonts.
 log=$(find "$out/home" -name log.html | head -n1)
