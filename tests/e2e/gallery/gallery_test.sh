@@ -807,6 +807,7 @@ widths() {
     echo "$id $((r - l))"
   done < <(grep '^label text ' "$out/facts.txt")
 }
+echo "gallery e2e: ${SECONDS} s: German and Russian"
 widths >"$out/widths-en.txt"
 previous=en
 for language in de ru; do
@@ -818,6 +819,7 @@ for language in de ru; do
   previous=$language
 done
 
+echo "gallery e2e: ${SECONDS} s: the edit"
 # The edit: clicked, typed into, and done with Return; its text shows in its box.
 read -r el et er eb <<<"$(bounds edit)"
 # shellcheck disable=SC2046
@@ -841,6 +843,7 @@ typed "$e" || fail "the edit box shows no more text pixels after typing than bef
 
 # --- the end: SIGTERM, and the music in the audio file ----------------------------------
 
+echo "gallery e2e: ${SECONDS} s: SIGTERM"
 e2e_end_within term 30000
 [ -s "$out/audio.raw" ] || fail "the disk audio driver wrote nothing"
 # The disk driver writes the mixer's float stereo at 44100 Hz.
