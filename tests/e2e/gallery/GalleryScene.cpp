@@ -58,8 +58,6 @@ const char* const kGalleryCursors[] = {"default", "hand", "busy", "ibeam", "trai
 const char* const kProgressKinds[] = {"0", "single", "multiple", "images", "emitter_crest"};
 const int kProgressShares[] = {25, 50, 75, 100};
 
-int GalleryRound(float value) { return static_cast<int>(std::lround(value)); }
-
 size_t PageIndex(const std::string& name) {
   const std::vector<std::string>& pages = Gallery::PageNames();
   return static_cast<size_t>(std::find(pages.begin(), pages.end(), name) - pages.begin());
@@ -72,7 +70,8 @@ GalleryScene::GalleryScene(const GalleryConfig& config)
       _config(config),
       _out(config.out != nullptr ? *config.out : std::cout),
       _page(config.page),
-      _language(config.language.empty() ? Gallery::Languages().front() : config.language) {
+      _language(config.language.empty() ? Gallery::Languages().front() : config.language),
+      _bounds(_out) {
   if (PageIndex(_page) >= Gallery::PageNames().size()) _page = Gallery::PageNames().front();
   if (_config.tour) {
     // From the starting language on, every language once, each with every page.
@@ -411,36 +410,13 @@ void GalleryScene::StepTour() {
 }
 
 void GalleryScene::PrintBounds() {
-  if (_root) PrintBoundsOf(*_root);
+  // Only what shows: closed pages and dialogs are left out.
+  if (_root) _bounds.PrintTree(*_root, true);
   if (_popup && _popup->IsVisible()) {
-    PrintBoundsOf(*_popup);
+    _bounds.PrintTree(*_popup, true);
     // The hint shown over it: its controls have ids of their own.
-    if (const std::shared_ptr<CGuiDialogEx>& hint = _popup->GetHinter().GetHint()) PrintBoundsOf(*hint);
+    if (const std::shared_ptr<CGuiDialogEx>& hint = _popup->GetHinter().GetHint()) _bounds.PrintTree(*hint, true);
   }
-}
-
-// Only what shows: closed pages and dialogs are left out. A group's items have no ids of
-// their own and print as <group id>/<key>.
-void GalleryScene::PrintBoundsOf(AWidget& widget) {
-  if (!widget.IsVisible()) return;
-  if (!widget.GetId().empty()) PrintBoundsLine(widget.GetId(), widget.GetBounds());
-  if (auto* group = dynamic_cast<CGuiButtonGroup*>(&widget)) {
-    for (unsigned i = 0; i < group->GetItemCount(); ++i)
-      PrintBoundsLine(group->GetId() + "/" + std::to_string(group->GetItemKey(i)),
-                      group->GetItemButton(i)->GetBounds());
-  }
-  if (auto* container = dynamic_cast<AWidgetContainer*>(&widget))
-    container->ForEachChild([this](const std::shared_ptr<AWidget>& child) { PrintBoundsOf(*child); });
-}
-
-void GalleryScene::PrintBoundsLine(const std::string& id, const core::rect& bounds) {
-  const core::int_rect rounded(GalleryRound(bounds.left), GalleryRound(bounds.top), GalleryRound(bounds.right),
-                               GalleryRound(bounds.bottom));
-  const auto printed = _printed.find(id);
-  if (printed != _printed.end() && printed->second == rounded) return;
-  _printed[id] = rounded;
-  _out << "bounds id=" << id << " " << rounded.left << " " << rounded.top << " " << rounded.right << " "
-       << rounded.bottom << std::endl;
 }
 
 void GalleryScene::Echo(const char* event, AWidget* control, int button) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "BoundsLines.h"
 #include "Gallery.h"
 #include "core/rect.h"
 #include "gui/AScene.h"
@@ -100,8 +101,6 @@ private:
   void WatchPopup();
   void WatchReady();
   void PrintBounds();
-  void PrintBoundsOf(AWidget& widget);
-  void PrintBoundsLine(const std::string& id, const core::rect& bounds);
   void Echo(const char* event, AWidget* control, int button = -1);
   void EchoLine(const std::string& line);
 
@@ -119,7 +118,7 @@ private:
   unsigned _opened_at = 0;
   bool _ready_pending = true;
   int _popup_state = 0;
-  std::map<std::string, core::int_rect> _printed;
+  demo::BoundsLines _bounds;
   std::vector<TourStep> _tour;
   size_t _tour_at = 0;
   unsigned _tour_wait = 0;

@@ -18,6 +18,7 @@
 #include "EngineRun.h"
 #include "FrameDemo.h"
 #include "Gallery.h"
+#include "LastFrameShot.h"
 #include "ListingLog.h"
 #include "ProgramDesc.h"
 #include "gui/AScene.h"
@@ -94,39 +95,6 @@ EngineDesc GalleryDesc(bool headless) {
   return desc;
 }
 
-// Saves the presented picture of the scene's last frame.
-class GalleryRunner final : public IRunnable {
-public:
-  GalleryRunner(gallery::Gallery& gallery, std::string path)
-      : _gallery(gallery), _scene(gallery.Runnable()), _path(std::move(path)) {}
-  void ProcessInput(float dt) override { _scene.ProcessInput(dt); }
-  bool Update(float dt) override { return _scene.Update(dt); }
-  void Render() override {
-    if (_gallery.IsLastFrame() && !_path.empty() && !_armed && kernel::window.IsAlive()) {
-      auto* window = static_cast<platform::IPlatformWindow*>(kernel::window->GetHandle());
-      if (window != nullptr) {
-        demo::ShootNextPresent(*window, _path, _saved);
-        _armed = true;
-      }
-    }
-    _scene.Render();
-  }
-  void Start() override { _scene.Start(); }
-  void Stop() override { _scene.Stop(); }
-  bool OnActivate() override { return _scene.OnActivate(); }
-  bool OnDeactivate() override { return _scene.OnDeactivate(); }
-  bool OnClose() override { return _scene.OnClose(); }
-  bool OnDeviceRestored() override { return _scene.OnDeviceRestored(); }
-  bool Failed() const { return _armed && !_saved; }
-
-private:
-  gallery::Gallery& _gallery;
-  IRunnable& _scene;
-  std::string _path;
-  bool _armed = false;
-  bool _saved = false;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -147,7 +115,8 @@ int main(int argc, char** argv) {
     int status = 0;
     {
       gallery::Gallery gallery(options.config);
-      GalleryRunner runner(gallery, options.frames.screenshot);
+      demo::LastFrameShot runner(
+          gallery.Runnable(), [&gallery] { return gallery.IsLastFrame(); }, options.frames.screenshot);
       const int result = engine::loop->Run(&runner);
       status = result == 3 || runner.Failed() ? 1 : 0;
     }

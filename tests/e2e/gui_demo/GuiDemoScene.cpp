@@ -24,11 +24,7 @@
 
 namespace zant::demo {
 
-namespace {
-
-int GuiDemoRound(float value) { return static_cast<int>(std::lround(value)); }
-
-}  // namespace
+namespace {}  // namespace
 
 GuiDemoScene::GuiDemoScene(std::string layout, std::string dialog, bool echo, unsigned frames, bool hold,
                            std::ostream& out)
@@ -38,7 +34,8 @@ GuiDemoScene::GuiDemoScene(std::string layout, std::string dialog, bool echo, un
       _echo(echo),
       _frames(frames),
       _hold(hold),
-      _out(out) {}
+      _out(out),
+      _bounds(_out) {}
 
 GuiDemoScene::~GuiDemoScene() = default;
 
@@ -104,30 +101,8 @@ bool GuiDemoScene::Update(float dt) {
 
 void GuiDemoScene::PrintBounds() {
   if (!_dialog) return;
-  PrintBoundsOf(*_dialog);
-}
-
-// Pages are dialogs: their controls are printed too. A group's items have no ids of their
-// own and print as <group id>/<key>.
-void GuiDemoScene::PrintBoundsOf(AWidget& widget) {
-  if (!widget.GetId().empty()) PrintBoundsLine(widget.GetId(), widget.GetBounds());
-  if (auto* group = dynamic_cast<CGuiButtonGroup*>(&widget)) {
-    for (unsigned i = 0; i < group->GetItemCount(); ++i)
-      PrintBoundsLine(group->GetId() + "/" + std::to_string(group->GetItemKey(i)),
-                      group->GetItemButton(i)->GetBounds());
-  }
-  if (auto* container = dynamic_cast<AWidgetContainer*>(&widget))
-    container->ForEachChild([this](const std::shared_ptr<AWidget>& child) { PrintBoundsOf(*child); });
-}
-
-void GuiDemoScene::PrintBoundsLine(const std::string& id, const core::rect& bounds) {
-  const core::int_rect rounded(GuiDemoRound(bounds.left), GuiDemoRound(bounds.top), GuiDemoRound(bounds.right),
-                               GuiDemoRound(bounds.bottom));
-  const auto printed = _printed.find(id);
-  if (printed != _printed.end() && printed->second == rounded) return;
-  _printed[id] = rounded;
-  _out << "bounds id=" << id << " " << rounded.left << " " << rounded.top << " " << rounded.right << " "
-       << rounded.bottom << std::endl;
+  // Pages are dialogs: their controls are printed too.
+  _bounds.PrintTree(*_dialog, false);
 }
 
 void GuiDemoScene::OnDialogClick(CGuiDialog* dialog) {

@@ -9,6 +9,7 @@
 #include <ostream>
 #include <string>
 
+#include "BoundsLines.h"
 #include "core/rect.h"
 #include "gui/AScene.h"
 #include "gui/IGuiEventReceiver.h"
@@ -68,8 +69,6 @@ private:
   // Prints the lines of the dialog and its controls whose bounds changed since they were
   // last printed.
   void PrintBounds();
-  void PrintBoundsOf(AWidget& widget);
-  void PrintBoundsLine(const std::string& id, const core::rect& bounds);
   void EchoLine(const std::string& line);
   // demo_value's refresh: the track bar's last value, and state 2 from 50 up.
   void CreateDemoValue();
@@ -83,7 +82,7 @@ private:
   unsigned _updates = 0;
   bool _ready = false;
   std::shared_ptr<CGuiDialog> _dialog;
-  std::map<std::string, core::int_rect> _printed;
+  demo::BoundsLines _bounds;
   int _track_value = 0;
 };
 

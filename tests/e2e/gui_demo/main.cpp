@@ -21,6 +21,7 @@
 #include "EngineRun.h"
 #include "FrameDemo.h"
 #include "GuiDemoScene.h"
+#include "LastFrameShot.h"
 #include "kernel/IWindow.h"
 #include "kernel/SafeLog.h"
 #include "kernel/kernel.h"
@@ -82,37 +83,6 @@ EngineDesc GuiDemoDesc() {
   return desc;
 }
 
-// Saves the presented picture of the scene's last frame.
-class ScreenshotRunner final : public IRunnable {
-public:
-  ScreenshotRunner(demo::GuiDemoScene& scene, std::string path) : _scene(scene), _path(std::move(path)) {}
-  void ProcessInput(float dt) override { _scene.ProcessInput(dt); }
-  bool Update(float dt) override { return _scene.Update(dt); }
-  void Render() override {
-    if (_scene.IsLastFrame() && !_path.empty() && !_armed && kernel::window.IsAlive()) {
-      auto* window = static_cast<platform::IPlatformWindow*>(kernel::window->GetHandle());
-      if (window != nullptr) {
-        demo::ShootNextPresent(*window, _path, _saved);
-        _armed = true;
-      }
-    }
-    _scene.Render();
-  }
-  void Start() override { _scene.Start(); }
-  void Stop() override { _scene.Stop(); }
-  bool OnActivate() override { return _scene.OnActivate(); }
-  bool OnDeactivate() override { return _scene.OnDeactivate(); }
-  bool OnClose() override { return _scene.OnClose(); }
-  bool OnDeviceRestored() override { return _scene.OnDeviceRestored(); }
-  bool Failed() const { return _armed && !_saved; }
-
-private:
-  demo::GuiDemoScene& _scene;
-  std::string _path;
-  bool _armed = false;
-  bool _saved = false;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -139,7 +109,8 @@ int main(int argc, char** argv) {
       return 1;
     }
     scene->OpenNow();
-    ScreenshotRunner runner(*scene, options.frames.screenshot);
+    demo::LastFrameShot runner(
+        *scene, [&scene] { return scene->IsLastFrame(); }, options.frames.screenshot);
     const int result = engine::loop->Run(&runner);
     return result == 3 || runner.Failed() ? 1 : 0;
   });
