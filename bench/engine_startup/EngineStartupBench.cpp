@@ -5,9 +5,7 @@
 //   (b) the same reads, plus a bare pugixml parse of each XML file every time the
 //       start-up reads it, plus a bare libpng decode of each image it loads.
 // Target: start-up at most twice (b) in time. Against (a) the ratio is printed only: it
-// is dominated by decoding the font sheets, which the engine cannot avoid. For the record
-// it also times the start-up with the frame loop's sleep-slack measurement answered at
-// once (a clock that does not sleep to measure), which is wall time, not work.
+// is dominated by decoding the font sheets, which the engine cannot avoid.
 //   zant_bench_engine_startup [--pak FILE] [benchmark options]
 #include <benchmark/benchmark.h>
 #include <png.h>
@@ -32,10 +30,6 @@
 #include "core/crush_exception.h"
 #include "kernel/KernelFactory.h"
 #include "kernel/file_system/impl/PakFormat.h"
-#include "platform/Backends.h"
-#include "platform/os/IPlatformClock.h"
-#include "systems/EngineFactory.h"
-#include "systems/loop/impl/CLoopSystem.h"
 
 #ifndef ZANT_BENCH_DATA_DIR
 #define ZANT_BENCH_DATA_DIR "data"
@@ -173,31 +167,7 @@ void BM_FreadParseDecode(benchmark::State& state) {
     }
 }
 
-// The real clock, except that its sleep slack is known without sleeping to measure it.
-class UnmeasuredSlackClock final : public platform::IPlatformClock {
-public:
-  uint32_t NowMs() override { return _os->NowMs(); }
-  void SleepMs(uint32_t ms) override { _os->SleepMs(ms); }
-  uint64_t NowUs() override { return _os->NowUs(); }
-  bool SleepUntilUs(uint64_t deadline_us) override { return _os->SleepUntilUs(deadline_us); }
-  uint32_t MeasureSleepSlackUs() override { return 200; }
-
-private:
-  std::unique_ptr<platform::IPlatformOs> _os = platform::CreateOs(platform::Backend::Real);
-};
-
-void BM_EngineStartupWithoutSlackSleeps(benchmark::State& state) {
-  engine_impl::EngineFactory factory = engine_impl::DefaultEngineFactory();
-  factory.create_loop = [](const LoopDesc& desc) {
-    return engine_impl::CreateLoopSystem(desc, std::make_unique<UnmeasuredSlackClock>());
-  };
-  engine_impl::SetEngineFactory(factory);
-  BM_EngineStartup(state);
-  engine_impl::SetEngineFactory(engine_impl::DefaultEngineFactory());
-}
-
 BENCHMARK(BM_EngineStartup)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EngineStartupWithoutSlackSleeps)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FreadSameBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FreadParseDecode)->Unit(benchmark::kMillisecond);
 
@@ -208,10 +178,6 @@ void PrintSummary(const bench::RatioReporter& reporter) {
   if (startup > 0 && plain > 0) std::printf("start-up / (a) fread of the same bytes in time: %.1f\n", startup / plain);
   if (startup > 0 && bare > 0)
     std::printf("start-up / (b) fread + pugixml + libpng in time: %.2f (target <= 2.00)\n", startup / bare);
-  const double unslept = reporter.TimeOf("BM_EngineStartupWithoutSlackSleeps");
-  if (unslept > 0 && bare > 0)
-    std::printf("the same without the loop's sleep-slack measurement: %.2f (%.1f ms of the start-up's %.1f ms)\n",
-                unslept / bare, startup - unslept, startup);
   int xml = 0;
   int images = 0;
   for (const StartupRead& read : g_reads) {

@@ -49,7 +49,6 @@ public:
     if (deadline_us > g_bench_now_us) g_bench_now_us = deadline_us;
     return true;
   }
-  uint32_t MeasureSleepSlackUs() override { return 0; }
 };
 
 // Does nothing: the frame that sets the device up before anything is measured.

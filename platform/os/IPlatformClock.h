@@ -24,9 +24,6 @@ public:
     (void)deadline_us;
     return false;
   }
-  // How late a sleep to a deadline wakes: a high percentile of a few dozen short sleeps,
-  // measured by this call, unclamped. 0 for a clock that cannot sleep to a deadline.
-  virtual uint32_t MeasureSleepSlackUs() { return 0; }
 };
 
 }  // namespace zant::platform

@@ -16,6 +16,17 @@ namespace {
 
 constexpr uint64_t kU32Max = std::numeric_limits<uint32_t>::max();
 
+// An entry is compressed only when that saves at least a quarter of it. Inflating costs
+// about 2.5 ns per byte out on a desktop core, reading from the page cache about 1 ns and
+// from a slow disk about 10 ns: a smaller saving never pays for the inflate on a warm
+// read and barely on a cold one. So Ogg, deflated PNGs, font sheets and noisy sounds are
+// stored as they are, which grows the archive by under a quarter of their size.
+constexpr uint64_t kMinSavingPercent = 25;
+
+bool WorthCompressing(size_t original, size_t packed) {
+  return uint64_t{packed} * 100u <= uint64_t{original} * (100u - kMinSavingPercent);
+}
+
 void AppendLe32(std::vector<uint8_t>& out, uint32_t value) {
   uint8_t bytes[4];
   PutLe32(bytes, value);
@@ -57,8 +68,8 @@ bool WritePak(const std::vector<PakSource>& files, const std::string& key_text, 
       return false;
     }
     std::vector<uint8_t> packed;
-    // Only a smaller stream is worth unpacking at every read.
-    const bool compressed = !file.data.empty() && Compress(file.data, &packed) && packed.size() < file.data.size();
+    const bool compressed =
+        !file.data.empty() && Compress(file.data, &packed) && WorthCompressing(file.data.size(), packed.size());
     const std::vector<uint8_t>& stored = compressed ? packed : file.data;
     AppendLe32(directory, compressed ? 1 : 0);
     AppendLe32(directory, static_cast<uint32_t>(pak.size()));

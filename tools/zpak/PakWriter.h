@@ -1,5 +1,6 @@
 // Writes a pak archive in memory from files already in key form, in the order given.
-// The output depends only on the input, so identical content gives identical bytes.
+// The output depends only on the input, so identical content gives identical bytes. An
+// entry is stored as it is unless compressing it saves at least a quarter of its bytes.
 #pragma once
 
 #include <cstdint>

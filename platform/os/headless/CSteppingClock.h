@@ -1,8 +1,8 @@
 // A clock for pacing tests: every NowMs read moves it on by a small step (a real clock
 // never stands still, and code that busy-waits for the next millisecond would hang on
-// one that did), SleepMs moves it by the sleep and SleepUntilUs jumps to the deadline.
-// It counts its reads and sleeps, Advance stands for time spent elsewhere (a stall), and
-// the slack it reports is whatever the test sets.
+// one that did), SleepMs moves it by the sleep and SleepUntilUs jumps to the deadline, or
+// as far past it as the test sets (a machine that wakes late). It counts its reads and
+// sleeps, and Advance stands for time spent elsewhere (a stall).
 #pragma once
 
 #include <cstdint>
@@ -37,15 +37,15 @@ public:
   }
   bool SleepUntilUs(uint64_t deadline_us) override {
     if (!_deadlines) return false;
-    if (deadline_us > _us) _us = deadline_us;
+    if (deadline_us > _us) _us = deadline_us + _lateness_us;
     ++_sleeps;
     return true;
   }
-  uint32_t MeasureSleepSlackUs() override { return _slack_us; }
 
   // A clock that answers SleepUntilUs with a failure, as one whose deadline sleep errs.
   void SetDeadlineSleeps(bool can) { _deadlines = can; }
-  void SetSlackUs(uint32_t slack_us) { _slack_us = slack_us; }
+  // How far past its deadline a sleep to a deadline ahead wakes.
+  void SetLatenessUs(uint32_t lateness_us) { _lateness_us = lateness_us; }
 
   // The reading without a step: for fakes that look at the time without pacing on it.
   uint32_t Peek() const { return static_cast<uint32_t>(_us / 1000u); }
@@ -63,7 +63,7 @@ private:
   uint64_t _sleeps = 0;
   uint64_t _slept_ms = 0;
   bool _deadlines = true;
-  uint32_t _slack_us = 500;
+  uint32_t _lateness_us = 0;
 };
 
 }  // namespace zant::platform

@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
@@ -58,30 +57,6 @@ bool CPosixOs::SleepUntilUs(uint64_t deadline_us) {
   int error = 0;
   while ((error = clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr)) == EINTR) {}
   return error == 0;
-}
-
-uint32_t CPosixOs::MeasureSleepSlackUs() {
-  // Short sleeps, as the loop's are: how late they wake is what a deadline must allow.
-  // A hundred, so one wake-up delayed by a busy moment is not the whole answer.
-  constexpr int kSlackSamples = 100;
-  constexpr uint64_t kSlackSleepUs = 200;
-  std::vector<uint32_t> lateness;
-  lateness.reserve(kSlackSamples);
-  for (int i = 0; i < kSlackSamples; ++i) {
-    const uint64_t deadline = NowUs() + kSlackSleepUs;
-    if (!SleepUntilUs(deadline)) return 0;
-    const uint64_t woke = NowUs();
-    lateness.push_back(static_cast<uint32_t>(woke > deadline ? woke - deadline : 0u));
-  }
-  return HighPercentileUs(std::move(lateness));
-}
-
-uint32_t CPosixOs::HighPercentileUs(std::vector<uint32_t> lateness_us) {
-  if (lateness_us.empty()) return 0;
-  std::sort(lateness_us.begin(), lateness_us.end());
-  // Nearest rank: the smallest value at least 99 % of the samples do not exceed.
-  const size_t rank = (lateness_us.size() * 99 + 99) / 100;
-  return lateness_us[rank - 1];
 }
 
 void CPosixOs::ShowMessageBox(MessageBoxIcon icon, const std::string& caption, const std::string& text) {

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "platform/os/IPlatformOs.h"
 #include "platform/os/posix/CPosixFiles.h"
@@ -17,7 +16,6 @@ public:
   void SleepMs(uint32_t ms) override;
   uint64_t NowUs() override;
   bool SleepUntilUs(uint64_t deadline_us) override;
-  uint32_t MeasureSleepSlackUs() override;
   void ShowMessageBox(MessageBoxIcon icon, const std::string& caption, const std::string& text) override;
   LocalTime GetLocalTime() override;
   std::FILE* OpenFile(const std::string& path, const std::string& mode) override;
@@ -41,8 +39,6 @@ public:
 
   // A monotonic time as wrapping milliseconds: the low 32 bits of the whole count.
   static uint32_t WrappingMs(int64_t seconds, int64_t nanoseconds);
-  // The 99th percentile of how late sleeps woke (nearest rank); 0 for none.
-  static uint32_t HighPercentileUs(std::vector<uint32_t> lateness_us);
   // A CLOCK_REALTIME reading as this time zone's calendar time.
   static LocalTime ToLocalTime(int64_t seconds, int64_t nanoseconds);
 

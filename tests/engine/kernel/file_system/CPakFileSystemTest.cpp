@@ -4,6 +4,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstddef>
+
 #include "PakFixture.h"
 #include "PakTestWriter.h"
 #include "PakWriter.h"
@@ -25,6 +28,13 @@ std::vector<uint8_t> PackerImage(const std::vector<zpak::PakSource>& files, cons
   return image;
 }
 
+// Random bytes with `zeros` of them zeroed at the end: zlib saves about that many.
+std::vector<uint8_t> NoisyBytes(size_t size, size_t zeros) {
+  std::vector<uint8_t> bytes = test::RandomBytes(size, 5);
+  std::fill(bytes.end() - static_cast<std::ptrdiff_t>(zeros), bytes.end(), uint8_t{0});
+  return bytes;
+}
+
 TEST_F(PakFileSystem, PackerRoundTrip) {
   struct Case {
     const char* key;
@@ -37,6 +47,9 @@ TEST_F(PakFileSystem, PackerRoundTrip) {
       {"text/long.txt", test::TextBytes(200000, 3), true},       // compressed
       {"text/short.txt", test::TextBytes(1000, 4), true},        // compressed, N = packed length
       {"tiny.txt", {'a', 'b'}, false},                           // zlib would be longer
+      {"noisy/saves5.bin", NoisyBytes(20000, 1000), false},      // a small saving is not worth an inflate
+      {"noisy/saves20.bin", NoisyBytes(20000, 4000), false},     // nor one under a quarter
+      {"noisy/saves40.bin", NoisyBytes(20000, 8000), true},      // a larger one is
       {"empty.txt", {}, false},
   };
   std::vector<zpak::PakSource> files;

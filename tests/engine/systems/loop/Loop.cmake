@@ -7,5 +7,6 @@ target_sources(zant_loop_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/LoopRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LoopRunFrameTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LoopCursorTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SleepSlackMeterTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TimingCounterTest.cpp)
 target_link_libraries(zant_loop_tests PRIVATE zant_platform)

@@ -46,7 +46,6 @@ public:
     deadline_sleeps.push_back({from, deadline_us});
     return true;
   }
-  uint32_t MeasureSleepSlackUs() override { return _clock.MeasureSleepSlackUs(); }
   platform::CSteppingClock& Clock() { return _clock; }
   uint32_t Peek() const { return _clock.Peek(); }
   uint64_t PeekUs() const { return _clock.PeekUs(); }

@@ -33,7 +33,7 @@ LoopFixture::~LoopFixture() {
 engine_impl::CLoopSystem& LoopFixture::MakeLoop(const LoopDesc& desc, uint32_t start_ms, uint32_t step_us) {
   auto clock = std::make_unique<LoopClock>(start_ms, step_us);
   _clock = clock.get();
-  _clock->Clock().SetSlackUs(clock_slack_us);
+  _clock->Clock().SetLatenessUs(clock_lateness_us);
   _clock->Clock().SetDeadlineSleeps(clock_deadlines);
   window = std::make_unique<LoopWindow>(calls, *_clock);
   window->on_device_restored = [this] { graphics.FireRestored(); };

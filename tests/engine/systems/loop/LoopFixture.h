@@ -41,8 +41,9 @@ protected:
   LoopMedia media{calls};
   LoopApp app{calls};
   engine_impl::CLoopSystem* loop = nullptr;
-  // The next MakeLoop's clock: the slack it measures, and whether it can sleep to a deadline.
-  uint32_t clock_slack_us = 500;
+  // The next MakeLoop's clock: how late its deadline sleeps wake, and whether it can sleep
+  // to a deadline at all.
+  uint32_t clock_lateness_us = 0;
   bool clock_deadlines = true;
 
 private:

@@ -48,7 +48,6 @@ protected:
   std::vector<uint64_t> RunTwelveFrames(Sleeper sleeper) {
     const PacingCase& c = GetParam();
     clock_deadlines = sleeper == Sleeper::deadline;
-    clock_slack_us = 1500;  // several clock steps, so waking too late shows
     MakeLoop(c.desc_fps);
     if (c.set_fps) loop->SetFps(*c.set_fps);
     std::vector<uint64_t> frame_times;
@@ -82,6 +81,10 @@ TEST_P(LoopPacingTest, DeadlineSleepsWakeTheSlackBeforeTheFrame) {
   // A frame's wait is one sleep, now and then two: never a spin of short ones.
   EXPECT_LE(sleeps.size(), 2u * frame_times.size());
   EXPECT_TRUE(Clock().sleeps_at.empty()) << "no 1 ms sleeps while the window is active";
+  // Before the first sleeps have measured it, the slack is several clock steps: waking
+  // too late would show.
+  EXPECT_FALSE(loop->IsSleepSlackMeasured());
+  EXPECT_EQ(loop->GetSleepSlackUs(), engine_impl::SleepSlackMeter::kInitialUs);
   for (const LoopClock::DeadlineSleep& sleep : sleeps) {
     EXPECT_GT(sleep.until_us, sleep.from_us);
     const auto next = std::upper_bound(frame_times.begin(), frame_times.end(), sleep.from_us);
@@ -111,28 +114,67 @@ INSTANTIATE_TEST_SUITE_P(Table, LoopPacingTest, ::testing::ValuesIn(kPacingCases
                          [](const ::testing::TestParamInfo<PacingCase>& info) { return std::string(info.param.name); });
 
 struct SlackCase {
-  uint32_t measured_us;
+  uint32_t lateness_us;  // how late every deadline sleep of the clock wakes
   uint32_t used_us;
   bool warned;
 };
 
-class LoopSlackTest : public LoopFixture, public ::testing::WithParamInterface<SlackCase> {};
+class LoopSlackTest : public LoopFixture, public ::testing::WithParamInterface<SlackCase> {
+protected:
+  size_t SlackLines() {
+    const std::vector<std::string> debug = log->Lines("Debug");
+    return static_cast<size_t>(std::count_if(debug.begin(), debug.end(), [](const std::string& line) {
+      return line.find("Sleep slack") != std::string::npos;
+    }));
+  }
+};
 
-TEST_P(LoopSlackTest, MeasuredSlackIsClampedAndLogged) {
-  clock_slack_us = GetParam().measured_us;
+TEST_P(LoopSlackTest, FirstSleepsMeasureTheSlackWhichIsClampedAndLoggedOnce) {
+  clock_lateness_us = GetParam().lateness_us;
   MakeLoop(240.0f);
+  // Creation sleeps nothing to measure it.
+  EXPECT_EQ(Clock().Clock().Sleeps(), 0u);
+  EXPECT_EQ(loop->GetSleepSlackUs(), engine_impl::SleepSlackMeter::kInitialUs);
+  EXPECT_EQ(SlackLines(), 0u);
+
+  app.stop_at = 250;
+  app.on_update = [&](unsigned) {
+    if (Clock().deadline_sleeps.size() < engine_impl::SleepSlackMeter::kSamples) {
+      EXPECT_FALSE(loop->IsSleepSlackMeasured());
+    }
+  };
+  EXPECT_EQ(loop->Run(&app), 1);
+  ASSERT_GE(Clock().deadline_sleeps.size(), engine_impl::SleepSlackMeter::kSamples);
+  EXPECT_TRUE(loop->IsSleepSlackMeasured());
   EXPECT_EQ(loop->GetSleepSlackUs(), GetParam().used_us);
   EXPECT_EQ(log->Lines("Warning").size(), GetParam().warned ? 1u : 0u);
-  const std::vector<std::string> debug = log->Lines("Debug");
-  EXPECT_EQ(std::count_if(debug.begin(), debug.end(),
-                          [](const std::string& line) { return line.find("Sleep slack") != std::string::npos; }),
-            1);
+  EXPECT_EQ(SlackLines(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LoopSlackTest,
                          ::testing::Values(SlackCase{0, 200, false}, SlackCase{150, 200, false},
                                            SlackCase{700, 700, false}, SlackCase{5000, 5000, false},
                                            SlackCase{5001, 5000, true}, SlackCase{80000, 5000, true}));
+
+using LoopUnmeasuredSlackTest = LoopFixture;
+
+TEST_F(LoopUnmeasuredSlackTest, LoopThatNeverSleepsToADeadlineKeepsTheInitialSlackAndLogsNothingOfIt) {
+  for (const bool deadlines : {true, false}) {
+    SCOPED_TRACE(deadlines);
+    clock_deadlines = deadlines;
+    // Unpaced with deadlines: never waits; paced without: 1 ms sleeps only.
+    MakeLoop(deadlines ? -1.0f : 60.0f);
+    app.frames = 0;
+    app.stop_at = 150;
+    EXPECT_EQ(loop->Run(&app), 1);
+    EXPECT_FALSE(loop->IsSleepSlackMeasured());
+    EXPECT_EQ(loop->GetSleepSlackUs(), engine_impl::SleepSlackMeter::kInitialUs);
+    const std::vector<std::string> debug = log->Lines("Debug");
+    EXPECT_TRUE(std::none_of(debug.begin(), debug.end(),
+                             [](const std::string& line) { return line.find("Sleep slack") != std::string::npos; }));
+    DestroyLoop();
+  }
+}
 
 using LoopClockTest = LoopFixture;
 

@@ -67,25 +67,6 @@ TEST(CPosixOsTest, DeadlineSleepNeverWakesEarly) {
   EXPECT_TRUE(os.SleepUntilUs(now - 5000u));
 }
 
-struct PercentileCase {
-  std::vector<uint32_t> samples;
-  uint32_t expected;
-};
-
-TEST(CPosixOsTest, SlackIsTheNinetyNinthPercentileOfTheLateness) {
-  std::vector<uint32_t> hundred(100);
-  for (uint32_t i = 0; i < 100; ++i) hundred[i] = 100 - i;  // unsorted, 1..100
-  std::vector<uint32_t> forty(40, 50);
-  forty[7] = 900;  // one outlier among forty is the 99th percentile
-  const PercentileCase cases[] = {{{}, 0u}, {{70}, 70u}, {hundred, 99u}, {forty, 900u}};
-  for (const PercentileCase& c : cases) EXPECT_EQ(CPosixOs::HighPercentileUs(c.samples), c.expected);
-}
-
-TEST(CPosixOsTest, MeasuredSlackIsBelowASecond) {
-  CPosixOs os;
-  EXPECT_LT(os.MeasureSleepSlackUs(), 1000000u);
-}
-
 struct QuietCase {
   const char* ci;
   const char* display;

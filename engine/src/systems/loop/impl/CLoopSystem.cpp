@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "core/clock.h"
 #include "core/crush_exception.h"
@@ -19,9 +20,6 @@ namespace {
 // Nearest int, ties to even.
 int Nearest(float value) { return static_cast<int>(std::nearbyint(value)); }
 
-// A sleep to a deadline may wake this late; outside the range the measurement is noise.
-constexpr uint32_t kMinSleepSlackUs = 200;
-constexpr uint32_t kMaxSleepSlackUs = 5000;
 // Without deadline sleeps the loop sleeps 1 ms at a time while more than this remains.
 constexpr float kSleepMarginMs = 5.0f;
 
@@ -40,7 +38,6 @@ CLoopSystem::CLoopSystem(const LoopDesc& desc, std::unique_ptr<platform::IPlatfo
   // The exact quotient here; SetFps rounds.
   _frame_period = _fps > 0.0f ? 1000.0f / _fps : 0.0f;
   _counter.SetCapacity(_fps > 0.0f ? static_cast<unsigned>(2.0f * _fps) : 1000u);
-  MeasureSleepSlack();
   core::loop_clock::SetSource(&LoopClockMs);
   if (desc.show_debug_info) _overlay.Show(_debug_style);
 }
@@ -203,21 +200,32 @@ void CLoopSystem::WaitForFrame(float elapsed) {
         _counter.GetStart() + _counter.GetNewest() + static_cast<uint32_t>(std::ceil(_frame_period));
     const int32_t ahead_ms = static_cast<int32_t>(due_ms - static_cast<uint32_t>(now_us / 1000u));
     const int64_t remaining_us = int64_t{ahead_ms} * 1000 - static_cast<int64_t>(now_us % 1000u);
+    const uint32_t slack_us = _slack.SlackUs();
     // The last stretch is spent polling the queue: a sleep may wake that late.
-    if (remaining_us <= int64_t{_slack_us}) return;
-    if (_clock->SleepUntilUs(now_us + static_cast<uint64_t>(remaining_us - _slack_us))) return;
+    if (remaining_us <= int64_t{slack_us}) return;
+    const uint64_t target_us = now_us + static_cast<uint64_t>(remaining_us - slack_us);
+    if (_clock->SleepUntilUs(target_us)) {
+      NoteSleepLateness(target_us);
+      return;
+    }
     _deadline_sleeps = false;
     log::Warning("Clock can't sleep until a deadline; frames are paced by 1 ms sleeps");
   }
   if (_frame_period > elapsed + kSleepMarginMs) Sleep();
 }
 
-void CLoopSystem::MeasureSleepSlack() {
-  const uint32_t measured = _clock->MeasureSleepSlackUs();
-  _slack_us = std::clamp(measured, kMinSleepSlackUs, kMaxSleepSlackUs);
-  if (measured > kMaxSleepSlackUs)
-    log::Warning("Sleep slack measured %.2f ms; using %.2f ms", measured / 1000.0, _slack_us / 1000.0);
-  log::Debug("Sleep slack: %.2f ms", _slack_us / 1000.0);
+void CLoopSystem::NoteSleepLateness(uint64_t target_us) {
+  // Measured on the frames' own sleeps: sleeping at creation only to measure would hold
+  // up every start-up for a hundred sleeps.
+  if (_slack.IsMeasured()) return;
+  const uint64_t woke_us = _clock->NowUs();
+  const uint64_t late_us = woke_us > target_us ? woke_us - target_us : 0u;
+  if (!_slack.Note(static_cast<uint32_t>(std::min<uint64_t>(late_us, UINT32_MAX)))) return;
+  const uint32_t measured = _slack.MeasuredUs();
+  const uint32_t used = _slack.SlackUs();
+  if (measured > SleepSlackMeter::kMaxUs)
+    log::Warning("Sleep slack measured %.2f ms; using %.2f ms", measured / 1000.0, used / 1000.0);
+  log::Debug("Sleep slack: %.2f ms", used / 1000.0);
 }
 
 // --- One frame

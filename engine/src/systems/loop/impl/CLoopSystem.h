@@ -14,6 +14,7 @@
 #include "systems/LoopDesc.h"
 #include "systems/loop/ILoopProvider.h"
 #include "systems/loop/impl/LoopDebugOverlay.h"
+#include "systems/loop/impl/SleepSlackMeter.h"
 #include "systems/loop/impl/TimingCounter.h"
 
 namespace zant::engine_impl {
@@ -62,7 +63,9 @@ public:
   float GetFramePeriod() const { return _frame_period; }
   unsigned GetRingCapacity() const { return _counter.GetCapacity(); }
   // How early before a frame is due the loop wakes from a sleep, in microseconds.
-  uint32_t GetSleepSlackUs() const { return _slack_us; }
+  uint32_t GetSleepSlackUs() const { return _slack.SlackUs(); }
+  // True once the first sleeps have measured it.
+  bool IsSleepSlackMeasured() const { return _slack.IsMeasured(); }
   const LoopDebugOverlay& GetOverlay() const { return _overlay; }
 
 private:
@@ -75,8 +78,8 @@ private:
   // Between frames of a paced run: sleeps until the slack before the next frame is due,
   // or returns at once to poll the queue when no more than the slack is left.
   void WaitForFrame(float elapsed);
-  // The clock's slack, clamped to what pacing can use.
-  void MeasureSleepSlack();
+  // Notes how late a sleep to `target_us` woke, until the slack is measured.
+  void NoteSleepLateness(uint64_t target_us);
   // Steps 1..3: stamp, time step, clock.
   void AdvanceClock();
   void RunDevice();
@@ -96,7 +99,7 @@ private:
   float _fps = 0.0f;
   bool _unpaced = false;
   float _frame_period = 0.0f;  // ms; 0: no limit
-  uint32_t _slack_us = 0;
+  SleepSlackMeter _slack;
   // False once the clock failed a deadline sleep: pacing falls back to 1 ms sleeps.
   bool _deadline_sleeps = true;
   int _time_ms = 0;
