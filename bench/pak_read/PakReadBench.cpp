@@ -107,32 +107,46 @@ Corpus& TheCorpus() {
   return corpus;
 }
 
-void BM_ReadThroughPak(benchmark::State& state) {
-  Corpus& corpus = TheCorpus();
+// Every entry of the archive through the pak file system, as the engine reads it.
+template <class File>
+void ReadEveryEntry(benchmark::State& state, const std::string& pak_path, const std::vector<File>& files,
+                    uint64_t total) {
   zpak::ToolServices services;
-  auto manager = kernel_impl::CreatePakFileSystem(corpus.pak_path.c_str(), 2);
+  auto manager = kernel_impl::CreatePakFileSystem(pak_path.c_str(), 2);
   IFileSystem* fs = manager->GetFileSystem().ptr;
   for (auto _ : state) {
-    for (const BenchFile& file : corpus.files) {
+    for (const File& file : files) {
       read_data_ptr stream = fs->ReadFile(file.key.c_str());
       benchmark::DoNotOptimize(stream->GetData());
     }
   }
   manager->Destroy();
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * corpus.total));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * total));
+}
+
+// The whole file with fread, the baseline's plain read.
+std::unique_ptr<uint8_t[]> ReadPlainFile(const std::string& path, long* length) {
+  std::FILE* in = std::fopen(path.c_str(), "rb");
+  std::fseek(in, 0, SEEK_END);
+  *length = std::ftell(in);
+  std::fseek(in, 0, SEEK_SET);
+  std::unique_ptr<uint8_t[]> bytes(new uint8_t[*length]);
+  std::fread(bytes.get(), 1, *length, in);
+  std::fclose(in);
+  return bytes;
+}
+
+void BM_ReadThroughPak(benchmark::State& state) {
+  Corpus& corpus = TheCorpus();
+  ReadEveryEntry(state, corpus.pak_path, corpus.files, corpus.total);
 }
 
 void BM_ReadPlainFiles(benchmark::State& state) {
   Corpus& corpus = TheCorpus();
   for (auto _ : state) {
     for (const BenchFile& file : corpus.files) {
-      std::FILE* in = std::fopen(file.plain_path.c_str(), "rb");
-      std::fseek(in, 0, SEEK_END);
-      const long length = std::ftell(in);
-      std::fseek(in, 0, SEEK_SET);
-      std::unique_ptr<uint8_t[]> bytes(new uint8_t[length]);
-      std::fread(bytes.get(), 1, length, in);
-      std::fclose(in);
+      long length = 0;
+      const std::unique_ptr<uint8_t[]> bytes = ReadPlainFile(file.plain_path, &length);
       if (file.compressed) {
         std::unique_ptr<uint8_t[]> unpacked(new uint8_t[file.size]);
         uLongf size = file.size;
@@ -224,17 +238,7 @@ void BM_ContentThroughPak(benchmark::State& state) {
     state.SkipWithError(corpus.why.c_str());
     return;
   }
-  zpak::ToolServices services;
-  auto manager = kernel_impl::CreatePakFileSystem(corpus.pak_path.c_str(), 2);
-  IFileSystem* fs = manager->GetFileSystem().ptr;
-  for (auto _ : state) {
-    for (const ContentFile& file : corpus.files) {
-      read_data_ptr stream = fs->ReadFile(file.key.c_str());
-      benchmark::DoNotOptimize(stream->GetData());
-    }
-  }
-  manager->Destroy();
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * corpus.total));
+  ReadEveryEntry(state, corpus.pak_path, corpus.files, corpus.total);
 }
 
 void BM_ContentPlainFiles(benchmark::State& state) {
@@ -245,14 +249,8 @@ void BM_ContentPlainFiles(benchmark::State& state) {
   }
   for (auto _ : state) {
     for (const ContentFile& file : corpus.files) {
-      std::FILE* in = std::fopen(file.plain_path.c_str(), "rb");
-      std::fseek(in, 0, SEEK_END);
-      const long length = std::ftell(in);
-      std::fseek(in, 0, SEEK_SET);
-      std::unique_ptr<uint8_t[]> bytes(new uint8_t[length]);
-      std::fread(bytes.get(), 1, length, in);
-      std::fclose(in);
-      benchmark::DoNotOptimize(bytes.get());
+      long length = 0;
+      benchmark::DoNotOptimize(ReadPlainFile(file.plain_path, &length).get());
     }
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * corpus.total));
