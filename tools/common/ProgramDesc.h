@@ -13,4 +13,8 @@ namespace zant::tools {
 
 void FillProgramDesc(EngineDesc& desc);
 
+// Only the Settings scripts of every cache, for programs over our content that keep their
+// own loop and cursor (the demos).
+void FillScriptNames(EngineDesc& desc);
+
 }  // namespace zant::tools

@@ -19,6 +19,7 @@
 #include "EngineRun.h"
 #include "FrameDemo.h"
 #include "Objects3dArt.h"
+#include "ProgramDesc.h"
 #include "kernel/IInputInternal.h"
 #include "kernel/Keys.h"
 #include "kernel/kernel.h"
@@ -83,15 +84,7 @@ EngineDesc DemoDesc(const Options& options) {
   desc.window.windowed = !options.fullscreen;
   desc.window.class_name = desc.title;
   desc.window.caption = desc.title;
-  ResourcesDesc& resources = desc.resources;
-  resources.textures.script = "Settings/graphics.xml";
-  resources.sprites.script = "Settings/graphics.xml";
-  resources.sounds.script = "Settings/samples.xml";
-  resources.musics.script = "Settings/musics.xml";
-  resources.fonts.script = "Settings/fonts.xml";
-  resources.locales.script = "Settings/locales.xml";
-  resources.gui.script = "Settings/controls.xml";
-  resources.cursors.script = "Settings/cursors.xml";
+  tools::FillScriptNames(desc);
   desc.loop.show_debug_info = false;
   return desc;
 }

@@ -23,6 +23,7 @@
 #include "FrameDemo.h"
 #include "ParticleSlices.h"
 #include "ParticlesScene.h"
+#include "ProgramDesc.h"
 #include "kernel/IInputInternal.h"
 #include "kernel/IMouse.h"
 #include "kernel/Keys.h"
@@ -60,15 +61,7 @@ EngineDesc DemoDesc() {
   desc.window.caption = desc.title;
   // The game's scripts, as the program entry names them; the Magic system starts empty,
   // since the game loads its particles later.
-  ResourcesDesc& resources = desc.resources;
-  resources.textures.script = "Settings/graphics.xml";
-  resources.sprites.script = "Settings/graphics.xml";
-  resources.sounds.script = "Settings/samples.xml";
-  resources.musics.script = "Settings/musics.xml";
-  resources.fonts.script = "Settings/fonts.xml";
-  resources.locales.script = "Settings/locales.xml";
-  resources.gui.script = "Settings/controls.xml";
-  resources.cursors.script = "Settings/cursors.xml";
+  tools::FillScriptNames(desc);
   desc.loop.fps = 240.0f;
   desc.loop.show_debug_info = false;
   desc.cursor.default_cursor = "default";
