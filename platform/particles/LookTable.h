@@ -5,6 +5,7 @@
 // end answers from the curves themselves, so corners and jumps stay exact.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -10,6 +10,7 @@
 
 #include "kernel/KernelDesc.h"
 #include "kernel/graphics/IGraphicsManager.h"
+#include "platform/graphics/DeviceTypes.h"
 #include "support/RealGlWindow.h"
 
 namespace zant::test {

@@ -20,6 +20,8 @@ public:
 class referrable {
 public:
   int AddRef() { return ++_count; }
+  // Out of line: inlined into every holder, GCC mistakes the delete through a
+  // secondary base for a free of a non-heap pointer.
   int Release();
   virtual ~referrable() = default;
 
@@ -32,12 +34,6 @@ protected:
 private:
   int32_t _count = 0;
 };
-
-inline int referrable::Release() {
-  if (_count != 0 && --_count != 0) return _count;
-  delete this;
-  return 0;
-}
 
 // Hooks for boost::intrusive_ptr, found by argument-dependent lookup. Classes that
 // derive from IReferrable count through the interface; plain referrables directly.

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include <IFileSystem.h>
 #include <IGPUProgrammingServices.h>
+#include <ILogger.h>
 #include <IMaterialRendererServices.h>
 #include <IVideoDriver.h>
 #include <SExposedVideoData.h>
