@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace zant::test {
 namespace {
@@ -46,6 +47,69 @@ Bytes MakeWav(const std::vector<float>& samples, int rate, int channels, int bit
       Put16(&out, static_cast<uint16_t>(static_cast<int16_t>(std::lround(clamped * 32767.0))));
     }
   }
+  return out;
+}
+
+Bytes Chunk(const char* id, const Bytes& body) {
+  Bytes out;
+  PutText(&out, id);
+  Put32(&out, static_cast<uint32_t>(body.size()));
+  out.insert(out.end(), body.begin(), body.end());
+  if (body.size() % 2 != 0) out.push_back(0);
+  return out;
+}
+
+Bytes MakeShapedWav(const WavShape& shape, const std::vector<double>& samples) {
+  const auto sample_bytes = static_cast<uint32_t>(shape.bits / 8);
+  const auto block_align =
+      static_cast<uint32_t>(shape.channels) * sample_bytes + static_cast<uint32_t>(shape.block_padding);
+  Bytes format;
+  Put16(&format, shape.extensible ? 0xFFFEu : static_cast<uint32_t>(shape.format));
+  Put16(&format, static_cast<uint32_t>(shape.channels));
+  Put32(&format, static_cast<uint32_t>(shape.rate));
+  Put32(&format, static_cast<uint32_t>(shape.rate) * block_align);
+  Put16(&format, block_align);
+  Put16(&format, static_cast<uint32_t>(shape.bits));
+  if (shape.extensible) {
+    Put16(&format, 22);
+    Put16(&format, static_cast<uint32_t>(shape.bits));  // valid bits
+    Put32(&format, shape.channel_mask);
+    Put16(&format, static_cast<uint32_t>(shape.format));
+    const unsigned char tail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+    format.insert(format.end(), tail, tail + sizeof tail);
+  }
+  Bytes data;
+  const auto channels = static_cast<size_t>(shape.channels);
+  for (size_t i = 0; i < samples.size(); ++i) {
+    const double s = samples[i];
+    if (shape.format == 3 && shape.bits == 32) {
+      const auto f = static_cast<float>(s);
+      uint32_t raw = 0;
+      std::memcpy(&raw, &f, sizeof raw);
+      Put32(&data, raw);
+    } else {
+      const auto v = static_cast<uint32_t>(static_cast<int64_t>(s) + (shape.bits == 8 ? 128 : 0));
+      for (uint32_t b = 0; b < sample_bytes; ++b) data.push_back(static_cast<unsigned char>(v >> (8 * b) & 0xFF));
+    }
+    if (i % channels == channels - 1)
+      for (int pad = 0; pad < shape.block_padding; ++pad) data.push_back(0xAA);  // never silence, so it shows
+  }
+  Bytes out;
+  PutText(&out, "RIFF");
+  Put32(&out, 0);  // filled in below
+  PutText(&out, "WAVE");
+  out.insert(out.end(), shape.before_format.begin(), shape.before_format.end());
+  const Bytes fmt = Chunk("fmt ", format);
+  out.insert(out.end(), fmt.begin(), fmt.end());
+  out.insert(out.end(), shape.before_data.begin(), shape.before_data.end());
+  PutText(&out, "data");
+  const uint32_t sizes[] = {static_cast<uint32_t>(data.size()), 0u, 0xFFFFFFFFu};
+  Put32(&out, sizes[shape.data_size]);
+  out.insert(out.end(), data.begin(), data.end());
+  if (shape.data_size == WavShape::kExact && data.size() % 2 != 0) out.push_back(0);
+  out.insert(out.end(), shape.after_data.begin(), shape.after_data.end());
+  const auto riff = static_cast<uint32_t>(out.size() - 8);
+  for (int b = 0; b < 4; ++b) out[4 + static_cast<size_t>(b)] = static_cast<unsigned char>(riff >> (8 * b));
   return out;
 }
 

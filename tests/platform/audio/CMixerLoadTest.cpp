@@ -35,17 +35,25 @@ const WavCase kWavCases[] = {
     {"only the riff header", [](Bytes* b) { b->resize(12); }, false},
     {"fmt size past the end", [](Bytes* b) { Patch32(b, 16, 0x7FFFFFF0u); }, false},
     {"zero channels", [](Bytes* b) { Patch16(b, 22, 0); }, false},
-    {"three channels", [](Bytes* b) { Patch16(b, 22, 3); }, false},
+    {"three channels in a block of one", [](Bytes* b) { Patch16(b, 22, 3); }, false},
     {"zero hertz", [](Bytes* b) { Patch32(b, 24, 0); }, false},
-    {"24-bit samples",
+    {"read as 24-bit samples",
      [](Bytes* b) {
        Patch16(b, 34, 24);
        Patch16(b, 32, 3);
      },
+     true},
+    {"float of 16 bits", [](Bytes* b) { Patch16(b, 20, 3); }, false},
+    {"compressed", [](Bytes* b) { Patch16(b, 20, 2); }, false},
+    // Streamed writers leave the data size so: the file's whole frames are read.
+    {"data longer than the file", [](Bytes* b) { Patch32(b, 40, 0xFFFFFFF0u); }, true},
+    {"data cut short", [](Bytes* b) { b->resize(b->size() - 101); }, true},
+    {"data cut inside a frame of honest size",
+     [](Bytes* b) {
+       Patch32(b, 40, 101);
+       b->resize(44 + 101);
+     },
      false},
-    {"not pcm", [](Bytes* b) { Patch16(b, 20, 3); }, false},
-    {"data longer than the file", [](Bytes* b) { Patch32(b, 40, 0xFFFFFFF0u); }, false},
-    {"data cut short", [](Bytes* b) { b->resize(b->size() - 100); }, false},
     {"riff size wrong", [](Bytes* b) { Patch32(b, 4, 7); }, true},
     {"no data chunk",
      [](Bytes* b) {
