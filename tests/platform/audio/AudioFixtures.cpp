@@ -113,6 +113,65 @@ Bytes MakeShapedWav(const WavShape& shape, const std::vector<double>& samples) {
   return out;
 }
 
+std::vector<std::pair<std::string, Bytes>> WavShapeSeeds() {
+  struct Seed {
+    const char* name;
+    int format, bits, channels;
+    bool extensible;
+    uint32_t mask;
+  };
+  const Seed kinds[] = {{"pcm24.wav", 1, 24, 1, false, 0},           {"pcm32.wav", 1, 32, 2, false, 0},
+                        {"float32.wav", 3, 32, 1, false, 0},         {"float32_ext.wav", 3, 32, 2, true, 0x3},
+                        {"pcm24_ext_mono.wav", 1, 24, 1, true, 0x4}, {"quad16.wav", 1, 16, 4, false, 0},
+                        {"surround51_24.wav", 1, 24, 6, true, 0x3F}, {"surround71_float.wav", 3, 32, 8, false, 0}};
+  std::vector<std::pair<std::string, Bytes>> seeds;
+  const auto sine = [](const WavShape& shape) {
+    const bool is_float = shape.format == 3;
+    const double half = is_float ? 0.5 : std::ldexp(1.0, shape.bits - 2);  // half scale in the file's units
+    std::vector<double> samples;
+    for (int i = 0; i < 32; ++i)
+      for (int c = 0; c < shape.channels; ++c) {
+        const double v = half * std::sin(0.3 * i + c);
+        samples.push_back(is_float ? v : std::round(v));
+      }
+    return samples;
+  };
+  for (const Seed& kind : kinds) {
+    WavShape shape;
+    shape.format = kind.format;
+    shape.bits = kind.bits;
+    shape.channels = kind.channels;
+    shape.extensible = kind.extensible;
+    shape.channel_mask = kind.mask;
+    seeds.emplace_back(kind.name, MakeShapedWav(shape, sine(shape)));
+  }
+  WavShape odd;
+  odd.channels = 2;
+  odd.before_format = Chunk("JUNK", Bytes(5, 0));
+  const Bytes list = Chunk("LIST", {'I', 'N', 'F', 'O'});
+  odd.before_format.insert(odd.before_format.end(), list.begin(), list.end());
+  odd.before_data = Chunk("fact", {32, 0, 0, 0});
+  seeds.emplace_back("chunks_around.wav", MakeShapedWav(odd, sine(odd)));
+  WavShape streamed;
+  streamed.bits = 24;
+  streamed.channels = 2;
+  streamed.data_size = WavShape::kZero;
+  seeds.emplace_back("streamed_size0.wav", MakeShapedWav(streamed, sine(streamed)));
+  streamed.data_size = WavShape::kHuge;
+  streamed.after_data = {1, 2, 3};
+  seeds.emplace_back("streamed_huge.wav", MakeShapedWav(streamed, sine(streamed)));
+  WavShape padded;
+  padded.bits = 24;
+  padded.channels = 2;
+  padded.block_padding = 2;
+  seeds.emplace_back("block_padded.wav", MakeShapedWav(padded, sine(padded)));
+  WavShape adpcm;
+  adpcm.format = 2;
+  adpcm.bits = 8;
+  seeds.emplace_back("adpcm.wav", MakeShapedWav(adpcm, sine(adpcm)));
+  return seeds;
+}
+
 std::vector<float> Sine(double hz, double seconds, int rate, int channels, double amplitude) {
   const auto frames = static_cast<size_t>(std::lround(seconds * rate));
   std::vector<float> out;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/TempFolder.h"
@@ -35,6 +36,9 @@ struct WavShape {
 // A WAV of `samples`, interleaved, in the file's own units: integers of its width (signed;
 // 8-bit ones are stored offset by 128) or floats.
 Bytes MakeShapedWav(const WavShape& shape, const std::vector<double>& samples);
+// Short WAVs of every width and layout the decoder reads, and of its odd shapes, each
+// with a file name: seeds for the damaged-input suite and the fuzz corpus.
+std::vector<std::pair<std::string, Bytes>> WavShapeSeeds();
 // `seconds` of a sine at `hz` and `amplitude`, the same on every channel.
 std::vector<float> Sine(double hz, double seconds, int rate, int channels, double amplitude);
 Bytes MakeSineWav(double hz, double seconds, int rate, int channels, double amplitude = 0.5);
