@@ -22,15 +22,15 @@ namespace zant::content {
 namespace {
 
 using test::Bytes;
-using test::WavShape;
+using test::WavLayout;
 
 struct Rewrite {
   const char* file;
-  WavShape shape;
+  WavLayout shape;
 };
 
-WavShape Shape(int format, int bits, int channels, bool extensible = false, uint32_t mask = 0) {
-  WavShape shape;
+WavLayout Shape(int format, int bits, int channels, bool extensible = false, uint32_t mask = 0) {
+  WavLayout shape;
   shape.format = format;
   shape.bits = bits;
   shape.channels = channels;
@@ -39,13 +39,13 @@ WavShape Shape(int format, int bits, int channels, bool extensible = false, uint
   return shape;
 }
 
-WavShape StreamedWithChunksAround() {
-  WavShape shape = Shape(1, 24, 2);
+WavLayout StreamedWithChunksAround() {
+  WavLayout shape = Shape(1, 24, 2);
   shape.before_format = test::Chunk("JUNK", Bytes(27, 0));
   const Bytes list = test::Chunk("LIST", {'I', 'N', 'F', 'O', 'I', 'S', 'F', 'T', 3, 0, 0, 0, 'a', 'b', 0});
   shape.before_format.insert(shape.before_format.end(), list.begin(), list.end());
   shape.before_data = test::Chunk("fact", {0, 0, 0, 0});
-  shape.data_size = WavShape::kZero;
+  shape.data_size = WavLayout::kZero;
   shape.block_padding = 2;
   return shape;
 }
@@ -66,7 +66,7 @@ std::vector<Rewrite> Rewrites() {
 
 // Our 16-bit mono sound in the units of `shape`, on its front left and right, every
 // other speaker silent.
-std::vector<double> InUnitsOf(const WavShape& shape, const std::vector<int16_t>& mono) {
+std::vector<double> InUnitsOf(const WavLayout& shape, const std::vector<int16_t>& mono) {
   std::vector<double> out;
   for (const int16_t sample : mono) {
     const double value = shape.format == 3 ? sample / 32768.0 : std::floor(std::ldexp(sample, shape.bits - 16));
@@ -85,11 +85,11 @@ TEST(WavWidthsWalk, SamplesOfEveryWidthAndLayoutLoadCleanlyAndACompressedOneIsRe
     platform::PcmData pcm;
     ASSERT_TRUE(platform::DecodeWav(ours.data(), ours.size(), &pcm));
     ASSERT_EQ(pcm.channels, 1);
-    WavShape shape = rewrite.shape;
+    WavLayout shape = rewrite.shape;
     shape.rate = pcm.rate;
     test::WriteBytes(data / rewrite.file, MakeShapedWav(shape, InUnitsOf(shape, pcm.samples)));
   }
-  WavShape adpcm = Shape(2, 8, 1);
+  WavLayout adpcm = Shape(2, 8, 1);
   adpcm.rate = 22050;
   test::WriteBytes(data / "Sounds/compressed.wav", MakeShapedWav(adpcm, std::vector<double>(400, 0.0)));
   std::string samples = test::ReadWholeFile(data / "Settings/samples.xml");

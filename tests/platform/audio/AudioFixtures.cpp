@@ -59,7 +59,7 @@ Bytes Chunk(const char* id, const Bytes& body) {
   return out;
 }
 
-Bytes MakeShapedWav(const WavShape& shape, const std::vector<double>& samples) {
+Bytes MakeShapedWav(const WavLayout& shape, const std::vector<double>& samples) {
   const auto sample_bytes = static_cast<uint32_t>(shape.bits / 8);
   const auto block_align =
       static_cast<uint32_t>(shape.channels) * sample_bytes + static_cast<uint32_t>(shape.block_padding);
@@ -106,14 +106,14 @@ Bytes MakeShapedWav(const WavShape& shape, const std::vector<double>& samples) {
   const uint32_t sizes[] = {static_cast<uint32_t>(data.size()), 0u, 0xFFFFFFFFu};
   Put32(&out, sizes[shape.data_size]);
   out.insert(out.end(), data.begin(), data.end());
-  if (shape.data_size == WavShape::kExact && data.size() % 2 != 0) out.push_back(0);
+  if (shape.data_size == WavLayout::kExact && data.size() % 2 != 0) out.push_back(0);
   out.insert(out.end(), shape.after_data.begin(), shape.after_data.end());
   const auto riff = static_cast<uint32_t>(out.size() - 8);
   for (int b = 0; b < 4; ++b) out[4 + static_cast<size_t>(b)] = static_cast<unsigned char>(riff >> (8 * b));
   return out;
 }
 
-std::vector<std::pair<std::string, Bytes>> WavShapeSeeds() {
+std::vector<std::pair<std::string, Bytes>> WavLayoutSeeds() {
   struct Seed {
     const char* name;
     int format, bits, channels;
@@ -125,7 +125,7 @@ std::vector<std::pair<std::string, Bytes>> WavShapeSeeds() {
                         {"pcm24_ext_mono.wav", 1, 24, 1, true, 0x4}, {"quad16.wav", 1, 16, 4, false, 0},
                         {"surround51_24.wav", 1, 24, 6, true, 0x3F}, {"surround71_float.wav", 3, 32, 8, false, 0}};
   std::vector<std::pair<std::string, Bytes>> seeds;
-  const auto sine = [](const WavShape& shape) {
+  const auto sine = [](const WavLayout& shape) {
     const bool is_float = shape.format == 3;
     const double half = is_float ? 0.5 : std::ldexp(1.0, shape.bits - 2);  // half scale in the file's units
     std::vector<double> samples;
@@ -137,7 +137,7 @@ std::vector<std::pair<std::string, Bytes>> WavShapeSeeds() {
     return samples;
   };
   for (const Seed& kind : kinds) {
-    WavShape shape;
+    WavLayout shape;
     shape.format = kind.format;
     shape.bits = kind.bits;
     shape.channels = kind.channels;
@@ -145,27 +145,27 @@ std::vector<std::pair<std::string, Bytes>> WavShapeSeeds() {
     shape.channel_mask = kind.mask;
     seeds.emplace_back(kind.name, MakeShapedWav(shape, sine(shape)));
   }
-  WavShape odd;
+  WavLayout odd;
   odd.channels = 2;
   odd.before_format = Chunk("JUNK", Bytes(5, 0));
   const Bytes list = Chunk("LIST", {'I', 'N', 'F', 'O'});
   odd.before_format.insert(odd.before_format.end(), list.begin(), list.end());
   odd.before_data = Chunk("fact", {32, 0, 0, 0});
   seeds.emplace_back("chunks_around.wav", MakeShapedWav(odd, sine(odd)));
-  WavShape streamed;
+  WavLayout streamed;
   streamed.bits = 24;
   streamed.channels = 2;
-  streamed.data_size = WavShape::kZero;
+  streamed.data_size = WavLayout::kZero;
   seeds.emplace_back("streamed_size0.wav", MakeShapedWav(streamed, sine(streamed)));
-  streamed.data_size = WavShape::kHuge;
+  streamed.data_size = WavLayout::kHuge;
   streamed.after_data = {1, 2, 3};
   seeds.emplace_back("streamed_huge.wav", MakeShapedWav(streamed, sine(streamed)));
-  WavShape padded;
+  WavLayout padded;
   padded.bits = 24;
   padded.channels = 2;
   padded.block_padding = 2;
   seeds.emplace_back("block_padded.wav", MakeShapedWav(padded, sine(padded)));
-  WavShape adpcm;
+  WavLayout adpcm;
   adpcm.format = 2;
   adpcm.bits = 8;
   seeds.emplace_back("adpcm.wav", MakeShapedWav(adpcm, sine(adpcm)));

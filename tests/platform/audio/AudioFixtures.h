@@ -19,7 +19,7 @@ Bytes MakeWav(const std::vector<float>& samples, int rate, int channels, int bit
 Bytes Chunk(const char* id, const Bytes& body);
 
 // The layout of a WAV as sound tools write it, for MakeShapedWav.
-struct WavShape {
+struct WavLayout {
   enum DataSize { kExact, kZero, kHuge };
   int format = 1;  // 1 integer PCM, 3 IEEE float, anything else written as it is
   int bits = 16;
@@ -35,10 +35,10 @@ struct WavShape {
 };
 // A WAV of `samples`, interleaved, in the file's own units: integers of its width (signed;
 // 8-bit ones are stored offset by 128) or floats.
-Bytes MakeShapedWav(const WavShape& shape, const std::vector<double>& samples);
+Bytes MakeShapedWav(const WavLayout& shape, const std::vector<double>& samples);
 // Short WAVs of every width and layout the decoder reads, and of its odd shapes, each
 // with a file name: seeds for the damaged-input suite and the fuzz corpus.
-std::vector<std::pair<std::string, Bytes>> WavShapeSeeds();
+std::vector<std::pair<std::string, Bytes>> WavLayoutSeeds();
 // `seconds` of a sine at `hz` and `amplitude`, the same on every channel.
 std::vector<float> Sine(double hz, double seconds, int rate, int channels, double amplitude);
 Bytes MakeSineWav(double hz, double seconds, int rate, int channels, double amplitude = 0.5);

@@ -233,7 +233,7 @@ TEST_F(MixerTest, TruncatedAndFlippedFilesNeverReadOutOfBounds) {
   TempFolder folder;
   std::vector<Bytes> seeds = {MakeSineWav(440, 0.05, 8000, 2), MakeWav(Sine(440, 0.05, 8000, 1, 0.5), 8000, 1, 8),
                               MakeMod()};
-  for (const auto& [name, wav] : WavShapeSeeds()) seeds.push_back(wav);
+  for (const auto& [name, wav] : WavLayoutSeeds()) seeds.push_back(wav);
   if (MakeOggWithSox(folder / "seed.ogg", 440, 0.2, 8000, 1)) seeds.push_back(ReadBytes(folder / "seed.ogg"));
   std::vector<float> out(512 * 2);
   std::mt19937 random(20261216);

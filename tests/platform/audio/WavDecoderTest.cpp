@@ -18,29 +18,29 @@ using platform::PcmData;
 constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-WavShape Mono(int format, int bits) {
-  WavShape shape;
+WavLayout Mono(int format, int bits) {
+  WavLayout shape;
   shape.format = format;
   shape.bits = bits;
   return shape;
 }
 
-WavShape Layout(int channels, uint32_t mask, bool extensible = true) {
-  WavShape shape;
+WavLayout Layout(int channels, uint32_t mask, bool extensible = true) {
+  WavLayout shape;
   shape.channels = channels;
   shape.channel_mask = mask;
   shape.extensible = extensible;
   return shape;
 }
 
-WavShape Extensible(WavShape shape) {
+WavLayout Extensible(WavLayout shape) {
   shape.extensible = true;
   return shape;
 }
 
 // Three stereo frames of 16 bits, in a layout `change` gives them.
-WavShape Stereo16(void (*change)(WavShape*)) {
-  WavShape shape;
+WavLayout Stereo16(void (*change)(WavLayout*)) {
+  WavLayout shape;
   shape.channels = 2;
   change(&shape);
   return shape;
@@ -51,7 +51,7 @@ const std::vector<int16_t> kStereoDecoded = {1, -1, 2, -2, 3, -3};
 
 struct DecodeCase {
   const char* name;
-  WavShape shape;
+  WavLayout shape;
   std::vector<double> input;  // in the file's own units
   int channels;               // decoded
   std::vector<int16_t> expected;
@@ -110,7 +110,7 @@ const DecodeCase kDecodeCases[] = {
     {"four channels whose mask says stereo", Layout(4, 0x3), {10, 20, 30, 40}, 2, {10, 20}, 0},
     {"5.1 of floats",
      [] {
-       WavShape shape = Layout(6, 0x3F);
+       WavLayout shape = Layout(6, 0x3F);
        shape.format = 3;
        shape.bits = 32;
        return shape;
@@ -120,7 +120,7 @@ const DecodeCase kDecodeCases[] = {
      {16384, -16384},
      1},
     // The odd but legal shapes.
-    {"chunks before the format", Stereo16([](WavShape* s) {
+    {"chunks before the format", Stereo16([](WavLayout* s) {
        const Bytes list = Chunk("LIST", {'I', 'N', 'F', 'O', 'I', 'S', 'F', 'T', 2, 0, 0, 0, 'x', 0});
        const Bytes bext = Chunk("bext", Bytes(602, 0));
        const Bytes junk = Chunk("JUNK", Bytes(28, 0xEE));
@@ -128,26 +128,26 @@ const DecodeCase kDecodeCases[] = {
          s->before_format.insert(s->before_format.end(), chunk->begin(), chunk->end());
      }),
      kStereoFrames, 2, kStereoDecoded, 0},
-    {"a fact chunk", Stereo16([](WavShape* s) {
+    {"a fact chunk", Stereo16([](WavLayout* s) {
        s->before_data = Chunk("fact", {3, 0, 0, 0});
      }),
      kStereoFrames, 2, kStereoDecoded, 0},
-    {"odd chunk sizes with their pad bytes", Stereo16([](WavShape* s) {
+    {"odd chunk sizes with their pad bytes", Stereo16([](WavLayout* s) {
        s->before_format = Chunk("JUNK", {1, 2, 3});
        s->before_data = Chunk("LIST", {'a', 'b', 'c', 'd', 'e'});
      }),
      kStereoFrames, 2, kStereoDecoded, 0},
-    {"data size 0, as a streamed writer leaves it", Stereo16([](WavShape* s) { s->data_size = WavShape::kZero; }),
+    {"data size 0, as a streamed writer leaves it", Stereo16([](WavLayout* s) { s->data_size = WavLayout::kZero; }),
      kStereoFrames, 2, kStereoDecoded, 0},
-    {"data size too large", Stereo16([](WavShape* s) { s->data_size = WavShape::kHuge; }), kStereoFrames, 2,
+    {"data size too large", Stereo16([](WavLayout* s) { s->data_size = WavLayout::kHuge; }), kStereoFrames, 2,
      kStereoDecoded, 0},
-    {"data size too large and the file ends inside a frame", Stereo16([](WavShape* s) {
-       s->data_size = WavShape::kHuge;
+    {"data size too large and the file ends inside a frame", Stereo16([](WavLayout* s) {
+       s->data_size = WavLayout::kHuge;
        s->after_data = {9, 0, 9};
      }),
      kStereoFrames, 2, kStereoDecoded, 0},
     {"a block longer than its frame",
-     Stereo16([](WavShape* s) {
+     Stereo16([](WavLayout* s) {
        s->bits = 24;
        s->block_padding = 2;
      }),
@@ -157,7 +157,7 @@ const DecodeCase kDecodeCases[] = {
      0},
     {"an odd-sized data chunk of 8-bit mono and a chunk after it",
      [] {
-       WavShape shape = Mono(1, 8);
+       WavLayout shape = Mono(1, 8);
        shape.after_data = Chunk("LIST", {'I', 'N', 'F', 'O'});
        return shape;
      }(),
@@ -189,15 +189,15 @@ void Patch16(Bytes* bytes, size_t offset, uint32_t value) {
   (*bytes)[offset + 1] = static_cast<unsigned char>(value >> 8 & 0xFF);
 }
 
-WavShape Tagged(int format, int bits, bool extensible = false) {
-  WavShape shape = Mono(format, bits);
+WavLayout Tagged(int format, int bits, bool extensible = false) {
+  WavLayout shape = Mono(format, bits);
   shape.extensible = extensible;
   return shape;
 }
 
 struct RefuseCase {
   const char* name;
-  WavShape shape;
+  WavLayout shape;
   void (*damage)(Bytes*);
 };
 
@@ -242,7 +242,7 @@ const RefuseCase kRefuseCases[] = {
 TEST_F(MixerTest, CompressedAndMalformedWavsAreRefusedAsNotThisKind) {
   for (const RefuseCase& c : kRefuseCases) {
     SCOPED_TRACE(c.name);
-    WavShape shape = c.shape;
+    WavLayout shape = c.shape;
     // Sizes that hold, so only the format is wrong.
     std::vector<double> input(static_cast<size_t>(shape.channels) * 4, 1.0);
     Bytes wav = MakeShapedWav(shape, input);
@@ -259,7 +259,7 @@ TEST_F(MixerTest, CompressedAndMalformedWavsAreRefusedAsNotThisKind) {
 
 // Loaded by the mixer, a 24-bit 5.1 file plays as the stereo its fronts and centre make.
 TEST_F(MixerTest, ASurroundFileOfTwentyFourBitsPlaysAsStereo) {
-  WavShape shape = Layout(6, 0x3F);
+  WavLayout shape = Layout(6, 0x3F);
   shape.bits = 24;
   shape.rate = kRate;
   std::vector<double> input;
