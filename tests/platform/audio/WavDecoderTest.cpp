@@ -184,7 +184,7 @@ TEST(WavDecoder, EveryWidthLayoutAndShapeDecodesToTheExpectedFrames) {
 // The format chunk's body begins 20 bytes into a file with nothing before "fmt ".
 constexpr size_t kFormatAt = 20;
 
-void Patch16(Bytes* bytes, size_t offset, uint32_t value) {
+void PatchFormat16(Bytes* bytes, size_t offset, uint32_t value) {
   (*bytes)[offset] = static_cast<unsigned char>(value & 0xFF);
   (*bytes)[offset + 1] = static_cast<unsigned char>(value >> 8 & 0xFF);
 }
@@ -210,14 +210,14 @@ const RefuseCase kRefuseCases[] = {
     {"ADPCM through the extensible format", Tagged(2, 8, true), [](Bytes*) {}},
     {"an extensible sub-format of another family", Tagged(1, 16, true),
      [](Bytes* b) { (*b)[kFormatAt + 40 - 1] ^= 0xFF; }},
-    {"float of 64 bits", Tagged(3, 32), [](Bytes* b) { Patch16(b, kFormatAt + 14, 64); }},
-    {"float of 16 bits", Tagged(3, 32), [](Bytes* b) { Patch16(b, kFormatAt + 14, 16); }},
-    {"integers of 12 bits", Tagged(1, 16), [](Bytes* b) { Patch16(b, kFormatAt + 14, 12); }},
-    {"0 channels", Tagged(1, 16), [](Bytes* b) { Patch16(b, kFormatAt + 2, 0); }},
+    {"float of 64 bits", Tagged(3, 32), [](Bytes* b) { PatchFormat16(b, kFormatAt + 14, 64); }},
+    {"float of 16 bits", Tagged(3, 32), [](Bytes* b) { PatchFormat16(b, kFormatAt + 14, 16); }},
+    {"integers of 12 bits", Tagged(1, 16), [](Bytes* b) { PatchFormat16(b, kFormatAt + 14, 12); }},
+    {"0 channels", Tagged(1, 16), [](Bytes* b) { PatchFormat16(b, kFormatAt + 2, 0); }},
     {"19 channels", Layout(19, 0x3FFFF), [](Bytes*) {}},
     {"9 channels with no mask to place them", Layout(9, 0, false), [](Bytes*) {}},
-    {"a rate of 0", Tagged(1, 16), [](Bytes* b) { Patch16(b, kFormatAt + 4, 0); }},
-    {"a block shorter than its frame", Tagged(1, 24), [](Bytes* b) { Patch16(b, kFormatAt + 12, 2); }},
+    {"a rate of 0", Tagged(1, 16), [](Bytes* b) { PatchFormat16(b, kFormatAt + 4, 0); }},
+    {"a block shorter than its frame", Tagged(1, 24), [](Bytes* b) { PatchFormat16(b, kFormatAt + 12, 2); }},
     {"a frame cut in the middle", Tagged(1, 16),
      [](Bytes* b) {
        (*b)[40] = 3;  // the data size: one and a half frames
@@ -234,7 +234,7 @@ const RefuseCase kRefuseCases[] = {
     {"a chunk past the end where the data should be", Tagged(1, 16),
      [](Bytes* b) {
        (*b)[36] = 'J';  // "Jata": a huge size is read to the end only for data
-       Patch16(b, 42, 0xFFFF);
+       PatchFormat16(b, 42, 0xFFFF);
      }},
     {"no data chunk", Tagged(1, 16), [](Bytes* b) { (*b)[36] = 'J'; }},
 };
