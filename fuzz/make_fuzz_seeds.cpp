@@ -119,6 +119,7 @@ void AddAudio(SeedWriter& seeds, const fs::path& root) {
   seeds.Add("fuzz_audio", "stereo16.wav", MakeSineWav(440, 0.05, 8000, 2));
   seeds.Add("fuzz_audio", "mono8.wav", MakeWav(Sine(440, 0.05, 8000, 1, 0.5), 8000, 1, 8));
   seeds.Add("fuzz_audio", "square.mod", MakeMod());
+  for (const auto& [name, wav] : WavLayoutSeeds()) seeds.Add("fuzz_audio", name, wav);
   // Ogg Vorbis only where sox can make it.
   const fs::path ogg = root / "sine.tmp.ogg";
   if (MakeOggWithSox(ogg.string(), 440, 0.2, 8000, 1)) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace zant::test {
 namespace {
@@ -47,6 +48,128 @@ Bytes MakeWav(const std::vector<float>& samples, int rate, int channels, int bit
     }
   }
   return out;
+}
+
+Bytes Chunk(const char* id, const Bytes& body) {
+  Bytes out;
+  PutText(&out, id);
+  Put32(&out, static_cast<uint32_t>(body.size()));
+  out.insert(out.end(), body.begin(), body.end());
+  if (body.size() % 2 != 0) out.push_back(0);
+  return out;
+}
+
+Bytes MakeShapedWav(const WavLayout& shape, const std::vector<double>& samples) {
+  const auto sample_bytes = static_cast<uint32_t>(shape.bits / 8);
+  const auto block_align =
+      static_cast<uint32_t>(shape.channels) * sample_bytes + static_cast<uint32_t>(shape.block_padding);
+  Bytes format;
+  Put16(&format, shape.extensible ? 0xFFFEu : static_cast<uint32_t>(shape.format));
+  Put16(&format, static_cast<uint32_t>(shape.channels));
+  Put32(&format, static_cast<uint32_t>(shape.rate));
+  Put32(&format, static_cast<uint32_t>(shape.rate) * block_align);
+  Put16(&format, block_align);
+  Put16(&format, static_cast<uint32_t>(shape.bits));
+  if (shape.extensible) {
+    Put16(&format, 22);
+    Put16(&format, static_cast<uint32_t>(shape.bits));  // valid bits
+    Put32(&format, shape.channel_mask);
+    Put16(&format, static_cast<uint32_t>(shape.format));
+    const unsigned char tail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+    format.insert(format.end(), tail, tail + sizeof tail);
+  }
+  Bytes data;
+  const auto channels = static_cast<size_t>(shape.channels);
+  for (size_t i = 0; i < samples.size(); ++i) {
+    const double s = samples[i];
+    if (shape.format == 3 && shape.bits == 32) {
+      const auto f = static_cast<float>(s);
+      uint32_t raw = 0;
+      std::memcpy(&raw, &f, sizeof raw);
+      Put32(&data, raw);
+    } else {
+      const auto v = static_cast<uint32_t>(static_cast<int64_t>(s) + (shape.bits == 8 ? 128 : 0));
+      for (uint32_t b = 0; b < sample_bytes; ++b) data.push_back(static_cast<unsigned char>(v >> (8 * b) & 0xFF));
+    }
+    if (i % channels == channels - 1)
+      for (int pad = 0; pad < shape.block_padding; ++pad) data.push_back(0xAA);  // never silence, so it shows
+  }
+  Bytes out;
+  PutText(&out, "RIFF");
+  Put32(&out, 0);  // filled in below
+  PutText(&out, "WAVE");
+  out.insert(out.end(), shape.before_format.begin(), shape.before_format.end());
+  const Bytes fmt = Chunk("fmt ", format);
+  out.insert(out.end(), fmt.begin(), fmt.end());
+  out.insert(out.end(), shape.before_data.begin(), shape.before_data.end());
+  PutText(&out, "data");
+  const uint32_t sizes[] = {static_cast<uint32_t>(data.size()), 0u, 0xFFFFFFFFu};
+  Put32(&out, sizes[shape.data_size]);
+  out.insert(out.end(), data.begin(), data.end());
+  if (shape.data_size == WavLayout::kExact && data.size() % 2 != 0) out.push_back(0);
+  out.insert(out.end(), shape.after_data.begin(), shape.after_data.end());
+  const auto riff = static_cast<uint32_t>(out.size() - 8);
+  for (int b = 0; b < 4; ++b) out[4 + static_cast<size_t>(b)] = static_cast<unsigned char>(riff >> (8 * b));
+  return out;
+}
+
+std::vector<std::pair<std::string, Bytes>> WavLayoutSeeds() {
+  struct Seed {
+    const char* name;
+    int format, bits, channels;
+    bool extensible;
+    uint32_t mask;
+  };
+  const Seed kinds[] = {{"pcm24.wav", 1, 24, 1, false, 0},           {"pcm32.wav", 1, 32, 2, false, 0},
+                        {"float32.wav", 3, 32, 1, false, 0},         {"float32_ext.wav", 3, 32, 2, true, 0x3},
+                        {"pcm24_ext_mono.wav", 1, 24, 1, true, 0x4}, {"quad16.wav", 1, 16, 4, false, 0},
+                        {"surround51_24.wav", 1, 24, 6, true, 0x3F}, {"surround71_float.wav", 3, 32, 8, false, 0}};
+  std::vector<std::pair<std::string, Bytes>> seeds;
+  const auto sine = [](const WavLayout& shape) {
+    const bool is_float = shape.format == 3;
+    const double half = is_float ? 0.5 : std::ldexp(1.0, shape.bits - 2);  // half scale in the file's units
+    std::vector<double> samples;
+    for (int i = 0; i < 32; ++i)
+      for (int c = 0; c < shape.channels; ++c) {
+        const double v = half * std::sin(0.3 * i + c);
+        samples.push_back(is_float ? v : std::round(v));
+      }
+    return samples;
+  };
+  for (const Seed& kind : kinds) {
+    WavLayout shape;
+    shape.format = kind.format;
+    shape.bits = kind.bits;
+    shape.channels = kind.channels;
+    shape.extensible = kind.extensible;
+    shape.channel_mask = kind.mask;
+    seeds.emplace_back(kind.name, MakeShapedWav(shape, sine(shape)));
+  }
+  WavLayout odd;
+  odd.channels = 2;
+  odd.before_format = Chunk("JUNK", Bytes(5, 0));
+  const Bytes list = Chunk("LIST", {'I', 'N', 'F', 'O'});
+  odd.before_format.insert(odd.before_format.end(), list.begin(), list.end());
+  odd.before_data = Chunk("fact", {32, 0, 0, 0});
+  seeds.emplace_back("chunks_around.wav", MakeShapedWav(odd, sine(odd)));
+  WavLayout streamed;
+  streamed.bits = 24;
+  streamed.channels = 2;
+  streamed.data_size = WavLayout::kZero;
+  seeds.emplace_back("streamed_size0.wav", MakeShapedWav(streamed, sine(streamed)));
+  streamed.data_size = WavLayout::kHuge;
+  streamed.after_data = {1, 2, 3};
+  seeds.emplace_back("streamed_huge.wav", MakeShapedWav(streamed, sine(streamed)));
+  WavLayout padded;
+  padded.bits = 24;
+  padded.channels = 2;
+  padded.block_padding = 2;
+  seeds.emplace_back("block_padded.wav", MakeShapedWav(padded, sine(padded)));
+  WavLayout adpcm;
+  adpcm.format = 2;
+  adpcm.bits = 8;
+  seeds.emplace_back("adpcm.wav", MakeShapedWav(adpcm, sine(adpcm)));
+  return seeds;
 }
 
 std::vector<float> Sine(double hz, double seconds, int rate, int channels, double amplitude) {

@@ -35,17 +35,25 @@ const WavCase kWavCases[] = {
     {"only the riff header", [](Bytes* b) { b->resize(12); }, false},
     {"fmt size past the end", [](Bytes* b) { Patch32(b, 16, 0x7FFFFFF0u); }, false},
     {"zero channels", [](Bytes* b) { Patch16(b, 22, 0); }, false},
-    {"three channels", [](Bytes* b) { Patch16(b, 22, 3); }, false},
+    {"three channels in a block of one", [](Bytes* b) { Patch16(b, 22, 3); }, false},
     {"zero hertz", [](Bytes* b) { Patch32(b, 24, 0); }, false},
-    {"24-bit samples",
+    {"read as 24-bit samples",
      [](Bytes* b) {
        Patch16(b, 34, 24);
        Patch16(b, 32, 3);
      },
+     true},
+    {"float of 16 bits", [](Bytes* b) { Patch16(b, 20, 3); }, false},
+    {"compressed", [](Bytes* b) { Patch16(b, 20, 2); }, false},
+    // Streamed writers leave the data size so: the file's whole frames are read.
+    {"data longer than the file", [](Bytes* b) { Patch32(b, 40, 0xFFFFFFF0u); }, true},
+    {"data cut short", [](Bytes* b) { b->resize(b->size() - 101); }, true},
+    {"data cut inside a frame of honest size",
+     [](Bytes* b) {
+       Patch32(b, 40, 101);
+       b->resize(44 + 101);
+     },
      false},
-    {"not pcm", [](Bytes* b) { Patch16(b, 20, 3); }, false},
-    {"data longer than the file", [](Bytes* b) { Patch32(b, 40, 0xFFFFFFF0u); }, false},
-    {"data cut short", [](Bytes* b) { b->resize(b->size() - 100); }, false},
     {"riff size wrong", [](Bytes* b) { Patch32(b, 4, 7); }, true},
     {"no data chunk",
      [](Bytes* b) {
@@ -225,6 +233,7 @@ TEST_F(MixerTest, TruncatedAndFlippedFilesNeverReadOutOfBounds) {
   TempFolder folder;
   std::vector<Bytes> seeds = {MakeSineWav(440, 0.05, 8000, 2), MakeWav(Sine(440, 0.05, 8000, 1, 0.5), 8000, 1, 8),
                               MakeMod()};
+  for (const auto& [name, wav] : WavLayoutSeeds()) seeds.push_back(wav);
   if (MakeOggWithSox(folder / "seed.ogg", 440, 0.2, 8000, 1)) seeds.push_back(ReadBytes(folder / "seed.ogg"));
   std::vector<float> out(512 * 2);
   std::mt19937 random(20261216);
