@@ -203,14 +203,14 @@ TEST_F(GuiAtlasContentTest, TheGameSheetsMarksLeaveTheCellFreeAndEveryBonusIconI
     EXPECT_EQ(sprite.attribute("frames").as_int(), 2) << alias;
     EXPECT_NE(std::string(sprite.attribute("ani_mode").value()).find("LOOP"), std::string::npos) << alias;
   }
-  for (const char* kind : {"hammer", "bomb", "chariot", "time", "lightning", "phoenix", "twist", "star",
-                           "last_chance", "magnifier"}) {
+  for (const char* kind :
+       {"hammer", "bomb", "chariot", "time", "lightning", "phoenix", "twist", "star", "last_chance", "magnifier"}) {
     const std::string alias = std::string("bonus_") + kind;
     ASSERT_TRUE(sprites.count(alias)) << alias;
     EXPECT_EQ(sprites.at(alias).hx * 2, sprites.at(alias).w) << alias << ": hot spot off the centre";
-    EXPECT_TRUE(std::any_of(content->keys.begin(), content->keys.end(),
-                            [&](const KeyPatch& k) { return k.name == alias && k.dx == 0 && k.dy == 0; }))
-        << alias;
+    EXPECT_TRUE(std::any_of(content->keys.begin(), content->keys.end(), [&](const KeyPatch& k) {
+      return k.name == alias && k.dx == 0 && k.dy == 0;
+    })) << alias;
   }
 }
 

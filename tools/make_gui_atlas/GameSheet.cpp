@@ -25,14 +25,13 @@ struct GamePiece {
   std::string alias;
   int frame_w = 0, frame_h = 0, frames = 1;
   int hot_x = 0, hot_y = 0;
-  std::string extra;        // further attributes of the sprite
-  uint32_t key = 0;         // the flat colour at the hot spot; 0: none
+  std::string extra;                             // further attributes of the sprite
+  uint32_t key = 0;                              // the flat colour at the hot spot; 0: none
   std::function<void(Canvas&, int frame)> draw;  // one frame on a frame-sized canvas
 };
 
 // A shape with a dark rim: the shape painted at eight offsets, then the fill on top.
-void PaintInked(Canvas& c, const GameCoverage& shape, const std::function<Rgba(float, float)>& fill,
-                float rim = 1.5f) {
+void PaintInked(Canvas& c, const GameCoverage& shape, const std::function<Rgba(float, float)>& fill, float rim = 1.5f) {
   c.Paint(
       [&](float x, float y) {
         float most = 0.0f;
@@ -48,7 +47,8 @@ void PaintInked(Canvas& c, const GameCoverage& shape, const std::function<Rgba(f
 
 void PaintInked(Canvas& c, const GameCoverage& shape, uint32_t flat, float rim = 1.5f) {
   const Rgba colour = FromRgb(flat);
-  PaintInked(c, shape, [colour](float, float) { return colour; }, rim);
+  PaintInked(
+      c, shape, [colour](float, float) { return colour; }, rim);
 }
 
 Rgba GameGradient(float y, float top, float height, uint32_t from, uint32_t to) {
@@ -117,10 +117,10 @@ void DrawBonusOverMark(Canvas& c, int) {
 
 void DrawDigit(Canvas& c, int digit, int frame) {
   // Segments a to g: top, top right, bottom right, bottom, bottom left, top left, middle.
-  static const char* const kLit[10] = {"abcdef", "bc", "abdeg", "abcdg", "bcfg", "acdfg", "acdefg", "abc", "abcdefg",
-                                       "abcdfg"};
+  static const char* const kLit[10] = {"abcdef", "bc",     "abdeg", "abcdg",   "bcfg",
+                                       "acdfg",  "acdefg", "abc",   "abcdefg", "abcdfg"};
   const float l = 6.5f, r = 17.5f, t = 5.5f, mid = 16.0f, b = 26.5f;
-  const float ends[7][4] = {{l, t, r, t}, {r, t, r, mid}, {r, mid, r, b}, {l, b, r, b},
+  const float ends[7][4] = {{l, t, r, t},   {r, t, r, mid}, {r, mid, r, b},  {l, b, r, b},
                             {l, mid, l, b}, {l, t, l, mid}, {l, mid, r, mid}};
   const auto slant = [mid](float x, float y) { return x + (y - mid) * 0.12f; };
   const std::string lit = kLit[digit];
@@ -133,7 +133,8 @@ void DrawDigit(Canvas& c, int digit, int frame) {
     return most;
   };
   const uint32_t top = frame == 0 ? 0xFFE680 : 0xFFFFF0, bottom = frame == 0 ? 0xF08A1C : 0xFFC840;
-  PaintInked(c, shape, [&](float, float y) { return GameGradient(y, t, b - t, top, bottom); }, 1.6f);
+  PaintInked(
+      c, shape, [&](float, float y) { return GameGradient(y, t, b - t, top, bottom); }, 1.6f);
 }
 
 // ---- The bonus icons: each kind's key colour is the flat body at its centre. ----
@@ -141,10 +142,12 @@ void DrawDigit(Canvas& c, int digit, int frame) {
 void DrawHammer(Canvas& c, uint32_t key) {
   // The head lies across the handle, which runs down to the left.
   const float m = kIconCentre, angle = 0.63f;
-  PaintInked(c, [&](float x, float y) { return SegmentCoverage(x, y, m, m, m - 11, m + 15, 4.5f); },
-             [&](float, float y) { return GameGradient(y, m, 15, 0xB07838, 0x6A4520); });
+  PaintInked(
+      c, [&](float x, float y) { return SegmentCoverage(x, y, m, m, m - 11, m + 15, 4.5f); },
+      [&](float, float y) { return GameGradient(y, m, 15, 0xB07838, 0x6A4520); });
   const std::vector<float> head = TurnedBox(m, m, 25, 12, angle);
-  PaintInked(c, [&](float x, float y) { return PolygonCoverage(x, y, head); }, key);
+  PaintInked(
+      c, [&](float x, float y) { return PolygonCoverage(x, y, head); }, key);
   // Light along the head's upper face, clear of the centre.
   const float ux = std::sin(angle) * 4.5f, uy = -std::cos(angle) * 4.5f;
   const std::vector<float> shine = TurnedBox(m + ux, m + uy, 20, 2, angle);
@@ -153,10 +156,13 @@ void DrawHammer(Canvas& c, uint32_t key) {
 
 void DrawBomb(Canvas& c, uint32_t key) {
   const float m = kIconCentre;
-  PaintInked(c, [&](float x, float y) { return RoundRectCoverage(x, y, m + 5, m - 15, 7, 6, 1.5f); }, 0x6A6470);
-  PaintInked(c, [&](float x, float y) { return SegmentCoverage(x, y, m + 8.5f, m - 15, m + 12, m - 16, 2.0f); },
-             0xC8A070, 1.0f);
-  PaintInked(c, [&](float x, float y) { return CircleCoverage(x, y, m - 0.5f, m + 2, 13.5f); }, key);
+  PaintInked(
+      c, [&](float x, float y) { return RoundRectCoverage(x, y, m + 5, m - 15, 7, 6, 1.5f); }, 0x6A6470);
+  PaintInked(
+      c, [&](float x, float y) { return SegmentCoverage(x, y, m + 8.5f, m - 15, m + 12, m - 16, 2.0f); }, 0xC8A070,
+      1.0f);
+  PaintInked(
+      c, [&](float x, float y) { return CircleCoverage(x, y, m - 0.5f, m + 2, 13.5f); }, key);
   c.Paint([&](float x, float y) { return CircleCoverage(x, y, m - 7, m - 5, 3.0f); }, FromRgb(0xE0DCF4, 0.85f));
   c.Paint([&](float x, float y) { return CircleCoverage(x, y, m + 13, m - 16, 3.2f); }, FromRgb(0xFFE060));
   c.Paint([&](float x, float y) { return CircleCoverage(x, y, m + 13, m - 16, 1.6f); }, FromRgb(0xFFFFF0));
@@ -172,42 +178,52 @@ void DrawChariot(Canvas& c, uint32_t key) {
     flames.push_back(m + radius * std::cos(a));
     flames.push_back(m + radius * std::sin(a));
   }
-  PaintInked(c, [&](float x, float y) { return PolygonCoverage(x, y, flames); },
-             [&](float x, float y) {
-               return Mix(FromRgb(0xFFE040), FromRgb(0xE83A10), std::min(1.0f, std::hypot(x - m, y - m) / 18.0f));
-             });
+  PaintInked(
+      c, [&](float x, float y) { return PolygonCoverage(x, y, flames); },
+      [&](float x, float y) {
+        return Mix(FromRgb(0xFFE040), FromRgb(0xE83A10), std::min(1.0f, std::hypot(x - m, y - m) / 18.0f));
+      });
   c.Paint([&](float x, float y) { return RingCoverage(x, y, m, m, 11.0f, 5.0f); }, FromRgb(kGameInk));
   c.Paint([&](float x, float y) { return RingCoverage(x, y, m, m, 11.0f, 3.0f); }, FromRgb(0x8A5A2B));
   for (int i = 0; i < 6; ++i) {
     const float a = static_cast<float>(i) * kGamePi / 3;
-    c.Paint([&](float x, float y) {
-      return SegmentCoverage(x, y, m + 5 * std::cos(a), m + 5 * std::sin(a), m + 10 * std::cos(a),
-                             m + 10 * std::sin(a), 2.0f);
-    }, FromRgb(0x8A5A2B));
+    c.Paint(
+        [&](float x, float y) {
+          return SegmentCoverage(x, y, m + 5 * std::cos(a), m + 5 * std::sin(a), m + 10 * std::cos(a),
+                                 m + 10 * std::sin(a), 2.0f);
+        },
+        FromRgb(0x8A5A2B));
   }
-  PaintInked(c, [&](float x, float y) { return CircleCoverage(x, y, m, m, 5.5f); }, key, 1.2f);
+  PaintInked(
+      c, [&](float x, float y) { return CircleCoverage(x, y, m, m, 5.5f); }, key, 1.2f);
 }
 
 void DrawTime(Canvas& c, uint32_t key) {
   const float m = kIconCentre;
-  PaintInked(c, [&](float x, float y) { return RoundRectCoverage(x, y, m - 3, m - 19, 6, 5, 1.5f); }, 0xB0B4C0);
-  PaintInked(c, [&](float x, float y) { return CircleCoverage(x, y, m, m + 1, 15.0f); },
-             [&](float, float y) { return GameGradient(y, m - 14, 30, 0xFFFFFF, 0xE6DCC0); });
+  PaintInked(
+      c, [&](float x, float y) { return RoundRectCoverage(x, y, m - 3, m - 19, 6, 5, 1.5f); }, 0xB0B4C0);
+  PaintInked(
+      c, [&](float x, float y) { return CircleCoverage(x, y, m, m + 1, 15.0f); },
+      [&](float, float y) { return GameGradient(y, m - 14, 30, 0xFFFFFF, 0xE6DCC0); });
   for (int i = 0; i < 12; ++i) {
     const float a = static_cast<float>(i) * kGamePi / 6;
-    c.Paint([&](float x, float y) {
-      return SegmentCoverage(x, y, m + 11 * std::cos(a), m + 1 + 11 * std::sin(a), m + 13 * std::cos(a),
-                             m + 1 + 13 * std::sin(a), 1.4f);
-    }, FromRgb(0x504A60));
+    c.Paint(
+        [&](float x, float y) {
+          return SegmentCoverage(x, y, m + 11 * std::cos(a), m + 1 + 11 * std::sin(a), m + 13 * std::cos(a),
+                                 m + 1 + 13 * std::sin(a), 1.4f);
+        },
+        FromRgb(0x504A60));
   }
   c.Paint([&](float x, float y) { return SegmentCoverage(x, y, m, m, m, m - 10, 2.2f); }, FromRgb(kGameInk));
   c.Paint([&](float x, float y) { return SegmentCoverage(x, y, m, m, m + 7, m + 4, 2.2f); }, FromRgb(kGameInk));
-  PaintInked(c, [&](float x, float y) { return CircleCoverage(x, y, m, m, 5.0f); }, key, 1.0f);
+  PaintInked(
+      c, [&](float x, float y) { return CircleCoverage(x, y, m, m, 5.0f); }, key, 1.0f);
 }
 
 void DrawLightning(Canvas& c, uint32_t key) {
   const std::vector<float> bolt = {25, 1.5f, 8, 24, 18.5f, 24, 13, 39, 33, 14.5f, 22.5f, 14.5f, 29, 1.5f};
-  PaintInked(c, [&](float x, float y) { return PolygonCoverage(x, y, bolt); }, key);
+  PaintInked(
+      c, [&](float x, float y) { return PolygonCoverage(x, y, bolt); }, key);
   const std::vector<float> glint = {25.5f, 4, 15, 17.5f, 17, 17.5f, 26.5f, 4};
   c.Paint([&](float x, float y) { return PolygonCoverage(x, y, glint); }, FromRgb(0xFFFFE0, 0.8f));
 }
@@ -217,17 +233,27 @@ void DrawPhoenix(Canvas& c, uint32_t key) {
   // Wings of flame spread up and out, a tail of three tongues hangs below.
   const std::vector<float> left_wing = {m - 3, m - 2, m - 19, m - 15, m - 13, m - 3, m - 18, m - 4, m - 5, m + 5};
   const std::vector<float> right_wing = {m + 3, m - 2, m + 19, m - 15, m + 13, m - 3, m + 18, m - 4, m + 5, m + 5};
-  const std::vector<float> tail = {m - 5, m + 4, m - 8, m + 18, m - 2, m + 12, m, m + 19.5f,
-                                   m + 2, m + 12, m + 8, m + 18, m + 5, m + 4};
+  const std::vector<float> tail = {m - 5,     m + 4, m - 8,  m + 18, m - 2,  m + 12, m,
+                                   m + 19.5f, m + 2, m + 12, m + 8,  m + 18, m + 5,  m + 4};
   const auto flame = [m](float, float y) { return GameGradient(y, m - 15, 34, 0xFFE050, 0xF06018); };
-  PaintInked(c, [&](float x, float y) {
-    return std::max({PolygonCoverage(x, y, left_wing), PolygonCoverage(x, y, right_wing), PolygonCoverage(x, y, tail)});
-  }, flame);
-  PaintInked(c, [&](float x, float y) {
-    return std::max(CircleCoverage(x, y, m, m, 6.5f), CircleCoverage(x, y, m, m - 9, 4.0f));
-  }, key, 1.2f);
-  c.Paint([&](float x, float y) { return PolygonCoverage(x, y, {m + 3, m - 10.5f, m + 7.5f, m - 9, m + 3, m - 7.5f}); },
-          FromRgb(0xFFD030));
+  PaintInked(
+      c,
+      [&](float x, float y) {
+        return std::max(
+            {PolygonCoverage(x, y, left_wing), PolygonCoverage(x, y, right_wing), PolygonCoverage(x, y, tail)});
+      },
+      flame);
+  PaintInked(
+      c,
+      [&](float x, float y) {
+        return std::max(CircleCoverage(x, y, m, m, 6.5f), CircleCoverage(x, y, m, m - 9, 4.0f));
+      },
+      key, 1.2f);
+  c.Paint(
+      [&](float x, float y) {
+        return PolygonCoverage(x, y, {m + 3, m - 10.5f, m + 7.5f, m - 9, m + 3, m - 7.5f});
+      },
+      FromRgb(0xFFD030));
   c.Paint([&](float x, float y) { return CircleCoverage(x, y, m + 1, m - 10, 1.0f); }, FromRgb(0xFFFFFF));
 }
 
@@ -241,17 +267,20 @@ void DrawTwist(Canvas& c, uint32_t key) {
       for (int step = 0; step < 14; ++step) {
         const float r0 = 5.0f + static_cast<float>(step), r1 = r0 + 1.0f;
         const float a0 = base + r0 * 0.16f, a1 = base + r1 * 0.16f;
-        most = std::max(most, SegmentCoverage(x, y, m + r0 * std::cos(a0), m + r0 * std::sin(a0),
-                                              m + r1 * std::cos(a1), m + r1 * std::sin(a1),
-                                              6.0f - 0.3f * static_cast<float>(step)));
+        most = std::max(most, SegmentCoverage(x, y, m + r0 * std::cos(a0), m + r0 * std::sin(a0), m + r1 * std::cos(a1),
+                                              m + r1 * std::sin(a1), 6.0f - 0.3f * static_cast<float>(step)));
       }
       return most;
     };
-    PaintInked(c, shape, [&](float x, float y) {
-      return Mix(FromRgb(0x7EE8DA), FromRgb(0x1C7A90), std::min(1.0f, std::hypot(x - m, y - m) / 19.0f));
-    }, 1.2f);
+    PaintInked(
+        c, shape,
+        [&](float x, float y) {
+          return Mix(FromRgb(0x7EE8DA), FromRgb(0x1C7A90), std::min(1.0f, std::hypot(x - m, y - m) / 19.0f));
+        },
+        1.2f);
   }
-  PaintInked(c, [&](float x, float y) { return CircleCoverage(x, y, m, m, 6.0f); }, key, 1.2f);
+  PaintInked(
+      c, [&](float x, float y) { return CircleCoverage(x, y, m, m, 6.0f); }, key, 1.2f);
 }
 
 void DrawStarIcon(Canvas& c, uint32_t key) {
@@ -263,14 +292,15 @@ void DrawStarIcon(Canvas& c, uint32_t key) {
     star.push_back(m + r * std::cos(a));
     star.push_back(m + 1 + r * std::sin(a));
   }
-  PaintInked(c, [&](float x, float y) { return PolygonCoverage(x, y, star); }, key);
+  PaintInked(
+      c, [&](float x, float y) { return PolygonCoverage(x, y, star); }, key);
   c.Paint([&](float x, float y) { return CircleCoverage(x, y, m - 1.5f, m - 10, 1.8f); }, FromRgb(0xFFFFF0, 0.9f));
 }
 
 void DrawLastChance(Canvas& c, uint32_t key) {
   const float m = kIconCentre;
-  PaintInked(c, [&](float x, float y) { return SegmentCoverage(x, y, m + 2, m + 6, m + 8, m + 18, 3.0f); }, 0x2A7A30,
-             1.2f);
+  PaintInked(
+      c, [&](float x, float y) { return SegmentCoverage(x, y, m + 2, m + 6, m + 8, m + 18, 3.0f); }, 0x2A7A30, 1.2f);
   const GameCoverage leaves = [&](float x, float y) {
     return std::max({CircleCoverage(x, y, m - 6, m - 1, 6.8f), CircleCoverage(x, y, m + 6, m - 1, 6.8f),
                      CircleCoverage(x, y, m, m - 7, 6.8f), CircleCoverage(x, y, m, m + 5, 6.8f)});
@@ -283,12 +313,14 @@ void DrawLastChance(Canvas& c, uint32_t key) {
 
 void DrawMagnifier(Canvas& c, uint32_t key) {
   const float m = kIconCentre;
-  PaintInked(c, [&](float x, float y) { return SegmentCoverage(x, y, m + 10, m + 10, m + 16.5f, m + 16.5f, 5.5f); },
-             0x6A4520);
-  PaintInked(c, [&](float x, float y) { return CircleCoverage(x, y, m, m, 13.5f); }, 0xC89A3A);
+  PaintInked(
+      c, [&](float x, float y) { return SegmentCoverage(x, y, m + 10, m + 10, m + 16.5f, m + 16.5f, 5.5f); }, 0x6A4520);
+  PaintInked(
+      c, [&](float x, float y) { return CircleCoverage(x, y, m, m, 13.5f); }, 0xC89A3A);
   c.Paint([&](float x, float y) { return CircleCoverage(x, y, m, m, 10.5f); }, FromRgb(key));
-  c.Paint([&](float x, float y) { return RingCoverage(x, y, m, m, 8.0f, 1.8f) * (x < m - 3 && y < m - 3 ? 1.0f : 0.0f); },
-          FromRgb(0xFFFFFF, 0.9f));
+  c.Paint(
+      [&](float x, float y) { return RingCoverage(x, y, m, m, 8.0f, 1.8f) * (x < m - 3 && y < m - 3 ? 1.0f : 0.0f); },
+      FromRgb(0xFFFFFF, 0.9f));
 }
 
 struct BonusIcon {
@@ -299,11 +331,16 @@ struct BonusIcon {
 
 // Each colour is the kind's own and none is another sprite's key.
 const BonusIcon kBonusIcons[] = {
-    {"bonus_hammer", 0x6F8FB0, &DrawHammer},       {"bonus_bomb", 0x3A3466, &DrawBomb},
-    {"bonus_chariot", 0xE8702A, &DrawChariot},     {"bonus_time", 0xD23C3C, &DrawTime},
-    {"bonus_lightning", 0xFFD21E, &DrawLightning}, {"bonus_phoenix", 0xC8283C, &DrawPhoenix},
-    {"bonus_twist", 0x1FA59A, &DrawTwist},         {"bonus_star", 0xF5B800, &DrawStarIcon},
-    {"bonus_last_chance", 0x3DAA48, &DrawLastChance}, {"bonus_magnifier", 0xA8DCF0, &DrawMagnifier},
+    {"bonus_hammer", 0x6F8FB0, &DrawHammer},
+    {"bonus_bomb", 0x3A3466, &DrawBomb},
+    {"bonus_chariot", 0xE8702A, &DrawChariot},
+    {"bonus_time", 0xD23C3C, &DrawTime},
+    {"bonus_lightning", 0xFFD21E, &DrawLightning},
+    {"bonus_phoenix", 0xC8283C, &DrawPhoenix},
+    {"bonus_twist", 0x1FA59A, &DrawTwist},
+    {"bonus_star", 0xF5B800, &DrawStarIcon},
+    {"bonus_last_chance", 0x3DAA48, &DrawLastChance},
+    {"bonus_magnifier", 0xA8DCF0, &DrawMagnifier},
 };
 
 std::vector<GamePiece> GamePieces() {
