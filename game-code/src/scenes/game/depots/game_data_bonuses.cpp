@@ -6,6 +6,10 @@
 const char* const kBonusElements[kBonusKinds] = {"Hammer",  "Bomb",  "Chariot", "Time",       "Lightning",
                                                  "Phoenix", "Twist", "Star",    "LastChance", "Magnifier"};
 
+const char* const kBonusGameValues[kBonusKinds] = {
+    "GV_BNS_HAMMER",    "GV_BNS_BOMB",  "GV_BNS_FIREBALL", "GV_BNS_TIME", "GV_BNS_LIGHTNING",
+    "GV_BNS_SUPERBOMB", "GV_BNS_MIXER", "GV_BNS_STAR",     nullptr,       "GV_BNS_MAGNIFIER"};
+
 std::array<BonusConstructor, kBonusKinds>& BonusConstructors() {
   static std::array<BonusConstructor, kBonusKinds> rows = {
       nullptr,  // Hammer

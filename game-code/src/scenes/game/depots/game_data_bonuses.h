@@ -33,6 +33,9 @@ constexpr int kFirstBonusValue = 10;  // a kind's value is this plus its index
 
 // The kinds' elements in index order.
 extern const char* const kBonusElements[kBonusKinds];
+// The game values that show each kind's charge, in index order; the last chance has none
+// (null). The chariot's, the phoenix's and the twist's keep their older names.
+extern const char* const kBonusGameValues[kBonusKinds];
 
 // Makes a kind's prototype from its element and value; an empty row leaves the slot empty.
 using BonusConstructor = std::shared_ptr<ABonus> (*)(const zant::CXmlNode& element, int value);
