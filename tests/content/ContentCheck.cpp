@@ -56,6 +56,51 @@ const std::vector<std::pair<std::string, std::string>> kRules = {
     {"duplicate-id", "ids must be unique within their container"},
     {"indicator-value", "an unknown indicator value ends the run"},
     {"video-loose", "video is read from disk, never from the pak: an .ogv directly in Video/, copied beside the pak"},
+    // The game's settings files.
+    {"cursor-ref", "every cursor a bonus names must be in the cursors script"},
+    {"effect-ref", "an explosion names a sprite or an emitter, or nothing shows"},
+    {"animated-digit",
+     "a flying number's digits and base are animated sprites or emitters: a still sprite counts as finished "
+     "and is dropped at once"},
+};
+
+// The aliases the game's settings files name, by what each must be. Empty ones show
+// nothing by design and are not checked, except a Digit, which must name something.
+enum class GameRef { sprite, emitter, sound, cursor, effect, animated };
+struct GameAliasRow {
+  const char* file;
+  const char* xpath;  // the elements
+  const char* attribute;
+  GameRef kind;
+};
+const char* const kGameSettingsXml = "Settings/Scenes/Game/game_settings.xml";
+const char* const kBonusesXml = "Settings/Scenes/Game/bonuses.xml";
+const GameAliasRow kGameAliasRows[] = {
+    {kGameSettingsXml, "/GameSettings/Common/FieldAppear/*", "sound", GameRef::sound},
+    {kGameSettingsXml, "/GameSettings/Common/LevelStart", "emitter", GameRef::emitter},
+    {kGameSettingsXml, "/GameSettings/Common/LevelStart", "sound", GameRef::sound},
+    {kGameSettingsXml, "/GameSettings/Common/Selections", "selected_cell_sprite", GameRef::sprite},
+    {kGameSettingsXml, "/GameSettings/Common/Selections", "mouse_over_sprite", GameRef::sprite},
+    {kGameSettingsXml, "/GameSettings/Common/Selections", "bonus_over_sprite", GameRef::sprite},
+    {kGameSettingsXml, "/GameSettings/Common/*[contains(name(), 'FlyingCompoundEmitter')]", "base_alias",
+     GameRef::animated},
+    {kGameSettingsXml, "/GameSettings/Common/*[contains(name(), 'FlyingCompoundEmitter')]/Digits/Digit", "alias",
+     GameRef::animated},
+    {kGameSettingsXml, "/GameSettings/Common", "chain_combo_sound", GameRef::sound},
+    {kGameSettingsXml, "/GameSettings/Common/FallSounds/FallSound", "alias", GameRef::sound},
+    {kBonusesXml, "/Bonuses/Common", "bonus_unselect_sound", GameRef::sound},
+    {kBonusesXml, "/Bonuses/Common/*", "emitter", GameRef::emitter},
+    {kBonusesXml, "/Bonuses/Common/*", "finish_emitter", GameRef::emitter},
+    {kBonusesXml, "/Bonuses/*", "sound", GameRef::sound},
+    {kBonusesXml, "/Bonuses/*", "cursor", GameRef::cursor},
+    {kBonusesXml, "/Bonuses/*", "expl_alias", GameRef::effect},
+    {kBonusesXml, "/Bonuses/*", "move_sound", GameRef::sound},
+    {kBonusesXml, "/Bonuses/*", "freeze_sound", GameRef::sound},
+    {kBonusesXml, "/Bonuses/Chariot/Emitters", "left_emitter", GameRef::emitter},
+    {kBonusesXml, "/Bonuses/Chariot/Emitters", "right_emitter", GameRef::emitter},
+    {kBonusesXml, "/Bonuses/Time/Flight", "emitter", GameRef::emitter},
+    {kBonusesXml, "/Bonuses/LastChance/Splash", "emitter", GameRef::emitter},
+    {kBonusesXml, "/Bonuses/Magnifier/*", "emitter", GameRef::emitter},
 };
 
 // Music aliases and the part of the program that plays each.
@@ -607,6 +652,8 @@ struct ContentCheck::Impl {
       }
     }
 
+    CheckGameAliases(graphics, sprites, samples, emitters, inventory.cursors);
+
     for (const auto& [name, program] : scripts.program_emitters)
       if (!emitters.count(name))
         Add(scripts.particles, "emitter-ref", program + " makes emitter '" + name + "', which no particle file holds");
@@ -622,6 +669,59 @@ struct ContentCheck::Impl {
   }
 
   std::vector<std::string> scripts_layouts;
+
+  // The aliases of the game's settings files against what the scripts define.
+  void CheckGameAliases(const std::vector<std::string>& graphics, const std::set<std::string>& sprites,
+                        const std::set<std::string>& samples, const std::set<std::string>& emitters,
+                        const std::set<std::string>& cursors) {
+    // A sprite plays when it has frames to step through.
+    std::set<std::string> animated;
+    for (const std::string& file : graphics)
+      if (pugi::xml_document* document = Document(file))
+        for (const pugi::xpath_node& found :
+             document->select_nodes("//ResourceScript/Sprite | //ResourceScript/Texture/Sprite")) {
+          const pugi::xml_node sprite = found.node();
+          const auto frames = std::distance(sprite.children("Frame").begin(), sprite.children("Frame").end());
+          if (sprite.attribute("frames").as_int() > 1 || frames > 1) animated.insert(sprite.attribute("alias").value());
+        }
+    for (const GameAliasRow& row : kGameAliasRows) {
+      bool exact = false;
+      if (!source.Exists(row.file, exact)) continue;
+      pugi::xml_document* document = Document(row.file);
+      if (!document) continue;
+      for (const pugi::xpath_node& found : document->select_nodes(row.xpath)) {
+        const pugi::xml_node element = found.node();
+        const pugi::xml_attribute attribute = element.attribute(row.attribute);
+        const std::string alias = attribute.value();
+        const bool digit = std::string(element.name()) == "Digit";
+        if (alias.empty() && !(digit && row.kind == GameRef::animated)) continue;
+        const std::string where = Path(element) + "@" + row.attribute + " ";
+        switch (row.kind) {
+          case GameRef::sprite:
+            if (!sprites.count(alias)) Add(row.file, "sprite-ref", where + "names sprite '" + alias + "'");
+            break;
+          case GameRef::emitter:
+            if (!emitters.count(alias)) Add(row.file, "emitter-ref", where + "names emitter '" + alias + "'");
+            break;
+          case GameRef::sound:
+            if (!samples.count(alias)) Add(row.file, "sound-ref", where + "names sample '" + alias + "'");
+            break;
+          case GameRef::cursor:
+            if (!cursors.count(alias)) Add(row.file, "cursor-ref", where + "names cursor '" + alias + "'");
+            break;
+          case GameRef::effect:
+            if (!sprites.count(alias) && !emitters.count(alias))
+              Add(row.file, "effect-ref", where + "'" + alias + "' is neither a sprite nor an emitter");
+            break;
+          case GameRef::animated:
+            if (!animated.count(alias) && !emitters.count(alias))
+              Add(row.file, "animated-digit",
+                  where + "'" + alias + "' is " + (sprites.count(alias) ? "a still sprite" : "no sprite or emitter"));
+            break;
+        }
+      }
+    }
+  }
 
   void CheckSpriteRef(const std::string& file, const pugi::xml_node& node, const char* key,
                       const std::set<std::string>& sprites) {

@@ -84,6 +84,15 @@ std::map<std::string, std::string> Base() {
        "string=\"hello\"/>"
        "<Picture><Layer><Item type=\"sprite\" alias=\"s\"/></Layer></Picture>"
        "</Dialog></Scene>"},
+      // The game's settings files, with an alias of each kind they name.
+      {"Settings/Scenes/Game/game_settings.xml",
+       "<GameSettings><Common chain_combo_sound=\"click\"><LevelStart emitter=\"trail\" sound=\"click\"/>"
+       "<Selections selected_cell_sprite=\"s\"/><ScoreFlyingCompoundEmitter base_alias=\"trail\">"
+       "<Digits><Digit alias=\"g\"/></Digits></ScoreFlyingCompoundEmitter>"
+       "<FallSounds><FallSound alias=\"click\"/></FallSounds></Common></GameSettings>"},
+      {"Settings/Scenes/Game/bonuses.xml",
+       "<Bonuses><Common bonus_unselect_sound=\"click\"/><Hammer cursor=\"trail\" expl_alias=\"s\"/>"
+       "<Bomb expl_alias=\"trail\"/></Bonuses>"},
   };
 }
 
@@ -203,6 +212,16 @@ const Damage kDamages[] = {
      "reference_mesh=\"/Meshes/box.obj\""},
     {"video-loose", "Settings/Scenes/page.xml", "id=\"im\" video=\"Video/clip.ogv\"",
      "id=\"im\" video=\"Meshes/box.obj\""},
+    // The game's settings files.
+    {"animated-digit", "Settings/Scenes/Game/game_settings.xml", "<Digit alias=\"g\"/>", "<Digit alias=\"s\"/>"},
+    {"animated-digit", "Settings/Scenes/Game/game_settings.xml", "base_alias=\"trail\"", "base_alias=\"s\""},
+    {"sprite-ref", "Settings/Scenes/Game/game_settings.xml", "selected_cell_sprite=\"s\"",
+     "selected_cell_sprite=\"zz\""},
+    {"emitter-ref", "Settings/Scenes/Game/game_settings.xml", "emitter=\"trail\"", "emitter=\"nope\""},
+    {"sound-ref", "Settings/Scenes/Game/game_settings.xml", "<FallSound alias=\"click\"/>",
+     "<FallSound alias=\"thud\"/>"},
+    {"cursor-ref", "Settings/Scenes/Game/bonuses.xml", "cursor=\"trail\"", "cursor=\"nothing\""},
+    {"effect-ref", "Settings/Scenes/Game/bonuses.xml", "expl_alias=\"s\"", "expl_alias=\"zz\""},
 };
 
 TEST(ContentCheckTest, EachDamageGivesItsRuleAlone) {

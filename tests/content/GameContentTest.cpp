@@ -17,10 +17,12 @@
 #include "HeadlessToolKernel.h"
 #include "LevelBoard.h"
 #include "scenes/game/depots/depot_providers.h"
+#include "scenes/game/depots/game_data_bonuses.h"
 #include "scenes/game/depots/game_data_common.h"
 #include "scenes/game/depots/game_data_level.h"
 #include "scenes/game/depots/game_data_mode.h"
 #include "scenes/game/depots/level_text.h"
+#include "scenes/game/gamefield/game_field.h"
 #include "support/ExactName.h"
 #include "xml/CXmlFile.h"
 
@@ -72,6 +74,26 @@ TEST_F(GameContentTest, TheSettingsLoadThroughTheDepotsWithoutAWarning) {
   EXPECT_EQ(GetCommonDepot()->cell_w, 48.0f);
   EXPECT_GT(GetCommonDepot()->GetLevelCount(GAME_MODE_ADVENTURE), 0u);
   gamedata::DestroySettingsDepots();
+  const std::vector<std::string> problems = kernel->Problems();
+  EXPECT_EQ(std::vector<std::string>(problems.begin() + static_cast<long>(before), problems.end()),
+            std::vector<std::string>());
+}
+
+TEST_F(GameContentTest, TheBonusesAndTheFieldSettingsLoadWithoutAWarning) {
+  const size_t before = kernel->Problems().size();
+  CreateBonusDepot();
+  ASSERT_NE(GetBonusDepot(), nullptr);
+  EXPECT_GT(GetBonusDepot()->GetChipFlight().trail.step_length, 0.0f);
+  EXPECT_TRUE(GetBonusDepot()->GetChipFlight().movement.IsValid());
+  DestroyBonusDepot();
+  CGameField::ResetSettingsForTest();
+  CGameField::LoadSettings(settings.GetChild("Common"));
+  const FieldSettings& field = CGameField::Settings();
+  EXPECT_GT(field.hide_mode.hide_time_ms, 0);
+  EXPECT_EQ(field.fall_sounds.size(), 3u);
+  for (const ScoreFlyingCompoundDesc& block : field.flying_numbers) EXPECT_EQ(block.digit_aliases.size(), 10u);
+  EXPECT_EQ(field.no_moves.delay_ms, 1000);
+  CGameField::ResetSettingsForTest();
   const std::vector<std::string> problems = kernel->Problems();
   EXPECT_EQ(std::vector<std::string>(problems.begin() + static_cast<long>(before), problems.end()),
             std::vector<std::string>());
@@ -130,7 +152,12 @@ const char* const kRuleSettings =
     " ace_time='10' gold_time='20' silver_time='30' bronze_time='40'/></Levels>"
     "<AutoHiscores><Bot name='Bot'><Page gold='1'/></Bot></AutoHiscores></Tourney>"
     "<Extras><Levels folder='L'><Level id='1' file='a.xml'/></Levels></Extras>"
+    "<Common><ChipsHideMode hide_time='0.3' show_time='0.2'/></Common>"
     "</GameSettings>";
+const char* const kRuleBonuses =
+    "<Bonuses><Common selected_bonus_to_cursor_speed='500'>"
+    "<BonusChipFlight mid_point_k='3 5'><Tail step_length='10'/></BonusChipFlight>"
+    "<BonusUnselectFlight><Tail step_length='12'/></BonusUnselectFlight></Common></Bonuses>";
 const char* const kRuleLevel =
     "<Level><Settings play_time='90'/><Puzzles><Puzzle tile='10'/></Puzzles><Field width='3' height='3'>"
     "<Cell x='0' y='0'><Tile type='1' puzzle_count='1'/><Ball active='1'/></Cell>"
@@ -149,6 +176,7 @@ TEST(GameContentRulesTest, EachRuleFiresOnItsBreach) {
     const char* in_settings;  // or in the level when settings_change is false
     const char* becomes;
     bool settings_change;
+    bool bonuses_change = false;  // the change is in bonuses.xml
   };
   const Case cases[] = {
       {"blitz times", "<Normal start_time='50' max_time='80'/>", "<Normal max_time='80'/>", true},
@@ -170,13 +198,21 @@ TEST(GameContentRulesTest, EachRuleFiresOnItsBreach) {
       {"level ids", "cycled='1'><Level id='1'", "cycled='1'><Level", true},
       {"booleans", "cycled='1'", "cycled='True'", true},
       {"booleans", "<Ball active='1'/>", "<Ball active='1' generator='yes'/>", false},
+      {"hide times", "hide_time='0.3'", "hide_time='0'", true},
+      {"hide times", " show_time='0.2'", "", true},
+      {"trail step", "<Tail step_length='12'/>", "<Tail/>", false, true},
+      {"divisors", "mid_point_k='3 5'", "mid_point_k='3 0'", false, true},
+      {"divisors", "selected_bonus_to_cursor_speed='500'", "selected_bonus_to_cursor_speed='0'", false, true},
   };
   for (const Case& c : cases) {
+    const bool level_change = !c.settings_change && !c.bonuses_change;
     const std::string settings_text =
         c.settings_change ? Replaced(kRuleSettings, c.in_settings, c.becomes) : kRuleSettings;
-    const std::string level_text = c.settings_change ? kRuleLevel : Replaced(kRuleLevel, c.in_settings, c.becomes);
+    const std::string level_text = level_change ? Replaced(kRuleLevel, c.in_settings, c.becomes) : kRuleLevel;
+    const std::string bonuses_text = c.bonuses_change ? Replaced(kRuleBonuses, c.in_settings, c.becomes) : kRuleBonuses;
     const CXmlNode settings = RootOf(settings_text);
     const gamedata::LevelOpener open = [&](const std::string& path) {
+      if (path == "Settings/Scenes/Game/bonuses.xml") return RootOf(bonuses_text);
       return path == "L/a.xml" || path == kEmptyLevelFile ? RootOf(level_text) : CXmlNode();
     };
     // The unchanged fixture keeps every rule, the changed one breaks exactly the row's.
@@ -185,6 +221,7 @@ TEST(GameContentRulesTest, EachRuleFiresOnItsBreach) {
       rule.check(
           RootOf(kRuleSettings),
           [&](const std::string& path) {
+            if (path == "Settings/Scenes/Game/bonuses.xml") return RootOf(kRuleBonuses);
             return path == "L/a.xml" || path == kEmptyLevelFile ? RootOf(kRuleLevel) : CXmlNode();
           },
           clean);

@@ -6,8 +6,12 @@
 // are. Fixed seeds keep every run the same.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <fstream>
+#include <memory>
 #include <random>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,14 +20,17 @@
 #include "core/crush_exception.h"
 #include "core/failure.h"
 #include "core/random.h"
+#include "scenes/game/depots/bonus_base.h"
 #include "scenes/game/depots/depot_providers.h"
 #include "scenes/game/depots/game_data_adventure.h"
 #include "scenes/game/depots/game_data_blitz.h"
+#include "scenes/game/depots/game_data_bonuses.h"
 #include "scenes/game/depots/game_data_common.h"
 #include "scenes/game/depots/game_data_extras.h"
 #include "scenes/game/depots/game_data_level.h"
 #include "scenes/game/depots/game_data_tourney.h"
 #include "scenes/game/depots/level_text.h"
+#include "scenes/game/gamefield/game_field.h"
 #include "support/DebugCapture.h"
 #include "support/GameDepotFixture.h"
 #include "tests/platform/os/fuzz/ByteMutator.h"
@@ -223,6 +230,107 @@ TEST_F(GameDataFuzzTest, DamagedSettings) {
       "<GameSettings><Tourney><Levels><Level button_id='x' adv_level='1' page='2000000000'"
       " page_level='-2147483648'/></Levels></Tourney></GameSettings>",
       1);
+}
+
+// The bonus file and the field part of Common. A stand-in kind fills every row of the
+// bonus table, so each kind's common settings are read and cloned too.
+class CFuzzBonus : public ABonus {
+public:
+  CFuzzBonus(const CXmlNode& element, int value) : ABonus(element, value) {}
+  CFuzzBonus(const CFuzzBonus& prototype, IBonusDataSource* data_source) : ABonus(prototype, data_source) {}
+  std::shared_ptr<IBonus> Clone(IBonusDataSource* data_source) const override {
+    return std::make_shared<CFuzzBonus>(*this, data_source);
+  }
+  bool CanApply(int) override { return true; }
+  bool Apply(int) override { return _active = true; }
+  void GetAffectedCells(int, std::vector<int>& cells) override { cells.clear(); }
+  bool IsBusy() const override { return false; }
+  void Finish() override { _active = false; }
+  void Cancel() override { _active = false; }
+  void OnIdle() override {}
+  void Update(float) override {}
+  void Render(int) override {}
+};
+
+std::shared_ptr<ABonus> MakeFuzzBonus(const CXmlNode& element, int value) {
+  return std::make_shared<CFuzzBonus>(element, value);
+}
+
+class GameBonusFuzzTest : public GameDataFuzzTest {
+public:
+  GameBonusFuzzTest() : saved_rows(BonusConstructors()) { BonusConstructors().fill(&MakeFuzzBonus); }
+  ~GameBonusFuzzTest() override {
+    BonusConstructors() = saved_rows;
+    CGameField::ResetSettingsForTest();
+  }
+
+  void RunBonuses(const std::string& text) {
+    xml_file_ptr document;
+    try {
+      document = new CXmlFile(text, true);
+    } catch (const core::crush_exception&) {
+      return;  // shipped content that does not parse is fatal by design
+    }
+    const CBonusDepot depot(document->GetNode("Bonuses"));
+    for (const BonusFlightDesc* flight : {&depot.GetChipFlight(), &depot.GetUnselectFlight()})
+      flight->movement.GetAttributeFloat("duration", 1.0f);
+    for (int index = -2; index <= 12; ++index) {
+      depot.GetBonusDestOffset(index);
+      const std::shared_ptr<IBonus> bonus = depot.CreateBonus(index, nullptr);
+      if (!bonus) continue;
+      ASSERT_EQ(bonus->GetValue(), 10 + index);
+      bonus->Apply(index);
+      bonus->GetCursor();
+      ASSERT_FALSE(depot.CreateBonus(index, nullptr)->IsActive()) << "a clone shares its run";
+    }
+  }
+
+  void RunFieldSettings(const std::string& text) {
+    xml_file_ptr document;
+    try {
+      document = new CXmlFile(text, true);
+    } catch (const core::crush_exception&) {
+      return;
+    }
+    CGameField::ResetSettingsForTest();
+    CGameField::LoadSettings(document->GetNode("GameSettings").GetChild("Common"));
+    for (const ScoreFlyingCompoundDesc& block : CGameField::Settings().flying_numbers)
+      ASSERT_LE(block.digit_aliases.size(), text.size());
+  }
+
+  std::array<BonusConstructor, kBonusKinds> saved_rows;
+};
+
+TEST_F(GameBonusFuzzTest, DamagedBonusesAndFieldSettings) {
+  struct Target {
+    const char* file;
+    void (GameBonusFuzzTest::*run)(const std::string&);
+  };
+  const Target targets[] = {{"Settings/Scenes/Game/bonuses.xml", &GameBonusFuzzTest::RunBonuses},
+                            {"Settings/Scenes/Game/game_settings.xml", &GameBonusFuzzTest::RunFieldSettings}};
+  for (const Target& target : targets) {
+    SCOPED_TRACE(target.file);
+    std::string text = ReadContent(target.file);
+    // Only the field part of the settings, so the edits land on it.
+    const size_t common = text.find("<Common"), end = text.find("</Common>");
+    if (common != std::string::npos && end != std::string::npos)
+      text = "<GameSettings>" + text.substr(common, end + 9 - common) + "</GameSettings>";
+    (this->*target.run)(text);
+    ValueMutator values(20261220u);
+    for (int i = 0; i < kSettingsMutants; ++i) (this->*target.run)(values.Next(text));
+    test::ByteMutator bytes(text, 20261221u);
+    for (int i = 0; i < kSettingsMutants / 2; ++i) (this->*target.run)(bytes.Next());
+    for (size_t cut = 0; cut < text.size(); cut += text.size() / 40 + 1) (this->*target.run)(text.substr(0, cut));
+    // Every time in seconds at once out of range or not a number.
+    for (const char* bad : {"nan", "inf", "-inf", "1e30", "-1e30", "1e40", "0x7fffffff"})
+      (this->*target.run)(
+          std::regex_replace(text, std::regex("(time|delay|duration|delay_between_moves|delay_per_move)=\"[^\"]*\""),
+                             std::string("$1=\"") + bad + "\""));
+  }
+  const std::vector<std::string> warnings = Warnings();
+  EXPECT_TRUE(std::any_of(warnings.begin(), warnings.end(), [](const std::string& line) {
+    return line.find("ChipsHideMode@hide_time") != std::string::npos;
+  })) << "the bad times never reached the conversion";
 }
 
 TEST_F(GameDataFuzzTest, DamagedLevels) {

@@ -139,6 +139,7 @@ TEST_F(GuiAtlasContentTest, TilingPiecesReachTheirEdges) {
 TEST_F(GuiAtlasContentTest, KeyPatchesStandWhereTheTableSays) {
   std::map<std::string, SpriteRect> sprites = Sprites("Settings/Generated/gui_sprites.xml");
   for (const auto& entry : Sprites("Settings/Generated/sample_sprites.xml")) sprites.insert(entry);
+  for (const auto& entry : Sprites("Settings/Generated/game_sprites.xml")) sprites.insert(entry);
   std::map<std::string, std::pair<int, int>> frame_origin;  // "alias:n" → frame's top-left
   for (const auto& [alias, r] : sprites) {
     if (alias == "cursor_busy")
@@ -178,6 +179,39 @@ TEST_F(GuiAtlasContentTest, KeyPatchesStandWhereTheTableSays) {
   const std::string table = KeyColourTable(*content);
   EXPECT_NE(table.find("cursor_arrow "), std::string::npos);
   EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), static_cast<long>(content->keys.size()));
+}
+
+TEST_F(GuiAtlasContentTest, TheGameSheetsMarksLeaveTheCellFreeAndEveryBonusIconIsKeyed) {
+  const BgraImage& sheet = File("Textures/game.png").image;
+  const auto sprites = Sprites("Settings/Generated/game_sprites.xml");
+  // The chip shows through the marks: nothing drawn within 15 pixels of a cell's centre.
+  for (const char* alias : {"field_selection", "field_mouse_over", "field_bonus_over"}) {
+    const SpriteRect& r = sprites.at(alias);
+    EXPECT_EQ(r.w, 48) << alias;
+    EXPECT_EQ(r.h, 48) << alias;
+    for (int y = -15; y <= 15; ++y)
+      for (int x = -15; x <= 15; ++x)
+        if (x * x + y * y <= 15 * 15) {
+          ASSERT_EQ(AlphaAt(sheet, r.x + 24 + x, r.y + 24 + y), 0) << alias;
+        }
+  }
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_string(File("Settings/Generated/game_sprites.xml").text.c_str()));
+  for (int digit = 0; digit < 10; ++digit) {
+    const std::string alias = "digit_" + std::to_string(digit);
+    const pugi::xml_node sprite = doc.select_node(("//Sprite[@alias='" + alias + "']").c_str()).node();
+    EXPECT_EQ(sprite.attribute("frames").as_int(), 2) << alias;
+    EXPECT_NE(std::string(sprite.attribute("ani_mode").value()).find("LOOP"), std::string::npos) << alias;
+  }
+  for (const char* kind :
+       {"hammer", "bomb", "chariot", "time", "lightning", "phoenix", "twist", "star", "last_chance", "magnifier"}) {
+    const std::string alias = std::string("bonus_") + kind;
+    ASSERT_TRUE(sprites.count(alias)) << alias;
+    EXPECT_EQ(sprites.at(alias).hx * 2, sprites.at(alias).w) << alias << ": hot spot off the centre";
+    EXPECT_TRUE(std::any_of(content->keys.begin(), content->keys.end(), [&](const KeyPatch& k) {
+      return k.name == alias && k.dx == 0 && k.dy == 0;
+    })) << alias;
+  }
 }
 
 TEST_F(GuiAtlasContentTest, PanelTexRectsAreAtlasSprites) {
@@ -228,8 +262,9 @@ TEST(MakeGuiAtlasCommandTest, WritesTheKeyTableAndTheDataFiles) {
   ASSERT_EQ(std::system((tool + " --keys " + (folder / "keys.txt")).c_str()), 0);
   EXPECT_EQ(folder.Read("keys.txt"), KeyColourTable(MakeGuiContent()));
   ASSERT_EQ(std::system((tool + " --data " + (folder / "data")).c_str()), 0);
-  EXPECT_EQ(folder.Listing("data/Textures"), "anim_frames.png anim_grid.png cursors.png gui.png");
-  EXPECT_EQ(folder.Listing("data/Settings/Generated"), "gui_panels.xml gui_sprites.xml sample_sprites.xml");
+  EXPECT_EQ(folder.Listing("data/Textures"), "anim_frames.png anim_grid.png cursors.png game.png gui.png");
+  EXPECT_EQ(folder.Listing("data/Settings/Generated"),
+            "game_sprites.xml gui_panels.xml gui_sprites.xml sample_sprites.xml");
   const int status = std::system((tool + " --keys " + (folder / "no/such/keys.txt") + " 2>/dev/null").c_str());
   EXPECT_EQ(WEXITSTATUS(status), 1);
 }

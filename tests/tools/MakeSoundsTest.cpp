@@ -66,7 +66,8 @@ protected:
 std::vector<MadeSound>* MadeSoundsTest::sounds = nullptr;
 
 TEST_F(MadeSoundsTest, EverySoundTheScriptsNameIsMadeWithinFullScale) {
-  for (const char* name : {"click", "hover", "open", "close", "tick", "chime", "buzz", "whoosh", "video_track"}) {
+  for (const char* name : {"click", "hover", "open", "close", "tick", "chime", "buzz", "whoosh", "video_track", "fall1",
+                           "fall2", "fall3", "chain"}) {
     const MadeSound& s = Sound(std::string("Sounds/") + name + ".wav");
     EXPECT_FALSE(s.samples.empty()) << name;
     EXPECT_FALSE(s.ogg) << name;

@@ -8,6 +8,7 @@
 #include <numeric>
 
 #include "Canvas.h"
+#include "GameSheet.h"
 #include "ReplaceFile.h"
 
 namespace zant::tools {
@@ -713,6 +714,7 @@ GuiContent MakeGuiContent() {
   samples += "    <Sprite alias=\"sample_outline\" rect=\"64 64 64 64\" hot_spot=\"32 32\" bound=\"" + bound + "\"/>\n";
   samples += "  </Texture>\n</ResourceScript>\n";
   content.files.push_back({"Settings/Generated/sample_sprites.xml", {}, samples});
+  AddGameSheet(content);
   return content;
 }
 

@@ -7,6 +7,7 @@ usage: make_particle_frames.py <out-folder>
 disc.png     32x32, a soft round glow: opaque centre fading smoothly to nothing at the rim
 spark.png    16x16, a hot core with four thin rays
 puff.png     64x64, a lumpy cloud of smoke, light grey, soft edged
+star.png     32x32, a plump five-pointed star with a soft rim and a bright heart
 """
 import math
 import os
@@ -95,6 +96,24 @@ def puff():
     return rows
 
 
+def star():
+    rows = []
+    for y in range(32):
+        row = []
+        for x in range(32):
+            dx, dy = centred(32, x, y)
+            r = math.hypot(dx, dy)
+            # The rim's radius swings between the points (0.95) and the notches (0.5).
+            angle = math.atan2(dx, -dy)
+            swing = 0.5 + 0.5 * math.cos(5 * angle)
+            rim = 0.5 + 0.45 * swing ** 1.5
+            alpha = 1 - smoothstep(rim - 0.12, rim, r)
+            heart = 1 - 0.2 * min(1.0, r / rim)
+            row += [255, to_byte(heart), to_byte(heart * 0.9), to_byte(alpha)]
+        rows.append(row)
+    return rows
+
+
 def main():
     if len(sys.argv) != 2:
         print(__doc__)
@@ -104,6 +123,7 @@ def main():
     write_png(os.path.join(out, "disc.png"), 32, 32, disc())
     write_png(os.path.join(out, "spark.png"), 16, 16, spark())
     write_png(os.path.join(out, "puff.png"), 64, 64, puff())
+    write_png(os.path.join(out, "star.png"), 32, 32, star())
     return 0
 
 

@@ -176,6 +176,28 @@ std::vector<float> Stereo(const std::vector<float>& mono) {
   return out;
 }
 
+// The game field's sounds: a soft wooden knock as matched chips drop, pitched up a step
+// for each cascade of one move, and a rising three-note run when a chain is shown.
+std::vector<float> Fall(int cascade) {
+  std::vector<float> mix;
+  const float base = 220.0f * std::pow(1.1892f, static_cast<float>(cascade));  // a minor third a step
+  AddNote(mix, 0, MakeVoice(Wave::sine, base * 1.5f, base, 0.45f, {0.002f, 0.09f, 0.0f, 0.03f}), 0.1f);
+  AddNote(mix, 0, MakeVoice(Wave::noise, 0, 0, 0.18f, {0.001f, 0.03f, 0.0f, 0.01f}, 1500.0f, 31 + cascade), 0.03f);
+  return mix;
+}
+
+std::vector<float> Chain() {
+  std::vector<float> mix;
+  const int notes[] = {72, 76, 79, 84};
+  for (int i = 0; i < 4; ++i) {
+    const float hz = 440.0f * std::pow(2.0f, static_cast<float>(notes[i] - 69) / 12.0f);
+    const size_t at = Frames(0.07f * static_cast<float>(i));
+    AddNote(mix, at, MakeVoice(Wave::sine, hz, hz, 0.3f, {0.003f, 0.25f, 0.0f, 0.08f}), i == 3 ? 0.3f : 0.12f);
+    AddNote(mix, at, MakeVoice(Wave::square, hz, hz, 0.06f, {0.003f, 0.1f, 0.0f, 0.05f}, 2500.0f), 0.1f);
+  }
+  return mix;
+}
+
 }  // namespace
 
 std::vector<MadeSound> MakeSounds() {
@@ -189,6 +211,10 @@ std::vector<MadeSound> MakeSounds() {
       {"Sounds/buzz.wav", 1, Buzz(), false},
       {"Sounds/whoosh.wav", 1, Whoosh(), false},
       {"Sounds/video_track.wav", 1, VideoTrack(), false},
+      {"Sounds/fall1.wav", 1, Fall(0), false},
+      {"Sounds/fall2.wav", 1, Fall(1), false},
+      {"Sounds/fall3.wav", 1, Fall(2), false},
+      {"Sounds/chain.wav", 1, Chain(), false},
       {"Music/gallery_theme.ogg", 2, Stereo(GalleryTheme()), true},
       {"Music/ambient.ogg", 2, Stereo(Ambient()), true},
   };

@@ -188,6 +188,38 @@ void CheckBooleans(const CXmlNode& settings, const LevelOpener& open, std::vecto
   }
 }
 
+// The bonus file and the field part of Common: values that would hang or divide by zero.
+const char* const kBonusesFile = "Settings/Scenes/Game/bonuses.xml";
+const char* const kBonusFlights[] = {"BonusChipFlight", "BonusUnselectFlight"};
+
+void CheckTrailSteps(const CXmlNode&, const LevelOpener& open, std::vector<std::string>& problems) {
+  const CXmlNode common = open(kBonusesFile).GetChild("Common");
+  for (const char* flight : kBonusFlights)
+    if (!(common.GetChild(flight).GetChild("Tail").GetAttributeFloat("step_length", 0) > 0))
+      problems.push_back(std::string(kBonusesFile) + ": " + flight +
+                         "/Tail needs a step_length above 0, or the trail never stops laying copies");
+}
+
+void CheckDivisors(const CXmlNode&, const LevelOpener& open, std::vector<std::string>& problems) {
+  const CXmlNode common = open(kBonusesFile).GetChild("Common");
+  if (common.GetAttributeFloat("selected_bonus_to_cursor_speed", 90) == 0)
+    problems.push_back(std::string(kBonusesFile) + ": selected_bonus_to_cursor_speed is 0; the flight divides by it");
+  for (const char* flight : kBonusFlights) {
+    const core::vec2 k = common.GetChild(flight).GetAttributeVec2("mid_point_k", core::vec2(3, 5));
+    if (k.x == 0 || k.y == 0)
+      problems.push_back(std::string(kBonusesFile) + ": " + flight +
+                         " mid_point_k holds a 0; the flight's curve divides by both");
+  }
+}
+
+void CheckHideTimes(const CXmlNode& settings, const LevelOpener&, std::vector<std::string>& problems) {
+  const CXmlNode hide = settings.GetChild("Common").GetChild("ChipsHideMode");
+  for (const char* name : {"hide_time", "show_time"})
+    if (!(hide.GetAttributeFloat(name, 0) > 0))
+      problems.push_back(std::string("Common/ChipsHideMode: ") + name +
+                         " must be above 0; the chips' fade divides by it");
+}
+
 }  // namespace
 
 std::vector<std::string> ListedLevelFiles(const CXmlNode& settings) {
@@ -221,6 +253,10 @@ const std::vector<GameContentRule>& GameContentRules() {
       {"puzzle layers", &CheckPuzzleLayers},
       {"level ids", &CheckLevelIds},
       {"booleans", &CheckBooleans},
+      // The bonuses and the field's settings.
+      {"trail step", &CheckTrailSteps},
+      {"divisors", &CheckDivisors},
+      {"hide times", &CheckHideTimes},
   };
   return rules;
 }

@@ -1,7 +1,7 @@
 // The rules our game content keeps beyond what the readers accept: values that load
 // without a warning but would make the game misbehave. Each rule looks at the
-// GameSettings element and, through open, at the level files it lists, and adds one
-// line per breach to problems.
+// GameSettings element and, through open, at the level files it lists and the other
+// game files, and adds one line per breach to problems.
 #pragma once
 
 #include <functional>
@@ -12,7 +12,8 @@
 
 namespace zant::gamedata {
 
-// The Level element of a level file; invalid when the file is missing or broken.
+// The root element of a content file (a level file, bonuses.xml); invalid when the file
+// is missing or broken.
 using LevelOpener = std::function<CXmlNode(const std::string& path)>;
 
 struct GameContentRule {

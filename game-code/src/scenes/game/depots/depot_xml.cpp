@@ -1,6 +1,7 @@
 #include "scenes/game/depots/depot_xml.h"
 
 #include <cmath>
+#include <limits>
 
 #include "kernel/SafeLog.h"
 #include "xml/CXmlNode.h"
@@ -37,4 +38,22 @@ float ReadFiniteFloat(const zant::CXmlNode& node, const char* name, float def, c
   if (std::isfinite(value)) return value;
   zant::log::Warning("%s: %s '%s' is not a finite number; it counts as 0.", kGameSettingsFile, where, name);
   return 0.0f;
+}
+
+int SecondsToMs(float seconds, const char* where) {
+  if (!std::isfinite(seconds)) {
+    zant::log::Warning("%s: a time of %g seconds is not a finite number; it counts as 0.", where,
+                       static_cast<double>(seconds));
+    return 0;
+  }
+  const double ms = std::trunc(static_cast<double>(seconds) * 1000.0);
+  constexpr int kHighest = std::numeric_limits<int>::max();
+  constexpr int kLowest = std::numeric_limits<int>::min();
+  if (ms > kHighest || ms < kLowest) {
+    const int bound = ms > 0 ? kHighest : kLowest;
+    zant::log::Warning("%s: a time of %g seconds is beyond the range of milliseconds; it counts as %d ms.", where,
+                       static_cast<double>(seconds), bound);
+    return bound;
+  }
+  return static_cast<int>(ms);
 }

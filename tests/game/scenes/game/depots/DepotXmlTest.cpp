@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "scenes/game/depots/depot_xml.h"
 #include "support/GameDepotFixture.h"
 
@@ -57,6 +59,32 @@ TEST(DepotXmlTest, ANonFiniteSettingsTimeIsZeroWithOneWarning) {
   ASSERT_EQ(warnings.size(), 2u);
   EXPECT_NE(warnings[0].find("game_settings.xml"), std::string::npos) << warnings[0];
   EXPECT_NE(warnings[0].find("L 'a'"), std::string::npos) << warnings[0];
+}
+
+TEST(DepotXmlTest, SecondsBecomeTruncatedMillisecondsAndOnlyBadTimesWarn) {
+  struct Case {
+    float seconds;
+    int ms;
+    bool warns;
+  };
+  const float inf = std::numeric_limits<float>::infinity();
+  const Case cases[] = {
+      {0.0499f, 49, false},
+      {-0.0499f, -49, false},
+      {1e30f, std::numeric_limits<int>::max(), true},
+      {-1e30f, std::numeric_limits<int>::min(), true},
+      {std::numeric_limits<float>::quiet_NaN(), 0, true},
+      {inf, 0, true},
+  };
+  for (const Case& c : cases) {
+    test::ScopedRecordingLog log;
+    EXPECT_EQ(SecondsToMs(c.seconds, "timings.xml Fade@time"), c.ms) << c.seconds;
+    const std::vector<std::string> warnings = log->Lines("Warning");
+    ASSERT_EQ(warnings.size(), c.warns ? 1u : 0u) << c.seconds;
+    if (c.warns) {
+      EXPECT_NE(warnings[0].find("timings.xml Fade@time"), std::string::npos) << warnings[0];
+    }
+  }
 }
 
 }  // namespace
