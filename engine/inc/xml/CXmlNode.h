@@ -15,12 +15,14 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "core/point.h"
 #include "core/rect.h"
 #include "core/vec2.h"
+#include "xml/XmlField.h"
 
 namespace zant {
 
@@ -85,6 +87,18 @@ public:
   // answers how many it has (0 when invalid): a reader of many attributes walks them
   // once instead of looking each name up.
   size_t GetAttributes(AttributeText* out, size_t capacity) const;
+
+  // Reads the table's fields in one walk over the element's attributes, each as the
+  // typed read of its kind reads it; fields whose attribute is absent keep their value.
+  // Answers which were present: bit i for fields[i] (at most 64 fields; a name appears
+  // once in a table). An attribute written twice answers its first value, as a lookup
+  // does. Nothing is read on an invalid node.
+  uint64_t ReadFields(const XmlField* fields, size_t count) const;
+  template <size_t N>
+  uint64_t ReadFields(const XmlField (&fields)[N]) const {
+    static_assert(N <= 64, "at most 64 fields in one table");
+    return ReadFields(fields, N);
+  }
 
   // Set or add the attribute; false on an invalid node or a null name.
   bool SetAttribute(const char* name, const std::string& value);

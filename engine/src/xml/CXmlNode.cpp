@@ -13,6 +13,7 @@
 #include "xml/CXmlNodeList.h"
 #include "xml/CXmlNodeList_Impl.h"
 #include "xml/CXmlNode_Impl.h"
+#include "xml/XmlNumbers.h"
 #include "xml/XmlQuery.h"
 
 namespace zant {
@@ -33,6 +34,16 @@ auto ReadInCLocale(Read read) {
 // A bare element name ("Cell") selects the node's children of that name, which a walk
 // over the children finds without evaluating a query: readers that step through a
 // document element by element ask this once per element.
+// Whether a terminated name is the wanted one, without measuring either first.
+bool IsSameName(const char* name, const char* wanted) {
+  while (*name == *wanted) {
+    if (!*name) return true;
+    ++name;
+    ++wanted;
+  }
+  return false;
+}
+
 bool IsPlainChildName(const char* xpath) {
   const auto is_start = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
   if (!is_start(xpath[0])) return false;
@@ -208,6 +219,32 @@ size_t CXmlNode::GetAttributes(AttributeText* out, size_t capacity) const {
        attribute = attribute.next_attribute(), ++count)
     if (count < capacity) out[count] = AttributeText{attribute.name(), attribute.value()};
   return count;
+}
+
+uint64_t CXmlNode::ReadFields(const XmlField* fields, size_t count) const {
+  if (!IsValid() || !fields) return 0;
+  if (count > 64) count = 64;
+  uint64_t found = 0;
+  // Elements mostly list their attributes in the order the reader names them: each
+  // search starts after the field found last.
+  size_t next = 0;
+  for (pugi::xml_attribute attribute = _impl->_element.first_attribute(); attribute && count;
+       attribute = attribute.next_attribute()) {
+    const char* const name = attribute.name();
+    for (size_t tried = 0; tried < count; ++tried) {
+      size_t slot = next + tried;
+      if (slot >= count) slot -= count;
+      if (!fields[slot].name || !IsSameName(name, fields[slot].name)) continue;
+      const uint64_t bit = uint64_t(1) << slot;
+      if (!(found & bit)) {
+        found |= bit;
+        xml_impl::StoreField(fields[slot], attribute.value());
+      }
+      next = slot + 1 == count ? 0 : slot + 1;
+      break;
+    }
+  }
+  return found;
 }
 
 bool CXmlNode::SetAttribute(const char* name, const std::string& value) {

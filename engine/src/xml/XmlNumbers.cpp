@@ -1,0 +1,178 @@
+#include "xml/XmlNumbers.h"
+
+#include <locale.h>
+#include <stdlib.h>
+
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <system_error>
+
+#include "core/convert.h"
+
+namespace zant::xml_impl {
+
+namespace {
+
+// The C library's readers want terminated text; a piece of a list is copied to the
+// stack first (only the rare texts that miss the quick paths get here).
+template <class Read>
+auto ReadTerminated(std::string_view text, Read read) {
+  char buffer[64];
+  if (text.size() < sizeof buffer) {
+    std::memcpy(buffer, text.data(), text.size());
+    buffer[text.size()] = '\0';
+    return read(static_cast<const char*>(buffer));
+  }
+  const std::string copy(text);
+  return read(copy.c_str());
+}
+
+double ReadDoubleInCLocale(const char* text) {
+  static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", locale_t());
+  return c_locale ? strtod_l(text, nullptr, c_locale) : std::strtod(text, nullptr);
+}
+
+bool IsNumberDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Up to four pieces of a text cut at spaces and commas, as the core list readers cut it.
+struct ListPieces {
+  explicit ListPieces(const char* text) {
+    for (const char* at = text; *at && count < 4;) {
+      while (*at == ' ' || *at == ',') ++at;
+      const char* end = at;
+      while (*end && *end != ' ' && *end != ',') ++end;
+      if (end != at) piece[count++] = std::string_view(at, static_cast<size_t>(end - at));
+      at = end;
+    }
+  }
+  float Float(size_t i) const { return ReadFloat(piece[i]); }
+  int Int(size_t i) const { return ReadInt(piece[i]); }
+
+  std::string_view piece[4];
+  size_t count = 0;
+};
+
+int WrappingSum(int a, int b) { return static_cast<int>(static_cast<unsigned>(a) + static_cast<unsigned>(b)); }
+
+}  // namespace
+
+float ReadFloat(std::string_view text) {
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
+  // A digit or a point after at most a minus, and no "0x": from_chars reads such text as
+  // strtod does. Blanks, "+", hex floats, inf and nan are strtod's alone.
+  const char* at = begin;
+  if (at != end && *at == '-') ++at;
+  if (at != end && (IsNumberDigit(*at) || *at == '.') && !(*at == '0' && at + 1 != end && (at[1] == 'x' || at[1] == 'X'))) {
+    double value = 0.0;
+    if (std::from_chars(begin, end, value).ec == std::errc()) return static_cast<float>(value);
+  }
+  return ReadTerminated(text, [](const char* terminated) { return static_cast<float>(ReadDoubleInCLocale(terminated)); });
+}
+
+int ReadInt(std::string_view text) {
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
+  if (std::memchr(begin, 'x', text.size())) {
+    // "0x" and hex digits, read as strtoul reads them up to its range.
+    if (text.size() > 2 && begin[0] == '0' && begin[1] == 'x') {
+      unsigned long long value = 0;
+      if (std::from_chars(begin + 2, end, value, 16).ec == std::errc())
+        return static_cast<int>(static_cast<unsigned>(value));
+    }
+  } else {
+    // [-]digits, at most 18 of them so that no long can overflow.
+    const char* at = begin;
+    const bool negative = at != end && *at == '-';
+    if (negative) ++at;
+    const char* const digits = at;
+    long value = 0;
+    while (at != end && IsNumberDigit(*at) && at - digits < 18) value = value * 10 + (*at++ - '0');
+    if (at != digits && (at == end || !IsNumberDigit(*at))) return static_cast<int>(negative ? -value : value);
+  }
+  return ReadTerminated(text, [](const char* terminated) { return core::StringToInt(terminated); });
+}
+
+bool ReadBool(std::string_view text) {
+  return ReadInt(text) != 0 || text.find("true") != std::string_view::npos ||
+         text.find("TRUE") != std::string_view::npos;
+}
+
+void StoreField(const XmlField& field, const char* text) {
+  switch (field.kind) {
+    case XmlField::Kind::Text:
+      *static_cast<std::string*>(field.out) = text;
+      return;
+    case XmlField::Kind::Chars:
+      *static_cast<const char**>(field.out) = text;
+      return;
+    case XmlField::Kind::Int:
+      *static_cast<int*>(field.out) = ReadInt(text);
+      return;
+    case XmlField::Kind::Hex: {
+      char* end = nullptr;
+      const unsigned long value = std::strtoul(text, &end, 16);
+      if (end != text) *static_cast<unsigned*>(field.out) = static_cast<unsigned>(value);
+      return;
+    }
+    case XmlField::Kind::Float:
+      *static_cast<float*>(field.out) = ReadFloat(text);
+      return;
+    case XmlField::Kind::Bool:
+      *static_cast<bool*>(field.out) = ReadBool(text);
+      return;
+    default:
+      break;
+  }
+
+  const ListPieces p(text);
+  switch (field.kind) {
+    case XmlField::Kind::Rect: {
+      core::rect& out = *static_cast<core::rect*>(field.out);
+      if (p.count < 4) {
+        out = core::rect();
+      } else {
+        const float x = p.Float(0);
+        const float y = p.Float(1);
+        out = core::rect(x, y, x + p.Float(2), y + p.Float(3));
+      }
+      return;
+    }
+    case XmlField::Kind::IntRect: {
+      core::int_rect& out = *static_cast<core::int_rect*>(field.out);
+      if (p.count < 4) {
+        out = core::int_rect();
+      } else {
+        const int x = p.Int(0);
+        const int y = p.Int(1);
+        out = core::int_rect(x, y, WrappingSum(x, p.Int(2)), WrappingSum(y, p.Int(3)));
+      }
+      return;
+    }
+    case XmlField::Kind::RectLTRB:
+      *static_cast<core::rect*>(field.out) =
+          p.count < 4 ? core::rect() : core::rect(p.Float(0), p.Float(1), p.Float(2), p.Float(3));
+      return;
+    case XmlField::Kind::Vec2:
+      if (p.count >= 2) *static_cast<core::vec2*>(field.out) = core::vec2(p.Float(0), p.Float(1));
+      return;
+    case XmlField::Kind::Size:
+      if (p.count >= 2) *static_cast<core::int_size*>(field.out) = core::int_size(p.Int(0), p.Int(1));
+      return;
+    case XmlField::Kind::Point:
+      if (p.count >= 2) *static_cast<core::point*>(field.out) = core::point(p.Int(0), p.Int(1));
+      return;
+    case XmlField::Kind::Scale:
+      if (p.count >= 1) {
+        const float x = p.Float(0);
+        *static_cast<core::vec2*>(field.out) = core::vec2(x, p.count > 1 ? p.Float(1) : x);
+      }
+      return;
+    default:
+      return;
+  }
+}
+
+}  // namespace zant::xml_impl
