@@ -100,6 +100,15 @@ public:
     return ReadFields(fields, N);
   }
 
+  // ReadFields of the first child element of that name (GetChild(child)), without a
+  // handle on it; 0 when there is none.
+  uint64_t ReadChildFields(const char* child, const XmlField* fields, size_t count) const;
+  template <size_t N>
+  uint64_t ReadChildFields(const char* child, const XmlField (&fields)[N]) const {
+    static_assert(N <= 64, "at most 64 fields in one table");
+    return ReadChildFields(child, fields, N);
+  }
+
   // Set or add the attribute; false on an invalid node or a null name.
   bool SetAttribute(const char* name, const std::string& value);
   bool SetAttributeInt(const char* name, int value);      // "%d"

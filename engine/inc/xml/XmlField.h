@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "core/point.h"
 #include "core/rect.h"
@@ -50,5 +51,10 @@ struct XmlField {
   static XmlField Point(const char* name, core::point& out) { return {name, Kind::Point, &out}; }
   static XmlField Scale(const char* name, core::vec2& out) { return {name, Kind::Scale, &out}; }
 };
+
+// The number readers the fields use, for pieces of a text a caller cuts itself: what
+// core::StringToInt, and core::StringToFloat in the "C" locale, read of the piece alone.
+int ReadXmlInt(std::string_view text);
+float ReadXmlFloat(std::string_view text);
 
 }  // namespace zant

@@ -221,20 +221,23 @@ size_t CXmlNode::GetAttributes(AttributeText* out, size_t capacity) const {
   return count;
 }
 
-uint64_t CXmlNode::ReadFields(const XmlField* fields, size_t count) const {
-  if (!IsValid() || !fields) return 0;
+namespace {
+
+uint64_t ReadElementFields(const pugi::xml_node& element, const XmlField* fields, size_t count) {
+  if (!fields) return 0;
   if (count > 64) count = 64;
   uint64_t found = 0;
   // Elements mostly list their attributes in the order the reader names them: each
   // search starts after the field found last.
   size_t next = 0;
-  for (pugi::xml_attribute attribute = _impl->_element.first_attribute(); attribute && count;
+  for (pugi::xml_attribute attribute = element.first_attribute(); attribute && count;
        attribute = attribute.next_attribute()) {
     const char* const name = attribute.name();
     for (size_t tried = 0; tried < count; ++tried) {
       size_t slot = next + tried;
       if (slot >= count) slot -= count;
-      if (!fields[slot].name || !IsSameName(name, fields[slot].name)) continue;
+      const char* const wanted = fields[slot].name;
+      if (!wanted || *wanted != *name || !IsSameName(name, wanted)) continue;
       const uint64_t bit = uint64_t(1) << slot;
       if (!(found & bit)) {
         found |= bit;
@@ -245,6 +248,22 @@ uint64_t CXmlNode::ReadFields(const XmlField* fields, size_t count) const {
     }
   }
   return found;
+}
+
+}  // namespace
+
+uint64_t CXmlNode::ReadFields(const XmlField* fields, size_t count) const {
+  return IsValid() ? ReadElementFields(_impl->_element, fields, count) : 0;
+}
+
+uint64_t CXmlNode::ReadChildFields(const char* child, const XmlField* fields, size_t count) const {
+  if (!IsValid() || !child) return 0;
+  if (IsPlainChildName(child)) {
+    for (pugi::xml_node element = _impl->_element.child(child); element; element = element.next_sibling(child))
+      if (element.type() == pugi::node_element) return ReadElementFields(element, fields, count);
+    return 0;
+  }
+  return GetChild(child).ReadFields(fields, count);
 }
 
 bool CXmlNode::SetAttribute(const char* name, const std::string& value) {

@@ -100,6 +100,53 @@ bool ReadBool(std::string_view text) {
          text.find("TRUE") != std::string_view::npos;
 }
 
+namespace {
+
+// Whole attribute texts are terminated: the common "[-]digits" and "[-]digits.digits"
+// forms are read in one pass without measuring the text first. Anything else goes to the
+// readers of measured text.
+int ReadTerminatedInt(const char* text) {
+  const char* at = text;
+  const bool negative = *at == '-';
+  if (negative) ++at;
+  const char* const digits = at;
+  long value = 0;
+  while (IsNumberDigit(*at) && at - digits < 18) value = value * 10 + (*at++ - '0');
+  if (at != digits && *at == '\0') return static_cast<int>(negative ? -value : value);
+  return ReadInt(std::string_view(text));
+}
+
+float ReadTerminatedFloat(const char* text) {
+  // At most 15 digits: the digits as a whole number and the power of ten are both exact
+  // doubles, so one division rounds as strtod rounds.
+  static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  const char* at = text;
+  const bool negative = *at == '-';
+  if (negative) ++at;
+  const char* const digits = at;
+  uint64_t whole = 0;
+  int decimals = -1;
+  for (int count = 0; count < 15; ++at) {
+    if (IsNumberDigit(*at)) {
+      whole = whole * 10 + static_cast<uint64_t>(*at - '0');
+      ++count;
+      if (decimals >= 0) ++decimals;
+    } else if (*at == '.' && decimals < 0) {
+      decimals = 0;
+    } else {
+      break;
+    }
+  }
+  if (*at == '\0' && at != digits && !(at == digits + 1 && decimals == 0)) {
+    const double value = static_cast<double>(whole) / kPowers[decimals > 0 ? decimals : 0];
+    return static_cast<float>(negative ? -value : value);
+  }
+  return ReadFloat(std::string_view(text));
+}
+
+}  // namespace
+
 void StoreField(const XmlField& field, const char* text) {
   switch (field.kind) {
     case XmlField::Kind::Text:
@@ -109,7 +156,7 @@ void StoreField(const XmlField& field, const char* text) {
       *static_cast<const char**>(field.out) = text;
       return;
     case XmlField::Kind::Int:
-      *static_cast<int*>(field.out) = ReadInt(text);
+      *static_cast<int*>(field.out) = ReadTerminatedInt(text);
       return;
     case XmlField::Kind::Hex: {
       char* end = nullptr;
@@ -118,10 +165,11 @@ void StoreField(const XmlField& field, const char* text) {
       return;
     }
     case XmlField::Kind::Float:
-      *static_cast<float*>(field.out) = ReadFloat(text);
+      *static_cast<float*>(field.out) = ReadTerminatedFloat(text);
       return;
     case XmlField::Kind::Bool:
-      *static_cast<bool*>(field.out) = ReadBool(text);
+      *static_cast<bool*>(field.out) =
+          ReadTerminatedInt(text) != 0 || std::strstr(text, "true") || std::strstr(text, "TRUE");
       return;
     default:
       break;
@@ -176,3 +224,10 @@ void StoreField(const XmlField& field, const char* text) {
 }
 
 }  // namespace zant::xml_impl
+
+namespace zant {
+
+int ReadXmlInt(std::string_view text) { return xml_impl::ReadInt(text); }
+float ReadXmlFloat(std::string_view text) { return xml_impl::ReadFloat(text); }
+
+}  // namespace zant

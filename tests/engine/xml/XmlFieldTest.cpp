@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "CommaLocale.h"
+#include "core/convert.h"
 #include "xml/CXmlFile.h"
 #include "xml/XmlField.h"
 
@@ -111,6 +112,11 @@ void ExpectSameReads(const CXmlNode& node, const char* shown) {
   EXPECT_EQ(as_size, node.GetAttributeSize("a", int_size(640, 480)));
   EXPECT_EQ(as_point, node.GetAttributePoint("a", point(-1, -2)));
   EXPECT_TRUE(SameVec2(as_scale, node.GetAttributeScale("a", def_vec)));
+
+  // The piece readers over the whole text.
+  const std::string value = node.GetAttribute("a");
+  EXPECT_EQ(ReadXmlInt(value), core::StringToInt(value));
+  EXPECT_TRUE(SameFloat(ReadXmlFloat(value), node.GetAttributeFloat("a", 0.0f)));
 }
 
 void ExpectSameReadsOverTheTable() {

@@ -9,8 +9,9 @@ void ForEachLevelCell(const zant::CXmlNode& field, int width, int height, Visit 
   const zant::CXmlNodeList cells = field.GetNodes("Cell");
   for (unsigned i = 0; i < cells.GetCount(); ++i) {
     const zant::CXmlNode cell = cells.GetNode(i);
-    const int x = cell.GetAttributeInt("x", 0);
-    const int y = cell.GetAttributeInt("y", 0);
+    int x = 0;
+    int y = 0;
+    cell.ReadFields({zant::XmlField::Int("x", x), zant::XmlField::Int("y", y)});
     if (x < 0 || y < 0 || x >= width || y >= height) continue;
     visit(x, y, cell.GetChild("Tile"), cell.GetChild("Ball"));
   }
