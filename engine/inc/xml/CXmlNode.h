@@ -44,6 +44,10 @@ public:
   CXmlNode GetNode(const char* xpath) const;
   CXmlNode GetNode(const std::string& xpath) const;
   CXmlNode GetChild(const std::string& name) const;  // GetNode(name)
+  // Moves this handle on to the next sibling element of that name, so that a walk over
+  // a parent's children needs no handle per child; false, and invalid, when there is
+  // none. Copies of the handle stay on the element they designate.
+  bool MoveToNextSibling(const char* name);
 
   // Unlinks the element from its parent and deletes it; this handle becomes invalid.
   // Other handles on the element or inside it must not be used afterwards. False when

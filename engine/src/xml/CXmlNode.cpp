@@ -87,6 +87,23 @@ CXmlNode CXmlNode::GetNode(const std::string& xpath) const { return GetNode(xpat
 
 CXmlNode CXmlNode::GetChild(const std::string& name) const { return GetNode(name.c_str()); }
 
+bool CXmlNode::MoveToNextSibling(const char* name) {
+  pugi::xml_node next;
+  if (IsValid() && name) {
+    next = _impl->_element.next_sibling(name);
+    while (next && next.type() != pugi::node_element) next = next.next_sibling(name);
+  }
+  if (!next) {
+    _impl.reset();
+    return false;
+  }
+  if (_impl.use_count() == 1)
+    _impl->_element = next;
+  else
+    _impl = std::make_shared<CXmlNode_Impl>(_impl->_document, next);
+  return true;
+}
+
 bool CXmlNode::Remove() {
   if (!IsValid()) return false;
   pugi::xml_node parent = _impl->_element.parent();
@@ -230,9 +247,14 @@ uint64_t ReadElementFields(const pugi::xml_node& element, const XmlField* fields
   // Elements mostly list their attributes in the order the reader names them: each
   // search starts after the field found last.
   size_t next = 0;
-  for (pugi::xml_attribute attribute = element.first_attribute(); attribute && count;
-       attribute = attribute.next_attribute()) {
+  // A null attribute's name is "": the name alone ends the walk but for the rare empty
+  // name, which saves a library call per attribute.
+  for (pugi::xml_attribute attribute = element.first_attribute(); count; attribute = attribute.next_attribute()) {
     const char* const name = attribute.name();
+    if (!*name) {
+      if (!attribute) break;
+      continue;
+    }
     for (size_t tried = 0; tried < count; ++tried) {
       size_t slot = next + tried;
       if (slot >= count) slot -= count;

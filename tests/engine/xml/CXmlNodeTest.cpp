@@ -290,3 +290,24 @@ TEST(CXmlNodeChildNameTest, ABareNameSelectsTheChildElementsOfThatName) {
 }
 
 }  // namespace
+
+TEST(CXmlNodeWalkTest, MoveToNextSiblingWalksTheNamedChildrenAndLeavesCopiesInPlace) {
+  const CXmlFile file(R"(<Field><Cell x="0"/><Other x="9"/><!-- note --><Cell x="1"/>text<Cell x="2"/></Field>)", true);
+  const CXmlNode field = file.GetNode("Field");
+  std::vector<int> walked;
+  std::vector<CXmlNode> kept;
+  for (CXmlNode cell = field.GetChild("Cell"); cell.IsValid(); cell.MoveToNextSibling("Cell")) {
+    walked.push_back(cell.GetAttributeInt("x", -1));
+    kept.push_back(cell);
+  }
+  EXPECT_EQ(walked, (std::vector<int>{0, 1, 2}));
+  ASSERT_EQ(kept.size(), 3u);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(kept[i].GetAttributeInt("x", -1), i) << "a copy moved with the walk";
+
+  CXmlNode last = kept[2];
+  EXPECT_FALSE(last.MoveToNextSibling("Cell"));
+  EXPECT_FALSE(last.IsValid());
+  EXPECT_EQ(kept[2].GetAttributeInt("x", -1), 2);
+  CXmlNode none;
+  EXPECT_FALSE(none.MoveToNextSibling("Cell"));
+}

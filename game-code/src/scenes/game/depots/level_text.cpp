@@ -134,11 +134,10 @@ LevelBallData ReadLevelBall(const zant::CXmlNode& ball) {
 
 std::vector<PuzzleLook> ReadLevelPuzzles(const zant::CXmlNode& level) {
   std::vector<PuzzleLook> looks;
-  const zant::CXmlNodeList list = level.GetChild("Puzzles").GetNodes("Puzzle");
-  looks.reserve(list.GetCount());
-  for (unsigned i = 0; i < list.GetCount(); ++i) {
+  for (zant::CXmlNode puzzle = level.GetChild("Puzzles").GetChild("Puzzle"); puzzle.IsValid();
+       puzzle.MoveToNextSibling("Puzzle")) {
     PuzzleLook look;
-    list.GetNode(i).ReadFields({zant::XmlField::Int("tile", look.tile), zant::XmlField::Float("angle", look.angle)});
+    puzzle.ReadFields({zant::XmlField::Int("tile", look.tile), zant::XmlField::Float("angle", look.angle)});
     looks.push_back(look);
   }
   return looks;
@@ -178,10 +177,7 @@ bool ReadLevelData(const zant::CXmlNode& level, LevelData& out) {
   // In document order, then by index; of two cells at one place the later one stays.
   // The walk of ForEachLevelCell, with the tile and the ball read in place.
   std::vector<std::pair<long long, LevelCellData>> cells;
-  const zant::CXmlNodeList list = field.GetNodes("Cell");
-  cells.reserve(list.GetCount());
-  for (unsigned i = 0; i < list.GetCount(); ++i) {
-    const zant::CXmlNode cell_node = list.GetNode(i);
+  for (zant::CXmlNode cell_node = field.GetChild("Cell"); cell_node.IsValid(); cell_node.MoveToNextSibling("Cell")) {
     LevelCellData cell;
     cell_node.ReadFields({zant::XmlField::Int("x", cell.x), zant::XmlField::Int("y", cell.y)});
     if (cell.x < 0 || cell.y < 0 || cell.x >= out.width || cell.y >= out.height) continue;
@@ -189,7 +185,8 @@ bool ReadLevelData(const zant::CXmlNode& level, LevelData& out) {
     ReadBallFields(cell_node, "Ball", cell.ball);
     cells.emplace_back(static_cast<long long>(cell.y) * out.width + cell.x, cell);
   }
-  std::stable_sort(cells.begin(), cells.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  const auto by_index = [](const auto& a, const auto& b) { return a.first < b.first; };
+  if (!std::is_sorted(cells.begin(), cells.end(), by_index)) std::stable_sort(cells.begin(), cells.end(), by_index);
   out.cells.reserve(cells.size());
   for (size_t i = 0; i < cells.size(); ++i)
     if (i + 1 == cells.size() || cells[i + 1].first != cells[i].first) out.cells.push_back(cells[i].second);
