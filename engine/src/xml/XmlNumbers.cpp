@@ -56,11 +56,41 @@ struct ListPieces {
 
 int WrappingSum(int a, int b) { return static_cast<int>(static_cast<unsigned>(a) + static_cast<unsigned>(b)); }
 
+// [-]digits[.digits] of at most 15 digits filling [begin, end): the digits as a whole
+// number and the power of ten are both exact doubles, so one division rounds as strtod
+// rounds. Most numbers in content are of this kind.
+bool ReadShortDecimal(const char* begin, const char* end, float& out) {
+  static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  const char* at = begin;
+  const bool negative = at != end && *at == '-';
+  if (negative) ++at;
+  uint64_t whole = 0;
+  int count = 0;
+  int decimals = -1;
+  for (; at != end; ++at) {
+    if (IsNumberDigit(*at)) {
+      if (++count > 15) return false;
+      whole = whole * 10 + static_cast<uint64_t>(*at - '0');
+      if (decimals >= 0) ++decimals;
+    } else if (*at == '.' && decimals < 0) {
+      decimals = 0;
+    } else {
+      return false;
+    }
+  }
+  if (count == 0) return false;
+  const double value = static_cast<double>(whole) / kPowers[decimals > 0 ? decimals : 0];
+  out = static_cast<float>(negative ? -value : value);
+  return true;
+}
+
 }  // namespace
 
 float ReadFloat(std::string_view text) {
   const char* const begin = text.data();
   const char* const end = begin + text.size();
+  if (float value = 0.0f; ReadShortDecimal(begin, end, value)) return value;
   // A digit or a point after at most a minus, and no "0x": from_chars reads such text as
   // strtod does. Blanks, "+", hex floats, inf and nan are strtod's alone.
   const char* at = begin;
@@ -116,34 +146,7 @@ int ReadTerminatedInt(const char* text) {
   return ReadInt(std::string_view(text));
 }
 
-float ReadTerminatedFloat(const char* text) {
-  // At most 15 digits: the digits as a whole number and the power of ten are both exact
-  // doubles, so one division rounds as strtod rounds.
-  static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-  const char* at = text;
-  const bool negative = *at == '-';
-  if (negative) ++at;
-  const char* const digits = at;
-  uint64_t whole = 0;
-  int decimals = -1;
-  for (int count = 0; count < 15; ++at) {
-    if (IsNumberDigit(*at)) {
-      whole = whole * 10 + static_cast<uint64_t>(*at - '0');
-      ++count;
-      if (decimals >= 0) ++decimals;
-    } else if (*at == '.' && decimals < 0) {
-      decimals = 0;
-    } else {
-      break;
-    }
-  }
-  if (*at == '\0' && at != digits && !(at == digits + 1 && decimals == 0)) {
-    const double value = static_cast<double>(whole) / kPowers[decimals > 0 ? decimals : 0];
-    return static_cast<float>(negative ? -value : value);
-  }
-  return ReadFloat(std::string_view(text));
-}
+float ReadTerminatedFloat(const char* text) { return ReadFloat(std::string_view(text)); }
 
 }  // namespace
 
