@@ -80,7 +80,8 @@ bool ReadShortDecimal(const char* begin, const char* end, float& out) {
     }
   }
   if (count == 0) return false;
-  const double value = static_cast<double>(whole) / kPowers[decimals > 0 ? decimals : 0];
+  // Whole numbers, most of content's, need no division.
+  const double value = decimals > 0 ? static_cast<double>(whole) / kPowers[decimals] : static_cast<double>(whole);
   out = static_cast<float>(negative ? -value : value);
   return true;
 }
