@@ -96,11 +96,13 @@ float ReadFloat(std::string_view text) {
   // strtod does. Blanks, "+", hex floats, inf and nan are strtod's alone.
   const char* at = begin;
   if (at != end && *at == '-') ++at;
-  if (at != end && (IsNumberDigit(*at) || *at == '.') && !(*at == '0' && at + 1 != end && (at[1] == 'x' || at[1] == 'X'))) {
+  if (at != end && (IsNumberDigit(*at) || *at == '.') &&
+      !(*at == '0' && at + 1 != end && (at[1] == 'x' || at[1] == 'X'))) {
     double value = 0.0;
     if (std::from_chars(begin, end, value).ec == std::errc()) return static_cast<float>(value);
   }
-  return ReadTerminated(text, [](const char* terminated) { return static_cast<float>(ReadDoubleInCLocale(terminated)); });
+  return ReadTerminated(text,
+                        [](const char* terminated) { return static_cast<float>(ReadDoubleInCLocale(terminated)); });
 }
 
 int ReadInt(std::string_view text) {

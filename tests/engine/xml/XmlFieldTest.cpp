@@ -35,17 +35,19 @@ const char* const kTrickyTexts[] = {
     "0.000000000000000000000000000000000000000000001",
     // out of range, nan and inf
     "2.5e400", "-2.5e400", "1e-400", "1e-40", "3.4028236e38", "-3.5e38", "99999999999999999999",
-    "-99999999999999999999", "123456789012345678", "1234567890123456789", "4294967297", "2147483648",
-    "-2147483649", "nan", "-nan", "NaN", "nan(123)", "inf", "-INF", "infinity", "+inf",
+    "-99999999999999999999", "123456789012345678", "1234567890123456789", "4294967297", "2147483648", "-2147483649",
+    "nan", "-nan", "NaN", "nan(123)", "inf", "-INF", "infinity", "+inf",
     // empty, words, booleans
     "", " ", "abc", "untrue", "TRUE", "True", "true", "yes", "2true",
     // commas, lists
-    "1,5", "0,5", "1.5,2", "3 4", "1, 2, 3, 4", "1 2 3", "10,20,30,40", ",,1,,2", " 1.5, -2 ", "1 2 3 4 5",
-    "0x10 0x20", "1x 2", "2147483647 1 2147483647 1", "1e400 -1e400 nan inf", "&#9;1 2", "1&#9;2 3 4 5",
+    "1,5", "0,5", "1.5,2", "3 4", "1, 2, 3, 4", "1 2 3", "10,20,30,40", ",,1,,2", " 1.5, -2 ", "1 2 3 4 5", "0x10 0x20",
+    "1x 2", "2147483647 1 2147483647 1", "1e400 -1e400 nan inf", "&#9;1 2", "1&#9;2 3 4 5",
     // at the edges of the quick paths: digit counts, rounding, a second point, minus zero
-    "-0", "-0.0", "999999999999999", "9999999999999999", "123456789012345", "1234567890123456",
-    "0.123456789012345", "0.1234567890123456", "3.14159265358979323846", "1.00000005960464477539062500000001",
-    "000012.500", "1.5.5", "1-2", "1.5e3x", "4.9e-324", "0x0", "0x10000000000000000", "12x", "\xC2\xA0" "1",
+    "-0", "-0.0", "999999999999999", "9999999999999999", "123456789012345", "1234567890123456", "0.123456789012345",
+    "0.1234567890123456", "3.14159265358979323846", "1.00000005960464477539062500000001", "000012.500", "1.5.5", "1-2",
+    "1.5e3x", "4.9e-324", "0x0", "0x10000000000000000", "12x",
+    "\xC2\xA0"
+    "1",
     // a piece longer than the stack copy
     "0.000000000000000000000000000000000000000000000000000000000000000000000000000000000000000001 2"};
 
@@ -84,11 +86,11 @@ void ExpectSameReads(const CXmlNode& node, const char* shown) {
   vec2 as_scale = def_vec;
   // Not in the attribute order, and with a name the element does not hold.
   const XmlField fields[] = {
-      XmlField::Scale("a", as_scale),   XmlField::Int("a", as_int),       XmlField::Int("other", as_int),
-      XmlField::Text("a", text),        XmlField::Chars("a", chars),      XmlField::Hex("a", as_hex),
-      XmlField::Float("a", as_float),   XmlField::Bool("a", as_bool),     XmlField::Bool("a", as_bool_false),
-      XmlField::Rect("a", as_rect),     XmlField::IntRect("a", as_int_rect), XmlField::RectLTRB("a", as_ltrb),
-      XmlField::Vec2("a", as_vec),      XmlField::Size("a", as_size),     XmlField::Point("a", as_point)};
+      XmlField::Scale("a", as_scale), XmlField::Int("a", as_int),          XmlField::Int("other", as_int),
+      XmlField::Text("a", text),      XmlField::Chars("a", chars),         XmlField::Hex("a", as_hex),
+      XmlField::Float("a", as_float), XmlField::Bool("a", as_bool),        XmlField::Bool("a", as_bool_false),
+      XmlField::Rect("a", as_rect),   XmlField::IntRect("a", as_int_rect), XmlField::RectLTRB("a", as_ltrb),
+      XmlField::Vec2("a", as_vec),    XmlField::Size("a", as_size),        XmlField::Point("a", as_point)};
   // A name appears once in a table: each kind is read from a table of its own.
   bool present = false;
   for (const XmlField& field : fields) {
@@ -153,9 +155,9 @@ TEST(XmlFieldTest, OneWalkFillsATableInAnyOrder) {
   const CXmlNode ball = file.GetNode("Ball");
   int type = -1, lock = 0, freeze = 0, absent = 12;
   bool active = false, generator = true;
-  const XmlField fields[] = {XmlField::Bool("generator", generator), XmlField::Int("freeze", freeze),
-                             XmlField::Int("lock", lock),           XmlField::Bool("active", active),
-                             XmlField::Int("type", type),           XmlField::Int("absent", absent)};
+  const XmlField fields[] = {
+      XmlField::Bool("generator", generator), XmlField::Int("freeze", freeze), XmlField::Int("lock", lock),
+      XmlField::Bool("active", active),       XmlField::Int("type", type),     XmlField::Int("absent", absent)};
   const uint64_t found = ball.ReadFields(fields);
   EXPECT_EQ(found, 0b11110u);
   EXPECT_EQ(type, ball.GetAttributeInt("type", -1)) << "an attribute written twice answers its first value";

@@ -33,7 +33,8 @@ void ParseCheckBoxKind(const CXmlNode& node, GuiCheckBoxDesc& desc) {
   // Read whether or not the child exists, so no Sound clears both.
   desc.hover_sound.clear();
   desc.pressed_sound.clear();
-  node.ReadChildFields("Sound", {XmlField::Text("hover", desc.hover_sound), XmlField::Text("pressed", desc.pressed_sound)});
+  node.ReadChildFields("Sound",
+                       {XmlField::Text("hover", desc.hover_sound), XmlField::Text("pressed", desc.pressed_sound)});
 }
 
 }  // namespace zant

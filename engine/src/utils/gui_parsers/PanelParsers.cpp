@@ -14,10 +14,9 @@ void ParsePanelPart(const CXmlNode& node, GuiPanelPart& part) {
   bool v_flip = false;
   float width = 0.0f;
   float height = 0.0f;
-  const uint64_t found =
-      node.ReadFields({XmlField::Rect("tex_rect", part.tex_rect), XmlField::Bool("h_flip", h_flip),
-                       XmlField::Bool("v_flip", v_flip), XmlField::Float("width", width),
-                       XmlField::Float("height", height)});
+  const uint64_t found = node.ReadFields({XmlField::Rect("tex_rect", part.tex_rect), XmlField::Bool("h_flip", h_flip),
+                                          XmlField::Bool("v_flip", v_flip), XmlField::Float("width", width),
+                                          XmlField::Float("height", height)});
   part.flags = (h_flip ? 1 : 0) | (v_flip ? 2 : 0);
   // Without a size of its own a part is drawn at its texture rectangle's size.
   part.width = found & 8 ? width : part.tex_rect.right - part.tex_rect.left;
@@ -43,8 +42,9 @@ void ParsePanelKind(const CXmlNode& node, GuiPanelDesc& desc) {
   desc.glass_rect = core::rect();
   desc.glass_margins = core::rect();
   desc.tiled = false;
-  node.ReadChildFields("Glass", {XmlField::Rect("tex_rect", desc.glass_rect),
-                                 XmlField::RectLTRB("margins", desc.glass_margins), XmlField::Bool("tiled", desc.tiled)});
+  node.ReadChildFields("Glass",
+                       {XmlField::Rect("tex_rect", desc.glass_rect), XmlField::RectLTRB("margins", desc.glass_margins),
+                        XmlField::Bool("tiled", desc.tiled)});
   desc.open_sound = node.GetChild("Sound").GetAttribute("open");
 }
 

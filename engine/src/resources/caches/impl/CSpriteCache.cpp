@@ -148,23 +148,14 @@ void CSpriteCache::ReadSprite(const CXmlNode& node, const std::string& default_t
   float ticks_per_frame = 0.0f;
   desc.loops = 1;
   desc.start_frame = 0;
-  node.ReadFields({XmlField::Chars("alias", alias_text),
-                   XmlField::Chars("texture", texture_text),
-                   XmlField::Rect("rect", desc.source_rect),
-                   XmlField::Chars("render_mode", render_mode),
-                   XmlField::Vec2("hot_spot", desc.hot_spot),
-                   XmlField::Int("color", colour),
-                   XmlField::Float("zorder", z),
-                   XmlField::Bool("h_flip", h_flip),
-                   XmlField::Bool("v_flip", v_flip),
-                   XmlField::Chars("bound", bound),
-                   XmlField::Chars("ani_mode", ani_mode),
-                   XmlField::Int("loops", desc.loops),
-                   XmlField::Int("start_frame", desc.start_frame),
-                   XmlField::Float("fps", fps),
-                   XmlField::Float("ticks_per_frame", ticks_per_frame),
-                   XmlField::Int("frames", frames),
-                   XmlField::Int("frames_in_row", frames_in_row)});
+  node.ReadFields({XmlField::Chars("alias", alias_text), XmlField::Chars("texture", texture_text),
+                   XmlField::Rect("rect", desc.source_rect), XmlField::Chars("render_mode", render_mode),
+                   XmlField::Vec2("hot_spot", desc.hot_spot), XmlField::Int("color", colour),
+                   XmlField::Float("zorder", z), XmlField::Bool("h_flip", h_flip), XmlField::Bool("v_flip", v_flip),
+                   XmlField::Chars("bound", bound), XmlField::Chars("ani_mode", ani_mode),
+                   XmlField::Int("loops", desc.loops), XmlField::Int("start_frame", desc.start_frame),
+                   XmlField::Float("fps", fps), XmlField::Float("ticks_per_frame", ticks_per_frame),
+                   XmlField::Int("frames", frames), XmlField::Int("frames_in_row", frames_in_row)});
   std::string alias = alias_text;
   entry.texture_alias = texture_text ? std::string(texture_text) : default_texture;
   if (alias.empty() || entry.texture_alias.empty()) return;

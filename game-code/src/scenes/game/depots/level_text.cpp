@@ -8,10 +8,10 @@
 #include <utility>
 
 #include "core/vec2.h"
-#include "xml/XmlField.h"
 #include "kernel/kernel.h"
 #include "scenes/game/depots/depot_providers.h"
 #include "scenes/game/depots/game_data_common.h"
+#include "xml/XmlField.h"
 
 namespace {
 
@@ -111,9 +111,9 @@ void ReadTileFields(const zant::CXmlNode& node, const char* child, LevelTileData
 
 void ReadBallFields(const zant::CXmlNode& node, const char* child, LevelBallData& data) {
   const zant::XmlField fields[] = {
-      zant::XmlField::Int("type", data.chip_type),         zant::XmlField::Bool("active", data.active),
+      zant::XmlField::Int("type", data.chip_type),       zant::XmlField::Bool("active", data.active),
       zant::XmlField::Bool("generator", data.generator), zant::XmlField::Bool("disable", data.disable),
-      zant::XmlField::Int("freeze", data.freeze),          zant::XmlField::Int("lock", data.lock)};
+      zant::XmlField::Int("freeze", data.freeze),        zant::XmlField::Int("lock", data.lock)};
   child ? node.ReadChildFields(child, fields) : node.ReadFields(fields);
   data.lock = LevelLockLayers(data.lock, data.chip_type != -1);
 }
