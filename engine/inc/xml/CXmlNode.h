@@ -15,12 +15,14 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "core/point.h"
 #include "core/rect.h"
 #include "core/vec2.h"
+#include "xml/XmlField.h"
 
 namespace zant {
 
@@ -42,6 +44,10 @@ public:
   CXmlNode GetNode(const char* xpath) const;
   CXmlNode GetNode(const std::string& xpath) const;
   CXmlNode GetChild(const std::string& name) const;  // GetNode(name)
+  // Moves this handle on to the next sibling element of that name, so that a walk over
+  // a parent's children needs no handle per child; false, and invalid, when there is
+  // none. Copies of the handle stay on the element they designate.
+  bool MoveToNextSibling(const char* name);
 
   // Unlinks the element from its parent and deletes it; this handle becomes invalid.
   // Other handles on the element or inside it must not be used afterwards. False when
@@ -85,6 +91,27 @@ public:
   // answers how many it has (0 when invalid): a reader of many attributes walks them
   // once instead of looking each name up.
   size_t GetAttributes(AttributeText* out, size_t capacity) const;
+
+  // Reads the table's fields in one walk over the element's attributes, each as the
+  // typed read of its kind reads it; fields whose attribute is absent keep their value.
+  // Answers which were present: bit i for fields[i] (at most 64 fields; a name appears
+  // once in a table). An attribute written twice answers its first value, as a lookup
+  // does. Nothing is read on an invalid node.
+  uint64_t ReadFields(const XmlField* fields, size_t count) const;
+  template <size_t N>
+  uint64_t ReadFields(const XmlField (&fields)[N]) const {
+    static_assert(N <= 64, "at most 64 fields in one table");
+    return ReadFields(fields, N);
+  }
+
+  // ReadFields of the first child element of that name (GetChild(child)), without a
+  // handle on it; 0 when there is none.
+  uint64_t ReadChildFields(const char* child, const XmlField* fields, size_t count) const;
+  template <size_t N>
+  uint64_t ReadChildFields(const char* child, const XmlField (&fields)[N]) const {
+    static_assert(N <= 64, "at most 64 fields in one table");
+    return ReadChildFields(child, fields, N);
+  }
 
   // Set or add the attribute; false on an invalid node or a null name.
   bool SetAttribute(const char* name, const std::string& value);

@@ -13,6 +13,7 @@
 #include "xml/CXmlNodeList.h"
 #include "xml/CXmlNodeList_Impl.h"
 #include "xml/CXmlNode_Impl.h"
+#include "xml/XmlNumbers.h"
 #include "xml/XmlQuery.h"
 
 namespace zant {
@@ -33,6 +34,16 @@ auto ReadInCLocale(Read read) {
 // A bare element name ("Cell") selects the node's children of that name, which a walk
 // over the children finds without evaluating a query: readers that step through a
 // document element by element ask this once per element.
+// Whether a terminated name is the wanted one, without measuring either first.
+bool IsSameName(const char* name, const char* wanted) {
+  while (*name == *wanted) {
+    if (!*name) return true;
+    ++name;
+    ++wanted;
+  }
+  return false;
+}
+
 bool IsPlainChildName(const char* xpath) {
   const auto is_start = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
   if (!is_start(xpath[0])) return false;
@@ -75,6 +86,23 @@ CXmlNode CXmlNode::GetNode(const char* xpath) const {
 CXmlNode CXmlNode::GetNode(const std::string& xpath) const { return GetNode(xpath.c_str()); }
 
 CXmlNode CXmlNode::GetChild(const std::string& name) const { return GetNode(name.c_str()); }
+
+bool CXmlNode::MoveToNextSibling(const char* name) {
+  pugi::xml_node next;
+  if (IsValid() && name) {
+    next = _impl->_element.next_sibling(name);
+    while (next && next.type() != pugi::node_element) next = next.next_sibling(name);
+  }
+  if (!next) {
+    _impl.reset();
+    return false;
+  }
+  if (_impl.use_count() == 1)
+    _impl->_element = next;
+  else
+    _impl = std::make_shared<CXmlNode_Impl>(_impl->_document, next);
+  return true;
+}
 
 bool CXmlNode::Remove() {
   if (!IsValid()) return false;
@@ -208,6 +236,56 @@ size_t CXmlNode::GetAttributes(AttributeText* out, size_t capacity) const {
        attribute = attribute.next_attribute(), ++count)
     if (count < capacity) out[count] = AttributeText{attribute.name(), attribute.value()};
   return count;
+}
+
+namespace {
+
+uint64_t ReadElementFields(const pugi::xml_node& element, const XmlField* fields, size_t count) {
+  if (!fields) return 0;
+  if (count > 64) count = 64;
+  uint64_t found = 0;
+  // Elements mostly list their attributes in the order the reader names them: each
+  // search starts after the field found last.
+  size_t next = 0;
+  // A null attribute's name is "": the name alone ends the walk but for the rare empty
+  // name, which saves a library call per attribute.
+  for (pugi::xml_attribute attribute = element.first_attribute(); count; attribute = attribute.next_attribute()) {
+    const char* const name = attribute.name();
+    if (!*name) {
+      if (!attribute) break;
+      continue;
+    }
+    for (size_t tried = 0; tried < count; ++tried) {
+      size_t slot = next + tried;
+      if (slot >= count) slot -= count;
+      const char* const wanted = fields[slot].name;
+      if (!wanted || *wanted != *name || !IsSameName(name, wanted)) continue;
+      const uint64_t bit = uint64_t(1) << slot;
+      if (!(found & bit)) {
+        found |= bit;
+        xml_impl::StoreField(fields[slot], attribute.value());
+      }
+      next = slot + 1 == count ? 0 : slot + 1;
+      break;
+    }
+  }
+  return found;
+}
+
+}  // namespace
+
+uint64_t CXmlNode::ReadFields(const XmlField* fields, size_t count) const {
+  return IsValid() ? ReadElementFields(_impl->_element, fields, count) : 0;
+}
+
+uint64_t CXmlNode::ReadChildFields(const char* child, const XmlField* fields, size_t count) const {
+  if (!IsValid() || !child) return 0;
+  if (IsPlainChildName(child)) {
+    for (pugi::xml_node element = _impl->_element.child(child); element; element = element.next_sibling(child))
+      if (element.type() == pugi::node_element) return ReadElementFields(element, fields, count);
+    return 0;
+  }
+  return GetChild(child).ReadFields(fields, count);
 }
 
 bool CXmlNode::SetAttribute(const char* name, const std::string& value) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "CommaLocale.h"
 #include "XmlFixtures.h"
 #include "core/rect.h"
 #include "support/MemoryFileSystem.h"
@@ -21,6 +22,7 @@ using core::int_size;
 using core::point;
 using core::rect;
 using core::vec2;
+using test::CommaLocale;
 using test::Describe;
 using Names = std::vector<std::string>;
 
@@ -165,35 +167,6 @@ TEST_F(CXmlNodeTest, Writes) {
   EXPECT_FALSE(item.SetAttribute(nullptr, "b"));
 }
 
-// Switches the process to a locale with a decimal comma for the test's lifetime.
-// A process locale whose decimal point is a comma: an installed one, else one compiled
-// with localedef into a temporary folder that LOCPATH points at.
-class CommaLocale {
-public:
-  CommaLocale() {
-    if (Try()) return;
-    const std::string command = "localedef -i de_DE -f UTF-8 '" + (_compiled / "de_DE.UTF-8") + "' >/dev/null 2>&1";
-    if (std::system(command.c_str()) > 1) return;  // 1 only warns
-    _locpath.emplace("LOCPATH", _compiled.Path().c_str());
-    Try();
-  }
-  ~CommaLocale() { std::setlocale(LC_ALL, "C"); }
-  bool Active() const { return _active; }
-
-private:
-  bool Try() {
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "ru_RU.UTF-8", "nl_NL.UTF-8"}) {
-      if (std::setlocale(LC_ALL, name) && std::localeconv()->decimal_point[0] == ',') return _active = true;
-    }
-    std::setlocale(LC_ALL, "C");
-    return false;
-  }
-
-  test::TempFolder _compiled;
-  std::optional<test::ScopedEnv> _locpath;
-  bool _active = false;
-};
-
 TEST_F(CXmlNodeTest, NumbersIgnoreTheProcessLocale) {
   const CommaLocale comma;
   ASSERT_TRUE(comma.Active()) << "no locale with a decimal comma could be had (localedef and the locales package)";
@@ -317,3 +290,24 @@ TEST(CXmlNodeChildNameTest, ABareNameSelectsTheChildElementsOfThatName) {
 }
 
 }  // namespace
+
+TEST(CXmlNodeWalkTest, MoveToNextSiblingWalksTheNamedChildrenAndLeavesCopiesInPlace) {
+  const CXmlFile file(R"(<Field><Cell x="0"/><Other x="9"/><!-- note --><Cell x="1"/>text<Cell x="2"/></Field>)", true);
+  const CXmlNode field = file.GetNode("Field");
+  std::vector<int> walked;
+  std::vector<CXmlNode> kept;
+  for (CXmlNode cell = field.GetChild("Cell"); cell.IsValid(); cell.MoveToNextSibling("Cell")) {
+    walked.push_back(cell.GetAttributeInt("x", -1));
+    kept.push_back(cell);
+  }
+  EXPECT_EQ(walked, (std::vector<int>{0, 1, 2}));
+  ASSERT_EQ(kept.size(), 3u);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(kept[i].GetAttributeInt("x", -1), i) << "a copy moved with the walk";
+
+  CXmlNode last = kept[2];
+  EXPECT_FALSE(last.MoveToNextSibling("Cell"));
+  EXPECT_FALSE(last.IsValid());
+  EXPECT_EQ(kept[2].GetAttributeInt("x", -1), 2);
+  CXmlNode none;
+  EXPECT_FALSE(none.MoveToNextSibling("Cell"));
+}

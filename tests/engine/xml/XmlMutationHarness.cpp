@@ -1,10 +1,12 @@
 #include "XmlMutationHarness.h"
 
+#include <cstring>
 #include <string>
 
 #include "core/crush_exception.h"
 #include "support/MemoryFileSystem.h"
 #include "xml/CXmlFile.h"
+#include "xml/XmlField.h"
 
 namespace zant::test {
 
@@ -12,8 +14,27 @@ namespace {
 
 constexpr const char* kName = "mutant.xml";
 
+// The field table over the attributes the typed reads below take: false when any reads
+// otherwise (floats by their bits).
+bool FieldsAgree(const CXmlNode& node) {
+  int level = 0;
+  core::rect rect;
+  unsigned colour = 0;
+  std::string id;
+  float level_float = 0.0f;
+  node.ReadFields({XmlField::Int("level", level), XmlField::Rect("rect", rect), XmlField::Hex("colour", colour),
+                   XmlField::Text("id", id)});
+  node.ReadFields({XmlField::Float("level", level_float)});
+  const core::rect typed_rect = node.GetAttributeRect("rect", core::rect());
+  const float typed_float = node.GetAttributeFloat("level", 0.0f);
+  return level == node.GetAttributeInt("level", 0) && colour == node.GetAttributeHex("colour", 0) &&
+         id == node.GetAttribute("id") && std::memcmp(&rect, &typed_rect, sizeof rect) == 0 &&
+         std::memcmp(&level_float, &typed_float, sizeof level_float) == 0;
+}
+
 // Every query kind the layouts use, on the document and on each dialog it holds.
-void Exercise(CXmlFile& file) {
+bool Exercise(CXmlFile& file) {
+  bool agree = true;
   for (const char* xpath : {"Dialogs", "//ResourceScript/Font", "Dialogs/Dialog", "//Danger"})
     (void)file.GetNodes(xpath).GetCount();
   const CXmlNodeList dialogs = file.GetNodes("//Dialog");
@@ -27,6 +48,7 @@ void Exercise(CXmlFile& file) {
         (void)node.GetAttributeRect("rect", core::rect());
         (void)node.GetAttributeHex("colour", 0);
         (void)node.GetAttribute("id");
+        agree = FieldsAgree(node) && agree;
       }
     }
   }
@@ -37,6 +59,7 @@ void Exercise(CXmlFile& file) {
     if (i >= current.GetCount()) break;
     current.GetNode(i).RemoveNodes("//Control[@tag='zolv']");
   }
+  return agree;
 }
 
 }  // namespace
@@ -71,7 +94,7 @@ xml_mutant_outcome RunXmlMutant(const uint8_t* data, size_t size) {
   if (loaded != fatal_loaded || fatal_crashed == fatal_loaded) return xml_mutant_outcome::forms_disagree;
   if (!loaded) return xml_mutant_outcome::parse_error;
 
-  Exercise(*file);
+  if (!Exercise(*file)) return xml_mutant_outcome::fields_disagree;
   StringWriteData printed;
   if (!file->SaveTo(&printed)) return xml_mutant_outcome::loaded;  // everything removed
   try {

@@ -15,6 +15,7 @@ enum class xml_mutant_outcome {
   unexpected_crash,  // a crash text other than the parse error
   forms_disagree,    // the fatal form and Load judged the bytes differently
   reprint_failed,    // the printed document does not parse again
+  fields_disagree,   // a one-pass field table read an attribute otherwise than a typed read
 };
 
 // Parses the bytes through the stream constructor (the fatal form) and through Load

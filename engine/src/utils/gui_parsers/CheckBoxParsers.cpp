@@ -1,31 +1,40 @@
+#include <string>
+
 #include "core/failure.h"
 #include "resources/GuiCheckBoxDesc.h"
 #include "utils/gui_parsers/GuiParsers.h"
 #include "utils/gui_parsers/GuiReaders.h"
 #include "xml/CXmlNode.h"
+#include "xml/XmlField.h"
 
 namespace zant {
 
-void ParseCheckBoxKind(const CXmlNode& node, GuiCheckBoxDesc& desc) {
-  using gui_parsers_impl::ReadKindOffset;
-  using gui_parsers_impl::ReadKindSize;
+namespace {
 
+void ReadCheckBoxPart(const CXmlNode& node, std::string& sprite, core::vec2& size, core::vec2& offset) {
+  sprite.clear();
+  size = core::vec2();
+  offset = core::vec2();
+  node.ReadFields({XmlField::Text("sprite", sprite), XmlField::Float("width", size.x),
+                   XmlField::Float("height", size.y), XmlField::Vec2("offset", offset)});
+}
+
+}  // namespace
+
+void ParseCheckBoxKind(const CXmlNode& node, GuiCheckBoxDesc& desc) {
   const CXmlNode box_node = node.GetChild("Box");
   ZANT_VERIFY(box_node.IsValid());
-  desc.box_sprite = box_node.GetAttribute("sprite");
-  desc.box_size = ReadKindSize(box_node);
-  desc.box_offset = ReadKindOffset(box_node);
+  ReadCheckBoxPart(box_node, desc.box_sprite, desc.box_size, desc.box_offset);
 
   const CXmlNode check_node = node.GetChild("Check");
   ZANT_VERIFY(check_node.IsValid());
-  desc.check_sprite = check_node.GetAttribute("sprite");
-  desc.check_size = ReadKindSize(check_node);
-  desc.check_offset = ReadKindOffset(check_node);
+  ReadCheckBoxPart(check_node, desc.check_sprite, desc.check_size, desc.check_offset);
 
   // Read whether or not the child exists, so no Sound clears both.
-  const CXmlNode sound = node.GetChild("Sound");
-  desc.hover_sound = sound.GetAttribute("hover");
-  desc.pressed_sound = sound.GetAttribute("pressed");
+  desc.hover_sound.clear();
+  desc.pressed_sound.clear();
+  node.ReadChildFields("Sound",
+                       {XmlField::Text("hover", desc.hover_sound), XmlField::Text("pressed", desc.pressed_sound)});
 }
 
 }  // namespace zant

@@ -3,6 +3,7 @@
 #include "utils/gui_parsers/GuiParsers.h"
 #include "utils/gui_parsers/GuiReaders.h"
 #include "xml/CXmlNode.h"
+#include "xml/XmlField.h"
 
 namespace zant {
 
@@ -21,23 +22,31 @@ bool ParseButtonMode(const std::string& word, int& mode) {
 }
 
 void ParseGlyphKind(const CXmlNode& node, GuiGlyphDesc& desc) {
-  desc.width = node.GetAttributeFloat("width", 0.0f);
-  desc.height = node.GetAttributeFloat("height", 0.0f);
-  ParseButtonMode(node.GetAttribute("mode"), desc.mode);
+  desc.width = 0.0f;
+  desc.height = 0.0f;
+  const char* mode = "";
+  node.ReadFields(
+      {XmlField::Float("width", desc.width), XmlField::Float("height", desc.height), XmlField::Chars("mode", mode)});
+  ParseButtonMode(mode, desc.mode);
 
   const CXmlNode sprite_node = node.GetChild("Sprite");
   ZANT_VERIFY(sprite_node.IsValid());
-  desc.normal_sprite = sprite_node.GetAttribute("normal");
-  desc.disabled_sprite = sprite_node.GetAttribute("disabled");
-  desc.hover_sprite = sprite_node.GetAttribute("hover");
-  desc.pressed_sprite = sprite_node.GetAttribute("pressed");
-  desc.focus_sprite = sprite_node.GetAttribute("focus");
+  desc.normal_sprite.clear();
+  desc.disabled_sprite.clear();
+  desc.hover_sprite.clear();
+  desc.pressed_sprite.clear();
+  desc.focus_sprite.clear();
+  sprite_node.ReadFields({XmlField::Text("normal", desc.normal_sprite), XmlField::Text("hover", desc.hover_sprite),
+                          XmlField::Text("pressed", desc.pressed_sprite),
+                          XmlField::Text("disabled", desc.disabled_sprite),
+                          XmlField::Text("focus", desc.focus_sprite)});
   ZANT_VERIFY(!desc.normal_sprite.empty());
 
   const CXmlNode sound = node.GetChild("Sound");
   if (sound.IsValid()) {
-    desc.hover_sound = sound.GetAttribute("hover");
-    desc.pressed_sound = sound.GetAttribute("pressed");
+    desc.hover_sound.clear();
+    desc.pressed_sound.clear();
+    sound.ReadFields({XmlField::Text("hover", desc.hover_sound), XmlField::Text("pressed", desc.pressed_sound)});
   }
 }
 

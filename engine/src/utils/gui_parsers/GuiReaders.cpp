@@ -2,15 +2,15 @@
 
 #include <string>
 
-#include "core/parse.h"
 #include "core/variant.h"
 
 namespace zant::gui_parsers_impl {
 
 core::vec2 ReadVec2OrZero(const CXmlNode& node, const char* name) {
-  std::string text;
-  if (!node.QueryAttribute(name, text)) return core::vec2();
-  return core::ParseVec2OrZero(text.c_str(), core::vec2());
+  // A short list keeps the field's (0, 0), as an absent one does.
+  core::vec2 value;
+  node.ReadFields({XmlField::Vec2(name, value)});
+  return value;
 }
 
 int ReadVariantInt(const CXmlNode& node, const char* name) {

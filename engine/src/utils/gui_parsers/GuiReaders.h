@@ -3,15 +3,22 @@
 
 #include "core/vec2.h"
 #include "xml/CXmlNode.h"
+#include "xml/XmlField.h"
 
 namespace zant::gui_parsers_impl {
 
 // (width, height) of the element; 0 each when absent.
 inline core::vec2 ReadKindSize(const CXmlNode& node) {
-  return {node.GetAttributeFloat("width", 0.0f), node.GetAttributeFloat("height", 0.0f)};
+  core::vec2 size;
+  node.ReadFields({XmlField::Float("width", size.x), XmlField::Float("height", size.y)});
+  return size;
 }
 
-inline core::vec2 ReadKindOffset(const CXmlNode& node) { return node.GetAttributeVec2("offset", core::vec2()); }
+inline core::vec2 ReadKindOffset(const CXmlNode& node) {
+  core::vec2 offset;
+  node.ReadFields({XmlField::Vec2("offset", offset)});
+  return offset;
+}
 
 // Two numbers, else (0, 0).
 core::vec2 ReadVec2OrZero(const CXmlNode& node, const char* name);

@@ -1,15 +1,26 @@
+#include <cstdint>
+
 #include "resources/GuiPanelDesc.h"
 #include "utils/gui_parsers/GuiParsers.h"
 #include "utils/gui_parsers/GuiReaders.h"
 #include "xml/CXmlNode.h"
+#include "xml/XmlField.h"
 
 namespace zant {
 
 void ParsePanelPart(const CXmlNode& node, GuiPanelPart& part) {
-  part.tex_rect = node.GetAttributeRect("tex_rect", core::rect());
-  part.flags = (node.GetAttributeBool("h_flip", false) ? 1 : 0) | (node.GetAttributeBool("v_flip", false) ? 2 : 0);
-  part.width = node.GetAttributeFloat("width", part.tex_rect.right - part.tex_rect.left);
-  part.height = node.GetAttributeFloat("height", part.tex_rect.bottom - part.tex_rect.top);
+  part.tex_rect = core::rect();
+  bool h_flip = false;
+  bool v_flip = false;
+  float width = 0.0f;
+  float height = 0.0f;
+  const uint64_t found = node.ReadFields({XmlField::Rect("tex_rect", part.tex_rect), XmlField::Bool("h_flip", h_flip),
+                                          XmlField::Bool("v_flip", v_flip), XmlField::Float("width", width),
+                                          XmlField::Float("height", height)});
+  part.flags = (h_flip ? 1 : 0) | (v_flip ? 2 : 0);
+  // Without a size of its own a part is drawn at its texture rectangle's size.
+  part.width = found & 8 ? width : part.tex_rect.right - part.tex_rect.left;
+  part.height = found & 16 ? height : part.tex_rect.bottom - part.tex_rect.top;
 }
 
 void ParseCornerPart(const CXmlNode& node, GuiCornerPart& part) {
@@ -28,10 +39,12 @@ void ParsePanelKind(const CXmlNode& node, GuiPanelDesc& desc) {
   ParseCornerPart(node.GetNode("Corners/TopRight"), desc.top_right);
   ParseCornerPart(node.GetNode("Corners/BottomLeft"), desc.bottom_left);
   ParseCornerPart(node.GetNode("Corners/BottomRight"), desc.bottom_right);
-  const CXmlNode glass = node.GetChild("Glass");
-  desc.glass_rect = glass.GetAttributeRect("tex_rect", core::rect());
-  desc.glass_margins = glass.GetAttributeRectLTRB("margins", core::rect());
-  desc.tiled = glass.GetAttributeBool("tiled", false);
+  desc.glass_rect = core::rect();
+  desc.glass_margins = core::rect();
+  desc.tiled = false;
+  node.ReadChildFields("Glass",
+                       {XmlField::Rect("tex_rect", desc.glass_rect), XmlField::RectLTRB("margins", desc.glass_margins),
+                        XmlField::Bool("tiled", desc.tiled)});
   desc.open_sound = node.GetChild("Sound").GetAttribute("open");
 }
 

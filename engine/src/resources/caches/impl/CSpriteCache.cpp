@@ -9,29 +9,15 @@
 #include "core/parse.h"
 #include "kernel/SafeLog.h"
 #include "objects/AnimationFlags.h"
-#include "resources/caches/impl/ScriptAttributes.h"
 #include "resources/caches/impl/ScriptReader.h"
+#include "xml/XmlField.h"
 
 namespace zant::resources_impl {
 
 namespace {
 
 // "n x1 y1 ... xn yn": the n points, or none when the count does not match the pairs.
-std::vector<core::vec2> ParseBound(const std::string& text) {
-  std::vector<std::string> pieces;
-  core::Split(text, pieces);
-  std::vector<core::vec2> points;
-  if (pieces.empty()) return points;
-  const int count = core::StringToInt(pieces[0]);
-  if (count <= 0 || (pieces.size() - 1) / 2 != static_cast<size_t>(count)) return points;
-  points.reserve(static_cast<size_t>(count));
-  for (size_t k = 1; k <= static_cast<size_t>(count); ++k)
-    points.emplace_back(core::StringToFloat(pieces[2 * k - 1]), core::StringToFloat(pieces[2 * k]));
-  return points;
-}
-
-// ParseBound without copying the pieces, for outlines of plain numbers; any other text
-// goes to ParseBound.
+// Pieces are read as the core readers read them, without copies.
 std::vector<core::vec2> ReadBound(const char* text) {
   std::vector<std::string_view> pieces;
   for (const char* at = text; *at;) {
@@ -42,44 +28,14 @@ std::vector<core::vec2> ReadBound(const char* text) {
     at = end;
   }
   std::vector<core::vec2> points;
-  int count = 0;
   if (pieces.empty()) return points;
-  if (!ReadPlainInt(pieces[0], count)) return ParseBound(text);
+  const int count = ReadXmlInt(pieces[0]);
   if (count <= 0 || (pieces.size() - 1) / 2 != static_cast<size_t>(count)) return points;
   points.resize(static_cast<size_t>(count));
   for (size_t k = 1; k <= static_cast<size_t>(count); ++k)
-    if (!ReadPlainFloat(pieces[2 * k - 1], points[k - 1].x) || !ReadPlainFloat(pieces[2 * k], points[k - 1].y))
-      return ParseBound(text);
+    points[k - 1] = core::vec2(ReadXmlFloat(pieces[2 * k - 1]), ReadXmlFloat(pieces[2 * k]));
   return points;
 }
-
-// The attributes of a Sprite element and of its Frame children.
-enum SpriteAttribute : size_t {
-  kSpriteAlias,
-  kSpriteTexture,
-  kSpriteRect,
-  kSpriteRenderMode,
-  kSpriteHotSpot,
-  kSpriteColor,
-  kSpriteZOrder,
-  kSpriteHFlip,
-  kSpriteVFlip,
-  kSpriteBound,
-  kSpriteAniMode,
-  kSpriteLoops,
-  kSpriteStartFrame,
-  kSpriteFps,
-  kSpriteTicksPerFrame,
-  kSpriteFrames,
-  kSpriteFramesInRow,
-  kSpriteAttributeCount
-};
-constexpr std::string_view kSpriteAttributeNames[kSpriteAttributeCount] = {
-    "alias", "texture",  "rect",  "render_mode", "hot_spot", "color",           "zorder", "h_flip",       "v_flip",
-    "bound", "ani_mode", "loops", "start_frame", "fps",      "ticks_per_frame", "frames", "frames_in_row"};
-
-enum FrameAttribute : size_t { kFrameRect, kFrameOffset, kFrameTicks, kFrameAttributeCount };
-constexpr std::string_view kFrameAttributeNames[kFrameAttributeCount] = {"rect", "offset", "ticks"};
 
 }  // namespace
 
@@ -175,64 +131,76 @@ void CSpriteCache::ReadDocument(const CXmlFile& document, unsigned index) {
 }
 
 void CSpriteCache::ReadSprite(const CXmlNode& node, const std::string& default_texture, unsigned index) {
-  const ScriptAttributes read(node, kSpriteAttributeNames, kSpriteAttributeCount);
-  std::string alias = read.String(kSpriteAlias);
+  const char* alias_text = "";
+  const char* texture_text = nullptr;
+  const char* render_mode = "";
+  const char* bound = nullptr;
+  const char* ani_mode = "";
   SpriteEntry entry;
-  entry.texture_alias = read.String(kSpriteTexture, default_texture);
+  SpriteDesc& desc = entry.desc;
+  auto colour = static_cast<int>(0xFFFFFFFFu);
+  float z = 0.5f;
+  bool h_flip = false;
+  bool v_flip = false;
+  int frames = 0;
+  int frames_in_row = -1;
+  float fps = 0.0f;
+  float ticks_per_frame = 0.0f;
+  desc.loops = 1;
+  desc.start_frame = 0;
+  node.ReadFields({XmlField::Chars("alias", alias_text), XmlField::Chars("texture", texture_text),
+                   XmlField::Rect("rect", desc.source_rect), XmlField::Chars("render_mode", render_mode),
+                   XmlField::Vec2("hot_spot", desc.hot_spot), XmlField::Int("color", colour),
+                   XmlField::Float("zorder", z), XmlField::Bool("h_flip", h_flip), XmlField::Bool("v_flip", v_flip),
+                   XmlField::Chars("bound", bound), XmlField::Chars("ani_mode", ani_mode),
+                   XmlField::Int("loops", desc.loops), XmlField::Int("start_frame", desc.start_frame),
+                   XmlField::Float("fps", fps), XmlField::Float("ticks_per_frame", ticks_per_frame),
+                   XmlField::Int("frames", frames), XmlField::Int("frames_in_row", frames_in_row)});
+  std::string alias = alias_text;
+  entry.texture_alias = texture_text ? std::string(texture_text) : default_texture;
   if (alias.empty() || entry.texture_alias.empty()) return;
   entry.script = index;
 
-  SpriteDesc& desc = entry.desc;
-  desc.source_rect = read.Rect(kSpriteRect, core::rect());
-  entry.render_state_alias = read.String(kSpriteRenderMode);
-  desc.hot_spot = read.Vec2(kSpriteHotSpot, core::vec2());
-  const auto colour = static_cast<uint32_t>(read.Int(kSpriteColor, static_cast<int>(0xFFFFFFFFu)));
-  const float z = read.Float(kSpriteZOrder, 0.5f);
+  entry.render_state_alias = render_mode;
   for (BatchVertex& vertex : desc.quad.vertices) {
-    vertex.colour = colour;
+    vertex.colour = static_cast<uint32_t>(colour);
     vertex.z = z;
   }
   desc.flags = SpriteDesc::UNIFORM_COLOR;
-  if (read.Bool(kSpriteHFlip, false)) desc.flags |= SpriteDesc::FLIP_H;
-  if (read.Bool(kSpriteVFlip, false)) desc.flags |= SpriteDesc::FLIP_V;
-  if (const char* bound = read.Text(kSpriteBound)) desc.bound = ReadBound(bound);
-  desc.ani_mode = ParseAnimationFlags(read.String(kSpriteAniMode));
-  desc.loops = read.Int(kSpriteLoops, 1);
-  desc.start_frame = read.Int(kSpriteStartFrame, 0);
+  if (h_flip) desc.flags |= SpriteDesc::FLIP_H;
+  if (v_flip) desc.flags |= SpriteDesc::FLIP_V;
+  if (bound) desc.bound = ReadBound(bound);
+  desc.ani_mode = ParseAnimationFlags(ani_mode);
 
   // Absent, unreadable and zero values all read as 0 and leave the duration alone;
   // other values are kept as read, negative ones included.
   const float time_base = TimeBase();
   entry.frame_duration = 1.0f / time_base;
-  const float fps = read.Float(kSpriteFps, 0.0f);
   if (fps != 0.0f) entry.frame_duration = 1.0f / fps;
-  const float ticks_per_frame = read.Float(kSpriteTicksPerFrame, 0.0f);
   if (ticks_per_frame != 0.0f) entry.frame_duration = ticks_per_frame / time_base;
 
-  const int frames = read.Int(kSpriteFrames, 0);
   if (frames > kMaxGridFrames) {
     log::Warning("Error: sprite '%s' asks for %d grid frames, more than %d; no frames made.", alias.c_str(), frames,
                  kMaxGridFrames);
   } else if (frames > 0) {
     entry.frame_count = frames;
-    entry.frames_in_row = std::max(1, read.Int(kSpriteFramesInRow, -1));
+    entry.frames_in_row = std::max(1, frames_in_row);
     entry.grid = true;
   }
 
-  const CXmlNodeList children = node.GetNodes("Frame");
-  if (children.GetCount() > 0) {
-    entry.frame_count = static_cast<int>(children.GetCount());
+  CXmlNode child = node.GetChild("Frame");
+  if (child.IsValid()) {
     entry.grid = false;
-    desc.frames.reserve(children.GetCount());
-    for (unsigned i = 0; i < children.GetCount(); ++i) {
-      const CXmlNode child = children.GetNode(i);
-      const ScriptAttributes frame_read(child, kFrameAttributeNames, kFrameAttributeCount);
+    const float default_ticks = entry.frame_duration * time_base;
+    for (; child.IsValid(); child.MoveToNextSibling("Frame")) {
       SpriteFrame frame;
-      frame.source_rect = frame_read.Rect(kFrameRect, core::rect());
-      frame.offset = frame_read.Vec2(kFrameOffset, core::vec2());
-      frame.duration = frame_read.Float(kFrameTicks, entry.frame_duration * time_base) / time_base;
+      float ticks = default_ticks;
+      child.ReadFields({XmlField::Rect("rect", frame.source_rect), XmlField::Vec2("offset", frame.offset),
+                        XmlField::Float("ticks", ticks)});
+      frame.duration = ticks / time_base;
       desc.frames.push_back(frame);
     }
+    entry.frame_count = static_cast<int>(desc.frames.size());
   }
 
   const auto found = _entries.lower_bound(std::string_view(alias));

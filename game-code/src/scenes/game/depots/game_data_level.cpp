@@ -19,22 +19,29 @@ void CLevelDepot::Load(const zant::CXmlNode& node) {
   _puzzles = ReadLevelPuzzles(node);
 
   const zant::CXmlNode field = node.GetChild("Field");
-  _field_width = field.GetAttributeInt("width", 0);
-  _field_height = field.GetAttributeInt("height", 0);
+  _field_width = 0;
+  _field_height = 0;
+  _field_pos = {};
+  field.ReadFields({zant::XmlField::Int("width", _field_width), zant::XmlField::Int("height", _field_height),
+                    zant::XmlField::Float("pos_x", _field_pos.x), zant::XmlField::Float("pos_y", _field_pos.y)});
   if (!(_field_width >= 3 && _field_height >= 3))
     zant::core::ReportFailure(zant::core::failure_crash, true, __FILE__, __LINE__,
                               "_field_width >= 3 && _field_height >= 3");
   const uint64_t cells = static_cast<uint64_t>(_field_width) * static_cast<uint64_t>(_field_height);
   _cell_count = static_cast<unsigned>(cells);
-  _field_pos = {field.GetAttributeFloat("pos_x", 0.0f), field.GetAttributeFloat("pos_y", 0.0f)};
 
   const zant::CXmlNode settings = node.GetChild("Settings");
-  _play_time = settings.GetAttributeFloat("play_time", 0.0f);
+  _play_time = 0.0f;
   _allow_bonus_types = 1;
-  _allow_ball_types = settings.GetAttributeInt("allow_ball_types", 4);
-  _puzzle_ball_probability = settings.GetAttributeFloat("puzzle_ball_probability", 0.0f);
-  _puzzle_ball_probability_at_start = settings.GetAttributeFloat("puzzle_ball_probability_at_start", 0.0f);
-  _puzzle_ball_power = settings.GetAttributeInt("puzzle_ball_power", 0);
+  _allow_ball_types = 4;
+  _puzzle_ball_probability = 0.0f;
+  _puzzle_ball_probability_at_start = 0.0f;
+  _puzzle_ball_power = 0;
+  settings.ReadFields({zant::XmlField::Float("play_time", _play_time),
+                       zant::XmlField::Int("allow_ball_types", _allow_ball_types),
+                       zant::XmlField::Float("puzzle_ball_probability", _puzzle_ball_probability),
+                       zant::XmlField::Float("puzzle_ball_probability_at_start", _puzzle_ball_probability_at_start),
+                       zant::XmlField::Int("puzzle_ball_power", _puzzle_ball_power)});
 
   // Without the common depot the level takes the common settings' own defaults.
   const CGameCommonDepot* common = GetCommonDepot();

@@ -4,14 +4,14 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 #include <utility>
 
-#include "core/convert.h"
-#include "core/parse.h"
 #include "core/vec2.h"
 #include "kernel/kernel.h"
 #include "scenes/game/depots/depot_providers.h"
 #include "scenes/game/depots/game_data_common.h"
+#include "xml/XmlField.h"
 
 namespace {
 
@@ -100,32 +100,45 @@ int LevelLockLayers(int lock, bool has_chip) {
   return lock < 0 || lock > 2 ? 2 : lock;
 }
 
+namespace {
+
+// The node itself when child is null, else its first child of that name.
+void ReadTileFields(const zant::CXmlNode& node, const char* child, LevelTileData& data) {
+  const zant::XmlField fields[] = {zant::XmlField::Int("type", data.type), zant::XmlField::Float("angle", data.angle),
+                                   zant::XmlField::Int("puzzle_count", data.puzzle_count)};
+  child ? node.ReadChildFields(child, fields) : node.ReadFields(fields);
+}
+
+void ReadBallFields(const zant::CXmlNode& node, const char* child, LevelBallData& data) {
+  const zant::XmlField fields[] = {
+      zant::XmlField::Int("type", data.chip_type),       zant::XmlField::Bool("active", data.active),
+      zant::XmlField::Bool("generator", data.generator), zant::XmlField::Bool("disable", data.disable),
+      zant::XmlField::Int("freeze", data.freeze),        zant::XmlField::Int("lock", data.lock)};
+  child ? node.ReadChildFields(child, fields) : node.ReadFields(fields);
+  data.lock = LevelLockLayers(data.lock, data.chip_type != -1);
+}
+
+}  // namespace
+
 LevelTileData ReadLevelTile(const zant::CXmlNode& tile) {
   LevelTileData data;
-  data.type = tile.GetAttributeInt("type", -1);
-  data.angle = tile.GetAttributeFloat("angle", 0.0f);
-  data.puzzle_count = tile.GetAttributeInt("puzzle_count", 0);
+  ReadTileFields(tile, nullptr, data);
   return data;
 }
 
 LevelBallData ReadLevelBall(const zant::CXmlNode& ball) {
   LevelBallData data;
-  data.active = ball.GetAttributeBool("active", false);
-  data.generator = ball.GetAttributeBool("generator", false);
-  data.freeze = ball.GetAttributeInt("freeze", 0);
-  data.disable = ball.GetAttributeBool("disable", false);
-  data.chip_type = ball.GetAttributeInt("type", -1);
-  data.lock = LevelLockLayers(ball.GetAttributeInt("lock", 0), data.chip_type != -1);
+  ReadBallFields(ball, nullptr, data);
   return data;
 }
 
 std::vector<PuzzleLook> ReadLevelPuzzles(const zant::CXmlNode& level) {
   std::vector<PuzzleLook> looks;
-  const zant::CXmlNodeList list = level.GetChild("Puzzles").GetNodes("Puzzle");
-  looks.reserve(list.GetCount());
-  for (unsigned i = 0; i < list.GetCount(); ++i) {
-    const zant::CXmlNode puzzle = list.GetNode(i);
-    looks.push_back({puzzle.GetAttributeInt("tile", 0), puzzle.GetAttributeFloat("angle", 0.0f)});
+  for (zant::CXmlNode puzzle = level.GetChild("Puzzles").GetChild("Puzzle"); puzzle.IsValid();
+       puzzle.MoveToNextSibling("Puzzle")) {
+    PuzzleLook look;
+    puzzle.ReadFields({zant::XmlField::Int("tile", look.tile), zant::XmlField::Float("angle", look.angle)});
+    looks.push_back(look);
   }
   return looks;
 }
@@ -134,39 +147,46 @@ bool ReadLevelData(const zant::CXmlNode& level, LevelData& out) {
   out = LevelData();
   if (!level.IsValid()) return false;
 
-  const zant::CXmlNode settings = level.GetChild("Settings");
-  out.play_time = settings.GetAttributeFloat("play_time", 0.0f);
-  out.allow_ball_types = settings.GetAttributeInt("allow_ball_types", 4);
-  const zant::core::vec2 offset = settings.GetAttributeVec2("start_level_emitter_offset", zant::core::vec2());
+  zant::core::vec2 offset;
+  const char* use_ball_types = "";
+  level.GetChild("Settings")
+      .ReadFields({zant::XmlField::Float("play_time", out.play_time),
+                   zant::XmlField::Int("allow_ball_types", out.allow_ball_types),
+                   zant::XmlField::Vec2("start_level_emitter_offset", offset),
+                   zant::XmlField::Chars("use_ball_types", use_ball_types),
+                   zant::XmlField::Int("puzzle_ball_power", out.puzzle_ball_power),
+                   zant::XmlField::Float("puzzle_ball_probability", out.puzzle_ball_probability),
+                   zant::XmlField::Float("puzzle_ball_probability_at_start", out.puzzle_ball_probability_at_start)});
   out.emitter_offset_x = offset.x;
   out.emitter_offset_y = offset.y;
-  std::vector<std::string> pieces;
-  zant::core::Split(settings.GetAttribute("use_ball_types"), pieces, " ,");
-  for (const std::string& piece : pieces) out.use_ball_types.push_back(zant::core::StringToInt(piece));
-  out.puzzle_ball_power = settings.GetAttributeInt("puzzle_ball_power", 0);
-  out.puzzle_ball_probability = settings.GetAttributeFloat("puzzle_ball_probability", 0.0f);
-  out.puzzle_ball_probability_at_start = settings.GetAttributeFloat("puzzle_ball_probability_at_start", 0.0f);
+  // Pieces between blanks and commas, each read as the core integer reader reads it.
+  for (const char* at = use_ball_types; *at;) {
+    while (*at == ' ' || *at == ',') ++at;
+    const char* end = at;
+    while (*end && *end != ' ' && *end != ',') ++end;
+    if (end != at) out.use_ball_types.push_back(zant::ReadXmlInt(std::string_view(at, static_cast<size_t>(end - at))));
+    at = end;
+  }
 
   out.puzzles = ReadLevelPuzzles(level);
 
   const zant::CXmlNode field = level.GetChild("Field");
-  out.width = field.GetAttributeInt("width", 0);
-  out.height = field.GetAttributeInt("height", 0);
-  out.pos_x = field.GetAttributeFloat("pos_x", 0.0f);
-  out.pos_y = field.GetAttributeFloat("pos_y", 0.0f);
+  field.ReadFields({zant::XmlField::Int("width", out.width), zant::XmlField::Int("height", out.height),
+                    zant::XmlField::Float("pos_x", out.pos_x), zant::XmlField::Float("pos_y", out.pos_y)});
 
   // In document order, then by index; of two cells at one place the later one stays.
+  // The walk of ForEachLevelCell, with the tile and the ball read in place.
   std::vector<std::pair<long long, LevelCellData>> cells;
-  ForEachLevelCell(field, out.width, out.height,
-                   [&](int x, int y, const zant::CXmlNode& tile, const zant::CXmlNode& ball) {
-                     LevelCellData cell;
-                     cell.x = x;
-                     cell.y = y;
-                     cell.tile = ReadLevelTile(tile);
-                     cell.ball = ReadLevelBall(ball);
-                     cells.emplace_back(static_cast<long long>(y) * out.width + x, cell);
-                   });
-  std::stable_sort(cells.begin(), cells.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (zant::CXmlNode cell_node = field.GetChild("Cell"); cell_node.IsValid(); cell_node.MoveToNextSibling("Cell")) {
+    LevelCellData cell;
+    cell_node.ReadFields({zant::XmlField::Int("x", cell.x), zant::XmlField::Int("y", cell.y)});
+    if (cell.x < 0 || cell.y < 0 || cell.x >= out.width || cell.y >= out.height) continue;
+    ReadTileFields(cell_node, "Tile", cell.tile);
+    ReadBallFields(cell_node, "Ball", cell.ball);
+    cells.emplace_back(static_cast<long long>(cell.y) * out.width + cell.x, cell);
+  }
+  const auto by_index = [](const auto& a, const auto& b) { return a.first < b.first; };
+  if (!std::is_sorted(cells.begin(), cells.end(), by_index)) std::stable_sort(cells.begin(), cells.end(), by_index);
   out.cells.reserve(cells.size());
   for (size_t i = 0; i < cells.size(); ++i)
     if (i + 1 == cells.size() || cells[i + 1].first != cells[i].first) out.cells.push_back(cells[i].second);

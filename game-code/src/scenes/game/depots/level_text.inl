@@ -2,15 +2,13 @@
 #pragma once
 
 #include "xml/CXmlNode.h"
-#include "xml/CXmlNodeList.h"
 
 template <class Visit>
 void ForEachLevelCell(const zant::CXmlNode& field, int width, int height, Visit visit) {
-  const zant::CXmlNodeList cells = field.GetNodes("Cell");
-  for (unsigned i = 0; i < cells.GetCount(); ++i) {
-    const zant::CXmlNode cell = cells.GetNode(i);
-    const int x = cell.GetAttributeInt("x", 0);
-    const int y = cell.GetAttributeInt("y", 0);
+  for (zant::CXmlNode cell = field.GetChild("Cell"); cell.IsValid(); cell.MoveToNextSibling("Cell")) {
+    int x = 0;
+    int y = 0;
+    cell.ReadFields({zant::XmlField::Int("x", x), zant::XmlField::Int("y", y)});
     if (x < 0 || y < 0 || x >= width || y >= height) continue;
     visit(x, y, cell.GetChild("Tile"), cell.GetChild("Ball"));
   }
