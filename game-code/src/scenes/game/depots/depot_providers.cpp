@@ -2,11 +2,13 @@
 
 #include "scenes/game/depots/game_data_adventure.h"
 #include "scenes/game/depots/game_data_blitz.h"
+#include "scenes/game/depots/game_data_chips.h"
 #include "scenes/game/depots/game_data_common.h"
 #include "scenes/game/depots/game_data_extras.h"
 #include "scenes/game/depots/game_data_level.h"
 #include "scenes/game/depots/game_data_tourney.h"
 #include "utils/depot_provider.h"
+#include "xml/CXmlFile.h"
 #include "xml/CXmlNode.h"
 
 namespace {
@@ -30,6 +32,7 @@ private:
 };
 
 // In the order the game's destroy step empties them.
+named_depot_provider<CChipsDepot> g_chips_depot_holder("CChipsDepot");
 named_depot_provider<CGameCommonDepot> g_common_depot_holder("CGameCommonDepot");
 named_depot_provider<CGameAdventureDepot> g_adventure_depot_holder("CGameAdventureDepot");
 named_depot_provider<CGameBlitzDepot> g_blitz_depot_holder("CGameBlitzDepot");
@@ -45,6 +48,7 @@ CGameBlitzDepot* GetBlitzDepot() { return g_blitz_depot_holder.instance; }
 CGameTourneyDepot* GetTourneyDepot() { return g_tourney_depot_holder.instance; }
 CGameExtrasDepot* GetExtrasDepot() { return g_extras_depot_holder.instance; }
 CLevelDepot* GetLevelDepot() { return g_level_depot_holder.instance; }
+CChipsDepot* GetChipsDepot() { return g_chips_depot_holder.instance; }
 
 void CreateCommonDepot(const zant::CXmlNode& node) { g_common_depot_holder.Create(node); }
 void CreateAdventureDepot(const zant::CXmlNode& node) { g_adventure_depot_holder.Create(node); }
@@ -52,6 +56,10 @@ void CreateBlitzDepot(const zant::CXmlNode& node) { g_blitz_depot_holder.Create(
 void CreateTourneyDepot(const zant::CXmlNode& node) { g_tourney_depot_holder.Create(node); }
 void CreateExtrasDepot(const zant::CXmlNode& node) { g_extras_depot_holder.Create(node); }
 void CreateLevelDepot(const zant::CXmlNode& node) { g_level_depot_holder.Create(node); }
+void CreateChipsDepot() {
+  const zant::xml_file_ptr file(new zant::CXmlFile("Settings/Scenes/Game/game_balls.xml", false));
+  g_chips_depot_holder.Create(file->GetNode("Balls"));
+}
 
 void DestroyCommonDepot() { g_common_depot_holder.Destroy(); }
 void DestroyAdventureDepot() { g_adventure_depot_holder.Destroy(); }
@@ -59,5 +67,6 @@ void DestroyBlitzDepot() { g_blitz_depot_holder.Destroy(); }
 void DestroyTourneyDepot() { g_tourney_depot_holder.Destroy(); }
 void DestroyExtrasDepot() { g_extras_depot_holder.Destroy(); }
 void DestroyLevelDepot() { g_level_depot_holder.Destroy(); }
+void DestroyChipsDepot() { g_chips_depot_holder.Destroy(); }
 
 void SetDepotDestroyProbe(DepotDestroyProbe probe) { g_depot_destroy_probe = probe; }

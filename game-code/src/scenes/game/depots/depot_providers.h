@@ -14,6 +14,7 @@ class CGameBlitzDepot;
 class CGameTourneyDepot;
 class CGameExtrasDepot;
 class CLevelDepot;
+class CChipsDepot;
 
 CGameCommonDepot* GetCommonDepot();
 CGameAdventureDepot* GetAdventureDepot();
@@ -21,6 +22,7 @@ CGameBlitzDepot* GetBlitzDepot();
 CGameTourneyDepot* GetTourneyDepot();
 CGameExtrasDepot* GetExtrasDepot();
 CLevelDepot* GetLevelDepot();
+CChipsDepot* GetChipsDepot();
 
 // Each takes its element of game_settings.xml (the level depot: the Level element).
 // The holder must be empty.
@@ -30,6 +32,8 @@ void CreateBlitzDepot(const zant::CXmlNode& node);
 void CreateTourneyDepot(const zant::CXmlNode& node);
 void CreateExtrasDepot(const zant::CXmlNode& node);
 void CreateLevelDepot(const zant::CXmlNode& node);
+// From the Balls element of Settings/Scenes/Game/game_balls.xml.
+void CreateChipsDepot();
 
 void DestroyCommonDepot();
 void DestroyAdventureDepot();
@@ -37,6 +41,7 @@ void DestroyBlitzDepot();
 void DestroyTourneyDepot();
 void DestroyExtrasDepot();
 void DestroyLevelDepot();
+void DestroyChipsDepot();
 
 // For tests of the destroy order: called with the depot's class name whenever a holder
 // that holds an instance destroys it. Inert (null) by default.
