@@ -17,6 +17,7 @@
 #include "HeadlessToolKernel.h"
 #include "LevelBoard.h"
 #include "scenes/game/depots/depot_providers.h"
+#include "scenes/game/depots/game_data_chips.h"
 #include "scenes/game/depots/game_data_common.h"
 #include "scenes/game/depots/game_data_level.h"
 #include "scenes/game/depots/game_data_mode.h"
@@ -93,6 +94,28 @@ TEST_F(GameContentTest, EveryListedLevelExistsWithItsExactNameAndLoads) {
     DestroyLevelDepot();
   }
   gamedata::DestroySettingsDepots();
+}
+
+TEST_F(GameContentTest, TheChipKindsLoadWithoutAWarningAndEveryLevelKnowsItsKinds) {
+  const size_t before = kernel->Problems().size();
+  CreateChipsDepot();
+  ASSERT_NE(GetChipsDepot(), nullptr);
+  EXPECT_EQ(GetChipsDepot()->GetBalls().size(), 5u);
+  EXPECT_EQ(GetChipsDepot()->GetBonusBalls().size(), 4u);
+  EXPECT_TRUE(GetChipsDepot()->IsChest(32));
+  gamedata::CreateSettingsDepots();
+  std::vector<std::string> files = gamedata::ListedLevelFiles(settings);
+  files.push_back(kEmptyLevelFile);
+  for (const std::string& file : files) {
+    const xml_file_ptr document(new CXmlFile(file.c_str(), false));
+    CreateLevelDepot(document->GetNode("Level"));
+    DestroyLevelDepot();
+  }
+  gamedata::DestroySettingsDepots();
+  DestroyChipsDepot();
+  const std::vector<std::string> problems = kernel->Problems();
+  EXPECT_EQ(std::vector<std::string>(problems.begin() + static_cast<long>(before), problems.end()),
+            std::vector<std::string>());
 }
 
 TEST_F(GameContentTest, TheContentKeepsEveryRule) {
@@ -190,6 +213,57 @@ TEST(GameContentRulesTest, EachRuleFiresOnItsBreach) {
           clean);
       EXPECT_EQ(clean, std::vector<std::string>()) << rule.name;
       rule.check(settings, open, broken);
+      EXPECT_EQ(!broken.empty(), std::string(rule.name) == c.rule)
+          << c.rule << " / " << rule.name << ": " << (broken.empty() ? "" : broken[0]);
+    }
+  }
+}
+
+// The chip rules on a fixture with chip kinds: each row breaks one rule with one change
+// in the settings, the level or game_balls.xml.
+TEST(GameContentRulesTest, EachChipRuleFiresOnItsBreach) {
+  const std::string settings_base = Replaced(kRuleSettings, "<Adventure>",
+                                             "<Adventure><LongMatchPrizes><Prize match_size='5' prize_ball_type='30'/>"
+                                             "</LongMatchPrizes>");
+  const std::string level_base =
+      Replaced(kRuleLevel, "<Settings play_time='90'/>", "<Settings play_time='90' use_ball_types='1, 3'/>");
+  const std::string balls_base =
+      "<Balls><Ball type='1'/><Ball type='3'/><BonusBall type='11'/><PuzzleBall type='20'/>"
+      "<MultiBall type='21'/><PrizeBall type='30'/></Balls>";
+  struct Case {
+    const char* rule;
+    char file;  // s settings, l level, b game_balls.xml
+    const char* from;
+    const char* to;
+  };
+  const Case cases[] = {
+      {"chip types", 'b', "<BonusBall type='11'/>", "<BonusBall type='0'/>"},
+      {"chip types", 'b', "<PuzzleBall type='20'/>", "<PuzzleBall/>"},
+      {"level types", 'l', "use_ball_types='1, 3'", "use_ball_types='1, 99'"},
+      {"level types", 'l', "<Ball active='1' type='3'/>", "<Ball active='1' type='99'/>"},
+      {"level types", 's', "prize_ball_type='30'", "prize_ball_type='3'"},
+      {"level types", 'b', "<PrizeBall type='30'/>", "<Ball type='30'/>"},
+  };
+  const auto run = [](const std::string& settings_text, const std::string& level_text, const std::string& balls_text,
+                      const gamedata::GameContentRule& rule) {
+    std::vector<std::string> problems;
+    rule.check(
+        RootOf(settings_text),
+        [&](const std::string& path) {
+          if (path == gamedata::kChipKindsFile) return RootOf(balls_text);
+          return path == "L/a.xml" || path == kEmptyLevelFile ? RootOf(level_text) : CXmlNode();
+        },
+        problems);
+    return problems;
+  };
+  for (const gamedata::GameContentRule& rule : gamedata::GameContentRules())
+    EXPECT_EQ(run(settings_base, level_base, balls_base, rule), std::vector<std::string>()) << rule.name;
+  for (const Case& c : cases) {
+    const std::string settings_text = c.file == 's' ? Replaced(settings_base, c.from, c.to) : settings_base;
+    const std::string level_text = c.file == 'l' ? Replaced(level_base, c.from, c.to) : level_base;
+    const std::string balls_text = c.file == 'b' ? Replaced(balls_base, c.from, c.to) : balls_base;
+    for (const gamedata::GameContentRule& rule : gamedata::GameContentRules()) {
+      const std::vector<std::string> broken = run(settings_text, level_text, balls_text, rule);
       EXPECT_EQ(!broken.empty(), std::string(rule.name) == c.rule)
           << c.rule << " / " << rule.name << ": " << (broken.empty() ? "" : broken[0]);
     }

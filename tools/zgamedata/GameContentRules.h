@@ -12,7 +12,8 @@
 
 namespace zant::gamedata {
 
-// The Level element of a level file; invalid when the file is missing or broken.
+// The root element of a content file (a level's Level element); invalid when the file
+// is missing or broken.
 using LevelOpener = std::function<CXmlNode(const std::string& path)>;
 
 struct GameContentRule {
@@ -21,6 +22,9 @@ struct GameContentRule {
 };
 
 const std::vector<GameContentRule>& GameContentRules();
+
+// The chip kinds file the chip rules open.
+extern const char* const kChipKindsFile;
 
 // The level files the settings list: adventure, blitz and extras levels, and the
 // tourney's adventure levels.
