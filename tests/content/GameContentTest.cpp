@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "ContentSource.h"
+#include "GameContentCheck.h"
 #include "GameContentRules.h"
 #include "GameDataCommands.h"
 #include "HeadlessToolKernel.h"
@@ -116,6 +118,17 @@ TEST_F(GameContentTest, TheChipKindsLoadWithoutAWarningAndEveryLevelKnowsItsKind
   const std::vector<std::string> problems = kernel->Problems();
   EXPECT_EQ(std::vector<std::string>(problems.begin() + static_cast<long>(before), problems.end()),
             std::vector<std::string>());
+}
+
+TEST_F(GameContentTest, TheContentChecksWalkCreatesEveryGameDepotWithoutAWarning) {
+  const size_t before = kernel->Problems().size();
+  content::CreateEveryGameDepot();
+  EXPECT_EQ(GetChipsDepot(), nullptr);  // each destroyed again
+  EXPECT_EQ(GetCommonDepot(), nullptr);
+  const std::vector<std::string> problems = kernel->Problems();
+  EXPECT_EQ(std::vector<std::string>(problems.begin() + static_cast<long>(before), problems.end()),
+            std::vector<std::string>());
+  EXPECT_GE(content::GameDepotCreators().size(), 2u);
 }
 
 TEST_F(GameContentTest, TheContentKeepsEveryRule) {
@@ -268,6 +281,52 @@ TEST(GameContentRulesTest, EachChipRuleFiresOnItsBreach) {
           << c.rule << " / " << rule.name << ": " << (broken.empty() ? "" : broken[0]);
     }
   }
+}
+
+// The content check runs the game rules: each breach a finding of the file it concerns,
+// a game file that does not parse an "xml" finding, never a crash.
+TEST(GameContentCheckTest, BreachesAreFindingsOfTheirFiles) {
+  const char* const balls = "Settings/Scenes/Game/game_balls.xml";
+  const char* const settings = "Settings/Scenes/Game/game_settings.xml";
+  const std::string balls_text = "<Balls><Ball type='1'/><Ball type='3'/><PrizeBall type='30'/></Balls>";
+  const std::string level_text =
+      Replaced(kRuleLevel, "<Settings play_time='90'/>", "<Settings play_time='90' use_ball_types='1 3'/>");
+  const auto lines = [&](const std::map<std::string, std::string>& changed) {
+    content::MemorySource source;
+    source.Add(settings, kRuleSettings);
+    source.Add("L/a.xml", level_text);
+    source.Add(kEmptyLevelFile, level_text);
+    source.Add(balls, balls_text);
+    for (const auto& [file, text] : changed) source.Add(file, text);
+    std::vector<std::string> out;
+    for (const content::Finding& finding : content::CheckGameContent(source)) out.push_back(finding.Line());
+    return out;
+  };
+  EXPECT_EQ(lines({}), std::vector<std::string>());
+  const std::vector<std::string> chip_type =
+      lines({{balls, Replaced(balls_text, "<Ball type='3'/>", "<Ball type='3'/><Ball type='0'/>")}});
+  ASSERT_EQ(chip_type.size(), 1u);
+  EXPECT_EQ(chip_type[0].rfind(std::string(balls) + ": chip types: Ball 3 has chip type 0", 0), 0u) << chip_type[0];
+  const std::vector<std::string> level = lines({{"L/a.xml", Replaced(level_text, "'1 3'", "'1 99'")}});
+  ASSERT_EQ(level.size(), 1u);
+  EXPECT_EQ(level[0].rfind("L/a.xml: level types: use_ball_types names chip type 99", 0), 0u) << level[0];
+  const std::vector<std::string> cup = lines({{settings, Replaced(kRuleSettings, "cup_01", "cup_1")}});
+  ASSERT_EQ(cup.size(), 1u);
+  EXPECT_EQ(cup[0].rfind(std::string(settings) + ": cup ids: Blitz cup 'cup_1'", 0), 0u) << cup[0];
+
+  // Broken files: one xml finding each; the rules read them as missing.
+  const std::vector<std::string> broken = lines({{balls, "<Balls><Ball"}});
+  ASSERT_EQ(broken.size(), 1u);
+  EXPECT_EQ(broken[0].rfind(std::string(balls) + ": xml: does not parse", 0), 0u) << broken[0];
+  const std::vector<std::string> broken_level = lines({{"L/a.xml", "<Level><Field>"}});
+  ASSERT_FALSE(broken_level.empty());
+  EXPECT_EQ(broken_level[0].rfind("L/a.xml: xml: does not parse", 0), 0u) << broken_level[0];
+  const std::vector<std::string> broken_settings = lines({{settings, ""}});
+  ASSERT_EQ(broken_settings.size(), 1u);
+  EXPECT_EQ(broken_settings[0].rfind(std::string(settings) + ": xml: does not parse", 0), 0u) << broken_settings[0];
+  content::MemorySource none;
+  ASSERT_EQ(content::CheckGameContent(none).size(), 1u);
+  EXPECT_EQ(content::CheckGameContent(none)[0].rule, "file-name");
 }
 
 }  // namespace
