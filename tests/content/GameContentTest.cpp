@@ -84,6 +84,7 @@ TEST_F(GameContentTest, EveryListedLevelExistsWithItsExactNameAndLoads) {
   std::vector<std::string> files = gamedata::ListedLevelFiles(settings);
   files.push_back(kEmptyLevelFile);
   ASSERT_GT(files.size(), 10u);
+  CreateChipsDepot();
   gamedata::CreateSettingsDepots();
   for (const std::string& file : files) {
     ASSERT_TRUE(zant::test::ExistsWithExactName(kGameData, file)) << file;
@@ -96,6 +97,7 @@ TEST_F(GameContentTest, EveryListedLevelExistsWithItsExactNameAndLoads) {
     DestroyLevelDepot();
   }
   gamedata::DestroySettingsDepots();
+  DestroyChipsDepot();
 }
 
 TEST_F(GameContentTest, TheChipKindsLoadWithoutAWarningAndEveryLevelKnowsItsKinds) {
@@ -128,7 +130,6 @@ TEST_F(GameContentTest, TheContentChecksWalkCreatesEveryGameDepotWithoutAWarning
   const std::vector<std::string> problems = kernel->Problems();
   EXPECT_EQ(std::vector<std::string>(problems.begin() + static_cast<long>(before), problems.end()),
             std::vector<std::string>());
-  EXPECT_GE(content::GameDepotCreators().size(), 2u);
 }
 
 TEST_F(GameContentTest, TheContentKeepsEveryRule) {

@@ -331,6 +331,9 @@ TEST_F(GameDataFuzzTest, DamagedSettings) {
 }
 
 TEST_F(GameDataFuzzTest, DamagedLevels) {
+  // The chip kinds first, as the game has them before any level.
+  fs->files["Settings/Scenes/Game/game_balls.xml"] = ReadContent("Settings/Scenes/Game/game_balls.xml");
+  CreateChipsDepot();
   for (const char* file : kFuzzLevels) {
     const std::string level = ReadContent(file);
     RunLevel(level, file);
