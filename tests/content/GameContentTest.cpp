@@ -12,12 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "ContentSource.h"
+#include "GameContentCheck.h"
 #include "GameContentRules.h"
 #include "GameDataCommands.h"
 #include "HeadlessToolKernel.h"
 #include "LevelBoard.h"
 #include "scenes/game/depots/depot_providers.h"
 #include "scenes/game/depots/game_data_bonuses.h"
+#include "scenes/game/depots/game_data_chips.h"
 #include "scenes/game/depots/game_data_common.h"
 #include "scenes/game/depots/game_data_level.h"
 #include "scenes/game/depots/game_data_mode.h"
@@ -103,6 +106,7 @@ TEST_F(GameContentTest, EveryListedLevelExistsWithItsExactNameAndLoads) {
   std::vector<std::string> files = gamedata::ListedLevelFiles(settings);
   files.push_back(kEmptyLevelFile);
   ASSERT_GT(files.size(), 10u);
+  CreateChipsDepot();
   gamedata::CreateSettingsDepots();
   for (const std::string& file : files) {
     ASSERT_TRUE(zant::test::ExistsWithExactName(kGameData, file)) << file;
@@ -115,6 +119,39 @@ TEST_F(GameContentTest, EveryListedLevelExistsWithItsExactNameAndLoads) {
     DestroyLevelDepot();
   }
   gamedata::DestroySettingsDepots();
+  DestroyChipsDepot();
+}
+
+TEST_F(GameContentTest, TheChipKindsLoadWithoutAWarningAndEveryLevelKnowsItsKinds) {
+  const size_t before = kernel->Problems().size();
+  CreateChipsDepot();
+  ASSERT_NE(GetChipsDepot(), nullptr);
+  EXPECT_EQ(GetChipsDepot()->GetBalls().size(), 5u);
+  EXPECT_EQ(GetChipsDepot()->GetBonusBalls().size(), 4u);
+  EXPECT_TRUE(GetChipsDepot()->IsChest(32));
+  gamedata::CreateSettingsDepots();
+  std::vector<std::string> files = gamedata::ListedLevelFiles(settings);
+  files.push_back(kEmptyLevelFile);
+  for (const std::string& file : files) {
+    const xml_file_ptr document(new CXmlFile(file.c_str(), false));
+    CreateLevelDepot(document->GetNode("Level"));
+    DestroyLevelDepot();
+  }
+  gamedata::DestroySettingsDepots();
+  DestroyChipsDepot();
+  const std::vector<std::string> problems = kernel->Problems();
+  EXPECT_EQ(std::vector<std::string>(problems.begin() + static_cast<long>(before), problems.end()),
+            std::vector<std::string>());
+}
+
+TEST_F(GameContentTest, TheContentChecksWalkCreatesEveryGameDepotWithoutAWarning) {
+  const size_t before = kernel->Problems().size();
+  content::CreateEveryGameDepot();
+  EXPECT_EQ(GetChipsDepot(), nullptr);  // each destroyed again
+  EXPECT_EQ(GetCommonDepot(), nullptr);
+  const std::vector<std::string> problems = kernel->Problems();
+  EXPECT_EQ(std::vector<std::string>(problems.begin() + static_cast<long>(before), problems.end()),
+            std::vector<std::string>());
 }
 
 TEST_F(GameContentTest, TheContentKeepsEveryRule) {
@@ -231,6 +268,103 @@ TEST(GameContentRulesTest, EachRuleFiresOnItsBreach) {
           << c.rule << " / " << rule.name << ": " << (broken.empty() ? "" : broken[0]);
     }
   }
+}
+
+// The chip rules on a fixture with chip kinds: each row breaks one rule with one change
+// in the settings, the level or game_balls.xml.
+TEST(GameContentRulesTest, EachChipRuleFiresOnItsBreach) {
+  const std::string settings_base = Replaced(kRuleSettings, "<Adventure>",
+                                             "<Adventure><LongMatchPrizes><Prize match_size='5' prize_ball_type='30'/>"
+                                             "</LongMatchPrizes>");
+  const std::string level_base =
+      Replaced(kRuleLevel, "<Settings play_time='90'/>", "<Settings play_time='90' use_ball_types='1, 3'/>");
+  const std::string balls_base =
+      "<Balls><Ball type='1'/><Ball type='3'/><BonusBall type='11'/><PuzzleBall type='20'/>"
+      "<MultiBall type='21'/><PrizeBall type='30'/></Balls>";
+  struct Case {
+    const char* rule;
+    char file;  // s settings, l level, b game_balls.xml
+    const char* from;
+    const char* to;
+  };
+  const Case cases[] = {
+      {"chip types", 'b', "<BonusBall type='11'/>", "<BonusBall type='0'/>"},
+      {"chip types", 'b', "<PuzzleBall type='20'/>", "<PuzzleBall/>"},
+      {"level types", 'l', "use_ball_types='1, 3'", "use_ball_types='1, 99'"},
+      {"level types", 'l', "<Ball active='1' type='3'/>", "<Ball active='1' type='99'/>"},
+      {"level types", 's', "prize_ball_type='30'", "prize_ball_type='3'"},
+      {"level types", 'b', "<PrizeBall type='30'/>", "<Ball type='30'/>"},
+  };
+  const auto run = [](const std::string& settings_text, const std::string& level_text, const std::string& balls_text,
+                      const gamedata::GameContentRule& rule) {
+    std::vector<std::string> problems;
+    rule.check(
+        RootOf(settings_text),
+        [&](const std::string& path) {
+          if (path == gamedata::kChipKindsFile) return RootOf(balls_text);
+          return path == "L/a.xml" || path == kEmptyLevelFile ? RootOf(level_text) : CXmlNode();
+        },
+        problems);
+    return problems;
+  };
+  for (const gamedata::GameContentRule& rule : gamedata::GameContentRules())
+    EXPECT_EQ(run(settings_base, level_base, balls_base, rule), std::vector<std::string>()) << rule.name;
+  for (const Case& c : cases) {
+    const std::string settings_text = c.file == 's' ? Replaced(settings_base, c.from, c.to) : settings_base;
+    const std::string level_text = c.file == 'l' ? Replaced(level_base, c.from, c.to) : level_base;
+    const std::string balls_text = c.file == 'b' ? Replaced(balls_base, c.from, c.to) : balls_base;
+    for (const gamedata::GameContentRule& rule : gamedata::GameContentRules()) {
+      const std::vector<std::string> broken = run(settings_text, level_text, balls_text, rule);
+      EXPECT_EQ(!broken.empty(), std::string(rule.name) == c.rule)
+          << c.rule << " / " << rule.name << ": " << (broken.empty() ? "" : broken[0]);
+    }
+  }
+}
+
+// The content check runs the game rules: each breach a finding of the file it concerns,
+// a game file that does not parse an "xml" finding, never a crash.
+TEST(GameContentCheckTest, BreachesAreFindingsOfTheirFiles) {
+  const char* const balls = "Settings/Scenes/Game/game_balls.xml";
+  const char* const settings = "Settings/Scenes/Game/game_settings.xml";
+  const std::string balls_text = "<Balls><Ball type='1'/><Ball type='3'/><PrizeBall type='30'/></Balls>";
+  const std::string level_text =
+      Replaced(kRuleLevel, "<Settings play_time='90'/>", "<Settings play_time='90' use_ball_types='1 3'/>");
+  const auto lines = [&](const std::map<std::string, std::string>& changed) {
+    content::MemorySource source;
+    source.Add(settings, kRuleSettings);
+    source.Add("L/a.xml", level_text);
+    source.Add(kEmptyLevelFile, level_text);
+    source.Add(balls, balls_text);
+    for (const auto& [file, text] : changed) source.Add(file, text);
+    std::vector<std::string> out;
+    for (const content::Finding& finding : content::CheckGameContent(source)) out.push_back(finding.Line());
+    return out;
+  };
+  EXPECT_EQ(lines({}), std::vector<std::string>());
+  const std::vector<std::string> chip_type =
+      lines({{balls, Replaced(balls_text, "<Ball type='3'/>", "<Ball type='3'/><Ball type='0'/>")}});
+  ASSERT_EQ(chip_type.size(), 1u);
+  EXPECT_EQ(chip_type[0].rfind(std::string(balls) + ": chip types: Ball 3 has chip type 0", 0), 0u) << chip_type[0];
+  const std::vector<std::string> level = lines({{"L/a.xml", Replaced(level_text, "'1 3'", "'1 99'")}});
+  ASSERT_EQ(level.size(), 1u);
+  EXPECT_EQ(level[0].rfind("L/a.xml: level types: use_ball_types names chip type 99", 0), 0u) << level[0];
+  const std::vector<std::string> cup = lines({{settings, Replaced(kRuleSettings, "cup_01", "cup_1")}});
+  ASSERT_EQ(cup.size(), 1u);
+  EXPECT_EQ(cup[0].rfind(std::string(settings) + ": cup ids: Blitz cup 'cup_1'", 0), 0u) << cup[0];
+
+  // Broken files: one xml finding each; the rules read them as missing.
+  const std::vector<std::string> broken = lines({{balls, "<Balls><Ball"}});
+  ASSERT_EQ(broken.size(), 1u);
+  EXPECT_EQ(broken[0].rfind(std::string(balls) + ": xml: does not parse", 0), 0u) << broken[0];
+  const std::vector<std::string> broken_level = lines({{"L/a.xml", "<Level><Field>"}});
+  ASSERT_FALSE(broken_level.empty());
+  EXPECT_EQ(broken_level[0].rfind("L/a.xml: xml: does not parse", 0), 0u) << broken_level[0];
+  const std::vector<std::string> broken_settings = lines({{settings, ""}});
+  ASSERT_EQ(broken_settings.size(), 1u);
+  EXPECT_EQ(broken_settings[0].rfind(std::string(settings) + ": xml: does not parse", 0), 0u) << broken_settings[0];
+  content::MemorySource none;
+  ASSERT_EQ(content::CheckGameContent(none).size(), 1u);
+  EXPECT_EQ(content::CheckGameContent(none)[0].rule, "file-name");
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// content_check: the content set's rules, over a data folder or a packed archive.
+// content_check: the content set's rules and the game's, over a data folder or a packed
+// archive; then the engine and the game's depots over it.
 //   content_check --data DIR     the loose content, names with their exact spelling
 //   content_check --pak FILE     the archive (names in any case), Video/ loose beside it
 // One finding a line, "FILE: RULE: MESSAGE"; files nobody names are listed after them.
@@ -13,6 +14,7 @@
 
 #include "ContentCheck.h"
 #include "EngineWalk.h"
+#include "GameContentCheck.h"
 #include "ZpakCommands.h"
 
 namespace {
@@ -56,7 +58,9 @@ int main(int argc, char** argv) {
   // The layout pages of the programs over this content: the gallery's.
   scripts.layouts = {"Settings/Scenes/Gallery/gallery.xml"};
   zant::content::ContentCheck check(source, scripts);
-  const std::vector<zant::content::Finding> findings = check.Run();
+  std::vector<zant::content::Finding> findings = check.Run();
+  const std::vector<zant::content::Finding> game = zant::content::CheckGameContent(source);
+  findings.insert(findings.end(), game.begin(), game.end());
   for (const zant::content::Finding& finding : findings) std::printf("%s\n", finding.Line().c_str());
   // Video is read from disk, never from the archive: it must lie beside it.
   int loose_missing = 0;
@@ -73,7 +77,8 @@ int main(int argc, char** argv) {
   std::vector<std::string> log_lines;
   std::vector<zant::content::Finding> played;
   std::string why;
-  const bool walked = zant::content::WalkThroughEngine(target, check.Found(), log_lines, played, why);
+  const bool walked = zant::content::WalkThroughEngine(target, check.Found(), log_lines, played, why,
+                                                       &zant::content::CreateEveryGameDepot);
   for (const zant::content::Finding& finding : played) std::printf("%s\n", finding.Line().c_str());
   for (const std::string& line : log_lines) std::printf("(engine): engine-log: %s\n", line.c_str());
   if (!walked) std::printf("(engine): engine-log: the engine stopped: %s\n", why.c_str());

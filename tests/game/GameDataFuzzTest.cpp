@@ -25,6 +25,7 @@
 #include "scenes/game/depots/game_data_adventure.h"
 #include "scenes/game/depots/game_data_blitz.h"
 #include "scenes/game/depots/game_data_bonuses.h"
+#include "scenes/game/depots/game_data_chips.h"
 #include "scenes/game/depots/game_data_common.h"
 #include "scenes/game/depots/game_data_extras.h"
 #include "scenes/game/depots/game_data_level.h"
@@ -41,6 +42,7 @@ using namespace zant;
 
 constexpr int kSettingsMutants = 300;
 constexpr int kLevelMutants = 400;
+constexpr int kChipsMutants = 300;
 
 const char* const kFuzzLevels[] = {
     "Settings/Scenes/Game/Levels/Adventure/adv_01.xml", "Settings/Scenes/Game/Levels/Adventure/adv_02.xml",
@@ -115,6 +117,49 @@ private:
   std::mt19937 _random;
 };
 
+// Edits of the chip kinds beyond values: a whole kind element doubled, a type copied
+// onto another kind, analogs that point back and forth.
+class ChipKindsMutator {
+public:
+  explicit ChipKindsMutator(uint32_t seed) : _values(seed), _random(seed + 1) {}
+
+  std::string Next(const std::string& source) {
+    std::string text = _values.Next(source);
+    switch (_random() % 4) {
+      case 0: {  // a kind doubled
+        const size_t at = text.find(kElements[_random() % 5], _random() % (text.size() + 1));
+        const size_t end = at == std::string::npos ? at : text.find("\n  <", at + 1);
+        if (end != std::string::npos) text.insert(at, text.substr(at, end + 1 - at) + "  ");
+        break;
+      }
+      case 1: {  // a type that another kind has too, with an analog
+        const size_t at = text.find("<Ball type=\"", _random() % (text.size() + 1));
+        const size_t end = at == std::string::npos ? at : text.find('"', at + 12);
+        if (end != std::string::npos)
+          text.replace(at, end - at,
+                       "<Ball analog=\"" + std::to_string(static_cast<int>(_random() % 40) - 1) + "\" type=\"" +
+                           std::to_string(_random() % 40));
+        break;
+      }
+      case 2:  // analog cycles: every kind points at the next type up, the last at the first
+        for (const char* from : {"type=\"1\"", "type=\"2\"", "type=\"11\"", "type=\"12\"", "type=\"30\""}) {
+          const size_t at = text.find(from);
+          const std::string to = std::string(from) == "type=\"30\"" ? "1" : std::to_string(std::atoi(from + 6) + 1);
+          if (at != std::string::npos) text.insert(at, "analog=\"" + (_random() % 2 ? to : "1") + "\" ");
+        }
+        break;
+      default:
+        break;
+    }
+    return text;
+  }
+
+private:
+  static constexpr const char* kElements[] = {"<Ball ", "<BonusBall ", "<PuzzleBall ", "<MultiBall ", "<PrizeBall "};
+  ValueMutator _values;
+  std::mt19937 _random;
+};
+
 class GameDataFuzzTest : public test::GameDepotTest {
 protected:
   GameDataFuzzTest() {
@@ -131,6 +176,7 @@ protected:
     DestroyTourneyDepot();
     DestroyExtrasDepot();
     DestroyLevelDepot();
+    DestroyChipsDepot();
     SetPlayerRecord(nullptr);
     core::SetFailureHandler(previous);
   }
@@ -210,10 +256,69 @@ protected:
     DestroyExtrasDepot();
   }
 
+  // The chip kinds of a text over the shipped settings: every lookup and state change,
+  // and the choice of a level's kinds in every mode, with and without a record.
+  void RunChips(const std::string& text, int variant) {
+    fs->files["Settings/Scenes/Game/game_balls.xml"] = text;
+    try {
+      CreateChipsDepot();
+    } catch (const core::crush_exception&) {
+      return;  // malformed shipped content is fatal by design
+    }
+    ++chips_loaded;
+    CChipsDepot& chips = *GetChipsDepot();
+    static const int kTypes[] = {-2147483647 - 1, -1, 0, 1, 2, 3, 4, 5, 11, 12, 13, 14, 20, 21, 30, 31, 32, 99};
+    for (const int type : kTypes) {
+      chips.FindChip(type);
+      chips.IsPrizeBall(type);
+      chips.IsChest(type);
+      chips.GetPrizeShape(type);
+      chips.IsChipAvailable(type);
+      chips.GetChipCredit(type);
+    }
+    player->completed_levels = variant % 7 - 1;
+    for (const int type : kTypes) {
+      chips.MakeChipAvailable(type, variant % 2 == 0);
+      chips.SetCreditAmount(type, variant, variant % 3 == 0);
+    }
+    static const unsigned kCounts[][2] = {{0, 0}, {1, 0}, {3, 1}, {4, 1}, {5, 0}, {5, 9}, {9, 2}, {4294967295u, 1}};
+    std::vector<ChipDesc> out;
+    for (int mode = 0; mode <= 5; ++mode) {
+      player->game_mode = static_cast<GameMode>(mode);
+      player->play_mode = variant % 2 ? PLAY_MODE_TIMED : PLAY_MODE_TIMELESS;
+      player->adventure_completed = variant % 3 == 0;
+      player->level = mode == 5 ? -1 : variant % 40;
+      player->scarcest = variant % 4;
+      player->tourney_resource = 10 + variant % 4;
+      core::SeedRandom(1000u + static_cast<unsigned>(variant * 7 + mode));
+      for (const auto& counts : kCounts) {
+        chips.SelectLevelChips(out, counts[0], counts[1]);
+        ASSERT_LE(out.size(), counts[0] == 0 ? 3u : counts[0]);
+        for (const ChipDesc& chip : out) chips.OnChipUsed(chip.type, true);
+      }
+    }
+    SetPlayerRecord(nullptr);
+    chips.SelectLevelChips(out, 4, 1);
+    SetPlayerRecord(&player.record);
+    std::vector<ChipStateData> saved;
+    chips.SaveState(saved);
+    chips.ResetState();
+    saved.push_back({99, -5, true, true, -3});
+    chips.RestoreState(saved);
+    // A level naming kinds picks them up from this depot.
+    CreateLevelDepot(
+        test::XmlRoot("<Level><Settings use_ball_types='1 2 99 0x0b 30 -1'/><Field width='3' height='3'/>"
+                      "</Level>"));
+    GetLevelDepot()->SelectChips();
+    DestroyLevelDepot();
+    DestroyChipsDepot();
+  }
+
   // A level text the check accepts loads, answers and writes back to itself.
   void RunLevel(const std::string& text, const std::string& what) { ASSERT_EQ("", test::RunLevelText(text)) << what; }
 
   core::failure_handler previous;
+  int chips_loaded = 0;
   test::DebugCapture quiet;
   test::ScopedPlayerRecord player;
 };
@@ -334,6 +439,9 @@ TEST_F(GameBonusFuzzTest, DamagedBonusesAndFieldSettings) {
 }
 
 TEST_F(GameDataFuzzTest, DamagedLevels) {
+  // The chip kinds first, as the game has them before any level.
+  fs->files["Settings/Scenes/Game/game_balls.xml"] = ReadContent("Settings/Scenes/Game/game_balls.xml");
+  CreateChipsDepot();
   for (const char* file : kFuzzLevels) {
     const std::string level = ReadContent(file);
     RunLevel(level, file);
@@ -345,6 +453,24 @@ TEST_F(GameDataFuzzTest, DamagedLevels) {
       RunLevel(bytes.Next(), std::string(file) + " byte mutant " + std::to_string(i));
     for (size_t cut = 0; cut < level.size(); cut += level.size() / 40 + 1) RunLevel(level.substr(0, cut), "cut");
   }
+}
+
+TEST_F(GameDataFuzzTest, DamagedChipKinds) {
+  // The extras scale their levels by the adventure's; the last runs have no extras levels.
+  const xml_file_ptr settings(new CXmlFile(ReadContent("Settings/Scenes/Game/game_settings.xml"), true));
+  CreateAdventureDepot(settings->GetNode("GameSettings").GetChild("Adventure"));
+  CreateExtrasDepot(settings->GetNode("GameSettings").GetChild("Extras"));
+  const std::string balls = ReadContent("Settings/Scenes/Game/game_balls.xml");
+  RunChips(balls, 0);
+  ChipKindsMutator chips(20261220u);
+  for (int i = 0; i < kChipsMutants; ++i) RunChips(chips.Next(balls), i);
+  EXPECT_GT(chips_loaded, kChipsMutants * 3 / 4);  // the edits keep most texts well-formed
+  test::ByteMutator bytes(balls, 20261221u);
+  for (int i = 0; i < kChipsMutants / 2; ++i) RunChips(bytes.Next(), i);
+  for (size_t cut = 0; cut < balls.size(); cut += balls.size() / 30 + 1) RunChips(balls.substr(0, cut), 3);
+  DestroyExtrasDepot();
+  CreateExtrasDepot(test::XmlRoot("<Extras/>"));
+  for (int i = 0; i < 8; ++i) RunChips(chips.Next(balls), i);
 }
 
 }  // namespace

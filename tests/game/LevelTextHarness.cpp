@@ -51,6 +51,7 @@ std::string RunLevelText(const std::string& text) {
     depot.GetCellPlacement(i);
     depot.GetPuzzle(i);
   }
+  depot.SelectChips();
   DestroyLevelDepot();
   LevelData first, second;
   ReadLevelData(level, first);

@@ -220,7 +220,73 @@ void CheckHideTimes(const CXmlNode& settings, const LevelOpener&, std::vector<st
                          " must be above 0; the chips' fade divides by it");
 }
 
+// Chip kinds: game_balls.xml and the chip types the settings and levels name.
+const char* const kChipKindElements[] = {"Ball", "BonusBall", "PuzzleBall", "MultiBall", "PrizeBall"};
+
+// The types of one kind element (every kind when kind is null), as the chips depot reads them.
+std::set<int> ChipTypesOf(const CXmlNode& balls, const char* kind) {
+  std::set<int> types;
+  for (const char* element : kChipKindElements) {
+    if (kind && std::string(kind) != element) continue;
+    const CXmlNodeList list = balls.GetNodes(element);
+    for (unsigned i = 0; i < list.GetCount(); ++i) types.insert(list.GetNode(i).GetAttributeInt("type", -1));
+  }
+  return types;
+}
+
+void CheckChipTypes(const CXmlNode&, const LevelOpener& open, std::vector<std::string>& problems) {
+  // A missing file is the loaders' finding; these rules look at what it holds.
+  const CXmlNode balls = open(kChipKindsFile);
+  if (!balls.IsValid()) return;
+  for (const char* element : kChipKindElements) {
+    const CXmlNodeList list = balls.GetNodes(element);
+    for (unsigned i = 0; i < list.GetCount(); ++i) {
+      const int type = list.GetNode(i).GetAttributeInt("type", -1);
+      if (type < 1)
+        problems.push_back(std::string(kChipKindsFile) + ": " + element + " " + std::to_string(i + 1) +
+                           " has chip type " + std::to_string(type) +
+                           "; chip types start at 1, and a lower one matches every colour");
+    }
+  }
+}
+
+void CheckLevelChipTypes(const CXmlNode& settings, const LevelOpener& open, std::vector<std::string>& problems) {
+  const CXmlNode balls = open(kChipKindsFile);
+  if (!balls.IsValid()) return;
+  const std::set<int> chips = ChipTypesOf(balls, nullptr);
+  const std::set<int> prizes = ChipTypesOf(balls, "PrizeBall");
+  std::vector<std::string> files = ListedLevelFiles(settings);
+  files.push_back(kEmptyLevelFile);
+  for (const std::string& file : files) {
+    LevelData data;
+    if (!ReadLevelData(open(file), data)) continue;
+    for (const int type : data.use_ball_types)
+      if (!chips.count(type))
+        problems.push_back(file + ": use_ball_types names chip type " + std::to_string(type) + ", which " +
+                           kChipKindsFile + " lacks; the level would draw nothing for it");
+    for (const LevelCellData& cell : data.cells)
+      if (cell.ball.chip_type != -1 && !chips.count(cell.ball.chip_type))
+        problems.push_back(file + ": a Ball of type " + std::to_string(cell.ball.chip_type) + ", which " +
+                           kChipKindsFile + " lacks; the cell would show no chip");
+  }
+  const std::pair<const char*, const char*> tables[] = {
+      {"Adventure", "LongMatchPrizes"}, {"Adventure", "MatchSeriesPrizes"},    {"Blitz", "LongMatchPrizes"},
+      {"Blitz", "MatchSeriesPrizes"},   {"Blitz", "SuperModeLongMatchPrizes"}, {"Tourney", "LongMatchPrizes"},
+      {"Tourney", "MatchSeriesPrizes"}, {"Extras", "LongMatchPrizes"},         {"Extras", "MatchSeriesPrizes"}};
+  for (const auto& [mode, table] : tables) {
+    const CXmlNodeList list = settings.GetChild(mode).GetChild(table).GetNodes("Prize");
+    for (unsigned i = 0; i < list.GetCount(); ++i) {
+      const int type = list.GetNode(i).GetAttributeInt("prize_ball_type", -1);
+      if (!prizes.count(type))
+        problems.push_back(std::string(mode) + "/" + table + ": prize_ball_type " + std::to_string(type) +
+                           " is no PrizeBall of " + kChipKindsFile + "; the prize would never appear");
+    }
+  }
+}
+
 }  // namespace
+
+const char* const kChipKindsFile = "Settings/Scenes/Game/game_balls.xml";
 
 std::vector<std::string> ListedLevelFiles(const CXmlNode& settings) {
   std::vector<std::string> files;
@@ -257,6 +323,8 @@ const std::vector<GameContentRule>& GameContentRules() {
       {"trail step", &CheckTrailSteps},
       {"divisors", &CheckDivisors},
       {"hide times", &CheckHideTimes},
+      {"chip types", &CheckChipTypes},
+      {"level types", &CheckLevelChipTypes},
   };
   return rules;
 }

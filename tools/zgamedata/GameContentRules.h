@@ -12,7 +12,7 @@
 
 namespace zant::gamedata {
 
-// The root element of a content file (a level file, bonuses.xml); invalid when the file
+// The root element of a content file (a level's Level element, bonuses.xml); invalid when the file
 // is missing or broken.
 using LevelOpener = std::function<CXmlNode(const std::string& path)>;
 
@@ -22,6 +22,9 @@ struct GameContentRule {
 };
 
 const std::vector<GameContentRule>& GameContentRules();
+
+// The chip kinds file the chip rules open.
+extern const char* const kChipKindsFile;
 
 // The level files the settings list: adventure, blitz and extras levels, and the
 // tourney's adventure levels.

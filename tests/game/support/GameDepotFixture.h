@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/MemoryFileSystem.h"
@@ -21,19 +24,28 @@ public:
   int GetBlitzDifficulty() const override { return blitz_difficulty; }
   bool IsBlitzSuperMode() const override { return super_mode; }
   int GetLevel(GameMode, int) const override { return level; }
-  PlayMode GetPlayModeOf(GameMode) const override { return PLAY_MODE_TIMED; }
-  int GetCompletedAdventureLevels() const override { return 0; }
-  bool WasAdventureCompleted() const override { return false; }
-  int GetTourneyResourceType() const override { return 0; }
-  bool IsResourceAvailable(PlayMode, int) const override { return true; }
-  void MakeResourceAvailable(int) override {}
-  int GetScarcestResource() const override { return 0; }
-  void SetResourceLimits(int, int, int) override {}
+  PlayMode GetPlayModeOf(GameMode) const override { return play_mode; }
+  int GetCompletedAdventureLevels() const override { return completed_levels; }
+  bool WasAdventureCompleted() const override { return adventure_completed; }
+  int GetTourneyResourceType() const override { return tourney_resource; }
+  bool IsResourceAvailable(PlayMode, int index) const override { return unavailable.count(index) == 0; }
+  void MakeResourceAvailable(int index) override { made_available.push_back(index); }
+  int GetScarcestResource() const override { return scarcest; }
+  void SetResourceLimits(int index, int min, int max) override { limits[index] = {min, max}; }
 
   GameMode game_mode = GAME_MODE_ANY;
   int blitz_difficulty = 0;
   bool super_mode = false;
   int level = 1;
+  PlayMode play_mode = PLAY_MODE_TIMED;
+  int completed_levels = 0;
+  bool adventure_completed = false;
+  int tourney_resource = 0;
+  int scarcest = 0;
+  std::set<int> unavailable;  // resources the record refuses
+  // What the depots told the record.
+  std::vector<int> made_available;
+  std::map<int, std::pair<int, int>> limits;
 };
 
 // Publishes a fake record for its lifetime.

@@ -3,6 +3,7 @@
 #include "scenes/game/depots/game_data_adventure.h"
 #include "scenes/game/depots/game_data_blitz.h"
 #include "scenes/game/depots/game_data_bonuses.h"
+#include "scenes/game/depots/game_data_chips.h"
 #include "scenes/game/depots/game_data_common.h"
 #include "scenes/game/depots/game_data_extras.h"
 #include "scenes/game/depots/game_data_level.h"
@@ -32,6 +33,7 @@ private:
 };
 
 // In the order the game's destroy step empties them.
+named_depot_provider<CChipsDepot> g_chips_depot_holder("CChipsDepot");
 named_depot_provider<CBonusDepot> g_bonus_depot_holder("CBonusDepot");
 named_depot_provider<CGameCommonDepot> g_common_depot_holder("CGameCommonDepot");
 named_depot_provider<CGameAdventureDepot> g_adventure_depot_holder("CGameAdventureDepot");
@@ -48,6 +50,7 @@ CGameBlitzDepot* GetBlitzDepot() { return g_blitz_depot_holder.instance; }
 CGameTourneyDepot* GetTourneyDepot() { return g_tourney_depot_holder.instance; }
 CGameExtrasDepot* GetExtrasDepot() { return g_extras_depot_holder.instance; }
 CLevelDepot* GetLevelDepot() { return g_level_depot_holder.instance; }
+CChipsDepot* GetChipsDepot() { return g_chips_depot_holder.instance; }
 CBonusDepot* GetBonusDepot() { return g_bonus_depot_holder.instance; }
 
 void CreateCommonDepot(const zant::CXmlNode& node) { g_common_depot_holder.Create(node); }
@@ -56,6 +59,10 @@ void CreateBlitzDepot(const zant::CXmlNode& node) { g_blitz_depot_holder.Create(
 void CreateTourneyDepot(const zant::CXmlNode& node) { g_tourney_depot_holder.Create(node); }
 void CreateExtrasDepot(const zant::CXmlNode& node) { g_extras_depot_holder.Create(node); }
 void CreateLevelDepot(const zant::CXmlNode& node) { g_level_depot_holder.Create(node); }
+void CreateChipsDepot() {
+  const zant::xml_file_ptr file(new zant::CXmlFile("Settings/Scenes/Game/game_balls.xml", false));
+  g_chips_depot_holder.Create(file->GetNode("Balls"));
+}
 void CreateBonusDepot() {
   const zant::xml_file_ptr file(new zant::CXmlFile("Settings/Scenes/Game/bonuses.xml", false));
   g_bonus_depot_holder.Create(file->GetNode("Bonuses"));
@@ -67,6 +74,7 @@ void DestroyBlitzDepot() { g_blitz_depot_holder.Destroy(); }
 void DestroyTourneyDepot() { g_tourney_depot_holder.Destroy(); }
 void DestroyExtrasDepot() { g_extras_depot_holder.Destroy(); }
 void DestroyLevelDepot() { g_level_depot_holder.Destroy(); }
+void DestroyChipsDepot() { g_chips_depot_holder.Destroy(); }
 void DestroyBonusDepot() { g_bonus_depot_holder.Destroy(); }
 
 void SetDepotDestroyProbe(DepotDestroyProbe probe) { g_depot_destroy_probe = probe; }

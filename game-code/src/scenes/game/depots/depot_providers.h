@@ -14,6 +14,7 @@ class CGameBlitzDepot;
 class CGameTourneyDepot;
 class CGameExtrasDepot;
 class CLevelDepot;
+class CChipsDepot;
 class CBonusDepot;
 
 CGameCommonDepot* GetCommonDepot();
@@ -22,6 +23,7 @@ CGameBlitzDepot* GetBlitzDepot();
 CGameTourneyDepot* GetTourneyDepot();
 CGameExtrasDepot* GetExtrasDepot();
 CLevelDepot* GetLevelDepot();
+CChipsDepot* GetChipsDepot();
 CBonusDepot* GetBonusDepot();
 
 // Each takes its element of game_settings.xml (the level depot: the Level element).
@@ -32,6 +34,8 @@ void CreateBlitzDepot(const zant::CXmlNode& node);
 void CreateTourneyDepot(const zant::CXmlNode& node);
 void CreateExtrasDepot(const zant::CXmlNode& node);
 void CreateLevelDepot(const zant::CXmlNode& node);
+// From the Balls element of Settings/Scenes/Game/game_balls.xml.
+void CreateChipsDepot();
 // Reads Settings/Scenes/Game/bonuses.xml; the holder must be empty.
 void CreateBonusDepot();
 
@@ -41,6 +45,7 @@ void DestroyBlitzDepot();
 void DestroyTourneyDepot();
 void DestroyExtrasDepot();
 void DestroyLevelDepot();
+void DestroyChipsDepot();
 void DestroyBonusDepot();
 
 // For tests of the destroy order: called with the depot's class name whenever a holder

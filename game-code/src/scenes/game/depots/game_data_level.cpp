@@ -2,7 +2,10 @@
 
 #include <cstdint>
 
+#include "core/convert.h"
 #include "core/failure.h"
+#include "core/parse.h"
+#include "kernel/SafeLog.h"
 #include "scenes/game/depots/depot_providers.h"
 #include "scenes/game/depots/game_data_common.h"
 #include "xml/CXmlNode.h"
@@ -14,6 +17,31 @@ const PuzzleLook kNoPuzzleLook{-1, 0.0f};
 }  // namespace
 
 CLevelDepot::CLevelDepot(const zant::CXmlNode& node) { Load(node); }
+
+void CLevelDepot::ReadChipKinds(const std::string& use_ball_types) {
+  std::vector<std::string> pieces;
+  zant::core::Split(use_ball_types, pieces, " ,");
+  _chip_kinds.clear();
+  const CChipsDepot* chips = GetChipsDepot();
+  for (const std::string& piece : pieces) {
+    const int type = zant::core::StringToInt(piece);
+    // A level kept in a profile may name a kind that later content removed: an entry of
+    // type -1 would be a "no chip" inside the level's list.
+    const ChipDescEx* found = chips ? chips->FindChip(type) : nullptr;
+    if (!found) {
+      zant::log::Warning("Level depot: unknown chip type %d in use_ball_types, skipped.", type);
+      continue;
+    }
+    _chip_kinds.push_back(static_cast<const ChipDesc&>(*found));
+  }
+}
+
+void CLevelDepot::SelectChips() {
+  CChipsDepot* chips = GetChipsDepot();
+  if (!chips) return;
+  chips->SelectLevelChips(_chip_kinds, static_cast<unsigned>(_allow_ball_types),
+                          static_cast<unsigned>(_allow_bonus_types));
+}
 
 void CLevelDepot::Load(const zant::CXmlNode& node) {
   _puzzles = ReadLevelPuzzles(node);
@@ -37,11 +65,14 @@ void CLevelDepot::Load(const zant::CXmlNode& node) {
   _puzzle_ball_probability = 0.0f;
   _puzzle_ball_probability_at_start = 0.0f;
   _puzzle_ball_power = 0;
+  std::string use_ball_types;
   settings.ReadFields({zant::XmlField::Float("play_time", _play_time),
                        zant::XmlField::Int("allow_ball_types", _allow_ball_types),
                        zant::XmlField::Float("puzzle_ball_probability", _puzzle_ball_probability),
                        zant::XmlField::Float("puzzle_ball_probability_at_start", _puzzle_ball_probability_at_start),
-                       zant::XmlField::Int("puzzle_ball_power", _puzzle_ball_power)});
+                       zant::XmlField::Int("puzzle_ball_power", _puzzle_ball_power),
+                       zant::XmlField::Text("use_ball_types", use_ball_types)});
+  ReadChipKinds(use_ball_types);
 
   // Without the common depot the level takes the common settings' own defaults.
   const CGameCommonDepot* common = GetCommonDepot();

@@ -3,10 +3,12 @@
 // column + row x width, row 0 at the top; -1 means no cell.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "core/point.h"
 #include "core/vec2.h"
+#include "scenes/game/depots/game_data_chips.h"
 #include "scenes/game/depots/hint_arrow_data.h"
 #include "scenes/game/depots/level_text.h"
 
@@ -36,6 +38,8 @@ public:
   // Look k (from 0); {-1, 0} past the end.
   const PuzzleLook& GetPuzzle(unsigned k) const;
   void AddPuzzleBallProbability(float delta);
+  // Replaces _chip_kinds by the chips depot's choice for this level (a fresh level).
+  void SelectChips();
 
   unsigned _cell_count = 0;
   int _field_width = 0;
@@ -50,7 +54,12 @@ public:
   float _puzzle_ball_probability = 0;
   int _puzzle_ball_power = 0;
   std::vector<PuzzleLook> _puzzles;
+  // The kinds use_ball_types names, in order; the chips depot must exist to know them.
+  std::vector<ChipDesc> _chip_kinds;
   IExplosionContainer* _explosion_container = nullptr;  // the field's; not owned
   float _cell_width = 0;
   float _cell_height = 0;
+
+private:
+  void ReadChipKinds(const std::string& use_ball_types);
 };
