@@ -11,6 +11,7 @@
 #include "core/failure.h"
 #include "scenes/game/depots/depot_providers.h"
 #include "scenes/game/depots/game_data_mode.h"
+#include "scenes/game/gamefield/game_field.h"
 #include "xml/CXmlFile.h"
 
 namespace zant::content {
@@ -71,6 +72,15 @@ Finding FindingOf(const std::string& rule, const std::string& problem) {
 
 void CreateChipsDepotRow() { CreateChipsDepot(); }
 void DestroyChipsDepotRow() { DestroyChipsDepot(); }
+void CreateBonusDepotRow() { CreateBonusDepot(); }
+void DestroyBonusDepotRow() { DestroyBonusDepot(); }
+// The field's class-wide settings, read from Common as the game reads them at start;
+// they stay until the next read, so there is nothing to destroy.
+void LoadFieldSettingsRow() {
+  const xml_file_ptr settings(new CXmlFile(kSettingsFile, false));
+  CGameField::LoadSettings(settings->GetNode("GameSettings").GetChild("Common"));
+}
+void KeepFieldSettingsRow() {}
 void CreateSettingsDepotsRow() { gamedata::CreateSettingsDepots(); }
 void DestroySettingsDepotsRow() { gamedata::DestroySettingsDepots(); }
 
@@ -99,6 +109,8 @@ const std::vector<GameDepotCreator>& GameDepotCreators() {
   static const std::vector<GameDepotCreator> creators = {
       {"settings depots", &CreateSettingsDepotsRow, &DestroySettingsDepotsRow},
       {"chips depot", &CreateChipsDepotRow, &DestroyChipsDepotRow},
+      {"bonus depot", &CreateBonusDepotRow, &DestroyBonusDepotRow},
+      {"field settings", &LoadFieldSettingsRow, &KeepFieldSettingsRow},
   };
   return creators;
 }
