@@ -82,11 +82,13 @@ void SplineMethod(const std::vector<float>& keys, const std::vector<float>& valu
 curve::curve(float constant) : _constant(constant) {}
 
 void curve::Build(const std::vector<float>& keys, const std::vector<float>& values, curve_method method) {
-  _table.clear();
+  _size = 0;
+  _shared.reset();
   _count = 0;
   _segment = 0;
   _segment_start = _segment_end = 0.0f;
   _coeff_index = 0;
+  std::fill(_coeffs, _coeffs + 4, 0.0f);
 
   ZANT_ASSERT(keys.size() == values.size());
   const size_t n = std::min(keys.size(), values.size());
@@ -95,32 +97,42 @@ void curve::Build(const std::vector<float>& keys, const std::vector<float>& valu
     _constant = values[0];
     return;
   }
+  std::vector<float> table;
   if (n == keys.size() && n == values.size()) {
-    method(keys, values, _table);
+    method(keys, values, table);
   } else {
     method(std::vector<float>(keys.begin(), keys.begin() + n), std::vector<float>(values.begin(), values.begin() + n),
-           _table);
+           table);
   }
-  _count = static_cast<int>(_table[2] + 0.5f);
+  _size = static_cast<int>(table.size());
+  if (_size <= kInlineSize) {
+    std::copy(table.begin(), table.end(), _inline);
+  } else {
+    std::shared_ptr<float[]> heap(new float[table.size()]);
+    std::copy(table.begin(), table.end(), heap.get());
+    _shared = std::move(heap);
+  }
+  _count = static_cast<int>(table[2] + 0.5f);
   SelectSegment(0);
 }
 
 void curve::SelectSegment(int segment) {
+  const float* table = GetTable();
   _segment = segment;
-  _segment_start = _table[kKeysAt + segment];
-  _segment_end = _table[kKeysAt + segment + 1];
+  _segment_start = table[kKeysAt + segment];
+  _segment_end = table[kKeysAt + segment + 1];
   _coeff_index = kKeysAt + _count + 4 * segment;
+  std::copy(table + _coeff_index, table + _coeff_index + 4, _coeffs);
 }
 
-float curve::GetValue(float x) {
-  if (_table.empty()) return _constant;
-  const float* keys = _table.data() + kKeysAt;
+float curve::Search(float x) {
+  if (_size == 0) return _constant;
+  const float* keys = GetTable() + kKeysAt;
   const int found =
       FindSegment([keys](int i) { return keys[i]; }, _count - 2, _segment, _segment_start, _segment_end, x);
   if (found != _segment) SelectSegment(found);
   const float t = x - _segment_start;
-  const float* c = _table.data() + _coeff_index;
-  return c[0] + t * (c[1] + t * (c[2] + t * c[3]));
+  return _coeffs[0] + t * (_coeffs[1] + t * (_coeffs[2] + t * _coeffs[3]));
 }
 
 }  // namespace zant::core
