@@ -32,6 +32,11 @@ public:
 
   // No keys: every query answers the constant.
   explicit curve(float constant = 0.0f);
+  curve(const curve& other);
+  curve(curve&& other) noexcept;
+  curve& operator=(const curve& other);
+  curve& operator=(curve&& other) noexcept;
+  ~curve();
 
   // No keys keeps the constant; one key makes its value the constant. Keys and values
   // must be of one length (the longer is cut, and the mismatch reported).
@@ -58,6 +63,9 @@ private:
 
   float Search(float x);
   void SelectSegment(int segment);
+  // Copies other's segment and table, sharing a heap table; this holds no table.
+  void CopyFrom(const curve& other);
+  void DropTable();
 
   // Read by every query: the current segment's bounds and its a, b, c, d.
   float _segment_start = 0.0f;
@@ -67,10 +75,13 @@ private:
   int _count = 0;
   int _segment = 0;
   int _coeff_index = 0;
-  // The table's length; it lives in _inline up to kInlineSize, else in _shared.
+  // The table's length; it lives in _inline up to kInlineSize, else in _shared, which
+  // takes the inline table's place.
   int _size = 0;
-  std::shared_ptr<const float[]> _shared;
-  float _inline[kInlineSize] = {};
+  union {
+    float _inline[kInlineSize];
+    std::shared_ptr<const float[]> _shared;
+  };
 };
 
 }  // namespace zant::core

@@ -48,15 +48,16 @@ private:
   void SelectSegment(int index);
   vec2 Evaluate(float u) { return {_curve_x.GetValue(u), _curve_y.GetValue(u)}; }
 
-  std::shared_ptr<const built> _built;
-  const segment* _segments = nullptr;  // into _built
-  curve _curve_x;
-  curve _curve_y;
+  // Read by every query first; then the curves.
   float _length = 0.0f;
   int _segment_count = 0;
   int _segment = 0;
   float _segment_start = 0.0f;
   float _segment_end = 0.0f;
+  const segment* _segments = nullptr;  // into _built
+  std::shared_ptr<const built> _built;
+  curve _curve_x;
+  curve _curve_y;
 };
 
 }  // namespace zant::core

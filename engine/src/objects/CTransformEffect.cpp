@@ -293,8 +293,7 @@ void CTransformEffect::Apply(float dt, int channel_mask, EffectState* state) {
 
   if (!HasProgress()) {
     // Every remaining event point is due.
-    FireEvents(_direction > 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity(),
-               keep);
+    FireEvents(_direction > 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity(), keep);
   } else {
     FireEvents(progress, keep);
   }

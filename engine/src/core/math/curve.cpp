@@ -1,6 +1,7 @@
 #include "core/curve.h"
 
 #include <algorithm>
+#include <new>
 
 #include "core/failure.h"
 #include "core/math/segment_search.h"
@@ -79,16 +80,63 @@ void SplineMethod(const std::vector<float>& keys, const std::vector<float>& valu
   }
 }
 
-curve::curve(float constant) : _constant(constant) {}
+curve::curve(float constant) : _constant(constant), _inline {} {}
 
-void curve::Build(const std::vector<float>& keys, const std::vector<float>& values, curve_method method) {
+curve::curve(const curve& other) : _inline {} { CopyFrom(other); }
+
+curve::curve(curve&& other) noexcept : _inline {} {
+  CopyFrom(other);
+  other.DropTable();
+}
+
+curve& curve::operator=(const curve& other) {
+  if (this != &other) {
+    DropTable();
+    CopyFrom(other);
+  }
+  return *this;
+}
+
+curve& curve::operator=(curve&& other) noexcept {
+  if (this != &other) {
+    DropTable();
+    CopyFrom(other);
+    other.DropTable();
+  }
+  return *this;
+}
+
+curve::~curve() { DropTable(); }
+
+void curve::CopyFrom(const curve& other) {
+  _segment_start = other._segment_start;
+  _segment_end = other._segment_end;
+  std::copy(other._coeffs, other._coeffs + 4, _coeffs);
+  _constant = other._constant;
+  _count = other._count;
+  _segment = other._segment;
+  _coeff_index = other._coeff_index;
+  _size = other._size;
+  if (_size > kInlineSize) {
+    new (&_shared) std::shared_ptr<const float[]>(other._shared);
+  } else {
+    std::copy(other._inline, other._inline + kInlineSize, _inline);
+  }
+}
+
+// Leaves a constant curve with its constant.
+void curve::DropTable() {
+  if (_size > kInlineSize) _shared.~shared_ptr();
   _size = 0;
-  _shared.reset();
   _count = 0;
   _segment = 0;
   _segment_start = _segment_end = 0.0f;
   _coeff_index = 0;
   std::fill(_coeffs, _coeffs + 4, 0.0f);
+}
+
+void curve::Build(const std::vector<float>& keys, const std::vector<float>& values, curve_method method) {
+  DropTable();
 
   ZANT_ASSERT(keys.size() == values.size());
   const size_t n = std::min(keys.size(), values.size());
@@ -104,14 +152,14 @@ void curve::Build(const std::vector<float>& keys, const std::vector<float>& valu
     method(std::vector<float>(keys.begin(), keys.begin() + n), std::vector<float>(values.begin(), values.begin() + n),
            table);
   }
-  _size = static_cast<int>(table.size());
-  if (_size <= kInlineSize) {
+  if (table.size() <= static_cast<size_t>(kInlineSize)) {
     std::copy(table.begin(), table.end(), _inline);
   } else {
     std::shared_ptr<float[]> heap(new float[table.size()]);
     std::copy(table.begin(), table.end(), heap.get());
-    _shared = std::move(heap);
+    new (&_shared) std::shared_ptr<const float[]>(std::move(heap));
   }
+  _size = static_cast<int>(table.size());
   _count = static_cast<int>(table[2] + 0.5f);
   SelectSegment(0);
 }
