@@ -2,8 +2,14 @@
 // with straight segments or a cubic spline. Effects, progress bars and colour changes
 // query it every frame; it keeps the segment it found last, so nearby queries cost no
 // search. Outside the keys the first or last segment is extended.
+//
+// Thousands of effects hold several curves each and query them all every frame, so the
+// table stays where the curve is: a table of up to kInlineKeys keys lives inside the
+// curve (no allocation); a longer one is built once on the heap and shared, read-only,
+// by every copy of the curve, while each copy keeps its own segment.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 namespace zant::core {
@@ -21,25 +27,61 @@ void SplineMethod(const std::vector<float>& keys, const std::vector<float>& valu
 
 class curve {
 public:
+  // Tables of at most this many keys need no allocation.
+  static constexpr int kInlineKeys = 4;
+
   // No keys: every query answers the constant.
   explicit curve(float constant = 0.0f);
+  curve(const curve& other);
+  curve(curve&& other) noexcept;
+  curve& operator=(const curve& other);
+  curve& operator=(curve&& other) noexcept;
+  ~curve();
 
   // No keys keeps the constant; one key makes its value the constant. Keys and values
   // must be of one length (the longer is cut, and the mismatch reported).
   void Build(const std::vector<float>& keys, const std::vector<float>& values, curve_method method);
 
-  float GetValue(float x);
+  float GetValue(float x) {
+    // Frame after frame the query stays in the current segment, whose cubic the curve
+    // keeps beside its bounds: one cache line answers it.
+    if (x >= _segment_start && x < _segment_end) {
+      const float t = x - _segment_start;
+      return _coeffs[0] + t * (_coeffs[1] + t * (_coeffs[2] + t * _coeffs[3]));
+    }
+    return Search(x);
+  }
+
+  // The table as the method wrote it (empty for a constant curve), and whether it lives
+  // on the heap, shared with the curve's copies.
+  const float* GetTable() const { return _size <= kInlineSize ? _inline : _shared.get(); }
+  int GetTableSize() const { return _size; }
+  bool IsTableShared() const { return _size > kInlineSize; }
 
 private:
-  void SelectSegment(int segment);
+  static constexpr int kInlineSize = 5 * kInlineKeys - 1;
 
-  std::vector<float> _table;
+  float Search(float x);
+  void SelectSegment(int segment);
+  // Copies other's segment and table, sharing a heap table; this holds no table.
+  void CopyFrom(const curve& other);
+  void DropTable();
+
+  // Read by every query: the current segment's bounds and its a, b, c, d.
+  float _segment_start = 0.0f;
+  float _segment_end = 0.0f;
+  float _coeffs[4] = {};
   float _constant = 0.0f;
   int _count = 0;
   int _segment = 0;
-  float _segment_start = 0.0f;
-  float _segment_end = 0.0f;
   int _coeff_index = 0;
+  // The table's length; it lives in _inline up to kInlineSize, else in _shared, which
+  // takes the inline table's place.
+  int _size = 0;
+  union {
+    float _inline[kInlineSize];
+    std::shared_ptr<const float[]> _shared;
+  };
 };
 
 }  // namespace zant::core

@@ -2,8 +2,14 @@
 // point at fraction t of the way, so an object moves along it at an even speed. The
 // points may be scaled and rotated about a pivot; like curve, it keeps the segment it
 // found last for the next query.
+//
+// The built path (points, length table and the two curves' tables) never changes once
+// built, so every path built from the same points, method, tolerance and transform
+// shares one: thousands of effects walking one path read one table that stays in
+// cache. Each path keeps its own current segments.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "core/curve.h"
@@ -13,7 +19,15 @@ namespace zant::core {
 
 class spline_path {
 public:
-  spline_path() = default;
+  // Maps a stretch of length to the curves' parameter: u = length * factor + offset.
+  struct segment {
+    float start;  // length at the stretch's start
+    float factor;
+    float offset;
+  };
+  struct built;
+
+  spline_path();
   spline_path(const std::vector<vec2>& points, curve_method method, float tolerance = 0.05f);
 
   // Resets the transform. The tolerance (at least 0.001) is how much the speed may vary
@@ -26,36 +40,24 @@ public:
 
   vec2 GetPoint(float t);
   float GetLength() const { return _length; }
+  // The shared build; paths built alike answer the same one.
+  const built* GetBuilt() const { return _built.get(); }
 
 private:
-  // Maps a stretch of length to the curves' parameter: u = length * factor + offset.
-  struct segment {
-    float start;  // length at the stretch's start
-    float factor;
-    float offset;
-  };
-
-  void Rebuild();
-  void Reparameterise(float total);
-  void CloseSegment(float start_length, float start_u, float end_length, float end_u);
+  void Adopt(std::shared_ptr<const built> path);
   void SelectSegment(int index);
   vec2 Evaluate(float u) { return {_curve_x.GetValue(u), _curve_y.GetValue(u)}; }
 
-  std::vector<vec2> _points;
-  vec2 _offset;
-  vec2 _scale{1.0f, 1.0f};
-  float _angle = 0.0f;
-  vec2 _base;
-  curve_method _method = LinearMethod;
-  float _tolerance = 0.05f;
-  std::vector<segment> _segments;
-  curve _curve_x;
-  curve _curve_y;
+  // Read by every query first; then the curves.
   float _length = 0.0f;
   int _segment_count = 0;
   int _segment = 0;
   float _segment_start = 0.0f;
   float _segment_end = 0.0f;
+  const segment* _segments = nullptr;  // into _built
+  std::shared_ptr<const built> _built;
+  curve _curve_x;
+  curve _curve_y;
 };
 
 }  // namespace zant::core

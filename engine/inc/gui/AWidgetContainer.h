@@ -173,6 +173,9 @@ private:
   AWidget* _saved_focus = nullptr;
   float _hover_time = 0.0f;
   Walk* _walks = nullptr;
+  // Children removed while a walk runs, held until the last walk ends: the update and
+  // render walks visit a child without taking a reference to it.
+  std::vector<std::shared_ptr<AWidget>> _parked;
   core::rect _children_box;
   unsigned _children_box_version = 0;
   bool _children_box_built = false;

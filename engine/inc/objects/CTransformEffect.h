@@ -64,7 +64,8 @@ private:
   void Load(const CXmlNode& node);
   void TellChannel(int channel_bit);
   bool HasProgress() const;
-  void FireEvents(float progress);
+  // Holds this effect in keep before the first event fires.
+  void FireEvents(float progress, std::shared_ptr<AEffect>& keep);
 
   int _mode = 0;
   float _duration = 1.0f;

@@ -44,8 +44,14 @@ AWidgetContainer::Walk::~Walk() {
   for (Walk** link = &owner._walks; *link != nullptr; link = &(*link)->next) {
     if (*link == this) {
       *link = next;
-      return;
+      break;
     }
+  }
+  // The last walk out lets go of the children removed under it; their destructors may
+  // walk again, so they go from a list of their own.
+  if (owner._walks == nullptr && !owner._parked.empty()) {
+    std::vector<std::shared_ptr<AWidget>> leaving;
+    leaving.swap(owner._parked);
   }
 }
 
@@ -154,6 +160,8 @@ void AWidgetContainer::EraseChild(AWidget* child) {
 
   // Under a shared id the entry goes too, even when another child entered it first.
   if (!child->GetId().empty()) _ids.erase(child->GetId());
+  // A walk may be inside it, holding no reference of its own.
+  if (_walks != nullptr) _parked.push_back(keep);
 }
 
 void AWidgetContainer::RenameChild(const std::string& old_id, AWidget* child) {
@@ -202,6 +210,7 @@ void AWidgetContainer::RemoveAllChildren() {
   for (Walk* walk = _walks; walk != nullptr; walk = walk->next) walk->stopped = true;
   for (const std::shared_ptr<AWidget>& child : leaving) child->DetachFromParent();
   _removing_all = false;
+  if (_walks != nullptr) _parked.insert(_parked.end(), leaving.begin(), leaving.end());
 }
 
 std::shared_ptr<AWidget> AWidgetContainer::FindWidget(const std::string& id) const {
@@ -295,8 +304,7 @@ bool AWidgetContainer::Update(float dt) {
 void AWidgetContainer::UpdateChildren(float dt) {
   Walk walk(*this);
   for (walk.position = 0; !walk.stopped && walk.position < static_cast<long>(_children.size()); ++walk.position) {
-    const std::shared_ptr<AWidget> child = _children[static_cast<size_t>(walk.position)];
-    child->Update(dt);
+    _children[static_cast<size_t>(walk.position)]->Update(dt);
   }
 }
 
@@ -313,8 +321,7 @@ void AWidgetContainer::Render() {
 void AWidgetContainer::RenderChildren() {
   Walk walk(*this);
   for (walk.position = 0; !walk.stopped && walk.position < static_cast<long>(_children.size()); ++walk.position) {
-    const std::shared_ptr<AWidget> child = _children[static_cast<size_t>(walk.position)];
-    child->Render();
+    _children[static_cast<size_t>(walk.position)]->Render();
   }
 }
 

@@ -204,8 +204,9 @@ void CTransformEffect::Seek(int mode, float time) {
 }
 
 void CTransformEffect::Apply(float dt, int channel_mask, EffectState* state) {
-  // An event handler may drop the last reference to this effect.
-  const std::shared_ptr<AEffect> keep = weak_from_this().lock();
+  // An event handler may drop the last reference to this effect; FireEvents takes hold
+  // of it before the first one (not every frame: that costs two atomic operations).
+  std::shared_ptr<AEffect> keep;
   const bool pingpong = (_mode & animation::PINGPONG) != 0;
   const bool backward = (_mode & animation::BACKWARD) != 0;
   const bool loop = (_mode & animation::LOOP) != 0;
@@ -292,19 +293,20 @@ void CTransformEffect::Apply(float dt, int channel_mask, EffectState* state) {
 
   if (!HasProgress()) {
     // Every remaining event point is due.
-    FireEvents(_direction > 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity());
+    FireEvents(_direction > 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity(), keep);
   } else {
-    FireEvents(progress);
+    FireEvents(progress, keep);
   }
 
   if (reached_end && IsPlaying()) Stop();
 }
 
-void CTransformEffect::FireEvents(float progress) {
+void CTransformEffect::FireEvents(float progress, std::shared_ptr<AEffect>& keep) {
   while (_event_cursor >= 0 && _event_cursor < static_cast<int>(_events.size())) {
     const EffectEvent& next = _events[static_cast<size_t>(_event_cursor)];
     const bool due = _direction > 0 ? progress >= next.time : progress <= next.time;
     if (!due) break;
+    if (!keep) keep = weak_from_this().lock();
     // A handler may change the list; fire a copy.
     const EffectEvent event = next;
     _event_cursor += _direction;

@@ -370,6 +370,27 @@ TEST(WidgetLifetimeTest, AWidgetLeavingFromItsOwnHandlerLivesToTheEndOfIt) {
   EXPECT_EQ(parent->GetChildCount(), 0u);
 }
 
+// The walk visits its children without a reference of its own: children removed under
+// it, the one it is in among them, must live until the walk has ended, and no longer.
+TEST(WidgetLifetimeTest, ChildrenRemovedDuringAWalkLiveToItsEnd) {
+  auto journal = std::make_shared<Journal>();
+  auto parent = std::make_shared<TestContainer>(journal, "p", 1, 1, State::Opened);
+  std::vector<std::weak_ptr<TestWidget>> watch;
+  for (const char* name : {"a", "b", "c"}) {
+    auto widget = std::make_shared<TestWidget>(journal, name, 0, 1, State::Opened);
+    parent->AddChild(widget);
+    watch.push_back(widget);
+  }
+  TestWidget* first = watch[0].lock().get();
+  first->on_update = [&] {
+    parent->RemoveAllChildren();
+    for (const auto& w : watch) EXPECT_FALSE(w.expired());
+  };
+  parent->UpdateChildren(0.1f);
+  for (const auto& w : watch) EXPECT_TRUE(w.expired());
+  EXPECT_EQ(parent->GetChildCount(), 0u);
+}
+
 // One widget alone, fed scripted frames.
 class WidgetInputTest : public ::testing::Test {
 protected:

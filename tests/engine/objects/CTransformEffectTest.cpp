@@ -305,6 +305,38 @@ TEST(CTransformEffectTest, CloneKeepsTheClockAndTheSubclass) {
   EXPECT_FLOAT_EQ(4.0f, typed->GetDuration());
 }
 
+// Effects read from the same path share its built table; dropping the effects that
+// built it must leave the others walking it, a clone among them.
+TEST(CTransformEffectTest, SharedPathOutlivesTheEffectsThatBuiltIt) {
+  const std::string xml = R"(<T duration="2" ani_mode="LOOP"><Path linear="true"><Point x="0" y="0"/>)"
+                          R"(<Point x="100" y="0"/><Point x="100" y="100"/><Point x="0" y="100"/></Path></T>)";
+  auto first = std::make_unique<RecordingObject>();
+  auto builder = EffectFromXml(xml);
+  first->AddEffect(builder);
+  builder->Play();
+  first->Update(0.5f);
+  auto clone = builder->Clone();
+  auto twin = EffectFromXml(xml);
+  first.reset();
+  builder.reset();
+
+  RecordingObject cloned, twinned;
+  cloned.AddEffect(clone);
+  twinned.AddEffect(twin);
+  clone->Play();
+  twin->Play();
+  // A quarter of the way per half second along 300 px: (75, 0), (100, 50), (75, 100).
+  const std::vector<core::vec2> expected = {{75.0f, 0.0f}, {100.0f, 50.0f}, {75.0f, 100.0f}, {0.0f, 100.0f}};
+  for (const core::vec2& point : expected) {
+    cloned.Update(0.5f);
+    twinned.Update(0.5f);
+    EXPECT_NEAR(point.x, cloned.GetX(), 1.0f);
+    EXPECT_NEAR(point.y, cloned.GetY(), 1.0f);
+    EXPECT_EQ(cloned.GetX(), twinned.GetX());
+    EXPECT_EQ(cloned.GetY(), twinned.GetY());
+  }
+}
+
 TEST(CTransformEffectReaderTest, BadNumbersTakeDefaultsAndNonIncreasingKeysAreDropped) {
   test::ScopedRecordingLog log;
   RecordingObject object;

@@ -1,6 +1,7 @@
 #include "core/curve.h"
 
 #include <algorithm>
+#include <new>
 
 #include "core/failure.h"
 #include "core/math/segment_search.h"
@@ -79,14 +80,63 @@ void SplineMethod(const std::vector<float>& keys, const std::vector<float>& valu
   }
 }
 
-curve::curve(float constant) : _constant(constant) {}
+curve::curve(float constant) : _constant(constant), _inline {} {}
 
-void curve::Build(const std::vector<float>& keys, const std::vector<float>& values, curve_method method) {
-  _table.clear();
+curve::curve(const curve& other) : _inline {} { CopyFrom(other); }
+
+curve::curve(curve&& other) noexcept : _inline {} {
+  CopyFrom(other);
+  other.DropTable();
+}
+
+curve& curve::operator=(const curve& other) {
+  if (this != &other) {
+    DropTable();
+    CopyFrom(other);
+  }
+  return *this;
+}
+
+curve& curve::operator=(curve&& other) noexcept {
+  if (this != &other) {
+    DropTable();
+    CopyFrom(other);
+    other.DropTable();
+  }
+  return *this;
+}
+
+curve::~curve() { DropTable(); }
+
+void curve::CopyFrom(const curve& other) {
+  _segment_start = other._segment_start;
+  _segment_end = other._segment_end;
+  std::copy(other._coeffs, other._coeffs + 4, _coeffs);
+  _constant = other._constant;
+  _count = other._count;
+  _segment = other._segment;
+  _coeff_index = other._coeff_index;
+  _size = other._size;
+  if (_size > kInlineSize) {
+    new (&_shared) std::shared_ptr<const float[]>(other._shared);
+  } else {
+    std::copy(other._inline, other._inline + kInlineSize, _inline);
+  }
+}
+
+// Leaves a constant curve with its constant.
+void curve::DropTable() {
+  if (_size > kInlineSize) _shared.~shared_ptr();
+  _size = 0;
   _count = 0;
   _segment = 0;
   _segment_start = _segment_end = 0.0f;
   _coeff_index = 0;
+  std::fill(_coeffs, _coeffs + 4, 0.0f);
+}
+
+void curve::Build(const std::vector<float>& keys, const std::vector<float>& values, curve_method method) {
+  DropTable();
 
   ZANT_ASSERT(keys.size() == values.size());
   const size_t n = std::min(keys.size(), values.size());
@@ -95,32 +145,42 @@ void curve::Build(const std::vector<float>& keys, const std::vector<float>& valu
     _constant = values[0];
     return;
   }
+  std::vector<float> table;
   if (n == keys.size() && n == values.size()) {
-    method(keys, values, _table);
+    method(keys, values, table);
   } else {
     method(std::vector<float>(keys.begin(), keys.begin() + n), std::vector<float>(values.begin(), values.begin() + n),
-           _table);
+           table);
   }
-  _count = static_cast<int>(_table[2] + 0.5f);
+  if (table.size() <= static_cast<size_t>(kInlineSize)) {
+    std::copy(table.begin(), table.end(), _inline);
+  } else {
+    std::shared_ptr<float[]> heap(new float[table.size()]);
+    std::copy(table.begin(), table.end(), heap.get());
+    new (&_shared) std::shared_ptr<const float[]>(std::move(heap));
+  }
+  _size = static_cast<int>(table.size());
+  _count = static_cast<int>(table[2] + 0.5f);
   SelectSegment(0);
 }
 
 void curve::SelectSegment(int segment) {
+  const float* table = GetTable();
   _segment = segment;
-  _segment_start = _table[kKeysAt + segment];
-  _segment_end = _table[kKeysAt + segment + 1];
+  _segment_start = table[kKeysAt + segment];
+  _segment_end = table[kKeysAt + segment + 1];
   _coeff_index = kKeysAt + _count + 4 * segment;
+  std::copy(table + _coeff_index, table + _coeff_index + 4, _coeffs);
 }
 
-float curve::GetValue(float x) {
-  if (_table.empty()) return _constant;
-  const float* keys = _table.data() + kKeysAt;
+float curve::Search(float x) {
+  if (_size == 0) return _constant;
+  const float* keys = GetTable() + kKeysAt;
   const int found =
       FindSegment([keys](int i) { return keys[i]; }, _count - 2, _segment, _segment_start, _segment_end, x);
   if (found != _segment) SelectSegment(found);
   const float t = x - _segment_start;
-  const float* c = _table.data() + _coeff_index;
-  return c[0] + t * (c[1] + t * (c[2] + t * c[3]));
+  return _coeffs[0] + t * (_coeffs[1] + t * (_coeffs[2] + t * _coeffs[3]));
 }
 
 }  // namespace zant::core

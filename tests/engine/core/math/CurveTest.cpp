@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "core/curve.h"
+#include "core/math/segment_search.h"
 #include "support/DebugCapture.h"
 
 namespace {
@@ -142,5 +144,133 @@ TEST_P(CurveJumpTest, AnyOrderOfQueriesGivesTheFreshValue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Methods, CurveJumpTest, ::testing::Values(LinearMethod, SplineMethod));
+
+// The curve as it was before its table moved inline: the method's table in a vector of
+// its own, read through the kept segment at every query.
+class VectorCurve {
+public:
+  VectorCurve(const std::vector<float>& keys, const std::vector<float>& values, curve_method method) {
+    method(keys, values, _table);
+    _count = static_cast<int>(_table[2] + 0.5f);
+    Select(0);
+  }
+
+  float GetValue(float x) {
+    const float* keys = _table.data() + 3;
+    const int found = zant::core::FindSegment([keys](int i) { return keys[i]; }, _count - 2, _segment, _start, _end, x);
+    if (found != _segment) Select(found);
+    const float t = x - _start;
+    const float* c = _table.data() + 3 + _count + 4 * _segment;
+    return c[0] + t * (c[1] + t * (c[2] + t * c[3]));
+  }
+
+  const std::vector<float>& Table() const { return _table; }
+
+private:
+  void Select(int segment) {
+    _segment = segment;
+    _start = _table[3 + segment];
+    _end = _table[4 + segment];
+  }
+
+  std::vector<float> _table;
+  int _count = 0;
+  int _segment = 0;
+  float _start = 0.0f;
+  float _end = 0.0f;
+};
+
+struct CurveShape {
+  int keys;
+  curve_method method;
+};
+
+// Uneven keys and a wavy course, so every segment has its own cubic.
+void MakeKeys(int count, std::vector<float>& keys, std::vector<float>& values) {
+  keys.clear();
+  values.clear();
+  float k = -2.0f;
+  for (int i = 0; i < count; ++i) {
+    keys.push_back(k);
+    values.push_back(std::sin(static_cast<float>(i) * 1.3f) * 40.0f + static_cast<float>(i));
+    k += 0.5f + static_cast<float>(i % 3) * 0.75f;
+  }
+}
+
+// Around the inline limit and well past it, with both methods: the same table, and the
+// same answer bit for bit, query after query, as the vector-held curve gives.
+TEST(CurveTableTest, AnswersAsTheVectorHeldCurveDid) {
+  constexpr int limit = curve::kInlineKeys;
+  const std::vector<CurveShape> shapes = {{2, LinearMethod},         {2, SplineMethod},     {3, SplineMethod},
+                                          {limit, LinearMethod},     {limit, SplineMethod}, {limit + 1, LinearMethod},
+                                          {limit + 1, SplineMethod}, {12, SplineMethod},    {200, SplineMethod}};
+  for (const CurveShape& shape : shapes) {
+    SCOPED_TRACE(::testing::Message() << shape.keys << " keys, "
+                                      << (shape.method == LinearMethod ? "linear" : "spline"));
+    std::vector<float> keys, values;
+    MakeKeys(shape.keys, keys, values);
+    VectorCurve old(keys, values, shape.method);
+    curve c;
+    c.Build(keys, values, shape.method);
+
+    ASSERT_EQ(c.GetTableSize(), static_cast<int>(old.Table().size()));
+    EXPECT_TRUE(std::equal(old.Table().begin(), old.Table().end(), c.GetTable()));
+
+    const float first = keys.front(), last = keys.back(), span = last - first;
+    std::vector<float> queries = {first - 3.0f, last + 3.0f, first, last, first + 0.5f * span, first + 0.1f * span};
+    for (float x = first - 1.0f; x <= last + 1.0f; x += span / 97.0f) queries.push_back(x);
+    for (float x = last + 1.0f; x >= first - 1.0f; x -= span / 61.0f) queries.push_back(x);
+    for (float k : keys) queries.push_back(k);
+    for (int i = 0; i < 40; ++i) queries.push_back(first + span * std::fmod(static_cast<float>(i) * 0.618034f, 1.0f));
+    for (float x : queries) ASSERT_EQ(c.GetValue(x), old.GetValue(x)) << "at " << x;
+  }
+}
+
+// The first table too long to live inside the curve goes to the heap, where copies
+// share it; a rebuild to a short table comes back inside, and a copy taken before keeps
+// answering from the old one.
+TEST(CurveTableTest, LongTablesMoveToTheHeapAndAreSharedByCopies) {
+  constexpr int limit = curve::kInlineKeys;
+  struct Row {
+    int keys;
+    bool shared;
+  };
+  for (const Row& row : {Row{2, false}, Row{limit, false}, Row{limit + 1, true}, Row{50, true}}) {
+    SCOPED_TRACE(::testing::Message() << row.keys << " keys");
+    std::vector<float> keys, values;
+    MakeKeys(row.keys, keys, values);
+    curve c;
+    c.Build(keys, values, SplineMethod);
+    EXPECT_EQ(c.IsTableShared(), row.shared);
+    EXPECT_EQ(c.GetTableSize(), 5 * row.keys - 1);
+
+    const curve copy = c;
+    EXPECT_EQ(copy.GetTable() == c.GetTable(), row.shared);
+    EXPECT_TRUE(std::equal(c.GetTable(), c.GetTable() + c.GetTableSize(), copy.GetTable()));
+
+    curve moved = curve(c);
+    curve assigned(5.0f);
+    assigned = moved;
+    EXPECT_EQ(assigned.GetTableSize(), c.GetTableSize());
+    VectorCurve old(keys, values, SplineMethod);
+    for (float k : keys) EXPECT_EQ(assigned.GetValue(k), old.GetValue(k)) << k;
+  }
+
+  std::vector<float> long_keys, long_values;
+  MakeKeys(limit + 1, long_keys, long_values);
+  curve c;
+  c.Build(long_keys, long_values, LinearMethod);
+  curve before = c;
+  c.Build({0.0f, 1.0f}, {0.0f, 10.0f}, LinearMethod);
+  EXPECT_FALSE(c.IsTableShared());
+  EXPECT_EQ(c.GetValue(0.5f), 5.0f);
+  VectorCurve old(long_keys, long_values, LinearMethod);
+  for (float k : long_keys) EXPECT_EQ(before.GetValue(k + 0.25f), old.GetValue(k + 0.25f)) << k;
+
+  // Back to a constant: the shared table is let go, the constant answers.
+  before.Build({}, {}, LinearMethod);
+  EXPECT_EQ(before.GetTableSize(), 0);
+  EXPECT_EQ(before.GetValue(3.0f), 0.0f);
+}
 
 }  // namespace

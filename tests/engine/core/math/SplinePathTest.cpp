@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "core/spline_path.h"
@@ -153,6 +154,59 @@ TEST(SplinePathTest, AnyOrderOfQueriesGivesTheFreshPoint) {
     spline_path fresh = pristine;
     EXPECT_EQ(built.GetPoint(t), fresh.GetPoint(t)) << "at t " << t;
   }
+}
+
+// Paths built from the same points, method, tolerance and transform share one build;
+// anything that changes the build gives its own. Each keeps its own place on it.
+TEST(SplinePathTest, PathsBuiltAlikeShareOneBuild) {
+  const std::vector<vec2> points = {{0.0f, 0.0f}, {120.0f, 30.0f}, {160.0f, 200.0f}, {-20.0f, 260.0f}, {-60.0f, 40.0f}};
+  spline_path a(points, SplineMethod);
+  spline_path b(points, SplineMethod);
+  ASSERT_NE(nullptr, a.GetBuilt());
+  EXPECT_EQ(a.GetBuilt(), b.GetBuilt());
+
+  std::vector<vec2> moved = points;
+  moved[2].x += 0.5f;
+  EXPECT_NE(a.GetBuilt(), spline_path(moved, SplineMethod).GetBuilt());
+  EXPECT_NE(a.GetBuilt(), spline_path(points, LinearMethod).GetBuilt());
+  EXPECT_NE(a.GetBuilt(), spline_path(points, SplineMethod, 0.1f).GetBuilt());
+
+  spline_path turned(points, SplineMethod);
+  turned.SetTransform(vec2(1.0f, 2.0f), vec2(1.5f, 1.0f), 30.0f);
+  EXPECT_NE(a.GetBuilt(), turned.GetBuilt());
+  b.SetTransform(vec2(1.0f, 2.0f), vec2(1.5f, 1.0f), 30.0f);
+  EXPECT_EQ(turned.GetBuilt(), b.GetBuilt());
+  b.SetTransform(vec2(), vec2(1.0f, 1.0f), 0.0f);
+  EXPECT_EQ(a.GetBuilt(), b.GetBuilt());
+
+  // Walked in opposite directions at once, each answers what a path of its own does.
+  for (int i = 0; i <= 50; ++i) {
+    const float t = static_cast<float>(i) / 50.0f;
+    spline_path fresh_forward(points, SplineMethod), fresh_back(points, SplineMethod);
+    EXPECT_EQ(a.GetPoint(t), fresh_forward.GetPoint(t)) << t;
+    EXPECT_EQ(b.GetPoint(1.0f - t), fresh_back.GetPoint(1.0f - t)) << t;
+  }
+}
+
+// The shared build lives as long as any path holds it: when the other paths are gone
+// or rebuilt, a copy still walks it.
+TEST(SplinePathTest, SharedBuildOutlivesThePathsThatMadeIt) {
+  std::vector<vec2> points;
+  for (int i = 0; i < 40; ++i) {
+    const float a = static_cast<float>(i) * 0.4f;
+    points.emplace_back(std::cos(a) * (100.0f + 5.0f * i), std::sin(a) * 80.0f);
+  }
+  std::vector<vec2> expected;
+  {
+    spline_path reference(points, SplineMethod);
+    for (int i = 0; i <= 20; ++i) expected.push_back(reference.GetPoint(static_cast<float>(i) / 20.0f));
+  }
+  auto first = std::make_unique<spline_path>(points, SplineMethod);
+  spline_path copy = *first;
+  spline_path rebuilt(points, SplineMethod);
+  first.reset();
+  rebuilt.SetPoints({{0.0f, 0.0f}, {1.0f, 1.0f}}, LinearMethod);
+  for (int i = 0; i <= 20; ++i) EXPECT_EQ(copy.GetPoint(static_cast<float>(i) / 20.0f), expected[i]) << i;
 }
 
 }  // namespace
