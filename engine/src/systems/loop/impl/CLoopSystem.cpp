@@ -23,6 +23,9 @@ int Nearest(float value) { return static_cast<int>(std::nearbyint(value)); }
 // Without deadline sleeps the loop sleeps 1 ms at a time while more than this remains.
 constexpr float kSleepMarginMs = 5.0f;
 
+// With a slack that leaves no sleep, one wait in this many sleeps half of it.
+constexpr uint32_t kProbeEvery = 4;
+
 uint32_t LoopClockMs() {
   const CLoopSystem* loop = CLoopSystem::Instance();
   return loop ? static_cast<uint32_t>(loop->GetTimeMs()) : 0u;
@@ -201,9 +204,23 @@ void CLoopSystem::WaitForFrame(float elapsed) {
     const int32_t ahead_ms = static_cast<int32_t>(due_ms - static_cast<uint32_t>(now_us / 1000u));
     const int64_t remaining_us = int64_t{ahead_ms} * 1000 - static_cast<int64_t>(now_us % 1000u);
     const uint32_t slack_us = _slack.SlackUs();
-    // The last stretch is spent polling the queue: a sleep may wake that late.
-    if (remaining_us <= int64_t{slack_us}) return;
-    const uint64_t target_us = now_us + static_cast<uint64_t>(remaining_us - slack_us);
+    uint64_t target_us = 0;
+    if (remaining_us > int64_t{slack_us}) {
+      target_us = now_us + static_cast<uint64_t>(remaining_us - slack_us);
+      _waits_without_sleep = 0;
+    } else {
+      // The last stretch is spent polling the queue: a sleep may wake that late. When a
+      // busy spell has raised the slack past the whole wait, no sleep would measure it
+      // again, so now and then half of the wait is slept to learn whether it is over.
+      if (remaining_us <= 2 * int64_t{SleepSlackMeter::kMinUs}) return;
+      if (_counter.GetFrames() != _unslept_frame) {
+        _unslept_frame = _counter.GetFrames();
+        ++_waits_without_sleep;
+      }
+      if (_waits_without_sleep < kProbeEvery) return;
+      _waits_without_sleep = 0;
+      target_us = now_us + static_cast<uint64_t>(remaining_us / 2);
+    }
     if (_clock->SleepUntilUs(target_us)) {
       NoteSleepLateness(target_us);
       return;
@@ -217,10 +234,11 @@ void CLoopSystem::WaitForFrame(float elapsed) {
 void CLoopSystem::NoteSleepLateness(uint64_t target_us) {
   // Measured on the frames' own sleeps: sleeping at creation only to measure would hold
   // up every start-up for a hundred sleeps.
-  if (_slack.IsMeasured()) return;
   const uint64_t woke_us = _clock->NowUs();
   const uint64_t late_us = woke_us > target_us ? woke_us - target_us : 0u;
-  if (!_slack.Note(static_cast<uint32_t>(std::min<uint64_t>(late_us, UINT32_MAX)))) return;
+  const bool first = !_slack.IsMeasured();
+  // Later measures only move the slack: a line for each would fill the log.
+  if (!_slack.Note(static_cast<uint32_t>(std::min<uint64_t>(late_us, UINT32_MAX))) || !first) return;
   const uint32_t measured = _slack.MeasuredUs();
   const uint32_t used = _slack.SlackUs();
   if (measured > SleepSlackMeter::kMaxUs)
