@@ -6,6 +6,7 @@
 #include "core/failure.h"
 #include "core/format.h"
 #include "core/math.h"
+#include "core/picture.h"
 #include "core/utf8.h"
 #include "kernel/IGraphics.h"
 #include "kernel/SafeLog.h"
@@ -104,6 +105,7 @@ CLabel::~CLabel() = default;
 std::shared_ptr<AGfxObject> CLabel::Clone() const { return std::make_shared<CLabel>(*this); }
 
 void CLabel::Mark(unsigned flags) {
+  core::picture::Changed();
   _dirty |= flags;
   _bounds_dirty = true;
 }

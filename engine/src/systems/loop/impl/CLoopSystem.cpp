@@ -6,6 +6,8 @@
 
 #include "core/clock.h"
 #include "core/crush_exception.h"
+#include "core/picture.h"
+#include "kernel/IGraphicsInternal.h"
 #include "kernel/SafeLog.h"
 #include "kernel/kernel.h"
 #include "platform/Backends.h"
@@ -278,12 +280,19 @@ bool CLoopSystem::RunSteps(IRunnable* app, bool with_input) {
 }
 
 void CLoopSystem::Draw(IRunnable* app) {
+  // The overlay's texts follow their own clocks, whether or not this frame draws.
+  _overlay.Refresh(GetRealFps());
+  // Nothing drawn has changed since the frame the window shows, and it goes on showing
+  // it: the frame would draw the same picture again.
+  if (_drawn_picture == core::picture::Version() && kernel::graphics_internal->KeepsShownFrame()) return;
   kernel::graphics->BeginScene(nullptr);
   if (_clear) kernel::graphics->Clear(0, 3);  // colour and depth
   app->Render();
   RenderDebugInfo();
   RenderCursor();  // over everything
   kernel::graphics->EndScene();
+  // What the drawing itself set is in the picture just presented.
+  _drawn_picture = core::picture::Version();
 }
 
 void CLoopSystem::RunDevice() {
@@ -309,11 +318,13 @@ void CLoopSystem::ShowDebugInfo(bool show) {
     _overlay.Hide();
 }
 
-void CLoopSystem::RenderDebugInfo() { _overlay.Render(GetRealFps()); }
+void CLoopSystem::RenderDebugInfo() { _overlay.Draw(); }
 
 // --- Callbacks of a run
 
 bool CLoopSystem::ForwardActivated() {
+  // The cursor is drawn only while the window is active.
+  core::picture::Changed();
   CLoopSystem* loop = Instance();
   if (loop == nullptr || loop->_app == nullptr) return true;
   if (kernel::input_internal.IsAlive()) kernel::input_internal->Reacquire();
@@ -321,6 +332,7 @@ bool CLoopSystem::ForwardActivated() {
 }
 
 bool CLoopSystem::ForwardDeactivated() {
+  core::picture::Changed();
   CLoopSystem* loop = Instance();
   if (loop == nullptr || loop->_app == nullptr) return true;
   return loop->_app->OnDeactivate();
@@ -333,6 +345,7 @@ bool CLoopSystem::ForwardClose() {
 }
 
 bool CLoopSystem::ForwardDeviceRestored() {
+  core::picture::Changed();
   CLoopSystem* loop = Instance();
   if (loop == nullptr || loop->_app == nullptr) return true;
   return loop->_app->OnDeviceRestored();

@@ -113,6 +113,8 @@ private:
   std::string _debug_style;
   LoopDebugOverlay _overlay;
   bool _run_in_background = false;
+  // The picture's version when a frame was last drawn (none yet: never a version).
+  uint64_t _drawn_picture = UINT64_MAX;
 };
 
 // The loop on the platform's real clock.
