@@ -190,14 +190,10 @@ TEST_P(LoopSlackSpellTest, SlackFollowsTheRecentSleeps) {
   EXPECT_GE(slack_when_busy, std::min(c.busy_us, engine_impl::SleepSlackMeter::kMaxUs));
   EXPECT_GE(loop->GetSleepSlackUs(), c.min_slack_us);
   EXPECT_LE(loop->GetSleepSlackUs(), c.max_slack_us);
-  // In the last quarter second the loop sleeps through every frame's wait again, unless
-  // the machine stays busy.
+  // The loop sleeps in every frame's wait, busy or not: after the spell up to the slack
+  // before the frame, during it half of the wait.
   const size_t last_sleeps = Clock().deadline_sleeps.size() - sleeps_at_last_quarter;
-  if (c.after_us < 1000) {
-    EXPECT_GE(last_sleeps, 59u);
-  } else {
-    EXPECT_LT(last_sleeps, 30u);
-  }
+  EXPECT_GE(last_sleeps, 59u);
   // The first measure alone is logged.
   const std::vector<std::string> debug = log->Lines("Debug");
   EXPECT_EQ(std::count_if(debug.begin(), debug.end(),

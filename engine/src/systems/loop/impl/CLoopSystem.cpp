@@ -25,9 +25,6 @@ int Nearest(float value) { return static_cast<int>(std::nearbyint(value)); }
 // Without deadline sleeps the loop sleeps 1 ms at a time while more than this remains.
 constexpr float kSleepMarginMs = 5.0f;
 
-// With a slack that leaves no sleep, one wait in this many sleeps half of it.
-constexpr uint32_t kProbeEvery = 4;
-
 uint32_t LoopClockMs() {
   const CLoopSystem* loop = CLoopSystem::Instance();
   return loop ? static_cast<uint32_t>(loop->GetTimeMs()) : 0u;
@@ -209,18 +206,16 @@ void CLoopSystem::WaitForFrame(float elapsed) {
     uint64_t target_us = 0;
     if (remaining_us > int64_t{slack_us}) {
       target_us = now_us + static_cast<uint64_t>(remaining_us - slack_us);
-      _waits_without_sleep = 0;
     } else {
       // The last stretch is spent polling the queue: a sleep may wake that late. When a
-      // busy spell has raised the slack past the whole wait, no sleep would measure it
-      // again, so now and then half of the wait is slept to learn whether it is over.
-      if (remaining_us <= 2 * int64_t{SleepSlackMeter::kMinUs}) return;
-      if (_counter.GetFrames() != _unslept_frame) {
-        _unslept_frame = _counter.GetFrames();
-        ++_waits_without_sleep;
-      }
-      if (_waits_without_sleep < kProbeEvery) return;
-      _waits_without_sleep = 0;
+      // busy spell has raised the slack to half the period or more, the loop would poll
+      // through most of every wait and few sleeps would measure the slack again: the
+      // first half of such a wait is slept, which spares the core and learns when the
+      // spell is over.
+      const bool raised = 2.0f * static_cast<float>(slack_us) >= _frame_period * 1000.0f;
+      if (!raised || remaining_us <= 2 * int64_t{SleepSlackMeter::kMinUs} || _half_slept_frame == _counter.GetFrames())
+        return;
+      _half_slept_frame = _counter.GetFrames();
       target_us = now_us + static_cast<uint64_t>(remaining_us / 2);
     }
     if (_clock->SleepUntilUs(target_us)) {

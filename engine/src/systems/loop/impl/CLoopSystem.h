@@ -100,8 +100,7 @@ private:
   bool _unpaced = false;
   float _frame_period = 0.0f;  // ms; 0: no limit
   SleepSlackMeter _slack;
-  uint32_t _waits_without_sleep = 0;  // frame waits in a row the slack left no sleep in
-  unsigned _unslept_frame = 0;        // the frame whose wait was counted last
+  unsigned _half_slept_frame = 0;  // the frame whose wait, all within the slack, slept half
   // False once the clock failed a deadline sleep: pacing falls back to 1 ms sleeps.
   bool _deadline_sleeps = true;
   int _time_ms = 0;
