@@ -65,17 +65,17 @@ CSprite::CSprite(const texture_ptr& texture, AAnimation<CSprite>* animation, flo
 CSprite::CSprite(const CSprite& other)
     : AGfxObject(other),
       IAnimationBinder<CSprite>(other),
+      _dirty(other._dirty),
+      _bounds_stale(other._bounds_stale),
       _quad(other._quad),
+      _scaled_rect(other._scaled_rect),
       _flags(other._flags),
+      _alpha(other._alpha),
       _texture_size(other._texture_size),
       _source_rect(other._source_rect),
       _hot_spot(other._hot_spot),
-      _alpha(other._alpha),
-      _dirty(other._dirty),
       _local_rect(other._local_rect),
-      _scaled_rect(other._scaled_rect),
-      _bounds(other._bounds),
-      _bounds_stale(other._bounds_stale) {
+      _bounds(other._bounds) {
   std::copy(other._corners, other._corners + 4, _corners);
   if (other._bound_polygon) _bound_polygon = std::make_unique<BoundPolygon>(*other._bound_polygon);
   SetAnimation(other._animation);
@@ -447,20 +447,17 @@ std::shared_ptr<AGfxObject> CSprite::Clone() const { return std::make_shared<CSp
 // --- Animation.
 
 void CSprite::Rewind() {
-  core::picture::Changed();
   if (_animation == nullptr) return;
+  core::picture::Changed();
   _animation->SetTime(0.0f);
   _animation->Reset();
 }
 
-void CSprite::Play() {
-  core::picture::Changed();
-  if (_animation != nullptr) _animation->Play();
-}
+void CSprite::Play() { PlayAnimation(); }
 
 void CSprite::Stop() {
-  core::picture::Changed();
   if (_animation == nullptr || !_animation->IsPlaying()) return;
+  core::picture::Changed();
   _animation->ClearPlayState();
   _animation->Reset();
 }
@@ -468,8 +465,12 @@ void CSprite::Stop() {
 bool CSprite::IsPlaying() const { return IsAnimationPlaying(); }
 
 void CSprite::PlayAnimation() {
-  core::picture::Changed();
-  if (_animation != nullptr) _animation->Play();
+  if (_animation == nullptr) return;
+  // Asked again while it plays, it plays on: a playing sprite tells the picture on its
+  // updates.
+  const bool was_playing = IsAnimationPlaying();
+  _animation->Play();
+  if (!was_playing) core::picture::Changed();
 }
 
 bool CSprite::IsAnimationPlaying() const {
@@ -477,18 +478,19 @@ bool CSprite::IsAnimationPlaying() const {
 }
 
 void CSprite::PauseAnimation() {
-  core::picture::Changed();
   if (_animation != nullptr && _animation->IsPlaying()) _animation->SetPaused(true);
 }
 
 void CSprite::ResumeAnimation() {
-  core::picture::Changed();
-  if (_animation != nullptr && _animation->IsPlaying()) _animation->SetPaused(false);
+  if (_animation == nullptr || !_animation->IsPlaying()) return;
+  if (_animation->IsPaused()) core::picture::Changed();
+  _animation->SetPaused(false);
 }
 
 void CSprite::SetAnimationMode(int flags) {
-  core::picture::Changed();
-  if (_animation != nullptr) _animation->SetMode(flags);
+  if (_animation == nullptr) return;
+  if (_animation->GetMode() != flags) core::picture::Changed();
+  _animation->SetMode(flags);
 }
 
 int CSprite::GetAnimationMode() const { return _animation != nullptr ? _animation->GetMode() : 0; }
