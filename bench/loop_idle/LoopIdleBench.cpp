@@ -22,6 +22,7 @@
 
 #include "EngineDesc.h"
 #include "core/crush_exception.h"
+#include "core/picture.h"
 #include "kernel/Kernel.h"
 #include "kernel/kernel.h"
 #include "platform/Backends.h"
@@ -116,10 +117,14 @@ public:
     const Clock::time_point now = Clock::now();
     if (_starts.empty()) _cpu_start = CpuSeconds();
     _starts.push_back(now);
+    // The moving sprite is drawn straight from the frame count, past any object that
+    // would tell the loop the picture changed.
+    if (_run == Run::moving) core::picture::Changed();
     if (std::chrono::duration<double>(now - _starts.front()).count() < _seconds) return true;
     _cpu_end = CpuSeconds();
     return false;
   }
+  unsigned Rendered() const { return _rendered; }
   void Render() override {
     ++_rendered;
     if (!_texture) return;
@@ -201,23 +206,20 @@ bool MeasureRun(Run run, double seconds, RunResult& result) {
     engine::loop->SetRunInBackground(true);  // an unfocused Xvfb window idles all the same
 
     auto* window = static_cast<platform::IPlatformWindow*>(kernel::window->GetHandle());
-    uint64_t presented = 0;
-    uint64_t skipped = 0;
-    window->SetPresentHook([&](platform::IGraphicsDevice& device) {
-      auto* skip = dynamic_cast<platform::IGlFrameSkip*>(&device);
-      if (skip == nullptr) return;
-      if (run == Run::still_redrawn) skip->ForceNextFrame();
-      // Counts up to the frame before this one.
-      presented = skip->PresentedFrames();
-      skipped = skip->SkippedFrames();
-    });
+    // Only the redrawn run hooks the present: a hook waits for every frame, as a
+    // screenshot would, so the loop draws each one.
+    if (run == Run::still_redrawn) {
+      window->SetPresentHook([](platform::IGraphicsDevice& device) {
+        if (auto* skip = dynamic_cast<platform::IGlFrameSkip*>(&device)) skip->ForceNextFrame();
+      });
+    }
     IdleApp app(run, seconds);
     const int state = engine::loop->Run(&app);
     // The ms clock paces on whole milliseconds: frames are due every ceil(1000 / fps) ms.
     result = app.Result(std::ceil(1000.0 / kIdleFps));
-    const uint64_t total = presented + skipped;
     result.slack_ms = engine_impl::CLoopSystem::Instance()->GetSleepSlackUs() / 1000.0;
-    result.skipped_share = total > 0 ? static_cast<double>(skipped) / static_cast<double>(total) : 0.0;
+    // Frames whose drawing was left out whole.
+    result.skipped_share = result.frames > 0 ? 1.0 - static_cast<double>(app.Rendered()) / result.frames : 0.0;
     window->SetPresentHook(nullptr);
     engine::loop.Reset();
     provider->Destroy();

@@ -111,6 +111,10 @@ public:
   // Reads the back buffer as it is now (call it before Present). False when the pixels
   // cannot be read; `image` is then empty.
   [[nodiscard]] virtual bool ReadBackBuffer(PixelImage& image) = 0;
+  // True when the window shows the last presented frame and goes on showing it without
+  // another: a frame that would draw the same may be left out whole. A device that
+  // cannot tell answers false.
+  virtual bool KeepsShownFrame() { return false; }
 
   // --- Test hooks: simulated device loss.
   // TestCooperativeLevel answers `state` (Ok, DeviceLost or DeviceNotReset) until set back.

@@ -68,6 +68,7 @@ public:
   void RunPresentHook(IGraphicsDevice& device) {
     if (_present_hook) _present_hook(device);
   }
+  bool HasPresentHook() const { return static_cast<bool>(_present_hook); }
 
 private:
   present_hook _present_hook;

@@ -52,16 +52,10 @@ public:
   float GetWidth() const { return _size.x; }
   float GetHeight() const { return _size.y; }
   core::rect GetRect() const;
-  void SetSize(float width, float height) {
-    _size = {width, height};
-    ++_layout_version;
-  }
+  void SetSize(float width, float height);
   void MoveBy(const core::vec2& delta) { SetPosition(_position.x + delta.x, _position.y + delta.y); }
   // Stores the position without asking OnMoving or moving children.
-  void AssignPosition(float x, float y) {
-    _position = {x, y};
-    ++_layout_version;
-  }
+  void AssignPosition(float x, float y);
   // Both edges count as inside.
   bool IsInsideRect(float x, float y) const;
 

@@ -16,6 +16,9 @@ public:
   virtual void SetWindowSize(int mode, int width, int height) = 0;
   virtual void SetCallback(int kind, GraphicsCallback callback) = 0;
   virtual void OffCallback(int kind, GraphicsCallback callback) = 0;
+  // True when the window shows the last presented frame and goes on showing it: the
+  // frame loop may leave out a frame that would draw the same. False when unsure.
+  virtual bool KeepsShownFrame() { return false; }
 
   virtual ~IGraphicsInternal() = default;
 };

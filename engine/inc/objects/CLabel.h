@@ -124,6 +124,8 @@ private:
   void LayoutGlyphs();
   void BuildVertices();
   void Mark(unsigned flags);
+  // The same, for a change the object's setters have told the picture of.
+  void MarkLayout(unsigned flags);
 
   std::string _alias;
   std::string _text;

@@ -109,20 +109,22 @@ private:
   void PlacePolygon();
   bool TexelHit(float x, float y, int alpha_threshold);
 
+  // What every move and draw reads comes first, together: a field of thousands of
+  // sprites is bound by the memory it touches.
+  int _dirty = 0x1F;
+  int _bounds_stale = 1;
+  std::unique_ptr<BoundPolygon> _bound_polygon;
   SpriteQuad _quad;
+  core::vec2 _corners[4];
+  core::rect _scaled_rect;
   int _flags = UNIFORM_COLOR;
+  uint32_t _alpha = 255;
   core::vec2 _texture_size{1.0f, 1.0f};
   core::rect _source_rect;
   core::vec2 _hot_spot;
-  uint32_t _alpha = 255;
-  int _dirty = 0x1F;
   core::rect _local_rect;
-  core::rect _scaled_rect;
-  core::vec2 _corners[4];
   AAnimation<CSprite>* _animation = nullptr;
   core::rect _bounds;
-  std::unique_ptr<BoundPolygon> _bound_polygon;
-  int _bounds_stale = 1;
 };
 
 }  // namespace zant

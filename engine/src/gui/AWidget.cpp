@@ -1,6 +1,7 @@
 #include "gui/AWidget.h"
 
 #include "core/failure.h"
+#include "core/picture.h"
 #include "gui/AWidgetContainer.h"
 #include "gui/PointerState.h"
 #include "kernel/kernel.h"
@@ -9,7 +10,9 @@
 namespace zant {
 
 AWidget::AWidget(int keyboard_mode, int mouse_mode, OpenState state)
-    : _keyboard_mode(keyboard_mode), _mouse_mode(mouse_mode), _open_state(state) {}
+    : _keyboard_mode(keyboard_mode), _mouse_mode(mouse_mode), _open_state(state) {
+  core::picture::Changed();
+}
 
 AWidget::AWidget(const CXmlNode& node, int keyboard_mode, int mouse_mode, OpenState state)
     : AWidget(keyboard_mode, mouse_mode, state) {
@@ -18,9 +21,25 @@ AWidget::AWidget(const CXmlNode& node, int keyboard_mode, int mouse_mode, OpenSt
 
 // A listed widget is owned by its container, so it cannot die while listed: only the
 // link is left to clear.
-AWidget::~AWidget() { _parent = nullptr; }
+AWidget::~AWidget() {
+  _parent = nullptr;
+  core::picture::Changed();
+}
+
+void AWidget::SetSize(float width, float height) {
+  core::picture::Changed();
+  _size = {width, height};
+  ++_layout_version;
+}
+
+void AWidget::AssignPosition(float x, float y) {
+  core::picture::Changed();
+  _position = {x, y};
+  ++_layout_version;
+}
 
 void AWidget::Load(const CXmlNode& node, OpenState state) {
+  core::picture::Changed();
   if (!node.IsValid()) return;
   _id = node.GetAttribute("id");
   _order = node.GetAttributeInt("order", 0);
@@ -43,6 +62,7 @@ void AWidget::SetId(const std::string& id) {
 }
 
 void AWidget::SetOrder(int order) {
+  core::picture::Changed();
   _order = order;
   if (_parent != nullptr) _parent->SortChildren();
 }
@@ -68,6 +88,7 @@ void AWidget::DropFocusAndHover() {
 }
 
 void AWidget::Open() {
+  core::picture::Changed();
   if (_open_state == Opened || _open_state == Opening) return;
   _open_state = BeginOpening() ? Opening : Opened;
   DoOpen();
@@ -81,6 +102,7 @@ void AWidget::Open() {
 }
 
 void AWidget::OpenNow() {
+  core::picture::Changed();
   if (_open_state == Opened) return;
   _open_state = Opened;
   DoOpen();
@@ -88,6 +110,7 @@ void AWidget::OpenNow() {
 }
 
 void AWidget::Close() {
+  core::picture::Changed();
   if (_open_state == Closed || _open_state == Closing) return;
   _open_state = BeginClosing() ? Closing : Closed;
   DoClose();
@@ -102,6 +125,7 @@ void AWidget::Close() {
 }
 
 void AWidget::CloseNow() {
+  core::picture::Changed();
   if (_open_state == Closed) return;
   _open_state = Closed;
   DoClose();
@@ -114,6 +138,7 @@ void AWidget::CloseNow() {
 }
 
 void AWidget::CompleteOpening() {
+  core::picture::Changed();
   if (_open_state != Opening || !IsOpeningDone()) return;
   OnOpened();
   _open_state = Opened;
@@ -121,6 +146,7 @@ void AWidget::CompleteOpening() {
 }
 
 void AWidget::CompleteClosing() {
+  core::picture::Changed();
   if (_open_state != Closing || !IsClosingDone()) return;
   OnClosed();
   _open_state = Closed;
@@ -128,12 +154,14 @@ void AWidget::CompleteClosing() {
 }
 
 void AWidget::Enable() {
+  core::picture::Changed();
   if (_enabled) return;
   _enabled = true;
   OnEnable();
 }
 
 void AWidget::Disable() {
+  core::picture::Changed();
   if (!_enabled) return;
   _enabled = false;
   OnDisable();
@@ -142,6 +170,7 @@ void AWidget::Disable() {
 }
 
 void AWidget::SetModal(bool modal) {
+  core::picture::Changed();
   if (modal == _modal) return;
   _modal = modal;
   if (modal) {
@@ -154,6 +183,7 @@ void AWidget::SetModal(bool modal) {
 }
 
 void AWidget::SetParent(AWidgetContainer* parent) {
+  core::picture::Changed();
   if (parent == _parent) return;
   // The container's vector may hold the only owning pointer: leaving it from inside
   // one of our own hooks must not destroy us mid-call.
@@ -175,6 +205,7 @@ void AWidget::SetParent(AWidgetContainer* parent) {
 }
 
 void AWidget::DetachFromParent() {
+  core::picture::Changed();
   if (_parent == nullptr) return;
   const std::shared_ptr<AWidget> keep = weak_from_this().lock();
   _parent->EraseChild(this);
@@ -184,6 +215,8 @@ void AWidget::DetachFromParent() {
 
 bool AWidget::Update(float dt) {
   if (_open_state == Closed) return false;
+  // A transition shows a little more of itself each frame.
+  if (_open_state != Opened) core::picture::Changed();
   return DoUpdate(dt);
 }
 
@@ -196,6 +229,7 @@ void AWidget::Render() {
 }
 
 void AWidget::SetPosition(float x, float y) {
+  core::picture::Changed();
   if (x == _position.x && y == _position.y) return;
   if (OnMoving(x, y)) AssignPosition(x, y);
 }
@@ -254,6 +288,7 @@ bool AWidget::ProcessMouse(float) {
 }
 
 void AWidget::SetFocusFlag() {
+  core::picture::Changed();
   _focused = true;
   if (_parent != nullptr) {
     if (_parent->_focused_child != nullptr) _parent->_focused_child->KillFocus();
@@ -269,6 +304,7 @@ void AWidget::SetFocus() {
 }
 
 void AWidget::ClearFocusFlag() {
+  core::picture::Changed();
   _focused = false;
   OnKillFocus();
   if (_parent != nullptr && _parent->_focused_child == this) {
@@ -283,6 +319,7 @@ void AWidget::KillFocus() {
 }
 
 void AWidget::MouseEnter() {
+  core::picture::Changed();
   if (_hovered || GetMouseMode() == 0 || !IsActive()) return;
   _hovered = true;
   if (_parent != nullptr) _parent->SetHoveredChild(this);
@@ -290,6 +327,7 @@ void AWidget::MouseEnter() {
 }
 
 void AWidget::ClearHoverFlag() {
+  core::picture::Changed();
   _hovered = false;
   OnMouseLeave();
   if (_parent != nullptr && _parent->_hovered_child == this) {
@@ -299,6 +337,7 @@ void AWidget::ClearHoverFlag() {
 }
 
 void AWidget::MouseLeave() {
+  core::picture::Changed();
   if (!_hovered) return;
   ClearHoverFlag();
 }

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "core/failure.h"
+#include "core/picture.h"
 #include "gui/PointerState.h"
 #include "kernel/Keys.h"
 #include "kernel/SafeLog.h"
@@ -74,6 +75,7 @@ AWidgetContainer::~AWidgetContainer() {
 }
 
 void AWidgetContainer::AddChild(const std::shared_ptr<AWidget>& child) {
+  core::picture::Changed();
   if (child) child->SetParent(this);
 }
 
@@ -186,6 +188,7 @@ void AWidgetContainer::SortChildren() {
 }
 
 void AWidgetContainer::RemoveAllChildren() {
+  core::picture::Changed();
   _removing_all = true;
   // The pointers go first, while their children are still attached.
   _modal_child = nullptr;
@@ -326,6 +329,7 @@ void AWidgetContainer::RenderChildren() {
 }
 
 void AWidgetContainer::SetPosition(float x, float y) {
+  core::picture::Changed();
   if (!OnMoving(x, y)) return;
   const core::vec2 delta(x - GetX(), y - GetY());
   ForEachChild([&delta](const std::shared_ptr<AWidget>& child) { child->MoveBy(delta); });

@@ -1,5 +1,6 @@
 #include "gui/CGuiDialog.h"
 
+#include "core/picture.h"
 #include "gui/CGuiDialogEx.h"
 #include "systems/IControls.h"
 #include "systems/engine.h"
@@ -32,6 +33,7 @@ bool CGuiDialog::LoadControls(const CXmlNode& node) {
 }
 
 void CGuiDialog::RemoveAllControls() {
+  core::picture::Changed();
   RemoveAllChildren();
   _controls_loaded = false;
 }

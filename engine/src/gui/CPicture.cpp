@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/picture.h"
 #include "objects/AEmitter.h"
 #include "objects/CGfxObjectContainer.h"
 #include "objects/CLabel.h"
@@ -130,6 +131,7 @@ void CPicture::SetObserver(IEffectObserver* observer) {
 }
 
 void CPicture::SetLayersOrigin(float x, float y) {
+  core::picture::Changed();
   for (const auto& layer : _layers)
     if (layer) layer->SetOrigin(x, y);
 }
@@ -147,6 +149,7 @@ void CPicture::ApplyToLayersXY(const LayerSetterXY& setter, float x, float y) {
 }
 
 void CPicture::SetRenderToTarget(bool on) {
+  core::picture::Changed();
   for (const auto& layer : _layers)
     if (layer) layer->SetRenderToTarget(on);
 }

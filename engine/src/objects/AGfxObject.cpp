@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/failure.h"
+#include "core/picture.h"
 #include "core/zoom.h"
 #include "objects/AEffect.h"
 #include "objects/IPostEffecter.h"
@@ -38,7 +39,9 @@ private:
 
 AGfxObject::AGfxObject(float x, float y, float transparency, float zoom_x, float zoom_y, float angle,
                        IEffectObserver* observer)
-    : _position(x, y), _transparency(transparency), _scale(zoom_x, zoom_y), _angle(angle), _observer(observer) {}
+    : _position(x, y), _transparency(transparency), _scale(zoom_x, zoom_y), _angle(angle), _observer(observer) {
+  core::picture::Changed();
+}
 
 AGfxObject::AGfxObject(const AGfxObject& other)
     : IEffectTarget(other),
@@ -50,6 +53,7 @@ AGfxObject::AGfxObject(const AGfxObject& other)
       _base_size(other._base_size),
       _size(other._size),
       _observer(other._observer) {
+  core::picture::Changed();
   if (!other._effects) return;
   for (const std::shared_ptr<AEffect>& effect : other._effects->slots) {
     if (effect) AddEffect(effect->Clone());
@@ -64,6 +68,7 @@ AGfxObject::~AGfxObject() {
 #endif
   // Removals tell us their effects stopped; no pass may run into a half-destroyed subclass.
   _destroying = true;
+  core::picture::Changed();
   if (_effects) {
     for (int i = 0; i < EffectBlock::slot_count; ++i) DetachSlot(i);
   }
@@ -228,6 +233,7 @@ void AGfxObject::ReapplyPostEffect() { CallPostEffecter(0); }
 
 void AGfxObject::OffsetPosition(float dx, float dy) {
   if (!_effects) return;
+  core::picture::Changed();
   const EffectState& state = _effects->state;
   _position = state.position_base + state.position_delta + core::vec2(dx, dy);
   OnPositionChanged();
@@ -235,6 +241,7 @@ void AGfxObject::OffsetPosition(float dx, float dy) {
 
 void AGfxObject::OffsetScale(float dzx, float dzy) {
   if (!_effects) return;
+  core::picture::Changed();
   const EffectState& state = _effects->state;
   _scale = state.zoom_base + state.zoom_delta + core::vec2(dzx, dzy);
   if (HasBase(_base_size.x)) _size.x = SizeOf(_scale.x, _base_size.x);
@@ -244,6 +251,7 @@ void AGfxObject::OffsetScale(float dzx, float dzy) {
 
 void AGfxObject::OffsetTransparency(float d) {
   if (!_effects) return;
+  core::picture::Changed();
   const EffectState& state = _effects->state;
   _transparency = state.transparency_base + state.transparency_delta + d;
   OnTransparencyChanged();
@@ -251,6 +259,7 @@ void AGfxObject::OffsetTransparency(float d) {
 
 void AGfxObject::OffsetAngle(float d) {
   if (!_effects) return;
+  core::picture::Changed();
   const EffectState& state = _effects->state;
   _angle = state.angle_base + state.angle_delta + d;
   OnAngleChanged();
@@ -269,6 +278,9 @@ const EffectState* AGfxObject::GetEffectState() const { return _effects ? &_effe
 
 void AGfxObject::Update(float dt) {
   _in_update = true;
+  // The object's own animation may show another frame: whatever kind it is, it says
+  // whether it plays.
+  if (IsPlaying()) core::picture::Changed();
   OnUpdate(dt);
   if (HasEffectsOrPostEffecter()) ApplyEffects(dt, EffectState::changed_all);
   OnAfterUpdate(dt);
@@ -282,6 +294,7 @@ void AGfxObject::Render() {
 void AGfxObject::SetVisible(bool visible) {
   if (_visible == visible) return;
   _visible = visible;
+  core::picture::Changed();
   OnVisibilityChanged();
 }
 
@@ -295,6 +308,7 @@ void AGfxObject::Move(float x, float y, bool relative) {
 
 void AGfxObject::SetShownPosition(float x, float y, bool relative, int change_kind) {
   const core::vec2 value(x, y);
+  const core::vec2 shown = _position;
   if (_effects) {
     EffectState& state = _effects->state;
     state.position_base = relative ? state.position_base + value : value;
@@ -302,6 +316,9 @@ void AGfxObject::SetShownPosition(float x, float y, bool relative, int change_ki
   } else {
     _position = relative ? _position + value : value;
   }
+  // Owners that set the same place every frame (a cursor, an attached object) leave a
+  // still picture still.
+  if (_position != shown) core::picture::Changed();
   if (change_kind & EffectState::changed_move)
     OnMoved();
   else
@@ -310,6 +327,7 @@ void AGfxObject::SetShownPosition(float x, float y, bool relative, int change_ki
 }
 
 void AGfxObject::SetTransparency(float transparency, bool relative) {
+  const float shown = _transparency;
   if (_effects) {
     EffectState& state = _effects->state;
     state.transparency_base = relative ? state.transparency_base + transparency : transparency;
@@ -317,11 +335,13 @@ void AGfxObject::SetTransparency(float transparency, bool relative) {
   } else {
     _transparency = relative ? _transparency + transparency : transparency;
   }
+  if (_transparency != shown) core::picture::Changed();
   OnTransparencyChanged();
   CallPostEffecter(EffectState::changed_transparency);
 }
 
 void AGfxObject::SetAngle(float degrees, bool relative) {
+  const float shown = _angle;
   if (_effects) {
     EffectState& state = _effects->state;
     state.angle_base = relative ? state.angle_base + degrees : degrees;
@@ -329,12 +349,14 @@ void AGfxObject::SetAngle(float degrees, bool relative) {
   } else {
     _angle = relative ? _angle + degrees : degrees;
   }
+  if (_angle != shown) core::picture::Changed();
   OnAngleChanged();
   CallPostEffecter(EffectState::changed_angle);
 }
 
 void AGfxObject::SetScale(float zoom_x, float zoom_y, bool relative) {
   const core::vec2 value(zoom_x, zoom_y);
+  core::picture::Changed();
   if (!_effects) {
     _scale = relative ? _scale + value : value;
     if (HasBase(_base_size.x)) _size.x = SizeOf(_scale.x, _base_size.x);
@@ -353,6 +375,7 @@ void AGfxObject::SetScale(float zoom_x, float zoom_y, bool relative) {
 
 void AGfxObject::SetSize(float width, float height, bool relative) {
   core::vec2 value(width, height);
+  core::picture::Changed();
   if (!_effects) {
     if (relative) value = value + _size;
     bool changed = false;
@@ -386,6 +409,7 @@ void AGfxObject::SetSize(float width, float height, bool relative) {
 
 void AGfxObject::SetBaseSize(float width, float height, bool reset_zoom) {
   _base_size = core::vec2(width, height);
+  core::picture::Changed();
   if (!_effects) {
     if (reset_zoom) _scale = core::vec2();
     _size.x = HasBase(width) ? SizeOf(_scale.x, width) : 0.0f;
@@ -474,6 +498,7 @@ void AGfxObject::RunPass(float dt, int channel_mask) {
 void AGfxObject::WriteBack() {
   EffectState& state = _effects->state;
   const int flags = state.change_flags;
+  if (flags != 0) core::picture::Changed();
   if (flags & EffectState::changed_position) {
     _position = state.position_base + state.position_delta;
     if (flags & EffectState::changed_move)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/picture.h"
 #include "core/zoom.h"
 #include "kernel/IGraphics.h"
 #include "kernel/RenderState.h"
@@ -72,6 +73,7 @@ CGfxObjectContainer::~CGfxObjectContainer() {
 }
 
 void CGfxObjectContainer::AddChild(std::shared_ptr<AGfxObject> child) {
+  core::picture::Changed();
   if (child) _children.push_back(std::move(child));
 }
 

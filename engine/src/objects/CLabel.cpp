@@ -6,6 +6,7 @@
 #include "core/failure.h"
 #include "core/format.h"
 #include "core/math.h"
+#include "core/picture.h"
 #include "core/utf8.h"
 #include "kernel/IGraphics.h"
 #include "kernel/SafeLog.h"
@@ -104,6 +105,11 @@ CLabel::~CLabel() = default;
 std::shared_ptr<AGfxObject> CLabel::Clone() const { return std::make_shared<CLabel>(*this); }
 
 void CLabel::Mark(unsigned flags) {
+  core::picture::Changed();
+  MarkLayout(flags);
+}
+
+void CLabel::MarkLayout(unsigned flags) {
   _dirty |= flags;
   _bounds_dirty = true;
 }
@@ -210,16 +216,19 @@ void CLabel::SetStyle(const LabelStyle& style) {
 }
 
 void CLabel::SetColor(uint32_t color) {
+  if (color == _style.color) return;
   _style.color = color;
   Mark(COLOR);
 }
 
 void CLabel::SetAlpha(int alpha) {
+  if (WithAlpha(_style.color, alpha) == _style.color) return;
   _style.color = WithAlpha(_style.color, alpha);
   Mark(COLOR);
 }
 
 void CLabel::SetShadowAlpha(int alpha) {
+  if (WithAlpha(_style.shadow_color, alpha) == _style.shadow_color) return;
   _style.shadow_color = WithAlpha(_style.shadow_color, alpha);
   Mark(COLOR);
 }
@@ -243,11 +252,12 @@ void CLabel::SetBox(const core::rect& box, float angle) {
   Mark(LAYOUT);
 }
 
-void CLabel::OnPositionChanged() { Mark(POSITION); }
-void CLabel::OnMoved() { Mark(POSITION); }
-void CLabel::OnTransparencyChanged() { Mark(COLOR); }
-void CLabel::OnScaleChanged() { Mark(SCALE); }
-void CLabel::OnAngleChanged() { Mark(ANGLE); }
+// The object's setters have told the picture already, and only of a real change.
+void CLabel::OnPositionChanged() { MarkLayout(POSITION); }
+void CLabel::OnMoved() { MarkLayout(POSITION); }
+void CLabel::OnTransparencyChanged() { MarkLayout(COLOR); }
+void CLabel::OnScaleChanged() { MarkLayout(SCALE); }
+void CLabel::OnAngleChanged() { MarkLayout(ANGLE); }
 
 void CLabel::Prepare() {
   if (_dirty == 0) return;

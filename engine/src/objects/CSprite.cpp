@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/math.h"
+#include "core/picture.h"
 #include "kernel/kernel.h"
 #include "objects/CSpriteFrameAnimation.h"
 
@@ -64,17 +65,17 @@ CSprite::CSprite(const texture_ptr& texture, AAnimation<CSprite>* animation, flo
 CSprite::CSprite(const CSprite& other)
     : AGfxObject(other),
       IAnimationBinder<CSprite>(other),
+      _dirty(other._dirty),
+      _bounds_stale(other._bounds_stale),
       _quad(other._quad),
+      _scaled_rect(other._scaled_rect),
       _flags(other._flags),
+      _alpha(other._alpha),
       _texture_size(other._texture_size),
       _source_rect(other._source_rect),
       _hot_spot(other._hot_spot),
-      _alpha(other._alpha),
-      _dirty(other._dirty),
       _local_rect(other._local_rect),
-      _scaled_rect(other._scaled_rect),
-      _bounds(other._bounds),
-      _bounds_stale(other._bounds_stale) {
+      _bounds(other._bounds) {
   std::copy(other._corners, other._corners + 4, _corners);
   if (other._bound_polygon) _bound_polygon = std::make_unique<BoundPolygon>(*other._bound_polygon);
   SetAnimation(other._animation);
@@ -139,6 +140,7 @@ void CSprite::PlacePolygon() {
 // --- Looks.
 
 void CSprite::SetColor(uint32_t argb) {
+  core::picture::Changed();
   for (BatchVertex& vertex : _quad.vertices) vertex.colour = argb;
   _flags |= UNIFORM_COLOR;
   _alpha = argb >> 24;
@@ -146,11 +148,13 @@ void CSprite::SetColor(uint32_t argb) {
 }
 
 void CSprite::SetAlpha(uint8_t alpha) {
+  core::picture::Changed();
   _alpha = (_flags & UNIFORM_COLOR) != 0 ? alpha : alpha * 0x01010101u;
   _dirty |= DIRTY_COLOUR;
 }
 
 void CSprite::SetVertexAlpha(int index, uint8_t alpha) {
+  core::picture::Changed();
   if (index < 0 || index > 3) return;
   if ((_flags & UNIFORM_COLOR) != 0) {
     // The sprite's own alpha, not the drawn one, which the transparency has scaled.
@@ -163,6 +167,7 @@ void CSprite::SetVertexAlpha(int index, uint8_t alpha) {
 }
 
 void CSprite::SetRgb(uint32_t rgb) {
+  core::picture::Changed();
   rgb &= 0x00FFFFFFu;
   const uint32_t first = _quad.vertices[0].colour & 0xFF000000u;
   for (BatchVertex& vertex : _quad.vertices)
@@ -170,10 +175,12 @@ void CSprite::SetRgb(uint32_t rgb) {
 }
 
 void CSprite::SetRenderMode(int mode) {
+  core::picture::Changed();
   if (_quad.render_state != mode) _quad.render_state = mode;
 }
 
 void CSprite::SetFlip(int flags) {
+  core::picture::Changed();
   flags &= FLIP_H | FLIP_V;
   if (flags == (_flags & (FLIP_H | FLIP_V))) return;
   _flags = (_flags & ~(FLIP_H | FLIP_V)) | flags;
@@ -181,6 +188,7 @@ void CSprite::SetFlip(int flags) {
 }
 
 void CSprite::SetTexture(const texture_ptr& texture) {
+  core::picture::Changed();
   if (texture == _quad.texture) return;
   _quad.texture = texture;
   SetTextureSize();
@@ -188,11 +196,13 @@ void CSprite::SetTexture(const texture_ptr& texture) {
 }
 
 void CSprite::SetSourceRect(const core::rect& source) {
+  core::picture::Changed();
   _source_rect = source;
   _dirty |= DIRTY_UV;
 }
 
 void CSprite::SetHotSpot(const core::vec2& hot_spot) {
+  core::picture::Changed();
   if (hot_spot == _hot_spot) return;
   _hot_spot = hot_spot;
   UpdateLocalRect();
@@ -202,6 +212,7 @@ void CSprite::SetHotSpot(const core::vec2& hot_spot) {
 }
 
 void CSprite::FitToRect(const core::rect& r, float angle) {
+  core::picture::Changed();
   if (r.right < r.left || r.bottom < r.top) return;
   const float w = Width(r), h = Height(r);
   if (_hot_spot.x != 0.0f && GetBaseWidth() > 0.0f) _hot_spot.x *= w / GetBaseWidth();
@@ -215,6 +226,7 @@ void CSprite::FitToRect(const core::rect& r, float angle) {
 }
 
 void CSprite::SetSprite(const SpriteDesc& desc) {
+  core::picture::Changed();
   _bound_polygon.reset();
   AAnimation<CSprite>* animation = _animation;
   _animation = nullptr;
@@ -233,6 +245,7 @@ void CSprite::SetSprite(const SpriteDesc& desc) {
 }
 
 void CSprite::SetAnimation(AAnimation<CSprite>* animation) {
+  core::picture::Changed();
   if (animation == _animation) return;
   AAnimation<CSprite>* old = _animation;
   _animation = nullptr;
@@ -435,16 +448,16 @@ std::shared_ptr<AGfxObject> CSprite::Clone() const { return std::make_shared<CSp
 
 void CSprite::Rewind() {
   if (_animation == nullptr) return;
+  core::picture::Changed();
   _animation->SetTime(0.0f);
   _animation->Reset();
 }
 
-void CSprite::Play() {
-  if (_animation != nullptr) _animation->Play();
-}
+void CSprite::Play() { PlayAnimation(); }
 
 void CSprite::Stop() {
   if (_animation == nullptr || !_animation->IsPlaying()) return;
+  core::picture::Changed();
   _animation->ClearPlayState();
   _animation->Reset();
 }
@@ -452,7 +465,12 @@ void CSprite::Stop() {
 bool CSprite::IsPlaying() const { return IsAnimationPlaying(); }
 
 void CSprite::PlayAnimation() {
-  if (_animation != nullptr) _animation->Play();
+  if (_animation == nullptr) return;
+  // Asked again while it plays, it plays on: a playing sprite tells the picture on its
+  // updates.
+  const bool was_playing = IsAnimationPlaying();
+  _animation->Play();
+  if (!was_playing) core::picture::Changed();
 }
 
 bool CSprite::IsAnimationPlaying() const {
@@ -464,11 +482,15 @@ void CSprite::PauseAnimation() {
 }
 
 void CSprite::ResumeAnimation() {
-  if (_animation != nullptr && _animation->IsPlaying()) _animation->SetPaused(false);
+  if (_animation == nullptr || !_animation->IsPlaying()) return;
+  if (_animation->IsPaused()) core::picture::Changed();
+  _animation->SetPaused(false);
 }
 
 void CSprite::SetAnimationMode(int flags) {
-  if (_animation != nullptr) _animation->SetMode(flags);
+  if (_animation == nullptr) return;
+  if (_animation->GetMode() != flags) core::picture::Changed();
+  _animation->SetMode(flags);
 }
 
 int CSprite::GetAnimationMode() const { return _animation != nullptr ? _animation->GetMode() : 0; }

@@ -783,6 +783,18 @@ bool CGlGraphicsDevice::FrameIsOnScreen(const WindowSize& drawable) const {
   return _frame == _shown;
 }
 
+bool CGlGraphicsDevice::KeepsShownFrame() {
+  // A present hook (a screenshot) waits for a frame.
+  if (_owner != nullptr && (_owner->IsDestroyed() || _owner->HasPresentHook())) return false;
+  if (!_model.HasDevice() || _model.CooperativeLevel() != DeviceResult::Ok) return false;
+  if (_force_frame || _direct || !_shown_valid) return false;
+  // A texture written since (a video frame, a target drawn into) may show differently.
+  if (_content_version != _presented_content_version) return false;
+  if (SDL_GetTicks64() - _shown_at_ms >= kLongestSkipMs) return false;
+  const WindowSize drawable = DrawableOf(_window);
+  return drawable.width == _shown_drawable.width && drawable.height == _shown_drawable.height;
+}
+
 DeviceResult CGlGraphicsDevice::Present() {
   const DeviceResult allowed = _model.CheckPresent();
   if (allowed != DeviceResult::Ok) return allowed;
@@ -795,6 +807,7 @@ DeviceResult CGlGraphicsDevice::Present() {
     // The window already shows this picture.
     ++_skipped;
     EndFrameRecord(false);
+    _presented_content_version = _content_version;
     return DeviceResult::Ok;
   }
   const bool replayed = FlushRecord() == DeviceResult::Ok;
@@ -812,6 +825,7 @@ DeviceResult CGlGraphicsDevice::Present() {
   _shown_drawable = drawable;
   _shown_at_ms = SDL_GetTicks64();
   EndFrameRecord(true);
+  _presented_content_version = _content_version;
   return gl::ReportGlErrors("presenting", __FILE__, __LINE__) && replayed ? DeviceResult::Ok
                                                                           : DeviceResult::DriverError;
 }

@@ -113,6 +113,7 @@ public:
   int BackBufferWidth() const override { return _back_buffer_width; }
   int BackBufferHeight() const override { return _back_buffer_height; }
   bool ReadBackBuffer(PixelImage& image) override;
+  bool KeepsShownFrame() override;
 
   void SimulateLoss(DeviceResult state) override { _model.SimulateLoss(state); }
   void FailNextReset() override { _model.FailNextReset(); }
@@ -187,6 +188,7 @@ private:
   WindowSize _shown_drawable;
   uint64_t _shown_at_ms = 0;
   uint64_t _content_version = 0;
+  uint64_t _presented_content_version = 0;  // _content_version when the last frame was presented
   uint64_t _presented = 0;
   uint64_t _skipped = 0;
 };

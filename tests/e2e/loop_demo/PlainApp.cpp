@@ -1,5 +1,6 @@
 #include "PlainApp.h"
 
+#include "core/picture.h"
 #include "kernel/kernel.h"
 
 namespace zant::demo {
@@ -8,6 +9,9 @@ bool PlainApp::Update(float) {
   ++_updates;
   // Every Update after the first follows a frame the loop has presented.
   if (_updates == 2) _out << "ready" << std::endl;
+  // The demo measures the paced present rate: every frame draws, though its colour
+  // stays.
+  core::picture::Changed();
   return _presented < _frames;
 }
 

@@ -1,5 +1,6 @@
 #include "gui/controls/AGuiBaseButton.h"
 
+#include "core/picture.h"
 #include "gui/IGuiEventReceiver.h"
 #include "kernel/SafeLog.h"
 #include "kernel/kernel.h"
@@ -43,6 +44,7 @@ bool AGuiBaseButton::ApplyKind(const KindBase* kind, const CXmlNode* node) {
 }
 
 void AGuiBaseButton::SetState(int state) {
+  core::picture::Changed();
   if (state == _state) return;
   _state = state;
   ApplyState(state);
@@ -132,6 +134,7 @@ void AGuiBaseButton::OnRightUp() {
 }
 
 void AGuiBaseButton::SetPushed(bool pushed, bool silent) {
+  core::picture::Changed();
   if (pushed) {
     if (_state == PRESSED) return;
     if (_receiver != nullptr) _receiver->OnPress(this);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/color.h"
+#include "core/picture.h"
 #include "gui/controls/CGuiGlyph.h"
 #include "gui/controls/CGuiPanel.h"
 #include "gui/controls/GuiControlHelpers.h"
@@ -130,10 +131,12 @@ bool CGuiButton::ApplyKind(const GuiButtonDesc* kind, const CXmlNode* node) {
 }
 
 void CGuiButton::SetCaptionAlias(const std::string& alias) {
+  core::picture::Changed();
   if (_caption) _caption->SetAlias(alias);
 }
 
 void CGuiButton::SetCaptionParam(const core::variant& param) {
+  core::picture::Changed();
   if (_caption) _caption->SetParam(param);
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/picture.h"
 #include "gui/controls/CGuiButton.h"
 #include "gui/controls/CGuiGlyph.h"
 #include "kernel/SafeLog.h"
@@ -189,6 +190,7 @@ bool CGuiButtonGroup::RemoveItem(unsigned key) {
 }
 
 void CGuiButtonGroup::Clear() {
+  core::picture::Changed();
   const bool was_selected = _selected >= 0;
   _selected = -1;
   if (was_selected) NotifySelection();

@@ -1,5 +1,6 @@
 #include "gui/controls/CGuiCheckBox.h"
 
+#include "core/picture.h"
 #include "gui/IGuiEventReceiver.h"
 #include "gui/controls/GuiControlHelpers.h"
 #include "kernel/SafeLog.h"
@@ -71,6 +72,7 @@ void CGuiCheckBox::ApplyKind(const GuiCheckBoxDesc* kind, const CXmlNode& node) 
 }
 
 void CGuiCheckBox::SetChecked(bool checked) {
+  core::picture::Changed();
   if (checked == _checked) return;
   _checked = checked;
   if (_receiver != nullptr) _receiver->OnCheckChanged(this);

@@ -1,5 +1,6 @@
 #include "gui/controls/CGuiEmitter.h"
 
+#include "core/picture.h"
 #include "kernel/SafeLog.h"
 #include "kernel/kernel.h"
 #include "objects/AEffect.h"
@@ -47,22 +48,27 @@ void CGuiEmitter::Start(bool restart) {
 bool CGuiEmitter::IsEmitting() const { return _emitter && _emitter->IsEmitting(); }
 
 void CGuiEmitter::SetScale(float scale) {
+  core::picture::Changed();
   if (_emitter) _emitter->SetScale(scale, scale);
 }
 
 void CGuiEmitter::SetLoop(bool loop) {
+  core::picture::Changed();
   if (_emitter) _emitter->SetLoop(loop);
 }
 
 void CGuiEmitter::SetTransparency(float transparency) {
+  core::picture::Changed();
   if (_emitter) _emitter->SetTransparency(transparency);
 }
 
 void CGuiEmitter::AddEffect(const std::shared_ptr<AEffect>& effect) {
+  core::picture::Changed();
   if (_emitter && effect) _emitter->AddEffect(effect->Clone());
 }
 
 void CGuiEmitter::RemoveAllEffects() {
+  core::picture::Changed();
   if (_emitter) _emitter->RemoveAllEffects(false);
 }
 

@@ -1,5 +1,6 @@
 #include "gui/controls/CGuiGlyph.h"
 
+#include "core/picture.h"
 #include "objects/CSprite.h"
 #include "resources/GuiGlyphDesc.h"
 #include "resources/IGuiCache.h"
@@ -101,6 +102,7 @@ uint32_t CGuiGlyph::GetStateColor(int state) {
 }
 
 void CGuiGlyph::SetColor(uint32_t argb) {
+  core::picture::Changed();
   if (_current) _current->SetColor(argb);
 }
 

@@ -1,5 +1,6 @@
 #include "gui/controls/CGuiImage.h"
 
+#include "core/picture.h"
 #include "gui/IGuiEventReceiver.h"
 #include "gui/controls/GuiControlHelpers.h"
 #include "kernel/ContentPath.h"
@@ -64,6 +65,7 @@ CGuiImage::CGuiImage(const CXmlNode& node, IGuiEventReceiver* receiver) : CGuiCo
 CGuiImage::~CGuiImage() = default;
 
 void CGuiImage::SetSprite(const SpriteDesc& desc) {
+  core::picture::Changed();
   if (!_sprite) return;
   if (!IsEnabled()) _look.ApplyNormalTexture(*_sprite);
   _sprite->SetSprite(desc);
@@ -72,6 +74,7 @@ void CGuiImage::SetSprite(const SpriteDesc& desc) {
 }
 
 void CGuiImage::SetTexture(const texture_ptr& texture, const core::rect& source) {
+  core::picture::Changed();
   if (!_sprite) return;
   if (!IsEnabled()) _look.ApplyNormalTexture(*_sprite);
   _sprite->SetTexture(texture);
@@ -96,10 +99,12 @@ void CGuiImage::StopAnimation() {
 }
 
 void CGuiImage::SetAlpha(uint8_t alpha) {
+  core::picture::Changed();
   if (_sprite) _sprite->SetAlpha(alpha);
 }
 
 void CGuiImage::SetTransparency(float transparency) {
+  core::picture::Changed();
   if (_sprite) _sprite->SetTransparency(transparency);
 }
 
@@ -108,6 +113,7 @@ uint32_t CGuiImage::GetAlpha() { return _sprite ? _sprite->GetQuad().vertices[0]
 float CGuiImage::GetTransparency() const { return _sprite ? _sprite->GetTransparency() : 0.0f; }
 
 void CGuiImage::AddEffect(std::shared_ptr<AEffect> effect) {
+  core::picture::Changed();
   if (_sprite) _sprite->AddEffect(std::move(effect));
 }
 

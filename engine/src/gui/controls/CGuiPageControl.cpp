@@ -1,6 +1,7 @@
 #include "gui/controls/CGuiPageControl.h"
 
 #include "core/failure.h"
+#include "core/picture.h"
 #include "gui/CGuiDialog.h"
 #include "xml/CXmlNode.h"
 #include "xml/CXmlNodeList.h"
@@ -28,6 +29,7 @@ CGuiPageControl::CGuiPageControl(const CXmlNode& node, IGuiEventReceiver* receiv
 CGuiPageControl::~CGuiPageControl() = default;
 
 void CGuiPageControl::SetPage(int index) {
+  core::picture::Changed();
   if (index < 0 || index >= GetPageCount() || index == _current_index) return;
   if (IsOpened() && _current) _current->Close();
   _current_index = index;

@@ -1,5 +1,6 @@
 #include "gui/controls/CGuiPanel.h"
 
+#include "core/picture.h"
 #include "kernel/SafeLog.h"
 #include "kernel/kernel.h"
 #include "objects/CSprite.h"
@@ -89,6 +90,7 @@ void CGuiPanel::BuildFrames(bool expand) {
 }
 
 void CGuiPanel::AddPiece(const core::rect& source, float x, float y, float width, float height, int flags) {
+  core::picture::Changed();
   auto sprite = std::make_shared<CSprite>(_kind.texture_ref, source, x, y, width, height, 0.0f);
   if (flags != 0) sprite->SetFlip(flags);
   _sprites.push_back(std::move(sprite));

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/picture.h"
 #include "kernel/SafeLog.h"
 #include "objects/AEffect.h"
 #include "objects/AEmitter.h"
@@ -126,6 +127,7 @@ void CGuiProgressBar::ApplyKind(const GuiProgressBarDesc* kind) {
 float CGuiProgressBar::GetRatio() const { return _min == _max ? 0.0f : (_value - _min) / (_max - _min); }
 
 void CGuiProgressBar::SetValue(float value, bool animated) {
+  core::picture::Changed();
   if (value > _max) value = _max;
   if (value < _min) value = _min;
   if (value == _value) return;
@@ -135,6 +137,7 @@ void CGuiProgressBar::SetValue(float value, bool animated) {
 }
 
 void CGuiProgressBar::SetRange(float min, float max) {
+  core::picture::Changed();
   if (min == _min && max == _max) return;
   _min = min;
   _max = max;
@@ -157,12 +160,14 @@ const std::shared_ptr<CSprite>& CGuiProgressBar::GetBarSprite() const {
 }
 
 void CGuiProgressBar::SetTransparency(float transparency) {
+  core::picture::Changed();
   if (_crest_sprite) _crest_sprite->SetTransparency(transparency);
   if (_crest_emitter) _crest_emitter->SetTransparency(transparency);
   for (const std::shared_ptr<CSprite>& sprite : _sprites) sprite->SetTransparency(transparency);
 }
 
 void CGuiProgressBar::AddEffect(const std::shared_ptr<AEffect>& effect) {
+  core::picture::Changed();
   if (!effect) return;
   if (_crest_sprite) _crest_sprite->AddEffect(effect->Clone());
   if (_crest_emitter) _crest_emitter->AddEffect(effect->Clone());
@@ -170,6 +175,7 @@ void CGuiProgressBar::AddEffect(const std::shared_ptr<AEffect>& effect) {
 }
 
 void CGuiProgressBar::RemoveEffects() {
+  core::picture::Changed();
   if (_crest_sprite) _crest_sprite->RemoveAllEffects(false);
   if (_crest_emitter) _crest_emitter->RemoveAllEffects(false);
   for (const std::shared_ptr<CSprite>& sprite : _sprites) sprite->RemoveAllEffects(false);
@@ -186,6 +192,7 @@ void CGuiProgressBar::ResumeAnimation() {
 int CGuiProgressBar::GetAnimationFrame() const { return _sprites.empty() ? -1 : _sprites.front()->GetAnimationFrame(); }
 
 void CGuiProgressBar::SetAnimationFrame(int frame) {
+  core::picture::Changed();
   if (_sprites.empty() || !_sprites.front()->HasAnimation()) return;
   _sprites.front()->AnimationSlot()->SetFrame(frame);
 }
@@ -323,6 +330,7 @@ void CGuiProgressBar::RefreshCrest(float dt) {
 }
 
 void CGuiProgressBar::SetBarColor(uint32_t argb) {
+  core::picture::Changed();
   if (argb == _color) return;
   _color = argb;
   for (const std::shared_ptr<CSprite>& sprite : _sprites) sprite->SetColor(argb);
@@ -338,6 +346,7 @@ bool CGuiProgressBar::DoUpdate(float dt) {
   }
   if (_min >= _max) return true;
   if ((_dirty & kValueDirty) != 0) {
+    core::picture::Changed();
     if (_value != _target) {
       const float step = _kind.fill_speed * dt;
       if (std::fabs(_target - _value) < step) {

@@ -1,5 +1,6 @@
 #include "gui/controls/CGuiTextEdit.h"
 
+#include "core/picture.h"
 #include "core/utf8.h"
 #include "gui/IGuiEventReceiver.h"
 #include "objects/FontData.h"
@@ -85,6 +86,7 @@ void CGuiTextEdit::PlaceCursor() {
 }
 
 void CGuiTextEdit::SetText(const std::string& text) {
+  core::picture::Changed();
   _text = text;
   _dirty = true;
 }
@@ -176,7 +178,9 @@ void CGuiTextEdit::OnLeftUp() {
 bool CGuiTextEdit::DoUpdate(float dt) {
   _blink_time += dt;
   if (_blink_time >= kEditBlinkPeriod) _blink_time -= kEditBlinkPeriod;
+  const bool cursor_was_visible = _cursor_visible;
   _cursor_visible = IsFocused() && _blink_time > kEditCursorShownAfter;
+  if (_cursor_visible != cursor_was_visible) core::picture::Changed();
   if (_dirty) {
     _shown_text = _password ? std::string(core::utf8_length(_text), '*') : EscapeEditBars(_text);
     _label.SetStringParam(_shown_text);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/picture.h"
 #include "gui/IGuiEventReceiver.h"
 #include "gui/controls/CGuiGlyph.h"
 #include "gui/controls/GuiControlHelpers.h"
@@ -206,6 +207,7 @@ void CGuiTrackBar::UpdateFilled() {
 }
 
 void CGuiTrackBar::SetValue(int value) {
+  core::picture::Changed();
   if (value > _max) value = _max;
   if (value < _min) value = _min;
   if (value == _value) return;

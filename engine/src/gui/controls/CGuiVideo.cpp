@@ -1,5 +1,6 @@
 #include "gui/controls/CGuiVideo.h"
 
+#include "core/picture.h"
 #include "gui/IGuiEventReceiver.h"
 #include "gui/controls/GuiControlHelpers.h"
 #include "kernel/AudioMarkers.h"
@@ -66,6 +67,7 @@ void CGuiVideo::Stop() {
 }
 
 void CGuiVideo::SetAnimation(AAnimation<CSprite>* animation) {
+  core::picture::Changed();
   if (!_sprite) return;
   if (!IsEnabled()) _look.ApplyNormalTexture(*_sprite);
   _sprite->SetAnimation(animation);

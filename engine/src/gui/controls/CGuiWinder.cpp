@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/math.h"
+#include "core/picture.h"
 #include "gui/controls/GuiControlHelpers.h"
 #include "objects/GuiLabelDesc.h"
 #include "systems/ILocale.h"
@@ -54,11 +55,13 @@ void CGuiWinder::WindTo(const core::variant& target, bool animate, bool show) {
 }
 
 void CGuiWinder::SetWindSpeed(float speed) {
+  core::picture::Changed();
   _wind_speed = std::max(0.0f, speed);
   if (IsRunning()) WindTo(GetTargetValue(), true, false);
 }
 
 void CGuiWinder::SetWindMaxTime(float seconds) {
+  core::picture::Changed();
   _wind_max_time = std::max(0.0f, seconds);
   if (IsRunning()) WindTo(GetTargetValue(), true, false);
 }

@@ -156,6 +156,63 @@ INSTANTIATE_TEST_SUITE_P(Table, LoopSlackTest,
                                            SlackCase{700, 700, false}, SlackCase{5000, 5000, false},
                                            SlackCase{5001, 5000, true}, SlackCase{80000, 5000, true}));
 
+// The slack keeps learning: a busy spell at the start of a run falls out of it once the
+// sleeps wake on time again, while a steady one keeps it.
+struct SlackSpellCase {
+  const char* name;
+  uint32_t busy_us;   // how late deadline sleeps wake during the first frames
+  uint32_t after_us;  // and afterwards
+  uint32_t min_slack_us;
+  uint32_t max_slack_us;  // after three seconds of frames at 240 fps
+};
+
+void PrintTo(const SlackSpellCase& c, std::ostream* out) { *out << c.name; }
+
+class LoopSlackSpellTest : public LoopFixture, public ::testing::WithParamInterface<SlackSpellCase> {};
+
+TEST_P(LoopSlackSpellTest, SlackFollowsTheRecentSleeps) {
+  const SlackSpellCase& c = GetParam();
+  constexpr unsigned kBusyFrames = 200;
+  constexpr unsigned kFrames = 3 * 240;
+  clock_lateness_us = c.busy_us;
+  MakeLoop(240.0f);
+  uint32_t slack_when_busy = 0;
+  size_t sleeps_at_last_quarter = 0;
+  app.stop_at = kFrames;
+  app.on_update = [&](unsigned frame) {
+    if (frame == kBusyFrames) {
+      slack_when_busy = loop->GetSleepSlackUs();
+      Clock().Clock().SetLatenessUs(c.after_us);
+    }
+    if (frame == kFrames - 60) sleeps_at_last_quarter = Clock().deadline_sleeps.size();
+  };
+  EXPECT_EQ(loop->Run(&app), 1);
+  EXPECT_GE(slack_when_busy, std::min(c.busy_us, engine_impl::SleepSlackMeter::kMaxUs));
+  EXPECT_GE(loop->GetSleepSlackUs(), c.min_slack_us);
+  EXPECT_LE(loop->GetSleepSlackUs(), c.max_slack_us);
+  // The loop sleeps in every frame's wait, busy or not: after the spell up to the slack
+  // before the frame, during it half of the wait.
+  const size_t last_sleeps = Clock().deadline_sleeps.size() - sleeps_at_last_quarter;
+  EXPECT_GE(last_sleeps, 59u);
+  // The first measure alone is logged.
+  const std::vector<std::string> debug = log->Lines("Debug");
+  EXPECT_EQ(std::count_if(debug.begin(), debug.end(),
+                          [](const std::string& line) { return line.find("Sleep slack") != std::string::npos; }),
+            1);
+}
+
+const SlackSpellCase kSlackSpellCases[] = {
+    {"busy_start_then_quiet", 4000, 100, engine_impl::SleepSlackMeter::kMinUs, 600},
+    {"saturated_start_then_quiet", 6000, 100, engine_impl::SleepSlackMeter::kMinUs, 600},
+    {"steady_overshoot", 4000, 4000, 4000, engine_impl::SleepSlackMeter::kMaxUs},
+    {"quiet", 100, 100, engine_impl::SleepSlackMeter::kMinUs, 600},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, LoopSlackSpellTest, ::testing::ValuesIn(kSlackSpellCases),
+                         [](const ::testing::TestParamInfo<SlackSpellCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
 using LoopUnmeasuredSlackTest = LoopFixture;
 
 TEST_F(LoopUnmeasuredSlackTest, LoopThatNeverSleepsToADeadlineKeepsTheInitialSlackAndLogsNothingOfIt) {

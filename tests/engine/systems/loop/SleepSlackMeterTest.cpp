@@ -57,5 +57,24 @@ TEST(SleepSlackMeterTest, HundredSamplesSetTheClampedSlackOnce) {
   }
 }
 
+TEST(SleepSlackMeterTest, LaterSleepsMeasureAgainOverTheLastHundred) {
+  SleepSlackMeter meter;
+  for (size_t i = 0; i < 2 * SleepSlackMeter::kSamples; ++i) meter.Note(4000);
+  ASSERT_EQ(meter.SlackUs(), 4000u);
+  // Quiet sleeps push the busy spell out of the window; the slack falls once the busy
+  // ones are fewer than one in a hundred, on the next measure.
+  size_t quiet = 0;
+  while (meter.SlackUs() == 4000u && quiet < 2 * SleepSlackMeter::kSamples) {
+    meter.Note(100);
+    ++quiet;
+  }
+  EXPECT_EQ(meter.SlackUs(), SleepSlackMeter::kMinUs);
+  EXPECT_GE(quiet, SleepSlackMeter::kSamples - 1);
+  EXPECT_LE(quiet, SleepSlackMeter::kSamples - 1 + SleepSlackMeter::kRemeasureEvery);
+  // A measure that leaves the slack as it is tells nothing new.
+  for (size_t i = 0; i < SleepSlackMeter::kSamples; ++i) EXPECT_FALSE(meter.Note(100));
+  EXPECT_EQ(meter.SlackUs(), SleepSlackMeter::kMinUs);
+}
+
 }  // namespace
 }  // namespace zant::test

@@ -6,6 +6,7 @@
 
 #include "core/failure.h"
 #include "core/format.h"
+#include "core/picture.h"
 #include "kernel/SafeLog.h"
 #include "kernel/kernel.h"
 #include "platform/window/IPlatformWindow.h"
@@ -352,6 +353,7 @@ bool CDx9Graphics::CheckDevice() {
 
 void CDx9Graphics::ResetDevice() {
   log::Message("Graphics device lost. Reset...");
+  core::picture::Changed();
   _back_buffer = nullptr;
   _depth_surface = nullptr;
   _resources->ReleaseForReset();
@@ -450,15 +452,25 @@ void CDx9Graphics::EndScene() {
   if (!_in_scene) return;
   _batch.Flush(true);
   (void)_device->EndScene();
+  // What a target took in shows wherever the target's texture is drawn.
+  if (_current_target) core::picture::Changed();
   if (!_current_target) (void)_device->Present();
   _in_scene = false;
   if (_mode_change_pending) ChangeMode();
+}
+
+bool CDx9Graphics::KeepsShownFrame() {
+  // A lost device, a reset or a mode change waits for the next BeginScene.
+  if (!HasDevice() || _in_scene || _mode_change_pending) return false;
+  if (_device->TestCooperativeLevel() != DeviceResult::Ok) return false;
+  return _device->KeepsShownFrame();
 }
 
 // --- Modes and sizes.
 
 void CDx9Graphics::SetWindowSize(int mode, int width, int height) {
   if (mode == window_mode_fullscreen) return;
+  core::picture::Changed();
   if (!kernel::window_internal->IsModeAvailable(window_mode_windowed)) return;
   kernel::window_internal->SetSize(mode, width, height);
   _width = kernel::window->GetWidth(window_mode_windowed);

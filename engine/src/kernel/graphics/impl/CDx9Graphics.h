@@ -105,6 +105,7 @@ public:
   void SetWindowSize(int mode, int width, int height) override;
   void SetCallback(int kind, GraphicsCallback callback) override;
   void OffCallback(int kind, GraphicsCallback callback) override;
+  bool KeepsShownFrame() override;
 
   // IGraphicsManager
   core::singleton_ptr<IGraphics> GetGraphics() override { return {this, AliveFlag()}; }

@@ -1,5 +1,6 @@
 #include "kernel/input/impl/CDx8Keyboard.h"
 
+#include "core/picture.h"
 #include "kernel/input/impl/InputLog.h"
 #include "kernel/input/impl/InputPoll.h"
 #include "kernel/kernel.h"
@@ -90,6 +91,7 @@ void CDx8Keyboard::Update(bool reacquiring) {
   if (!PollDevice(_device.get(), _current) && !reacquiring) _previous.fill(0);
   _chars.clear();
   _chars.swap(_typed);
+  if (_current != _previous || !_chars.empty()) core::picture::Changed();
 }
 
 uint32_t CDx8Keyboard::PopChar() {

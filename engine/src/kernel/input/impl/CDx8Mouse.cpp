@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/picture.h"
 #include "kernel/input/impl/InputLog.h"
 #include "kernel/input/impl/InputPoll.h"
 #include "kernel/kernel.h"
@@ -103,6 +104,7 @@ void CDx8Mouse::UpdateSpeed() {
 }
 
 void CDx8Mouse::Update() {
+  const bool was_inside = _was_inside;
   ReadCursor();
   UpdateSpeed();
   _was_inside = _inside;
@@ -116,6 +118,9 @@ void CDx8Mouse::Update() {
     _previous = _current = platform::MouseState{};
     _wheel = 0;
   }
+  // What the player does with the mouse may change what the screen shows.
+  if (_dx != 0 || _dy != 0 || _wheel != 0 || _inside != was_inside || _current.buttons != _previous.buttons)
+    core::picture::Changed();
 }
 
 void CDx8Mouse::SwapButtons(platform::MouseState& state) { std::swap(state.buttons[0], state.buttons[1]); }

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/picture.h"
 #include "kernel/IInputInternal.h"
 #include "kernel/IMouse.h"
 #include "kernel/IWindow.h"
@@ -71,6 +72,7 @@ const CursorDesc& CCursorSystem::CachedDesc(const std::string& alias) {
 }
 
 void CCursorSystem::SetCursor(const CursorDesc& desc) {
+  core::picture::Changed();
   _current_desc = desc;
   _sprite = nullptr;
   if (!_current_desc.sprite.empty() && resources::sprites.IsAlive()) {
@@ -110,6 +112,7 @@ void CCursorSystem::SwitchDefaultCursor(const std::string& alias) {
 void CCursorSystem::RestoreDefaultCursor() { SetCursor(_default_desc); }
 
 void CCursorSystem::AttachEmitter(std::shared_ptr<AEmitter> emitter, int mode, const core::vec2& offset) {
+  core::picture::Changed();
   _attached = std::move(emitter);
   _attached_mode = mode;
   _attached_offset = offset;
@@ -117,6 +120,7 @@ void CCursorSystem::AttachEmitter(std::shared_ptr<AEmitter> emitter, int mode, c
 }
 
 void CCursorSystem::SetCustomCursorEnabled(bool enabled) {
+  core::picture::Changed();
   if (enabled == _custom_enabled) return;
   _custom_enabled = enabled;
   if (enabled && _sprite && (_current_desc.sprite_mode & kAnimated)) {
@@ -144,11 +148,13 @@ void CCursorSystem::ApplySystemCursor() {
 }
 
 void CCursorSystem::Hide() {
+  core::picture::Changed();
   --_show_count;
   UpdateOsCursorVisibility();
 }
 
 void CCursorSystem::Show() {
+  core::picture::Changed();
   ++_show_count;
   UpdateOsCursorVisibility();
 }

@@ -6,6 +6,8 @@
 
 #include "core/clock.h"
 #include "core/crush_exception.h"
+#include "core/picture.h"
+#include "kernel/IGraphicsInternal.h"
 #include "kernel/SafeLog.h"
 #include "kernel/kernel.h"
 #include "platform/Backends.h"
@@ -201,9 +203,21 @@ void CLoopSystem::WaitForFrame(float elapsed) {
     const int32_t ahead_ms = static_cast<int32_t>(due_ms - static_cast<uint32_t>(now_us / 1000u));
     const int64_t remaining_us = int64_t{ahead_ms} * 1000 - static_cast<int64_t>(now_us % 1000u);
     const uint32_t slack_us = _slack.SlackUs();
-    // The last stretch is spent polling the queue: a sleep may wake that late.
-    if (remaining_us <= int64_t{slack_us}) return;
-    const uint64_t target_us = now_us + static_cast<uint64_t>(remaining_us - slack_us);
+    uint64_t target_us = 0;
+    if (remaining_us > int64_t{slack_us}) {
+      target_us = now_us + static_cast<uint64_t>(remaining_us - slack_us);
+    } else {
+      // The last stretch is spent polling the queue: a sleep may wake that late. When a
+      // busy spell has raised the slack to half the period or more, the loop would poll
+      // through most of every wait and few sleeps would measure the slack again: the
+      // first half of such a wait is slept, which spares the core and learns when the
+      // spell is over.
+      const bool raised = 2.0f * static_cast<float>(slack_us) >= _frame_period * 1000.0f;
+      if (!raised || remaining_us <= 2 * int64_t{SleepSlackMeter::kMinUs} || _half_slept_frame == _counter.GetFrames())
+        return;
+      _half_slept_frame = _counter.GetFrames();
+      target_us = now_us + static_cast<uint64_t>(remaining_us / 2);
+    }
     if (_clock->SleepUntilUs(target_us)) {
       NoteSleepLateness(target_us);
       return;
@@ -217,10 +231,11 @@ void CLoopSystem::WaitForFrame(float elapsed) {
 void CLoopSystem::NoteSleepLateness(uint64_t target_us) {
   // Measured on the frames' own sleeps: sleeping at creation only to measure would hold
   // up every start-up for a hundred sleeps.
-  if (_slack.IsMeasured()) return;
   const uint64_t woke_us = _clock->NowUs();
   const uint64_t late_us = woke_us > target_us ? woke_us - target_us : 0u;
-  if (!_slack.Note(static_cast<uint32_t>(std::min<uint64_t>(late_us, UINT32_MAX)))) return;
+  const bool first = !_slack.IsMeasured();
+  // Later measures only move the slack: a line for each would fill the log.
+  if (!_slack.Note(static_cast<uint32_t>(std::min<uint64_t>(late_us, UINT32_MAX))) || !first) return;
   const uint32_t measured = _slack.MeasuredUs();
   const uint32_t used = _slack.SlackUs();
   if (measured > SleepSlackMeter::kMaxUs)
@@ -260,12 +275,19 @@ bool CLoopSystem::RunSteps(IRunnable* app, bool with_input) {
 }
 
 void CLoopSystem::Draw(IRunnable* app) {
+  // The overlay's texts follow their own clocks, whether or not this frame draws.
+  _overlay.Refresh(GetRealFps());
+  // Nothing drawn has changed since the frame the window shows, and it goes on showing
+  // it: the frame would draw the same picture again.
+  if (_drawn_picture == core::picture::Version() && kernel::graphics_internal->KeepsShownFrame()) return;
   kernel::graphics->BeginScene(nullptr);
   if (_clear) kernel::graphics->Clear(0, 3);  // colour and depth
   app->Render();
   RenderDebugInfo();
   RenderCursor();  // over everything
   kernel::graphics->EndScene();
+  // What the drawing itself set is in the picture just presented.
+  _drawn_picture = core::picture::Version();
 }
 
 void CLoopSystem::RunDevice() {
@@ -291,11 +313,13 @@ void CLoopSystem::ShowDebugInfo(bool show) {
     _overlay.Hide();
 }
 
-void CLoopSystem::RenderDebugInfo() { _overlay.Render(GetRealFps()); }
+void CLoopSystem::RenderDebugInfo() { _overlay.Draw(); }
 
 // --- Callbacks of a run
 
 bool CLoopSystem::ForwardActivated() {
+  // The cursor is drawn only while the window is active.
+  core::picture::Changed();
   CLoopSystem* loop = Instance();
   if (loop == nullptr || loop->_app == nullptr) return true;
   if (kernel::input_internal.IsAlive()) kernel::input_internal->Reacquire();
@@ -303,6 +327,7 @@ bool CLoopSystem::ForwardActivated() {
 }
 
 bool CLoopSystem::ForwardDeactivated() {
+  core::picture::Changed();
   CLoopSystem* loop = Instance();
   if (loop == nullptr || loop->_app == nullptr) return true;
   return loop->_app->OnDeactivate();
@@ -315,6 +340,7 @@ bool CLoopSystem::ForwardClose() {
 }
 
 bool CLoopSystem::ForwardDeviceRestored() {
+  core::picture::Changed();
   CLoopSystem* loop = Instance();
   if (loop == nullptr || loop->_app == nullptr) return true;
   return loop->_app->OnDeviceRestored();

@@ -64,7 +64,7 @@ public:
   unsigned GetRingCapacity() const { return _counter.GetCapacity(); }
   // How early before a frame is due the loop wakes from a sleep, in microseconds.
   uint32_t GetSleepSlackUs() const { return _slack.SlackUs(); }
-  // True once the first sleeps have measured it.
+  // True once the first hundred sleeps have measured it.
   bool IsSleepSlackMeasured() const { return _slack.IsMeasured(); }
   const LoopDebugOverlay& GetOverlay() const { return _overlay; }
 
@@ -78,7 +78,7 @@ private:
   // Between frames of a paced run: sleeps until the slack before the next frame is due,
   // or returns at once to poll the queue when no more than the slack is left.
   void WaitForFrame(float elapsed);
-  // Notes how late a sleep to `target_us` woke, until the slack is measured.
+  // Notes how late a sleep to `target_us` woke, for the slack.
   void NoteSleepLateness(uint64_t target_us);
   // Steps 1..3: stamp, time step, clock.
   void AdvanceClock();
@@ -100,6 +100,7 @@ private:
   bool _unpaced = false;
   float _frame_period = 0.0f;  // ms; 0: no limit
   SleepSlackMeter _slack;
+  unsigned _half_slept_frame = 0;  // the frame whose wait, all within the slack, slept half
   // False once the clock failed a deadline sleep: pacing falls back to 1 ms sleeps.
   bool _deadline_sleeps = true;
   int _time_ms = 0;
@@ -111,6 +112,8 @@ private:
   std::string _debug_style;
   LoopDebugOverlay _overlay;
   bool _run_in_background = false;
+  // The picture's version when a frame was last drawn (none yet: never a version).
+  uint64_t _drawn_picture = UINT64_MAX;
 };
 
 // The loop on the platform's real clock.

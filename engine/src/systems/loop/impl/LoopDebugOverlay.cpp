@@ -89,22 +89,23 @@ void LoopDebugOverlay::Hide() {
   for (Counter& counter : _counters) counter.label.reset();
 }
 
-void LoopDebugOverlay::Render(float real_fps) {
+void LoopDebugOverlay::Refresh(float real_fps) {
   if (!IsShown()) return;
-
   _fps->SetIntParam(static_cast<int>(std::trunc(real_fps)));
   const uint32_t fps_color =
       OverlayWithRgb(_fps->GetStyle().color, real_fps <= 30.0f ? kOverlayFpsSlowRgb : kOverlayFpsRgb);
   if (fps_color != _fps->GetStyle().color) _fps->SetColor(fps_color);
-  _fps->Render();
-
   if (kernel::mouse.Get() != nullptr && kernel::mouse.IsAlive())
     _mouse->SetParams(core::variant(kernel::mouse->GetX()), core::variant(kernel::mouse->GetY()));
-  _mouse->Render();
+  if (!kernel::IsLogAlive()) return;
+  for (int i = 0; i < counter_count; ++i) UpdateCounter(i, OverlayLogCount(i));
+}
 
-  for (int i = 0; i < counter_count; ++i) {
-    if (kernel::IsLogAlive()) UpdateCounter(i, OverlayLogCount(i));
-    Counter& counter = _counters[i];
+void LoopDebugOverlay::Draw() {
+  if (!IsShown()) return;
+  _fps->Render();
+  _mouse->Render();
+  for (const Counter& counter : _counters) {
     if (counter.seen > 0) counter.label->Render();
   }
 }

@@ -33,7 +33,13 @@ public:
   bool IsShown() const { return _fps != nullptr; }
 
   // One frame's update and drawing; nothing while hidden.
-  void Render(float real_fps);
+  void Render(float real_fps) {
+    Refresh(real_fps);
+    Draw();
+  }
+  // The labels take this frame's values; a frame that draws nothing new still runs it.
+  void Refresh(float real_fps);
+  void Draw();
 
   // Tests read the labels.
   const CLabel* GetFpsLabel() const { return _fps.get(); }

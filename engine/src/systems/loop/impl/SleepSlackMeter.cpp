@@ -5,12 +5,20 @@
 namespace zant::engine_impl {
 
 bool SleepSlackMeter::Note(uint32_t lateness_us) {
-  if (IsMeasured()) return false;
-  _lateness_us[_count++] = lateness_us;
-  if (!IsMeasured()) return false;
-  _measured_us = HighPercentileUs(_lateness_us.data(), _lateness_us.size());
-  _slack_us = std::clamp(_measured_us, kMinUs, kMaxUs);
-  return true;
+  _lateness_us[_next] = lateness_us;
+  _next = (_next + 1) % kSamples;
+  if (_count < kSamples) ++_count;
+  ++_since_measure;
+  if (_count < kSamples) return false;
+  if (_measured && _since_measure < kRemeasureEvery) return false;
+  _since_measure = 0;
+  std::array<uint32_t, kSamples> sorted = _lateness_us;
+  _measured_us = HighPercentileUs(sorted.data(), sorted.size());
+  const uint32_t slack_us = std::clamp(_measured_us, kMinUs, kMaxUs);
+  const bool changed = !_measured || slack_us != _slack_us;
+  _measured = true;
+  _slack_us = slack_us;
+  return changed;
 }
 
 uint32_t SleepSlackMeter::HighPercentileUs(uint32_t* samples, size_t count) {

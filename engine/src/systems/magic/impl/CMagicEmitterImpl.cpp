@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/picture.h"
 #include "os/os.h"
 #include "systems/magic/impl/CMagicSystem.h"
 
@@ -55,6 +56,7 @@ void CMagicEmitterImpl::Rewind() {
     library->Restart(_handle);
   }
   _time = 0.0f;
+  core::picture::Changed();
 }
 
 void CMagicEmitterImpl::Halt(platform::IParticleLibrary& library) {
@@ -62,6 +64,7 @@ void CMagicEmitterImpl::Halt(platform::IParticleLibrary& library) {
   library.Restart(_handle);
   library.Stop(_handle);
   _state = kStopped;
+  core::picture::Changed();
 }
 
 void CMagicEmitterImpl::Start(bool restart) {
@@ -72,6 +75,7 @@ void CMagicEmitterImpl::Start(bool restart) {
   library->SetInterrupt(_handle, false);
   if (!library->InInterval(_handle)) Rewind();
   _state = kEmitting;
+  core::picture::Changed();
 }
 
 void CMagicEmitterImpl::StopEmitting() {
@@ -141,6 +145,8 @@ void CMagicEmitterImpl::Update(double seconds) {
     if (_time > step) _time = static_cast<float>(step);
     ms = step;
   }
+  // Living particles move.
+  core::picture::Changed();
   if (!library->Update(_handle, ms)) Halt(*library);
 }
 

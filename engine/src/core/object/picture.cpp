@@ -1,0 +1,7 @@
+#include "core/picture.h"
+
+namespace zant::core::picture::detail {
+
+uint64_t version = 0;
+
+}  // namespace zant::core::picture::detail
