@@ -11,6 +11,11 @@ if(CCACHE_PROGRAM)
   set(CMAKE_C_COMPILER_LAUNCHER ${zant_launcher})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${zant_launcher})
 endif()
+# A unity batch includes its sources by absolute path, which ccache cannot make relative:
+# __FILE__ (in the failure macros) would carry the clone's folder into the preprocessed
+# text and every batch would miss in a clone elsewhere. Mapped to paths from the source
+# root, the text is the same in every clone (debug info names files the same way).
+add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=)
 
 # Many executables each link the whole engine: mold (or lld) links them in a fraction
 # of the default linker's time.

@@ -2,14 +2,21 @@
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
-# The suites that the sanitizer build (make test-asan) builds and runs.
+# The suites that the sanitizer build (make test-asan) builds and runs, and every suite
+# of the `unit` label whichever build carries it (make test-unit builds it in build/).
 add_custom_target(zant_sanitized_suites)
+add_custom_target(zant_unit_suites)
 
 # The sanitizer build checks the engine at -O1 but compiles the test code itself at -O0:
 # GoogleTest's macros make large units that cost far more to optimise than they save.
+# Nor does the test code carry the fuzzer's coverage counters: only what the fuzz
+# targets reach needs them.
 add_library(zant_test_code_flags INTERFACE)
 if(ZANT_SANITIZE)
   target_compile_options(zant_test_code_flags INTERFACE -O0)
+  if(ZANT_FUZZ)
+    target_compile_options(zant_test_code_flags INTERFACE -fno-sanitize=fuzzer-no-link)
+  endif()
 endif()
 
 # GoogleTest and GoogleMock are most of what a test unit parses: every suite reuses one
@@ -23,9 +30,15 @@ if(ZANT_TEST_PCH)
 endif()
 
 # zant_test_suite(<target> LABEL <label> [SANITIZED] [LIBS <libs>...])
-# Sources are added with target_sources() from the area's subfolders. SANITIZED
-# suites (core and parsers of outside input) also run under ASan and UBSan, where
-# `make test-asan` builds zant_sanitized_suites and runs the `unit` label.
+# Sources are added with target_sources() from the area's subfolders. Each suite is
+# compiled and run by one build of `make test`:
+# - SANITIZED suites (core, parsers of outside input: whatever runs headless and fast
+#   enough under ASan and UBSan) by the sanitizer build (build-asan/, `make test-asan`).
+#   The Release build leaves them out of its default build and tags their cases with the
+#   label `sanitized` as well, so its own run skips them; `make test-unit` builds and runs
+#   them there too, for a quick check without the sanitizers.
+# - every other suite (no SANITIZED) by the Release build only; the sanitizer build does
+#   not even declare it.
 function(zant_test_suite target)
   cmake_parse_arguments(ARG "SANITIZED" "LABEL" "LIBS" ${ARGN})
   add_executable(${target})
@@ -34,14 +47,31 @@ function(zant_test_suite target)
   if(ZANT_TEST_PCH)
     target_precompile_headers(${target} REUSE_FROM zant_test_pch)
   endif()
+  set(carried_by_asan OFF)
   if(ARG_SANITIZED)
     add_dependencies(zant_sanitized_suites ${target})
+    if(NOT ZANT_SANITIZE)
+      set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL ON)
+      set(carried_by_asan ON)
+    endif()
   elseif(ZANT_SANITIZE)
     # The sanitizer build registers only the SANITIZED suites.
     set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL ON)
     return()
   endif()
+  if(ARG_LABEL STREQUAL "unit")
+    add_dependencies(zant_unit_suites ${target})
+  endif()
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS ${ARG_LABEL})
+  if(carried_by_asan)
+    # The discovered cases get the second label once CTest has read them (a list does
+    # not survive gtest_discover_tests' PROPERTIES).
+    set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}_sanitized_label.cmake)
+    file(WRITE ${script} "if(DEFINED ${target}_TESTS)\n"
+                         "  set_tests_properties(\${${target}_TESTS} PROPERTIES LABELS \"${ARG_LABEL};sanitized\")\n"
+                         "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+  endif()
 endfunction()

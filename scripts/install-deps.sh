@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the game and the tests need.
 # Idempotent: apt-get runs only when something is missing.
+# Without root or sudo a missing package is an error, never a skipped step.
 # Usage: install-deps.sh [--stamp FILE] [--recheck] [--fuzz]
 #   --stamp FILE  skip the check while FILE holds this package list's key; write it
 #                 after a check that found (or installed) everything
 #   --recheck     check even when the stamp matches; exit 1 when nothing was missing,
 #                 so a failed build that a missing package did not cause stays failed
-#   --fuzz        also the fuzz build's compiler: clang with its libFuzzer runtime
+#   --fuzz        accepted for older callers; clang is always in the list now
 set -euo pipefail
 
 packages=(
   # toolchain
   build-essential cmake ninja-build pkg-config ccache mold
+  # the sanitizer build's compiler, with its ASan, UBSan and libFuzzer runtimes
+  clang libclang-rt-dev
   # libraries the engine links
   libsdl2-dev libgl-dev libgl1-mesa-dri libegl-dev libpugixml-dev zlib1g-dev libpng-dev libjpeg-dev
   libogg-dev libtheora-dev libvorbis-dev libxmp-dev libirrlicht-dev libboost-dev
@@ -28,7 +31,7 @@ while [ $# -gt 0 ]; do
   case $1 in
     --stamp) stamp=$2; shift 2 ;;
     --recheck) recheck=1; shift ;;
-    --fuzz) packages+=(clang libclang-rt-dev); shift ;;
+    --fuzz) shift ;;
     *) echo "usage: $0 [--stamp FILE] [--recheck] [--fuzz]" >&2; exit 2 ;;
   esac
 done

@@ -81,8 +81,10 @@ matches() {  # image x y r g b tolerance
 # Waits until the demo has printed the whole line at least N times (into $stdout_file);
 # fails saying so when the bound runs out or the demo ends first.
 e2e_wait_count() {  # line count seconds
-  local end=$((SECONDS + $3))
-  while [ "$(grep -cx -- "$1" "$stdout_file" || true)" -lt "$2" ]; do
+  local end=$((SECONDS + $3)) n
+  # The demo's output file may not exist yet (the background start opens it): that counts
+  # as no line, not as an error that would end the wait at once.
+  while n=$(grep -cx -- "$1" "$stdout_file" 2>/dev/null); [ "${n:-0}" -lt "$2" ]; do
     kill -0 "$demo_pid" 2>/dev/null || fail "the demo ended before printing '$1' $2 time(s)"
     [ "$SECONDS" -lt "$end" ] || fail "'$1' was not printed $2 time(s) within $3 s"
     sleep 0.02

@@ -59,11 +59,27 @@ rm -f "$stamp"
 run "mold" --stamp "$stamp"
 grep -q "apt-get install .*mold" <<<"$calls" || fail "without a stamp a missing package was not installed: $calls"
 
-# The fuzz build's compiler comes only when asked for, under a stamp of its own list.
+# The sanitizer build's compiler is part of the list (the old --fuzz flag changes nothing).
+rm -f "$stamp"
 run "clang libclang-rt-dev" --stamp "$stamp"
-grep -q "clang" <<<"$calls" && fail "clang was installed without --fuzz: $calls"
-run "clang libclang-rt-dev" --stamp "$work/build-fuzz/.deps-stamp" --fuzz
+grep -q "apt-get install .* clang libclang-rt-dev\$" <<<"$calls" || fail "clang was not installed: $calls"
+run "clang libclang-rt-dev" --stamp "$work/other/.deps-stamp" --fuzz
 grep -q "apt-get install .* clang libclang-rt-dev\$" <<<"$calls" || fail "--fuzz did not install clang: $calls"
+
+# Neither root nor sudo: a missing package fails the step loudly instead of being skipped.
+mkdir -p "$work/nosudo"
+for tool in bash sha256sum cut cat sed grep mkdir dirname tr; do ln -sf "$(command -v "$tool")" "$work/nosudo/$tool"; done
+cp "$work/bin/dpkg-query" "$work/bin/apt-get" "$work/nosudo/"
+printf '#!/bin/sh\necho 1000\n' >"$work/nosudo/id"
+chmod +x "$work/nosudo/id"
+printf '%s\n' clang >"$work/missing"
+: >"$work/calls"
+PATH="$work/nosudo" "$(command -v bash)" "$script" --stamp "$work/nosudo-build/.deps-stamp" >"$work/out" 2>&1
+status=$?
+[ "$status" -ne 0 ] || fail "a missing package without root or sudo exited 0"
+grep -q "need root or sudo to install: clang" "$work/out" || fail "no reason printed: $(cat "$work/out")"
+grep -q apt-get "$work/calls" && fail "apt-get ran without root or sudo"
+[ -e "$work/nosudo-build/.deps-stamp" ] && fail "a failed check wrote the stamp"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "install-deps: every case behaved"

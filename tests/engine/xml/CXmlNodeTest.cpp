@@ -40,7 +40,7 @@ class CXmlNodeTest : public ::testing::Test {
 protected:
   CXmlFile file{kItemXml, true};
   CXmlNode item = file.GetNode("Item");
-  const CXmlNode invalid;
+  const CXmlNode invalid{};
 };
 
 TEST_F(CXmlNodeTest, IntAndHex) {
