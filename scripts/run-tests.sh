@@ -18,4 +18,6 @@ phase content ctest --test-dir "$build" -L '^content$' --no-tests=error --output
 # A GL test that finds no display fails here instead of skipping.
 ZANT_REQUIRE_DISPLAY=1 phase gl "$here/with-xvfb.sh" ctest --test-dir "$build" -L '^gl$' --no-tests=error \
   --output-on-failure
-phase e2e ctest --test-dir "$build" -L '^e2e$' --no-tests=error --output-on-failure -j "$jobs"
+# Side by side, but each e2e program renders on the CPU (llvmpipe) with threads of its own:
+# half the jobs keeps their frame-time bounds honest.
+phase e2e ctest --test-dir "$build" -L '^e2e$' --no-tests=error --output-on-failure -j $(((jobs + 1) / 2))
