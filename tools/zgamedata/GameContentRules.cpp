@@ -193,7 +193,10 @@ const char* const kBonusesFile = "Settings/Scenes/Game/bonuses.xml";
 const char* const kBonusFlights[] = {"BonusChipFlight", "BonusUnselectFlight"};
 
 void CheckTrailSteps(const CXmlNode&, const LevelOpener& open, std::vector<std::string>& problems) {
-  const CXmlNode common = open(kBonusesFile).GetChild("Common");
+  // A missing file is the loaders' finding; these rules look at what it holds.
+  const CXmlNode bonuses = open(kBonusesFile);
+  if (!bonuses.IsValid()) return;
+  const CXmlNode common = bonuses.GetChild("Common");
   for (const char* flight : kBonusFlights)
     if (!(common.GetChild(flight).GetChild("Tail").GetAttributeFloat("step_length", 0) > 0))
       problems.push_back(std::string(kBonusesFile) + ": " + flight +
@@ -201,7 +204,9 @@ void CheckTrailSteps(const CXmlNode&, const LevelOpener& open, std::vector<std::
 }
 
 void CheckDivisors(const CXmlNode&, const LevelOpener& open, std::vector<std::string>& problems) {
-  const CXmlNode common = open(kBonusesFile).GetChild("Common");
+  const CXmlNode bonuses = open(kBonusesFile);
+  if (!bonuses.IsValid()) return;
+  const CXmlNode common = bonuses.GetChild("Common");
   if (common.GetAttributeFloat("selected_bonus_to_cursor_speed", 90) == 0)
     problems.push_back(std::string(kBonusesFile) + ": selected_bonus_to_cursor_speed is 0; the flight divides by it");
   for (const char* flight : kBonusFlights) {

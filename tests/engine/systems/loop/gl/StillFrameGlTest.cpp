@@ -1,13 +1,12 @@
 // The frame loop on the real GL back end leaves a still picture alone (no render pass),
 // and every kind of change reaches the screen by the next frame: the pixel is read from
 // the X server, as the player sees it, not from the back buffer.
-#include <SDL.h>
-#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -83,13 +82,36 @@ const ChangeCase kChanges[] = {
     {"destroyed", [](Scene& s) { s.sprite.reset(); }, 0x000000u},
 };
 
-// The window's pixel as the X server shows it.
+constexpr const char* kTitle = "Quillomar still frame test";
+
+// The window named `title`, searched from `parent` down (Xvfb runs no window manager,
+// so it is a child of the root). Xlib only: the platform's window stays behind its
+// interface.
+Window FindWindowNamed(Display* display, Window parent, const char* title) {
+  char* name = nullptr;
+  if (XFetchName(display, parent, &name) && name != nullptr) {
+    const bool match = std::strcmp(name, title) == 0;
+    XFree(name);
+    if (match) return parent;
+  }
+  Window root = 0;
+  Window up = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display, parent, &root, &up, &children, &count)) return 0;
+  Window found = 0;
+  for (unsigned i = 0; i < count && found == 0; ++i) found = FindWindowNamed(display, children[i], title);
+  if (children != nullptr) XFree(children);
+  return found;
+}
+
+// The window's pixel as the X server shows it, through a connection of the test's own.
 uint32_t ScreenPixel(int x, int y) {
-  SDL_Window* window = SDL_GL_GetCurrentWindow();
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return 0xDEADu;
-  XImage* image = XGetImage(info.info.x11.display, info.info.x11.window, x, y, 1, 1, AllPlanes, ZPixmap);
+  static Display* const display = XOpenDisplay(nullptr);
+  if (display == nullptr) return 0xDEADu;
+  const Window window = FindWindowNamed(display, DefaultRootWindow(display), kTitle);
+  if (window == 0) return 0xDEADu;
+  XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
   if (image == nullptr) return 0xDEADu;
   const uint32_t pixel = static_cast<uint32_t>(XGetPixel(image, 0, 0)) & 0xFFFFFFu;
   XDestroyImage(image);
@@ -172,7 +194,7 @@ private:
 
 EngineDesc StillDesc() {
   EngineDesc desc;
-  desc.title = "Quillomar still frame test";
+  desc.title = kTitle;
   desc.store.mode = 1;
   desc.store.store_folder_in_work = "Quillomar/StillFrameGlTest";
   desc.graphics.mode = 4;
