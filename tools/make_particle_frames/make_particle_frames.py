@@ -33,34 +33,37 @@ def centred(size, x, y):
     return (x + 0.5 - half) / half, (y + 0.5 - half) / half
 
 
-def disc():
+def frame(size, pixel):
+    """A size x size frame; pixel(x, y, dx, dy, r) gives each pixel's RGBA bytes from its place
+    (dx, dy relative to the centre in units of the radius, r their distance)."""
     rows = []
-    for y in range(32):
+    for y in range(size):
         row = []
-        for x in range(32):
-            dx, dy = centred(32, x, y)
-            r = math.hypot(dx, dy)
-            alpha = (1 - smoothstep(0.0, 1.0, r)) ** 1.5
-            row += [255, 255, 255, to_byte(alpha)]
+        for x in range(size):
+            dx, dy = centred(size, x, y)
+            row += pixel(x, y, dx, dy, math.hypot(dx, dy))
         rows.append(row)
     return rows
+
+
+def disc():
+    def pixel(x, y, dx, dy, r):
+        alpha = (1 - smoothstep(0.0, 1.0, r)) ** 1.5
+        return [255, 255, 255, to_byte(alpha)]
+
+    return frame(32, pixel)
 
 
 def spark():
-    rows = []
-    for y in range(16):
-        row = []
-        for x in range(16):
-            dx, dy = centred(16, x, y)
-            r = math.hypot(dx, dy)
-            core = max(0.0, 1 - r / 0.45) ** 2
-            # Rays fall off along their length and are about one pixel wide.
-            rays = max(math.exp(-(dy * 8) ** 2), math.exp(-(dx * 8) ** 2)) * max(0.0, 1 - r) ** 1.5
-            alpha = min(1.0, core + 0.8 * rays)
-            warm = 1 - 0.15 * min(1.0, r)  # the rims a touch darker, so the core reads hot
-            row += [255, to_byte(warm), to_byte(warm * 0.95), to_byte(alpha)]
-        rows.append(row)
-    return rows
+    def pixel(x, y, dx, dy, r):
+        core = max(0.0, 1 - r / 0.45) ** 2
+        # Rays fall off along their length and are about one pixel wide.
+        rays = max(math.exp(-(dy * 8) ** 2), math.exp(-(dx * 8) ** 2)) * max(0.0, 1 - r) ** 1.5
+        alpha = min(1.0, core + 0.8 * rays)
+        warm = 1 - 0.15 * min(1.0, r)  # the rims a touch darker, so the core reads hot
+        return [255, to_byte(warm), to_byte(warm * 0.95), to_byte(alpha)]
+
+    return frame(16, pixel)
 
 
 def lattice(ix, iy, seed):
@@ -80,38 +83,28 @@ def value_noise(x, y, seed):
 
 
 def puff():
-    rows = []
-    for y in range(64):
-        row = []
-        for x in range(64):
-            dx, dy = centred(64, x, y)
-            r = math.hypot(dx, dy)
-            noise = 0.6 * value_noise(x / 10, y / 10, 7) + 0.4 * value_noise(x / 5, y / 5, 11)
-            # The noise bends the rim in and out, and thins the inside in patches.
-            edge = 1 - smoothstep(0.45 + 0.35 * noise, 1.0, r + 0.15)
-            alpha = edge * (0.55 + 0.45 * noise)
-            shade = 0.82 + 0.18 * noise
-            row += [to_byte(shade), to_byte(shade), to_byte(shade), to_byte(alpha)]
-        rows.append(row)
-    return rows
+    def pixel(x, y, dx, dy, r):
+        noise = 0.6 * value_noise(x / 10, y / 10, 7) + 0.4 * value_noise(x / 5, y / 5, 11)
+        # The noise bends the rim in and out, and thins the inside in patches.
+        edge = 1 - smoothstep(0.45 + 0.35 * noise, 1.0, r + 0.15)
+        alpha = edge * (0.55 + 0.45 * noise)
+        shade = 0.82 + 0.18 * noise
+        return [to_byte(shade), to_byte(shade), to_byte(shade), to_byte(alpha)]
+
+    return frame(64, pixel)
 
 
 def star():
-    rows = []
-    for y in range(32):
-        row = []
-        for x in range(32):
-            dx, dy = centred(32, x, y)
-            r = math.hypot(dx, dy)
-            # The rim's radius swings between the points (0.95) and the notches (0.5).
-            angle = math.atan2(dx, -dy)
-            swing = 0.5 + 0.5 * math.cos(5 * angle)
-            rim = 0.5 + 0.45 * swing ** 1.5
-            alpha = 1 - smoothstep(rim - 0.12, rim, r)
-            heart = 1 - 0.2 * min(1.0, r / rim)
-            row += [255, to_byte(heart), to_byte(heart * 0.9), to_byte(alpha)]
-        rows.append(row)
-    return rows
+    def pixel(x, y, dx, dy, r):
+        # The rim's radius swings between the points (0.95) and the notches (0.5).
+        angle = math.atan2(dx, -dy)
+        swing = 0.5 + 0.5 * math.cos(5 * angle)
+        rim = 0.5 + 0.45 * swing ** 1.5
+        alpha = 1 - smoothstep(rim - 0.12, rim, r)
+        heart = 1 - 0.2 * min(1.0, r / rim)
+        return [255, to_byte(heart), to_byte(heart * 0.9), to_byte(alpha)]
+
+    return frame(32, pixel)
 
 
 def main():
