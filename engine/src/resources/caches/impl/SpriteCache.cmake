@@ -1,3 +1,2 @@
 # The sprite cache.
-target_sources(zant_engine PRIVATE ${CMAKE_CURRENT_LIST_DIR}/CSpriteCache.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ScriptAttributes.cpp)
+target_sources(zant_engine PRIVATE ${CMAKE_CURRENT_LIST_DIR}/CSpriteCache.cpp)
