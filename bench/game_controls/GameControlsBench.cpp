@@ -2,13 +2,17 @@
 // Effects: 1,000 sprites, each with one running game effect (the nine kinds in turn),
 // one update and render pass, against the same sprites with no effect (wanted: at most
 // 1.3× its time); with the heap allocations a frame makes after the first (wanted 0).
+// Faders: a full-screen fader fading for 1,000 frames (wanted: no allocation after the
+// first frame), and its cost a frame beside a single sprite's draw.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <memory>
 #include <vector>
 
 #include "AllocationCounter.h"
 #include "RatioReporter.h"
+#include "controls/screen_fader.h"
 #include "effects/CChariotEffect.h"
 #include "effects/CMouseInOutEffect.h"
 #include "effects/COffsetEffect.h"
@@ -118,10 +122,74 @@ BENCHMARK(BM_SpritesWithGameEffects);
 void BM_BareSprites(benchmark::State& state) { RunSpriteFrames(state, false); }
 BENCHMARK(BM_BareSprites);
 
+// 255 units over 1,000 frames of 1/60 s: the fade runs through the whole measurement.
+constexpr float kFaderSpeed = 255.0f * 60.0f / 1000.0f;
+constexpr int kFaderFrames = 1000;
+
+struct FaderScreen {
+  FaderScreen() : fader(0, 0, kFaderSpeed) { headless.device().SetRecording(false); }
+
+  void Frame() {
+    if (!fader.IsFading()) fader.FadeTo(fader.GetAlpha() == 0 ? 255 : 0);
+    fader.Update(kDt);
+    zant::IGraphics& g = headless.graphics();
+    g.BeginScene(nullptr);
+    fader.Render();
+    g.EndScene();
+  }
+
+  zant::test::ScopedHeadlessGraphics headless;
+  CScreenFader fader;
+};
+
+void BM_FaderFrame(benchmark::State& state) {
+  FaderScreen screen;
+  screen.Frame();
+  const long before = zant::bench::AllocationCount();
+  for (auto _ : state) screen.Frame();
+  state.counters["allocs/frame"] =
+      static_cast<double>(zant::bench::AllocationCount() - before) / static_cast<double>(state.iterations());
+  benchmark::DoNotOptimize(screen.fader.GetAlpha());
+}
+BENCHMARK(BM_FaderFrame);
+
+void BM_SingleSpriteDraw(benchmark::State& state) {
+  zant::test::ScopedHeadlessGraphics headless;
+  headless.device().SetRecording(false);
+  zant::CSprite sprite(zant::texture_ptr(), zant::core::rect(0, 0, 32, 32), 10.0f, 10.0f, 32.0f, 32.0f, 0.0f);
+  zant::IGraphics& g = headless.graphics();
+  for (auto _ : state) {
+    sprite.Update(kDt);
+    g.BeginScene(nullptr);
+    sprite.Render();
+    g.EndScene();
+  }
+  benchmark::DoNotOptimize(sprite.GetX());
+}
+BENCHMARK(BM_SingleSpriteDraw);
+
+// One fade of exactly 1,000 frames from its first: the allocations after the first frame.
+void PrintFaderFigures(const zant::bench::RatioReporter& reporter) {
+  FaderScreen screen;
+  screen.fader.FadeUp(0, 255);
+  screen.Frame();
+  const long before = zant::bench::AllocationCount();
+  for (int frame = 1; frame < kFaderFrames; ++frame) screen.Frame();
+  const long allocations = zant::bench::AllocationCount() - before;
+  std::printf("full-screen fader, %d frames: %ld allocations after the first frame (target 0); alpha %d\n",
+              kFaderFrames, allocations, screen.fader.GetAlpha());
+  const double fader = reporter.TimeOf("BM_FaderFrame");
+  const double sprite = reporter.TimeOf("BM_SingleSpriteDraw");
+  if (fader > 0.0 && sprite > 0.0)
+    std::printf("full-screen fader a frame / one sprite's update and draw, time: %.2f (%.0f ns / %.0f ns)\n",
+                fader / sprite, fader, sprite);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   return zant::bench::RunRatioBenchmarks(argc, argv,
                                          {{"1,000 sprites a frame, one running game effect each / no effect",
-                                           "BM_SpritesWithGameEffects", "BM_BareSprites", 1.0 / 1.3}});
+                                           "BM_SpritesWithGameEffects", "BM_BareSprites", 1.0 / 1.3}},
+                                         PrintFaderFigures);
 }
