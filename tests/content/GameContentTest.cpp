@@ -321,6 +321,88 @@ TEST(GameContentRulesTest, EachChipRuleFiresOnItsBreach) {
   }
 }
 
+// The field objects' rules on a fixture with the four look files: each row breaks one rule
+// with one change in the settings, the level or one of the files.
+TEST(GameContentRulesTest, EachFieldLooksRuleFiresOnItsBreach) {
+  const std::string settings_base = Replaced(kRuleSettings, "<Common>",
+                                             "<Common><FieldAppear><FillTiles><LeftTile type='2'/>"
+                                             "<TopTile type='1' angle='90'/></FillTiles></FieldAppear>");
+  const std::map<std::string, std::string> base = {
+      {gamedata::kChipKindsFile, "<Balls><Ball type='1'/><Ball type='3'/><PrizeBall type='30'/></Balls>"},
+      {"Settings/Scenes/Game/field_balls.xml",
+       "<Balls><Ball type='1' default_sprite='a'><State name='DEFAULT'/><State name='CREATE'/></Ball>"
+       "<Ball type='3' default_sprite='d'><State name='DEFAULT'/><State name='CREATE'/></Ball>"
+       "<Ball type='30' default_sprite='b' default_emitter='e'><State name='DEFAULT'/><State name='CREATE'/>"
+       "<State name='SELECT' sprite='c' sprite_2='r'/></Ball></Balls>"},
+      {"Settings/Scenes/Game/field_tiles.xml",
+       "<Tiles><Tile type='1' default_sprite='t1'><State name='DEFAULT'/><State name='GLOW'/></Tile>"
+       "<Tile type='2'><State name='DEFAULT' sprite='t2'/></Tile>"
+       "<Tile type='10'><State name='DEFAULT' sprite='p'/></Tile></Tiles>"},
+      {"Settings/Scenes/Game/field_locks.xml",
+       "<Locks><Lock type='1'><State name='DEFAULT' sprite='l1'/></Lock>"
+       "<Lock type='2'><State name='DEFAULT' sprite='l2'/></Lock></Locks>"},
+      {"Settings/Scenes/Game/field_freezes.xml",
+       "<Freezes><Freeze type='0'><State name='DEFAULT' sprite='f0'/></Freeze>"
+       "<Freeze type='1'><State name='DEFAULT' sprite='f1'/></Freeze>"
+       "<Freeze type='2'><State name='DEFAULT' sprite='f2'/></Freeze></Freezes>"},
+  };
+  struct Case {
+    const char* rule;
+    const char* file;  // "settings", "level" or a path of base
+    const char* from;
+    const char* to;
+  };
+  const Case cases[] = {
+      {"chip looks", "Settings/Scenes/Game/field_balls.xml", "<State name='DEFAULT'/><State name='CREATE'/><State",
+       "<State name='DEFAULT'/><State"},
+      {"chip looks", "Settings/Scenes/Game/field_balls.xml", "<Ball type='1' ", "<Ball type='0x1F' "},
+      {"chip looks", "Settings/Scenes/Game/field_balls.xml", "<Ball type='1' ", "<Ball type='-1' "},
+      {"state names", "Settings/Scenes/Game/field_balls.xml", "<State name='SELECT'",
+       "<State name='Default'/><State name='SELECT'"},
+      {"state names", "Settings/Scenes/Game/field_tiles.xml", "<State name='GLOW'/>", "<State name='glow'/>"},
+      {"empty aliases", "Settings/Scenes/Game/field_balls.xml", "sprite='c'", "sprite=''"},
+      {"empty aliases", "Settings/Scenes/Game/field_balls.xml", "sprite_2='r'/>", "sprite_2='r' emitter=''/>"},
+      {"object looks", "Settings/Scenes/Game/field_locks.xml",
+       "<Lock type='2'><State name='DEFAULT' sprite='l2'/></Lock>", ""},
+      {"object looks", "Settings/Scenes/Game/field_freezes.xml", "<State name='DEFAULT' sprite='f0'/>",
+       "<State name='EXPLOSION' sprite='f0'/>"},
+      {"object looks", "Settings/Scenes/Game/field_tiles.xml", "<State name='DEFAULT' sprite='p'/>",
+       "<State name='DEAD' sprite='p'/>"},
+      {"object looks", "level", "<Ball active='1' type='3'/>", "<Ball active='1' type='1' freeze='3'/>"},
+      {"level types", "Settings/Scenes/Game/field_tiles.xml",
+       "<Tile type='2'><State name='DEFAULT' sprite='t2'/></Tile>", ""},
+      {"level types", "settings", "<LeftTile type='2'/>", "<LeftTile type='3'/>"},
+      {"level types", "level", "<Puzzle tile='10'/>", "<Puzzle tile='11'/>"},
+  };
+  const auto run = [](const std::string& settings_text, const std::string& level_text,
+                      const std::map<std::string, std::string>& files, const gamedata::GameContentRule& rule) {
+    std::vector<std::string> problems;
+    rule.check(
+        RootOf(settings_text),
+        [&](const std::string& path) {
+          const auto file = files.find(path);
+          if (file != files.end()) return RootOf(file->second);
+          return path == "L/a.xml" || path == kEmptyLevelFile ? RootOf(level_text) : CXmlNode();
+        },
+        problems);
+    return problems;
+  };
+  for (const gamedata::GameContentRule& rule : gamedata::GameContentRules())
+    EXPECT_EQ(run(settings_base, kRuleLevel, base, rule), std::vector<std::string>()) << rule.name;
+  for (const Case& c : cases) {
+    const std::string file = c.file;
+    const std::string settings_text = file == "settings" ? Replaced(settings_base, c.from, c.to) : settings_base;
+    const std::string level_text = file == "level" ? Replaced(kRuleLevel, c.from, c.to) : std::string(kRuleLevel);
+    std::map<std::string, std::string> files = base;
+    if (files.count(file)) files[file] = Replaced(files[file], c.from, c.to);
+    for (const gamedata::GameContentRule& rule : gamedata::GameContentRules()) {
+      const std::vector<std::string> broken = run(settings_text, level_text, files, rule);
+      EXPECT_EQ(!broken.empty(), std::string(rule.name) == c.rule)
+          << c.rule << " <- " << c.to << " / " << rule.name << ": " << (broken.empty() ? "" : broken[0]);
+    }
+  }
+}
+
 // The content check runs the game rules: each breach a finding of the file it concerns,
 // a game file that does not parse an "xml" finding, never a crash.
 TEST(GameContentCheckTest, BreachesAreFindingsOfTheirFiles) {
