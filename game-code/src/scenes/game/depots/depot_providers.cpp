@@ -6,6 +6,7 @@
 #include "scenes/game/depots/game_data_chips.h"
 #include "scenes/game/depots/game_data_common.h"
 #include "scenes/game/depots/game_data_extras.h"
+#include "scenes/game/depots/game_data_field_objects.h"
 #include "scenes/game/depots/game_data_level.h"
 #include "scenes/game/depots/game_data_tourney.h"
 #include "utils/depot_provider.h"
@@ -34,7 +35,11 @@ private:
 
 // In the order the game's destroy step empties them.
 named_depot_provider<CChipsDepot> g_chips_depot_holder("CChipsDepot");
+named_depot_provider<CFieldObjectsDepot> g_field_locks_depot_holder("CFieldObjectsDepot");
+named_depot_provider<CFieldObjectsDepot> g_field_freezes_depot_holder("CFieldObjectsDepot");
+named_depot_provider<CFieldObjectsDepot> g_field_tiles_depot_holder("CFieldObjectsDepot");
 named_depot_provider<CBonusDepot> g_bonus_depot_holder("CBonusDepot");
+named_depot_provider<CFieldObjectsDepot> g_field_balls_depot_holder("CFieldObjectsDepot");
 named_depot_provider<CGameCommonDepot> g_common_depot_holder("CGameCommonDepot");
 named_depot_provider<CGameAdventureDepot> g_adventure_depot_holder("CGameAdventureDepot");
 named_depot_provider<CGameBlitzDepot> g_blitz_depot_holder("CGameBlitzDepot");
@@ -42,7 +47,18 @@ named_depot_provider<CGameTourneyDepot> g_tourney_depot_holder("CGameTourneyDepo
 named_depot_provider<CGameExtrasDepot> g_extras_depot_holder("CGameExtrasDepot");
 named_depot_provider<CLevelDepot> g_level_depot_holder("CLevelDepot");
 
+void CreateFieldObjectsDepot(named_depot_provider<CFieldObjectsDepot>& holder, const char* path, const char* root_name,
+                             const char* item_name) {
+  const zant::xml_file_ptr file(new zant::CXmlFile(path ? path : "", false));
+  holder.Create(file->GetNode(root_name), item_name);
+}
+
 }  // namespace
+
+const char* const kFieldBallsFile = "Settings/Scenes/Game/field_balls.xml";
+const char* const kFieldTilesFile = "Settings/Scenes/Game/field_tiles.xml";
+const char* const kFieldLocksFile = "Settings/Scenes/Game/field_locks.xml";
+const char* const kFieldFreezesFile = "Settings/Scenes/Game/field_freezes.xml";
 
 CGameCommonDepot* GetCommonDepot() { return g_common_depot_holder.instance; }
 CGameAdventureDepot* GetAdventureDepot() { return g_adventure_depot_holder.instance; }
@@ -52,6 +68,10 @@ CGameExtrasDepot* GetExtrasDepot() { return g_extras_depot_holder.instance; }
 CLevelDepot* GetLevelDepot() { return g_level_depot_holder.instance; }
 CChipsDepot* GetChipsDepot() { return g_chips_depot_holder.instance; }
 CBonusDepot* GetBonusDepot() { return g_bonus_depot_holder.instance; }
+CFieldObjectsDepot* GetFieldLocksDepot() { return g_field_locks_depot_holder.instance; }
+CFieldObjectsDepot* GetFieldFreezesDepot() { return g_field_freezes_depot_holder.instance; }
+CFieldObjectsDepot* GetFieldTilesDepot() { return g_field_tiles_depot_holder.instance; }
+CFieldObjectsDepot* GetFieldBallsDepot() { return g_field_balls_depot_holder.instance; }
 
 void CreateCommonDepot(const zant::CXmlNode& node) { g_common_depot_holder.Create(node); }
 void CreateAdventureDepot(const zant::CXmlNode& node) { g_adventure_depot_holder.Create(node); }
@@ -67,6 +87,18 @@ void CreateBonusDepot() {
   const zant::xml_file_ptr file(new zant::CXmlFile("Settings/Scenes/Game/bonuses.xml", false));
   g_bonus_depot_holder.Create(file->GetNode("Bonuses"));
 }
+void CreateFieldBallsDepot(const char* path) {
+  CreateFieldObjectsDepot(g_field_balls_depot_holder, path, "Balls", "Ball");
+}
+void CreateFieldTilesDepot(const char* path) {
+  CreateFieldObjectsDepot(g_field_tiles_depot_holder, path, "Tiles", "Tile");
+}
+void CreateFieldLocksDepot(const char* path) {
+  CreateFieldObjectsDepot(g_field_locks_depot_holder, path, "Locks", "Lock");
+}
+void CreateFieldFreezesDepot(const char* path) {
+  CreateFieldObjectsDepot(g_field_freezes_depot_holder, path, "Freezes", "Freeze");
+}
 
 void DestroyCommonDepot() { g_common_depot_holder.Destroy(); }
 void DestroyAdventureDepot() { g_adventure_depot_holder.Destroy(); }
@@ -76,5 +108,9 @@ void DestroyExtrasDepot() { g_extras_depot_holder.Destroy(); }
 void DestroyLevelDepot() { g_level_depot_holder.Destroy(); }
 void DestroyChipsDepot() { g_chips_depot_holder.Destroy(); }
 void DestroyBonusDepot() { g_bonus_depot_holder.Destroy(); }
+void DestroyFieldLocksDepot() { g_field_locks_depot_holder.Destroy(); }
+void DestroyFieldFreezesDepot() { g_field_freezes_depot_holder.Destroy(); }
+void DestroyFieldTilesDepot() { g_field_tiles_depot_holder.Destroy(); }
+void DestroyFieldBallsDepot() { g_field_balls_depot_holder.Destroy(); }
 
 void SetDepotDestroyProbe(DepotDestroyProbe probe) { g_depot_destroy_probe = probe; }

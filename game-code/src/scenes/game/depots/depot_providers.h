@@ -15,6 +15,7 @@ class CGameTourneyDepot;
 class CGameExtrasDepot;
 class CLevelDepot;
 class CChipsDepot;
+class CFieldObjectsDepot;
 class CBonusDepot;
 
 CGameCommonDepot* GetCommonDepot();
@@ -24,7 +25,11 @@ CGameTourneyDepot* GetTourneyDepot();
 CGameExtrasDepot* GetExtrasDepot();
 CLevelDepot* GetLevelDepot();
 CChipsDepot* GetChipsDepot();
+CFieldObjectsDepot* GetFieldLocksDepot();
+CFieldObjectsDepot* GetFieldFreezesDepot();
+CFieldObjectsDepot* GetFieldTilesDepot();
 CBonusDepot* GetBonusDepot();
+CFieldObjectsDepot* GetFieldBallsDepot();
 
 // Each takes its element of game_settings.xml (the level depot: the Level element).
 // The holder must be empty.
@@ -39,6 +44,19 @@ void CreateChipsDepot();
 // Reads Settings/Scenes/Game/bonuses.xml; the holder must be empty.
 void CreateBonusDepot();
 
+// The looks of chips, tiles, locks and freezes, each from the first element named after
+// its root ("Balls", "Tiles", "Locks", "Freezes") of the file at path. A missing file is
+// logged by the XML document and gives an empty depot. The holder must be empty.
+void CreateFieldBallsDepot(const char* path);
+void CreateFieldTilesDepot(const char* path);
+void CreateFieldLocksDepot(const char* path);
+void CreateFieldFreezesDepot(const char* path);
+// Where the game keeps them.
+extern const char* const kFieldBallsFile;
+extern const char* const kFieldTilesFile;
+extern const char* const kFieldLocksFile;
+extern const char* const kFieldFreezesFile;
+
 void DestroyCommonDepot();
 void DestroyAdventureDepot();
 void DestroyBlitzDepot();
@@ -46,7 +64,11 @@ void DestroyTourneyDepot();
 void DestroyExtrasDepot();
 void DestroyLevelDepot();
 void DestroyChipsDepot();
+void DestroyFieldLocksDepot();
+void DestroyFieldFreezesDepot();
+void DestroyFieldTilesDepot();
 void DestroyBonusDepot();
+void DestroyFieldBallsDepot();
 
 // For tests of the destroy order: called with the depot's class name whenever a holder
 // that holds an instance destroys it. Inert (null) by default.
