@@ -22,6 +22,7 @@
 #include "scenes/game/depots/game_data_bonuses.h"
 #include "scenes/game/depots/game_data_chips.h"
 #include "scenes/game/depots/game_data_common.h"
+#include "scenes/game/depots/game_data_field_objects.h"
 #include "scenes/game/depots/game_data_level.h"
 #include "scenes/game/depots/game_data_mode.h"
 #include "scenes/game/depots/level_text.h"
@@ -144,11 +145,57 @@ TEST_F(GameContentTest, TheChipKindsLoadWithoutAWarningAndEveryLevelKnowsItsKind
             std::vector<std::string>());
 }
 
+// The four field-object files through their depots: no warning, every chip kind with the
+// looks a created chip needs, and the looks the levels and the field ask for.
+TEST_F(GameContentTest, TheFieldObjectsLooksLoadThroughTheirDepotsWithoutAWarning) {
+  const size_t before = kernel->Problems().size();
+  CreateFieldBallsDepot(kFieldBallsFile);
+  CreateFieldTilesDepot(kFieldTilesFile);
+  CreateFieldLocksDepot(kFieldLocksFile);
+  CreateFieldFreezesDepot(kFieldFreezesFile);
+  CreateChipsDepot();
+  ASSERT_NE(GetFieldBallsDepot(), nullptr);
+  ASSERT_NE(GetChipsDepot(), nullptr);
+  const std::vector<int> chip_types = {1, 2, 3, 4, 5, 11, 12, 13, 14, 20, 21, 30, 31, 32};
+  for (const int type : chip_types) {
+    EXPECT_NE(GetChipsDepot()->FindChip(type), nullptr) << type;
+    for (const FieldObjectState state : {DEFAULT, CREATE, DEAD, FLIGHT, STOP, SELECT})
+      EXPECT_TRUE(GetFieldBallsDepot()->GetState(type, state).defined) << type << " " << state;
+    const FieldObjectStateDesc& select = GetFieldBallsDepot()->GetState(type, SELECT);
+    EXPECT_EQ(select.sprite_2, "field_selection") << type;
+    EXPECT_EQ(select.size, core::vec2(48, 48)) << type;
+    // Selecting keeps the chip's own sprite running.
+    EXPECT_EQ(select.sprite_differs & (1u << DEFAULT), 0u) << type;
+    EXPECT_NE(select.sprite_2_differs & (1u << DEFAULT), 0u) << type;
+  }
+  EXPECT_EQ(GetFieldBallsDepot()->GetTypes().size(), chip_types.size());
+  for (const int type : {1, 2, 10, 11}) EXPECT_TRUE(GetFieldTilesDepot()->GetState(type, DEFAULT).defined) << type;
+  for (const int type : {1, 2})
+    for (const FieldObjectState state : {LIGHTWAVE, GLOW})
+      EXPECT_TRUE(GetFieldTilesDepot()->GetState(type, state).defined) << type << " " << state;
+  for (const int type : {1, 2})
+    for (const FieldObjectState state : {DEFAULT, EXPLOSION})
+      EXPECT_TRUE(GetFieldLocksDepot()->GetState(type, state).defined) << type << " " << state;
+  for (const int type : {0, 1, 2})
+    for (const FieldObjectState state : {DEFAULT, EXPLOSION})
+      EXPECT_TRUE(GetFieldFreezesDepot()->GetState(type, state).defined) << type << " " << state;
+  DestroyChipsDepot();
+  DestroyFieldFreezesDepot();
+  DestroyFieldLocksDepot();
+  DestroyFieldTilesDepot();
+  DestroyFieldBallsDepot();
+  const std::vector<std::string> problems = kernel->Problems();
+  EXPECT_EQ(std::vector<std::string>(problems.begin() + static_cast<long>(before), problems.end()),
+            std::vector<std::string>());
+}
+
 TEST_F(GameContentTest, TheContentChecksWalkCreatesEveryGameDepotWithoutAWarning) {
   const size_t before = kernel->Problems().size();
   content::CreateEveryGameDepot();
   EXPECT_EQ(GetChipsDepot(), nullptr);  // each destroyed again
   EXPECT_EQ(GetCommonDepot(), nullptr);
+  EXPECT_EQ(GetFieldBallsDepot(), nullptr);
+  EXPECT_EQ(GetFieldFreezesDepot(), nullptr);
   const std::vector<std::string> problems = kernel->Problems();
   EXPECT_EQ(std::vector<std::string>(problems.begin() + static_cast<long>(before), problems.end()),
             std::vector<std::string>());

@@ -6,6 +6,8 @@
 #include <map>
 #include <set>
 
+#include "scenes/game/depots/depot_providers.h"
+#include "scenes/game/depots/field_object_state.h"
 #include "scenes/game/depots/game_data_mode.h"
 #include "scenes/game/depots/level_text.h"
 #include "xml/CXmlNodeList.h"
@@ -295,25 +297,13 @@ void CheckLevelChipTypes(const CXmlNode& settings, const LevelOpener& open, std:
 }
 
 // The field objects' looks: the four files that say how chips, tiles, locks and ice draw.
-const char* const kFieldBallsFile = "Settings/Scenes/Game/field_balls.xml";
-const char* const kFieldTilesFile = "Settings/Scenes/Game/field_tiles.xml";
-const char* const kFieldLocksFile = "Settings/Scenes/Game/field_locks.xml";
-const char* const kFieldFreezesFile = "Settings/Scenes/Game/field_freezes.xml";
 struct FieldLooksFile {
   const char* path;
   const char* item;
 };
 const FieldLooksFile kFieldLooksFiles[] = {
     {kFieldBallsFile, "Ball"}, {kFieldTilesFile, "Tile"}, {kFieldLocksFile, "Lock"}, {kFieldFreezesFile, "Freeze"}};
-const char* const kFieldStateNames[] = {"DEFAULT", "CREATE",     "DEAD",        "FLIGHT", "EXPLOSION",
-                                        "STOP",    "SELECT",     "LIGHTWAVE",   "GLOW",   "PRE_SUPER",
-                                        "SUPER",   "POST_SUPER", "POST_SUPER_2"};
-
-bool IsFieldStateName(const std::string& name) {
-  for (const char* known : kFieldStateNames)
-    if (name == known) return true;
-  return false;
-}
+bool IsFieldStateName(const std::string& name) { return ParseFieldObjectState(name) != FIELD_STATE_NONE; }
 
 // Type → the state names its items define, as the depot reads them: an item of type -1 is
 // skipped and a repeated type adds to the earlier one.
@@ -428,12 +418,16 @@ void CheckStateNames(const CXmlNode&, const LevelOpener& open, std::vector<std::
   for (const FieldLooksFile& file : kFieldLooksFiles) {
     const CXmlNode root = open(file.path);
     if (!root.IsValid()) continue;
-    const CXmlNodeList states = root.GetNodes(std::string(file.item) + "/State");
-    for (unsigned i = 0; i < states.GetCount(); ++i) {
-      const std::string name = states.GetNode(i).GetAttribute("name");
-      if (!IsFieldStateName(name))
-        problems.push_back(std::string(file.path) + ": State '" + name +
-                           "' is none of the thirteen state names (exact, upper case); it would be skipped silently");
+    const CXmlNodeList items = root.GetNodes(file.item);
+    for (unsigned i = 0; i < items.GetCount(); ++i) {
+      const CXmlNodeList states = items.GetNode(i).GetNodes("State");
+      for (unsigned k = 0; k < states.GetCount(); ++k) {
+        const std::string name = states.GetNode(k).GetAttribute("name");
+        if (!IsFieldStateName(name))
+          problems.push_back(std::string(file.path) + ": " + file.item + " " + items.GetNode(i).GetAttribute("type") +
+                             " State '" + name +
+                             "' is none of the thirteen state names (exact, upper case); it would be skipped silently");
+      }
     }
   }
 }
