@@ -80,6 +80,10 @@ struct GameAliasRow {
 };
 const char* const kGameSettingsXml = "Settings/Scenes/Game/game_settings.xml";
 const char* const kBonusesXml = "Settings/Scenes/Game/bonuses.xml";
+const char* const kFieldBallsXml = "Settings/Scenes/Game/field_balls.xml";
+const char* const kFieldTilesXml = "Settings/Scenes/Game/field_tiles.xml";
+const char* const kFieldLocksXml = "Settings/Scenes/Game/field_locks.xml";
+const char* const kFieldFreezesXml = "Settings/Scenes/Game/field_freezes.xml";
 const GameAliasRow kGameAliasRows[] = {
     {kGameSettingsXml, "/GameSettings/Common/FieldAppear/*", "sound", GameRef::sound},
     {kGameSettingsXml, "/GameSettings/Common/LevelStart", "emitter", GameRef::emitter},
@@ -106,6 +110,39 @@ const GameAliasRow kGameAliasRows[] = {
     {kBonusesXml, "/Bonuses/Time/Flight", "emitter", GameRef::emitter},
     {kBonusesXml, "/Bonuses/LastChance/Splash", "emitter", GameRef::emitter},
     {kBonusesXml, "/Bonuses/Magnifier/*", "emitter", GameRef::emitter},
+    // The field objects' looks: an item's defaults and each state's parts, sound and effect.
+    {kFieldBallsXml, "/Balls/Ball", "default_sprite", GameRef::sprite},
+    {kFieldBallsXml, "/Balls/Ball", "default_sprite_2", GameRef::sprite},
+    {kFieldBallsXml, "/Balls/Ball", "default_emitter", GameRef::emitter},
+    {kFieldBallsXml, "/Balls/Ball/State", "sprite", GameRef::sprite},
+    {kFieldBallsXml, "/Balls/Ball/State", "sprite_2", GameRef::sprite},
+    {kFieldBallsXml, "/Balls/Ball/State", "emitter", GameRef::emitter},
+    {kFieldBallsXml, "/Balls/Ball/State", "switch_sound", GameRef::sound},
+    {kFieldBallsXml, "/Balls/Ball/State", "switch_effect", GameRef::effect},
+    {kFieldTilesXml, "/Tiles/Tile", "default_sprite", GameRef::sprite},
+    {kFieldTilesXml, "/Tiles/Tile", "default_sprite_2", GameRef::sprite},
+    {kFieldTilesXml, "/Tiles/Tile", "default_emitter", GameRef::emitter},
+    {kFieldTilesXml, "/Tiles/Tile/State", "sprite", GameRef::sprite},
+    {kFieldTilesXml, "/Tiles/Tile/State", "sprite_2", GameRef::sprite},
+    {kFieldTilesXml, "/Tiles/Tile/State", "emitter", GameRef::emitter},
+    {kFieldTilesXml, "/Tiles/Tile/State", "switch_sound", GameRef::sound},
+    {kFieldTilesXml, "/Tiles/Tile/State", "switch_effect", GameRef::effect},
+    {kFieldLocksXml, "/Locks/Lock", "default_sprite", GameRef::sprite},
+    {kFieldLocksXml, "/Locks/Lock", "default_sprite_2", GameRef::sprite},
+    {kFieldLocksXml, "/Locks/Lock", "default_emitter", GameRef::emitter},
+    {kFieldLocksXml, "/Locks/Lock/State", "sprite", GameRef::sprite},
+    {kFieldLocksXml, "/Locks/Lock/State", "sprite_2", GameRef::sprite},
+    {kFieldLocksXml, "/Locks/Lock/State", "emitter", GameRef::emitter},
+    {kFieldLocksXml, "/Locks/Lock/State", "switch_sound", GameRef::sound},
+    {kFieldLocksXml, "/Locks/Lock/State", "switch_effect", GameRef::effect},
+    {kFieldFreezesXml, "/Freezes/Freeze", "default_sprite", GameRef::sprite},
+    {kFieldFreezesXml, "/Freezes/Freeze", "default_sprite_2", GameRef::sprite},
+    {kFieldFreezesXml, "/Freezes/Freeze", "default_emitter", GameRef::emitter},
+    {kFieldFreezesXml, "/Freezes/Freeze/State", "sprite", GameRef::sprite},
+    {kFieldFreezesXml, "/Freezes/Freeze/State", "sprite_2", GameRef::sprite},
+    {kFieldFreezesXml, "/Freezes/Freeze/State", "emitter", GameRef::emitter},
+    {kFieldFreezesXml, "/Freezes/Freeze/State", "switch_sound", GameRef::sound},
+    {kFieldFreezesXml, "/Freezes/Freeze/State", "switch_effect", GameRef::effect},
 };
 
 // Music aliases and the part of the program that plays each.

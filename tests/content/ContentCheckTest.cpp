@@ -109,6 +109,13 @@ std::map<std::string, std::string> Base() {
       {"Settings/Scenes/Game/bonuses.xml",
        "<Bonuses><Common bonus_unselect_sound=\"click\"/><Hammer cursor=\"trail\" expl_alias=\"s\"/>"
        "<Bomb expl_alias=\"trail\"/></Bonuses>"},
+      // The field objects' looks, with an alias of each kind their items and states name.
+      {"Settings/Scenes/Game/field_balls.xml",
+       "<Balls><Ball type=\"1\" default_sprite=\"s\" default_emitter=\"trail\"><State name=\"DEFAULT\"/>"
+       "<State name=\"SELECT\" sprite_2=\"g\" switch_sound=\"click\" switch_effect=\"trail\"/></Ball></Balls>"},
+      {"Settings/Scenes/Game/field_locks.xml",
+       "<Locks><Lock type=\"1\"><State name=\"DEFAULT\" sprite=\"s\"/>"
+       "<State name=\"EXPLOSION\" emitter=\"trail\" switch_effect=\"s\"/></Lock></Locks>"},
   };
 }
 
@@ -245,6 +252,15 @@ const Damage kDamages[] = {
      "<FallSound alias=\"thud\"/>"},
     {"cursor-ref", "Settings/Scenes/Game/bonuses.xml", "cursor=\"trail\"", "cursor=\"nothing\""},
     {"effect-ref", "Settings/Scenes/Game/bonuses.xml", "expl_alias=\"s\"", "expl_alias=\"zz\""},
+    // The field objects' looks.
+    {"sprite-ref", "Settings/Scenes/Game/field_balls.xml", "default_sprite=\"s\"", "default_sprite=\"chip\""},
+    {"sprite-ref", "Settings/Scenes/Game/field_balls.xml", "sprite_2=\"g\"", "sprite_2=\"ring\""},
+    {"emitter-ref", "Settings/Scenes/Game/field_balls.xml", "default_emitter=\"trail\"", "default_emitter=\"glow\""},
+    {"sound-ref", "Settings/Scenes/Game/field_balls.xml", "switch_sound=\"click\"", "switch_sound=\"pick\""},
+    {"effect-ref", "Settings/Scenes/Game/field_balls.xml", "switch_effect=\"trail\"", "switch_effect=\"burst\""},
+    {"sprite-ref", "Settings/Scenes/Game/field_locks.xml", "sprite=\"s\"", "sprite=\"lock\""},
+    {"emitter-ref", "Settings/Scenes/Game/field_locks.xml", "emitter=\"trail\"", "emitter=\"shatter\""},
+    {"effect-ref", "Settings/Scenes/Game/field_locks.xml", "switch_effect=\"s\"", "switch_effect=\"zz\""},
 };
 
 TEST(ContentCheckTest, EachDamageGivesItsRuleAlone) {

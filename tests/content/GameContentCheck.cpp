@@ -81,6 +81,14 @@ void LoadFieldSettingsRow() {
   CGameField::LoadSettings(settings->GetNode("GameSettings").GetChild("Common"));
 }
 void KeepFieldSettingsRow() {}
+void CreateFieldBallsDepotRow() { CreateFieldBallsDepot(kFieldBallsFile); }
+void DestroyFieldBallsDepotRow() { DestroyFieldBallsDepot(); }
+void CreateFieldTilesDepotRow() { CreateFieldTilesDepot(kFieldTilesFile); }
+void DestroyFieldTilesDepotRow() { DestroyFieldTilesDepot(); }
+void CreateFieldLocksDepotRow() { CreateFieldLocksDepot(kFieldLocksFile); }
+void DestroyFieldLocksDepotRow() { DestroyFieldLocksDepot(); }
+void CreateFieldFreezesDepotRow() { CreateFieldFreezesDepot(kFieldFreezesFile); }
+void DestroyFieldFreezesDepotRow() { DestroyFieldFreezesDepot(); }
 void CreateSettingsDepotsRow() { gamedata::CreateSettingsDepots(); }
 void DestroySettingsDepotsRow() { gamedata::DestroySettingsDepots(); }
 
@@ -108,6 +116,10 @@ std::vector<Finding> CheckGameContent(const ContentSource& source) {
 const std::vector<GameDepotCreator>& GameDepotCreators() {
   static const std::vector<GameDepotCreator> creators = {
       {"settings depots", &CreateSettingsDepotsRow, &DestroySettingsDepotsRow},
+      {"field balls depot", &CreateFieldBallsDepotRow, &DestroyFieldBallsDepotRow},
+      {"field tiles depot", &CreateFieldTilesDepotRow, &DestroyFieldTilesDepotRow},
+      {"field locks depot", &CreateFieldLocksDepotRow, &DestroyFieldLocksDepotRow},
+      {"field freezes depot", &CreateFieldFreezesDepotRow, &DestroyFieldFreezesDepotRow},
       {"chips depot", &CreateChipsDepotRow, &DestroyChipsDepotRow},
       {"bonus depot", &CreateBonusDepotRow, &DestroyBonusDepotRow},
       {"field settings", &LoadFieldSettingsRow, &KeepFieldSettingsRow},

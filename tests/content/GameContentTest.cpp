@@ -22,6 +22,7 @@
 #include "scenes/game/depots/game_data_bonuses.h"
 #include "scenes/game/depots/game_data_chips.h"
 #include "scenes/game/depots/game_data_common.h"
+#include "scenes/game/depots/game_data_field_objects.h"
 #include "scenes/game/depots/game_data_level.h"
 #include "scenes/game/depots/game_data_mode.h"
 #include "scenes/game/depots/level_text.h"
@@ -144,11 +145,57 @@ TEST_F(GameContentTest, TheChipKindsLoadWithoutAWarningAndEveryLevelKnowsItsKind
             std::vector<std::string>());
 }
 
+// The four field-object files through their depots: no warning, every chip kind with the
+// looks a created chip needs, and the looks the levels and the field ask for.
+TEST_F(GameContentTest, TheFieldObjectsLooksLoadThroughTheirDepotsWithoutAWarning) {
+  const size_t before = kernel->Problems().size();
+  CreateFieldBallsDepot(kFieldBallsFile);
+  CreateFieldTilesDepot(kFieldTilesFile);
+  CreateFieldLocksDepot(kFieldLocksFile);
+  CreateFieldFreezesDepot(kFieldFreezesFile);
+  CreateChipsDepot();
+  ASSERT_NE(GetFieldBallsDepot(), nullptr);
+  ASSERT_NE(GetChipsDepot(), nullptr);
+  const std::vector<int> chip_types = {1, 2, 3, 4, 5, 11, 12, 13, 14, 20, 21, 30, 31, 32};
+  for (const int type : chip_types) {
+    EXPECT_NE(GetChipsDepot()->FindChip(type), nullptr) << type;
+    for (const FieldObjectState state : {DEFAULT, CREATE, DEAD, FLIGHT, STOP, SELECT})
+      EXPECT_TRUE(GetFieldBallsDepot()->GetState(type, state).defined) << type << " " << state;
+    const FieldObjectStateDesc& select = GetFieldBallsDepot()->GetState(type, SELECT);
+    EXPECT_EQ(select.sprite_2, "field_selection") << type;
+    EXPECT_EQ(select.size, core::vec2(48, 48)) << type;
+    // Selecting keeps the chip's own sprite running.
+    EXPECT_EQ(select.sprite_differs & (1u << DEFAULT), 0u) << type;
+    EXPECT_NE(select.sprite_2_differs & (1u << DEFAULT), 0u) << type;
+  }
+  EXPECT_EQ(GetFieldBallsDepot()->GetTypes().size(), chip_types.size());
+  for (const int type : {1, 2, 10, 11}) EXPECT_TRUE(GetFieldTilesDepot()->GetState(type, DEFAULT).defined) << type;
+  for (const int type : {1, 2})
+    for (const FieldObjectState state : {LIGHTWAVE, GLOW})
+      EXPECT_TRUE(GetFieldTilesDepot()->GetState(type, state).defined) << type << " " << state;
+  for (const int type : {1, 2})
+    for (const FieldObjectState state : {DEFAULT, EXPLOSION})
+      EXPECT_TRUE(GetFieldLocksDepot()->GetState(type, state).defined) << type << " " << state;
+  for (const int type : {0, 1, 2})
+    for (const FieldObjectState state : {DEFAULT, EXPLOSION})
+      EXPECT_TRUE(GetFieldFreezesDepot()->GetState(type, state).defined) << type << " " << state;
+  DestroyChipsDepot();
+  DestroyFieldFreezesDepot();
+  DestroyFieldLocksDepot();
+  DestroyFieldTilesDepot();
+  DestroyFieldBallsDepot();
+  const std::vector<std::string> problems = kernel->Problems();
+  EXPECT_EQ(std::vector<std::string>(problems.begin() + static_cast<long>(before), problems.end()),
+            std::vector<std::string>());
+}
+
 TEST_F(GameContentTest, TheContentChecksWalkCreatesEveryGameDepotWithoutAWarning) {
   const size_t before = kernel->Problems().size();
   content::CreateEveryGameDepot();
   EXPECT_EQ(GetChipsDepot(), nullptr);  // each destroyed again
   EXPECT_EQ(GetCommonDepot(), nullptr);
+  EXPECT_EQ(GetFieldBallsDepot(), nullptr);
+  EXPECT_EQ(GetFieldFreezesDepot(), nullptr);
   const std::vector<std::string> problems = kernel->Problems();
   EXPECT_EQ(std::vector<std::string>(problems.begin() + static_cast<long>(before), problems.end()),
             std::vector<std::string>());
@@ -317,6 +364,88 @@ TEST(GameContentRulesTest, EachChipRuleFiresOnItsBreach) {
       const std::vector<std::string> broken = run(settings_text, level_text, balls_text, rule);
       EXPECT_EQ(!broken.empty(), std::string(rule.name) == c.rule)
           << c.rule << " / " << rule.name << ": " << (broken.empty() ? "" : broken[0]);
+    }
+  }
+}
+
+// The field objects' rules on a fixture with the four look files: each row breaks one rule
+// with one change in the settings, the level or one of the files.
+TEST(GameContentRulesTest, EachFieldLooksRuleFiresOnItsBreach) {
+  const std::string settings_base = Replaced(kRuleSettings, "<Common>",
+                                             "<Common><FieldAppear><FillTiles><LeftTile type='2'/>"
+                                             "<TopTile type='1' angle='90'/></FillTiles></FieldAppear>");
+  const std::map<std::string, std::string> base = {
+      {gamedata::kChipKindsFile, "<Balls><Ball type='1'/><Ball type='3'/><PrizeBall type='30'/></Balls>"},
+      {"Settings/Scenes/Game/field_balls.xml",
+       "<Balls><Ball type='1' default_sprite='a'><State name='DEFAULT'/><State name='CREATE'/></Ball>"
+       "<Ball type='3' default_sprite='d'><State name='DEFAULT'/><State name='CREATE'/></Ball>"
+       "<Ball type='30' default_sprite='b' default_emitter='e'><State name='DEFAULT'/><State name='CREATE'/>"
+       "<State name='SELECT' sprite='c' sprite_2='r'/></Ball></Balls>"},
+      {"Settings/Scenes/Game/field_tiles.xml",
+       "<Tiles><Tile type='1' default_sprite='t1'><State name='DEFAULT'/><State name='GLOW'/></Tile>"
+       "<Tile type='2'><State name='DEFAULT' sprite='t2'/></Tile>"
+       "<Tile type='10'><State name='DEFAULT' sprite='p'/></Tile></Tiles>"},
+      {"Settings/Scenes/Game/field_locks.xml",
+       "<Locks><Lock type='1'><State name='DEFAULT' sprite='l1'/></Lock>"
+       "<Lock type='2'><State name='DEFAULT' sprite='l2'/></Lock></Locks>"},
+      {"Settings/Scenes/Game/field_freezes.xml",
+       "<Freezes><Freeze type='0'><State name='DEFAULT' sprite='f0'/></Freeze>"
+       "<Freeze type='1'><State name='DEFAULT' sprite='f1'/></Freeze>"
+       "<Freeze type='2'><State name='DEFAULT' sprite='f2'/></Freeze></Freezes>"},
+  };
+  struct Case {
+    const char* rule;
+    const char* file;  // "settings", "level" or a path of base
+    const char* from;
+    const char* to;
+  };
+  const Case cases[] = {
+      {"chip looks", "Settings/Scenes/Game/field_balls.xml", "<State name='DEFAULT'/><State name='CREATE'/><State",
+       "<State name='DEFAULT'/><State"},
+      {"chip looks", "Settings/Scenes/Game/field_balls.xml", "<Ball type='1' ", "<Ball type='0x1F' "},
+      {"chip looks", "Settings/Scenes/Game/field_balls.xml", "<Ball type='1' ", "<Ball type='-1' "},
+      {"state names", "Settings/Scenes/Game/field_balls.xml", "<State name='SELECT'",
+       "<State name='Default'/><State name='SELECT'"},
+      {"state names", "Settings/Scenes/Game/field_tiles.xml", "<State name='GLOW'/>", "<State name='glow'/>"},
+      {"empty aliases", "Settings/Scenes/Game/field_balls.xml", "sprite='c'", "sprite=''"},
+      {"empty aliases", "Settings/Scenes/Game/field_balls.xml", "sprite_2='r'/>", "sprite_2='r' emitter=''/>"},
+      {"object looks", "Settings/Scenes/Game/field_locks.xml",
+       "<Lock type='2'><State name='DEFAULT' sprite='l2'/></Lock>", ""},
+      {"object looks", "Settings/Scenes/Game/field_freezes.xml", "<State name='DEFAULT' sprite='f0'/>",
+       "<State name='EXPLOSION' sprite='f0'/>"},
+      {"object looks", "Settings/Scenes/Game/field_tiles.xml", "<State name='DEFAULT' sprite='p'/>",
+       "<State name='DEAD' sprite='p'/>"},
+      {"object looks", "level", "<Ball active='1' type='3'/>", "<Ball active='1' type='1' freeze='3'/>"},
+      {"level types", "Settings/Scenes/Game/field_tiles.xml",
+       "<Tile type='2'><State name='DEFAULT' sprite='t2'/></Tile>", ""},
+      {"level types", "settings", "<LeftTile type='2'/>", "<LeftTile type='3'/>"},
+      {"level types", "level", "<Puzzle tile='10'/>", "<Puzzle tile='11'/>"},
+  };
+  const auto run = [](const std::string& settings_text, const std::string& level_text,
+                      const std::map<std::string, std::string>& files, const gamedata::GameContentRule& rule) {
+    std::vector<std::string> problems;
+    rule.check(
+        RootOf(settings_text),
+        [&](const std::string& path) {
+          const auto file = files.find(path);
+          if (file != files.end()) return RootOf(file->second);
+          return path == "L/a.xml" || path == kEmptyLevelFile ? RootOf(level_text) : CXmlNode();
+        },
+        problems);
+    return problems;
+  };
+  for (const gamedata::GameContentRule& rule : gamedata::GameContentRules())
+    EXPECT_EQ(run(settings_base, kRuleLevel, base, rule), std::vector<std::string>()) << rule.name;
+  for (const Case& c : cases) {
+    const std::string file = c.file;
+    const std::string settings_text = file == "settings" ? Replaced(settings_base, c.from, c.to) : settings_base;
+    const std::string level_text = file == "level" ? Replaced(kRuleLevel, c.from, c.to) : std::string(kRuleLevel);
+    std::map<std::string, std::string> files = base;
+    if (files.count(file)) files[file] = Replaced(files[file], c.from, c.to);
+    for (const gamedata::GameContentRule& rule : gamedata::GameContentRules()) {
+      const std::vector<std::string> broken = run(settings_text, level_text, files, rule);
+      EXPECT_EQ(!broken.empty(), std::string(rule.name) == c.rule)
+          << c.rule << " <- " << c.to << " / " << rule.name << ": " << (broken.empty() ? "" : broken[0]);
     }
   }
 }

@@ -45,6 +45,8 @@ rows=(
   "engine_smoke|zant engine smoke|--pak $smoke_pak"
   "objects3d_demo|Quillomar 3D demo|"
 )
+# In the builds that make it, the field objects demo too.
+[ -z "${program[field_objects_demo]:-}" ] || rows+=("field_objects_demo|Quillomar field objects demo|")
 # In the builds that make it, the gallery too (Escape ends it when no dialog is open).
 [ -z "${program[gallery]:-}" ] || rows+=("gallery|zant gallery|")
 for row in "${rows[@]}"; do

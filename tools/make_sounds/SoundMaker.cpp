@@ -198,6 +198,56 @@ std::vector<float> Chain() {
   return mix;
 }
 
+// The field objects and the swap: a bright two-note pick, a soft slide, a low refusal, a
+// metal clank, a glassy crack and a stone crumble.
+std::vector<float> Select() {
+  std::vector<float> mix;
+  AddNote(mix, 0, MakeVoice(Wave::sine, NoteHz(79), NoteHz(79), 0.3f, {0.002f, 0.06f, 0.0f, 0.03f}), 0.05f);
+  AddNote(mix, Frames(0.045f), MakeVoice(Wave::sine, NoteHz(86), NoteHz(86), 0.3f, {0.002f, 0.1f, 0.0f, 0.05f}), 0.08f);
+  return mix;
+}
+
+std::vector<float> Swap() {
+  std::vector<float> mix;
+  AddNote(mix, 0, MakeVoice(Wave::noise, 0, 0, 0.25f, {0.03f, 0.1f, 0.3f, 0.08f}, 2200.0f, 41), 0.16f);
+  AddNote(mix, 0, MakeVoice(Wave::sine, 520, 780, 0.18f, {0.01f, 0.1f, 0.3f, 0.06f}), 0.16f);
+  return mix;
+}
+
+std::vector<float> Mismatch() {
+  std::vector<float> mix;
+  AddNote(mix, 0, MakeVoice(Wave::square, 220, 200, 0.16f, {0.005f, 0.08f, 0.5f, 0.05f}, 1200.0f), 0.1f);
+  AddNote(mix, Frames(0.11f), MakeVoice(Wave::square, 185, 165, 0.16f, {0.005f, 0.08f, 0.5f, 0.06f}, 1200.0f), 0.14f);
+  return mix;
+}
+
+std::vector<float> LockBreak() {
+  std::vector<float> mix;
+  const float partials[][2] = {{1250.0f, 0.2f}, {1870.0f, 0.14f}, {2960.0f, 0.1f}};
+  for (const auto& p : partials)
+    AddNote(mix, 0, MakeVoice(Wave::sine, p[0], p[0] * 0.97f, p[1], {0.001f, 0.25f, 0.0f, 0.05f}), 0.25f);
+  AddNote(mix, 0, MakeVoice(Wave::noise, 0, 0, 0.3f, {0.001f, 0.04f, 0.0f, 0.02f}, 5000.0f, 53), 0.04f);
+  return mix;
+}
+
+std::vector<float> IceBreak() {
+  std::vector<float> mix;
+  AddNote(mix, 0, MakeVoice(Wave::noise, 0, 0, 0.4f, {0.001f, 0.12f, 0.0f, 0.05f}, 7000.0f, 67), 0.12f);
+  for (int i = 0; i < 3; ++i) {
+    const float hz = 2400.0f + 700.0f * static_cast<float>(i);
+    AddNote(mix, Frames(0.03f * static_cast<float>(i)),
+            MakeVoice(Wave::sine, hz, hz * 1.05f, 0.12f, {0.001f, 0.15f, 0.0f, 0.05f}), 0.15f);
+  }
+  return mix;
+}
+
+std::vector<float> PuzzleBreak() {
+  std::vector<float> mix;
+  AddNote(mix, 0, MakeVoice(Wave::noise, 0, 0, 0.45f, {0.002f, 0.2f, 0.0f, 0.08f}, 900.0f, 71), 0.2f);
+  AddNote(mix, 0, MakeVoice(Wave::sine, 140, 90, 0.3f, {0.002f, 0.15f, 0.0f, 0.05f}), 0.15f);
+  return mix;
+}
+
 }  // namespace
 
 std::vector<MadeSound> MakeSounds() {
@@ -215,6 +265,12 @@ std::vector<MadeSound> MakeSounds() {
       {"Sounds/fall2.wav", 1, Fall(1), false},
       {"Sounds/fall3.wav", 1, Fall(2), false},
       {"Sounds/chain.wav", 1, Chain(), false},
+      {"Sounds/select.wav", 1, Select(), false},
+      {"Sounds/swap.wav", 1, Swap(), false},
+      {"Sounds/mismatch.wav", 1, Mismatch(), false},
+      {"Sounds/lock_break.wav", 1, LockBreak(), false},
+      {"Sounds/ice_break.wav", 1, IceBreak(), false},
+      {"Sounds/puzzle_break.wav", 1, PuzzleBreak(), false},
       {"Music/gallery_theme.ogg", 2, Stereo(GalleryTheme()), true},
       {"Music/ambient.ogg", 2, Stereo(Ambient()), true},
   };

@@ -6,6 +6,8 @@
 #include <map>
 #include <set>
 
+#include "scenes/game/depots/depot_providers.h"
+#include "scenes/game/depots/field_object_state.h"
 #include "scenes/game/depots/game_data_mode.h"
 #include "scenes/game/depots/level_text.h"
 #include "xml/CXmlNodeList.h"
@@ -255,7 +257,12 @@ void CheckChipTypes(const CXmlNode&, const LevelOpener& open, std::vector<std::s
   }
 }
 
+// Tile types of the levels (their tiles and puzzle looks) and of the fill tiles: each a Tile
+// of the tiles' looks, or it draws nothing.
+void CheckLevelTileTypes(const CXmlNode& settings, const LevelOpener& open, std::vector<std::string>& problems);
+
 void CheckLevelChipTypes(const CXmlNode& settings, const LevelOpener& open, std::vector<std::string>& problems) {
+  CheckLevelTileTypes(settings, open, problems);
   const CXmlNode balls = open(kChipKindsFile);
   if (!balls.IsValid()) return;
   const std::set<int> chips = ChipTypesOf(balls, nullptr);
@@ -285,6 +292,166 @@ void CheckLevelChipTypes(const CXmlNode& settings, const LevelOpener& open, std:
       if (!prizes.count(type))
         problems.push_back(std::string(mode) + "/" + table + ": prize_ball_type " + std::to_string(type) +
                            " is no PrizeBall of " + kChipKindsFile + "; the prize would never appear");
+    }
+  }
+}
+
+// The field objects' looks: the four files that say how chips, tiles, locks and ice draw.
+struct FieldLooksFile {
+  const char* path;
+  const char* item;
+};
+const FieldLooksFile kFieldLooksFiles[] = {
+    {kFieldBallsFile, "Ball"}, {kFieldTilesFile, "Tile"}, {kFieldLocksFile, "Lock"}, {kFieldFreezesFile, "Freeze"}};
+bool IsFieldStateName(const std::string& name) { return ParseFieldObjectState(name) != FIELD_STATE_NONE; }
+
+// Type → the state names its items define, as the depot reads them: an item of type -1 is
+// skipped and a repeated type adds to the earlier one.
+std::map<int, std::set<std::string>> FieldLooksOf(const CXmlNode& root, const char* item) {
+  std::map<int, std::set<std::string>> looks;
+  const CXmlNodeList items = root.GetNodes(item);
+  for (unsigned i = 0; i < items.GetCount(); ++i) {
+    const CXmlNode node = items.GetNode(i);
+    const int type = node.GetAttributeInt("type", -1);
+    if (type == -1) continue;
+    std::set<std::string>& states = looks[type];
+    const CXmlNodeList list = node.GetNodes("State");
+    for (unsigned k = 0; k < list.GetCount(); ++k) {
+      const std::string name = list.GetNode(k).GetAttribute("name");
+      if (IsFieldStateName(name)) states.insert(name);
+    }
+  }
+  return looks;
+}
+
+void CheckChipLooks(const CXmlNode&, const LevelOpener& open, std::vector<std::string>& problems) {
+  // A missing file is the loaders' finding; these rules look at what it holds.
+  const CXmlNode balls = open(kChipKindsFile);
+  const CXmlNode looks_root = open(kFieldBallsFile);
+  if (!balls.IsValid() || !looks_root.IsValid()) return;
+  const std::map<int, std::set<std::string>> looks = FieldLooksOf(looks_root, "Ball");
+  for (const int type : ChipTypesOf(balls, nullptr)) {
+    const auto found = looks.find(type);
+    for (const char* state : {"DEFAULT", "CREATE"})
+      if (found == looks.end() || !found->second.count(state))
+        problems.push_back(std::string(kFieldBallsFile) + ": chip type " + std::to_string(type) + " has no " + state +
+                           " look; a chip created without one never settles and the level never ends");
+  }
+}
+
+// The tile types the levels and the field's fill tiles use.
+std::set<int> UsedTileTypes(const CXmlNode& settings, const LevelOpener& open) {
+  std::set<int> types;
+  std::vector<std::string> files = ListedLevelFiles(settings);
+  files.push_back(kEmptyLevelFile);
+  for (const std::string& file : files) {
+    LevelData data;
+    if (!ReadLevelData(open(file), data)) continue;
+    for (const LevelCellData& cell : data.cells)
+      if (cell.tile.type != -1) types.insert(cell.tile.type);
+    for (const PuzzleLook& look : data.puzzles) types.insert(look.tile);
+  }
+  const CXmlNodeList fill = settings.GetChild("Common").GetChild("FieldAppear").GetChild("FillTiles").GetNodes("*");
+  for (unsigned i = 0; i < fill.GetCount(); ++i) types.insert(fill.GetNode(i).GetAttributeInt("type", 0));
+  return types;
+}
+
+void CheckLevelTileTypes(const CXmlNode& settings, const LevelOpener& open, std::vector<std::string>& problems) {
+  const CXmlNode tiles = open(kFieldTilesFile);
+  if (!tiles.IsValid()) return;
+  const std::map<int, std::set<std::string>> looks = FieldLooksOf(tiles, "Tile");
+  for (const int type : UsedTileTypes(settings, open))
+    if (!looks.count(type))
+      problems.push_back(std::string(kFieldTilesFile) + ": tile type " + std::to_string(type) +
+                         " is used by a level or the fill tiles but is no Tile here; it would draw nothing");
+}
+
+// The most lock and freeze layers any level holds; the game makes up to two of each.
+std::pair<int, int> MostLockAndFreezeLayers(const CXmlNode& settings, const LevelOpener& open) {
+  int locks = 2, freezes = 2;
+  std::vector<std::string> files = ListedLevelFiles(settings);
+  files.push_back(kEmptyLevelFile);
+  for (const std::string& file : files) {
+    LevelData data;
+    if (!ReadLevelData(open(file), data)) continue;
+    for (const LevelCellData& cell : data.cells) {
+      locks = std::max(locks, LevelLockLayers(cell.ball.lock, cell.ball.chip_type != -1));
+      freezes = std::max(freezes, cell.ball.freeze);
+    }
+  }
+  return {locks, freezes};
+}
+
+void CheckObjectLooks(const CXmlNode& settings, const LevelOpener& open, std::vector<std::string>& problems) {
+  const auto [locks, freezes] = MostLockAndFreezeLayers(settings, open);
+  const struct {
+    const char* file;
+    const char* item;
+    int first, last;
+    const char* what;
+  } ranges[] = {{kFieldLocksFile, "Lock", 1, locks, "the lock would be invisible"},
+                {kFieldFreezesFile, "Freeze", 0, freezes, "the ice (or a disabled cell's cover) would be invisible"}};
+  for (const auto& range : ranges) {
+    const CXmlNode root = open(range.file);
+    if (!root.IsValid()) continue;
+    const std::map<int, std::set<std::string>> looks = FieldLooksOf(root, range.item);
+    for (int type = range.first; type <= range.last; ++type) {
+      const auto found = looks.find(type);
+      if (found == looks.end() || !found->second.count("DEFAULT"))
+        problems.push_back(std::string(range.file) + ": " + range.item + " " + std::to_string(type) +
+                           " has no DEFAULT look; " + range.what);
+    }
+  }
+  // A tile type missing from the file is the level types rule's finding.
+  const CXmlNode tiles = open(kFieldTilesFile);
+  if (!tiles.IsValid()) return;
+  const std::map<int, std::set<std::string>> looks = FieldLooksOf(tiles, "Tile");
+  for (const int type : UsedTileTypes(settings, open)) {
+    const auto found = looks.find(type);
+    if (found != looks.end() && !found->second.count("DEFAULT"))
+      problems.push_back(std::string(kFieldTilesFile) + ": Tile " + std::to_string(type) +
+                         " is used but has no DEFAULT look; the tile would be invisible");
+  }
+}
+
+void CheckStateNames(const CXmlNode&, const LevelOpener& open, std::vector<std::string>& problems) {
+  for (const FieldLooksFile& file : kFieldLooksFiles) {
+    const CXmlNode root = open(file.path);
+    if (!root.IsValid()) continue;
+    const CXmlNodeList items = root.GetNodes(file.item);
+    for (unsigned i = 0; i < items.GetCount(); ++i) {
+      const CXmlNodeList states = items.GetNode(i).GetNodes("State");
+      for (unsigned k = 0; k < states.GetCount(); ++k) {
+        const std::string name = states.GetNode(k).GetAttribute("name");
+        if (!IsFieldStateName(name))
+          problems.push_back(std::string(file.path) + ": " + file.item + " " + items.GetNode(i).GetAttribute("type") +
+                             " State '" + name +
+                             "' is none of the thirteen state names (exact, upper case); it would be skipped silently");
+      }
+    }
+  }
+}
+
+void CheckEmptyAliases(const CXmlNode&, const LevelOpener& open, std::vector<std::string>& problems) {
+  const std::pair<const char*, const char*> parts[] = {
+      {"sprite", "default_sprite"}, {"emitter", "default_emitter"}, {"sprite_2", "default_sprite_2"}};
+  for (const FieldLooksFile& file : kFieldLooksFiles) {
+    const CXmlNode root = open(file.path);
+    if (!root.IsValid()) continue;
+    const CXmlNodeList items = root.GetNodes(file.item);
+    for (unsigned i = 0; i < items.GetCount(); ++i) {
+      const CXmlNode item = items.GetNode(i);
+      const CXmlNodeList states = item.GetNodes("State");
+      for (unsigned k = 0; k < states.GetCount(); ++k) {
+        const CXmlNode state = states.GetNode(k);
+        for (const auto& [part, fallback] : parts) {
+          std::string text;
+          if (!item.GetAttribute(fallback).empty() && state.QueryAttribute(part, text) && text.empty())
+            problems.push_back(std::string(file.path) + ": " + file.item + " " + item.GetAttribute("type") +
+                               " State '" + state.GetAttribute("name") + "' has an empty " + part +
+                               ", which drops the item's " + fallback + " instead of keeping it");
+        }
+      }
     }
   }
 }
@@ -330,6 +497,11 @@ const std::vector<GameContentRule>& GameContentRules() {
       {"hide times", &CheckHideTimes},
       {"chip types", &CheckChipTypes},
       {"level types", &CheckLevelChipTypes},
+      // The field objects' looks.
+      {"chip looks", &CheckChipLooks},
+      {"object looks", &CheckObjectLooks},
+      {"state names", &CheckStateNames},
+      {"empty aliases", &CheckEmptyAliases},
   };
   return rules;
 }

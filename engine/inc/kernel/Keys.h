@@ -23,6 +23,7 @@ constexpr int kO = 0x18;
 constexpr int kEnter = 0x1C;
 constexpr int kLeftControl = 0x1D;
 constexpr int kA = 0x1E;
+constexpr int kS = 0x1F;
 constexpr int kD = 0x20;
 constexpr int kF = 0x21;
 constexpr int kL = 0x26;
