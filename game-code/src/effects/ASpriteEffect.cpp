@@ -1,0 +1,1 @@
+#include "effects/ASpriteEffect.h"

@@ -1,0 +1,26 @@
+// The steps the game's timed effects share: the delay before a step, the fraction of a
+// clock that no duration can turn into NaN, and the end of an effect.
+#pragma once
+
+namespace zant {
+class AEffect;
+}
+
+namespace effect_steps {
+
+// Counts a delay down by dt. False while it is still running (the step writes nothing and
+// flags nothing); once it ran out it stays 0 and the step goes on with its whole dt.
+bool RunDelay(float& delay, float dt);
+
+// time / duration; a duration of 0 or less, or not finite, means the end: 1.
+float Fraction(float time, float duration);
+
+// Stops the effect and, when remove_at_end is set, takes it off its target. The target
+// may drop the effect's last reference: the caller touches nothing of it afterwards
+// unless it holds a reference of its own.
+void End(zant::AEffect& effect, bool remove_at_end);
+
+// 0..255, truncated; NaN gives 0. Colour and alpha channels go through it.
+int ClampChannel(float value);
+
+}  // namespace effect_steps
