@@ -3,6 +3,17 @@
 #include "controls/screen_fader.h"
 #include "controls/screen_fader_ex.h"
 #include "core/rect.h"
+#include "effects/CChariotEffect.h"
+#include "effects/CMouseInOutEffect.h"
+#include "effects/COffsetEffect.h"
+#include "effects/CPulseEffect.h"
+#include "effects/CPulseOnceEffect.h"
+#include "effects/CRotateEffect.h"
+#include "effects/CScaleEffect.h"
+#include "effects/CSpriteColorEffect.h"
+#include "effects/CSpriteGradientDisappearEffect.h"
+#include "effects/CTransparencyEffect.h"
+#include "effects/CTransparencyPulseEffect.h"
 #include "core/vec2.h"
 #include "gui/CGuiDialog.h"
 #include "gui/controls/CGuiImage.h"
@@ -38,8 +49,11 @@ GameEffectsPage::~GameEffectsPage() = default;
 
 void GameEffectsPage::Prepare(CGuiDialog& dialog, const EchoLineFn& echo) {
   _echo = echo;
-  const xml_file_ptr file = resources::xml.IsAlive() ? resources::xml->GetFile(kLayout) : xml_file_ptr();
-  const CXmlNode layout = file ? file->GetNode("/*") : CXmlNode();
+  _layout_file = resources::xml.IsAlive() ? resources::xml->GetFile(kLayout) : xml_file_ptr();
+  const CXmlNode layout = _layout_file ? _layout_file->GetNode("/*") : CXmlNode();
+  _color_node = layout.GetNode("Effects").GetNode("SwatchColor");
+  if (!_color_node.IsValid())
+    log::Warning("Gallery: the layout %s has no Effects/SwatchColor; fx_color keeps its colour.", kLayout);
   BuildSwatches(dialog);
   BuildFaders(dialog, layout.GetNode("Faders"));
   RestartEffects();
@@ -77,7 +91,94 @@ void GameEffectsPage::BuildSwatches(CGuiDialog& dialog) {
   if (!dialog.FindWidget<CGuiImage>("fx_still")) log::Warning("Gallery: the game page has no swatch 'fx_still'.");
 }
 
-std::shared_ptr<AEffect> GameEffectsPage::MakeEffect(const std::string&) const { return nullptr; }
+// Each effect stays attached when it ends, so S can still send it to its end.
+std::shared_ptr<AEffect> GameEffectsPage::MakeEffect(const std::string& id, CSprite& sprite) const {
+  if (id == "fx_transparency") {
+    CTransparencyEffect::Params p;
+    p.duration = 1.5f;
+    p.from = 0.0f;
+    p.to = 1.0f;
+    p.remove_at_end = false;
+    return std::make_shared<CTransparencyEffect>(p);
+  }
+  if (id == "fx_rotate") {
+    CRotateEffect::Params p;
+    p.duration = 1.5f;
+    p.from = 0.0f;
+    p.to = 360.0f;
+    p.remove_at_end = false;
+    return std::make_shared<CRotateEffect>(p);
+  }
+  if (id == "fx_offset") {
+    COffsetEffect::Params p;
+    p.speed = 80.0f;
+    p.from = core::vec2(0.0f, 0.0f);
+    p.to = core::vec2(100.0f, 0.0f);
+    p.remove_at_end = false;
+    return std::make_shared<COffsetEffect>(p);
+  }
+  if (id == "fx_scale") {
+    CScaleEffect::Params p;
+    p.delay = 0.2f;
+    p.duration = 1.2f;
+    p.from = 0.0f;
+    p.to = 0.5f;
+    p.remove_at_end = false;
+    return std::make_shared<CScaleEffect>(p);
+  }
+  if (id == "fx_transparency_pulse") {
+    CTransparencyPulseEffect::Params p;
+    p.delay = 0.0f;
+    p.duration = 1.0f;
+    p.from = 0.0f;
+    p.to = 0.8f;
+    p.remove_at_end = false;
+    return std::make_shared<CTransparencyPulseEffect>(p);
+  }
+  if (id == "fx_pulse") {
+    CPulseEffect::Params p;
+    p.delay = 0.0f;
+    p.half_period = 0.4f;
+    p.min = -0.15f;
+    p.max = 0.15f;
+    p.rising = true;
+    p.remove_at_end = false;
+    return std::make_shared<CPulseEffect>(p);
+  }
+  if (id == "fx_pulse_once") {
+    CPulseOnceEffect::Params p;
+    p.delay = 0.1f;
+    p.duration = 0.6f;
+    p.from = 0.0f;
+    p.to = 0.4f;
+    p.rising = true;
+    p.remove_at_end = false;
+    return std::make_shared<CPulseOnceEffect>(p);
+  }
+  if (id == "fx_mouse_in_out") return std::make_shared<CMouseInOutEffect>(1.0f, true, 1.5f);
+  if (id == "fx_chariot") {
+    CChariotEffect::Params p;
+    p.from = core::vec2(0.0f, 0.0f);
+    p.to = core::vec2(120.0f, 0.0f);
+    p.speed = 100.0f;
+    p.ramp = 30.0f;
+    p.remove_at_end = false;
+    return std::make_shared<CChariotEffect>(p);
+  }
+  if (id == "fx_color") return std::make_shared<CSpriteColorEffect>(_color_node, &sprite);
+  if (id == "fx_gradient") {
+    CSpriteGradientDisappearEffect::Params p;
+    p.duration = 1.5f;
+    p.start_alpha[0] = 255.0f;
+    p.start_alpha[1] = 255.0f;
+    p.start_alpha[2] = 128.0f;
+    p.start_alpha[3] = 128.0f;
+    p.range = 255.0f;
+    p.remove_at_end = false;
+    return std::make_shared<CSpriteGradientDisappearEffect>(p, &sprite);
+  }
+  return nullptr;
+}
 
 void GameEffectsPage::RestartEffects() {
   _since_restart = 0.0f;
@@ -89,15 +190,22 @@ void GameEffectsPage::RestartEffects() {
     sprite.SetAngle(0.0f);
     sprite.SetScale(0.0f, 0.0f);
     sprite.SetColor(0xFFFFFFFFu);
-    swatch.effect = MakeEffect(swatch.id);
-    if (swatch.effect) sprite.AddEffect(swatch.effect);
+    swatch.effect = MakeEffect(swatch.id, sprite);
+    if (!swatch.effect) continue;
+    sprite.AddEffect(swatch.effect);
+    // The colour's element may leave AUTOSTART out: every swatch plays.
+    if (!swatch.effect->IsPlaying()) swatch.effect->Play();
   }
 }
 
 void GameEffectsPage::SeekEffectsToEnd() {
   _restarting = false;
+  // An effect that ended stopped: it plays again from its end, for one last step.
   for (Swatch& swatch : _swatches)
-    if (swatch.effect) swatch.effect->Seek(2, 0.0f);
+    if (swatch.effect) {
+      if (!swatch.effect->IsPlaying()) swatch.effect->Play();
+      swatch.effect->Seek(2, 0.0f);
+    }
 }
 
 void GameEffectsPage::ReadKeys(IKeyboard& keyboard) {
@@ -148,6 +256,8 @@ void GameEffectsPage::TearDown() {
   _fader.reset();
   _fader_ex.reset();
   _hold_left = -1.0f;
+  _color_node = CXmlNode();
+  _layout_file = xml_file_ptr();
 }
 
 }  // namespace zant::gallery

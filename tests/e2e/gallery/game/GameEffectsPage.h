@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "GalleryPage.h"
+#include "xml/CXmlFile.h"
+#include "xml/CXmlNode.h"
 
 class CScreenFader;
 class CScreenFaderEx;
@@ -17,6 +19,7 @@ class CScreenFaderEx;
 namespace zant {
 class AEffect;
 class CGuiImage;
+class CSprite;
 class CXmlNode;
 }  // namespace zant
 
@@ -54,9 +57,12 @@ private:
   void StepFaders(float dt);
   void RestartEffects();
   void SeekEffectsToEnd();
-  std::shared_ptr<AEffect> MakeEffect(const std::string& id) const;
+  std::shared_ptr<AEffect> MakeEffect(const std::string& id, CSprite& sprite) const;
 
   EchoLineFn _echo;
+  // The colour effect's element, in the layout file held here.
+  xml_file_ptr _layout_file;
+  CXmlNode _color_node;
   std::vector<Swatch> _swatches;
   std::shared_ptr<CScreenFader> _fader;
   std::shared_ptr<CScreenFaderEx> _fader_ex;
