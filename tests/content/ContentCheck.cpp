@@ -10,6 +10,8 @@
 #include <regex>
 #include <sstream>
 
+#include "PngWriter.h"
+
 namespace zant::content {
 
 namespace {
@@ -26,6 +28,9 @@ const std::vector<std::pair<std::string, std::string>> kRules = {
     {"locale-scope", "Fonts, Styles and Strings outside their Locale reach every language"},
     {"kind-scope", "a stray element beside the kind elements is taken by the kind above it"},
     {"grid", "a grid sprite needs frames_in_row, and its frames must lie inside the image"},
+    {"aperture-sprite",
+     "the screen fader's opening is always the sprite aperture: without it, or with a clear border or an opaque "
+     "centre, the spot shows as a hard hole or not at all"},
     {"alias", "an alias holding ':' '\\' '/' or '.' is taken for a file name"},
     {"include", "fonts, musics, cursors and particles read no Include"},
     {"music-volume", "a Music without volume plays silent"},
@@ -410,11 +415,56 @@ struct ContentCheck::Impl {
     return values;
   }
 
+  // The screen fader draws its opening with this sprite whatever the layout says: its
+  // border must be opaque, to meet the fader's bands without a seam, and its centre clear.
+  struct ApertureSprite {
+    bool found = false;
+    std::string script, texture, rect;
+  };
+  static constexpr char kApertureAlias[] = "aperture";
+
+  void CheckAperture(const ApertureSprite& aperture, const std::map<std::string, std::string>& texture_files) {
+    const std::string rule = "aperture-sprite";
+    if (!aperture.found) {
+      Add(scripts.graphics, rule, "no sprite 'aperture': the screen fader's opening would be a hard hole");
+      return;
+    }
+    const auto texture = texture_files.find(aperture.texture);
+    if (texture == texture_files.end()) return;  // texture-ref or file-name tells
+    std::string bytes;
+    tools::BgraImage image;
+    if (!source.Read(texture->second, bytes) || !tools::ReadPngBytes(bytes, image)) {
+      Add(texture->second, rule, "the image of sprite 'aperture' does not decode");
+      return;
+    }
+    int x = 0, y = 0, w = 0, h = 0;
+    std::istringstream(aperture.rect) >> x >> y >> w >> h;
+    if (w < 3 || h < 3 || x < 0 || y < 0 || x + w > image.width || y + h > image.height) {
+      Add(aperture.script, rule, "sprite 'aperture' rect '" + aperture.rect + "' is not inside its image");
+      return;
+    }
+    const auto alpha = [&](int tx, int ty) {
+      return image.bgra[(static_cast<size_t>(y + ty) * static_cast<size_t>(image.width) + (x + tx)) * 4 + 3];
+    };
+    int clear_border = 0;
+    for (int tx = 0; tx < w; ++tx) clear_border += (alpha(tx, 0) != 255) + (alpha(tx, h - 1) != 255);
+    for (int ty = 1; ty < h - 1; ++ty) clear_border += (alpha(0, ty) != 255) + (alpha(w - 1, ty) != 255);
+    if (clear_border > 0)
+      Add(texture->second, rule,
+          "sprite 'aperture' has " + std::to_string(clear_border) +
+              " border texels that are not opaque: a seam shows where the opening meets the bands");
+    if (alpha(w / 2, h / 2) != 0)
+      Add(texture->second, rule,
+          "sprite 'aperture' is not clear at its centre (alpha " + std::to_string(alpha(w / 2, h / 2)) +
+              "): the spot the opening shows is dimmed");
+  }
+
   void Run() {
     // Sprites and textures.
     const std::vector<std::string> graphics = ScriptSet(scripts.graphics, true);
     std::set<std::string> textures, sprites;
     std::map<std::string, std::string> texture_files;  // alias → file
+    ApertureSprite aperture;
     for (const std::string& file : graphics) {
       pugi::xml_document* document = Document(file);
       CheckAttributes(file, *document);
@@ -431,6 +481,7 @@ struct ContentCheck::Impl {
         sprites.insert(alias);
         std::string texture = sprite.attribute("texture").value();
         if (texture.empty()) texture = sprite.parent().attribute("alias").value();
+        if (alias == kApertureAlias) aperture = {true, file, texture, sprite.attribute("rect").value()};
         if (!textures.count(texture) && texture.find('.') == std::string::npos)
           Add(file, "texture-ref", "sprite '" + alias + "' names texture '" + texture + "', which no script defines");
         const int frames = sprite.attribute("frames").as_int();
@@ -454,6 +505,7 @@ struct ContentCheck::Impl {
         }
       }
     }
+    CheckAperture(aperture, texture_files);
 
     // Fonts: the whole script, each texture a file.
     const std::vector<std::string> fonts_files = ScriptSet(scripts.fonts, false);

@@ -4,9 +4,11 @@
 
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "ContentCheck.h"
+#include "PngWriter.h"
 
 namespace zant::content {
 namespace {
@@ -17,6 +19,18 @@ std::string FakePng(int width, int height) {
   for (int v : {width, height})
     for (int shift = 24; shift >= 0; shift -= 8) png += static_cast<char>((v >> shift) & 0xFF);
   return png + std::string(8, '\0');
+}
+
+// 16 × 8: on the left an 8 × 8 opening sprite (opaque border, clear inside), on the right
+// nothing.
+std::string AperturePng() {
+  tools::BgraImage image{16, 8, std::vector<uint8_t>(16 * 8 * 4, 0xFF)};
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 16; ++x)
+      if (x >= 8 || (x > 0 && x < 7 && y > 0 && y < 7)) image.bgra[(static_cast<size_t>(y) * 16 + x) * 4 + 3] = 0;
+  std::string png;
+  EXPECT_TRUE(tools::EncodePng(image, png));
+  return png;
 }
 
 std::string Locale(const std::string& language) {
@@ -37,8 +51,10 @@ std::map<std::string, std::string> Base() {
        "<ResourceScript><Texture alias=\"t\" file=\"Textures/t.png\">"
        "<Sprite alias=\"s\" rect=\"0 0 8 8\" color=\"0xFFFFFFFF\"/>"
        "<Sprite alias=\"g\" rect=\"0 0 8 8\" frames=\"2\" frames_in_row=\"2\"/>"
+       "</Texture><Texture alias=\"ap\" file=\"Textures/ap.png\"><Sprite alias=\"aperture\" rect=\"0 0 8 8\"/>"
        "</Texture></ResourceScript>"},
       {"Textures/t.png", FakePng(16, 8)},
+      {"Textures/ap.png", AperturePng()},
       {"Settings/fonts.xml",
        "<ResourceScript><Font alias=\"f\" texture=\"Fonts/f.png\"><Line y_top=\"0\" y_bottom=\"8\" x_right=\"8\">"
        "<Letter ascii=\"65\" pos_x=\"0\"/></Line></Font></ResourceScript>"},
@@ -218,6 +234,13 @@ const Damage kDamages[] = {
     {"color-key", "Settings/Scenes/page.xml", "b=\"9\"", "b=\"9.5\""},
     {"video-loose", "Settings/Scenes/page.xml", "id=\"im\" video=\"Video/clip.ogv\"",
      "id=\"im\" video=\"Meshes/box.obj\""},
+    {"aperture-sprite", "Settings/graphics.xml", "<Sprite alias=\"aperture\" rect=\"0 0 8 8\"/>", ""},
+    {"aperture-sprite", "Settings/graphics.xml", "alias=\"aperture\" rect=\"0 0 8 8\"",
+     "alias=\"aperture\" rect=\"8 0 8 8\"", "Textures/ap.png"},
+    {"aperture-sprite", "Settings/graphics.xml", "alias=\"aperture\" rect=\"0 0 8 8\"",
+     "alias=\"aperture\" rect=\"4 0 8 8\"", "Textures/ap.png"},
+    {"aperture-sprite", "Settings/graphics.xml", "alias=\"aperture\" rect=\"0 0 8 8\"",
+     "alias=\"aperture\" rect=\"12 0 8 8\""},
     // The game's settings files.
     {"animated-digit", "Settings/Scenes/Game/game_settings.xml", "<Digit alias=\"g\"/>", "<Digit alias=\"s\"/>"},
     {"animated-digit", "Settings/Scenes/Game/game_settings.xml", "base_alias=\"trail\"", "base_alias=\"s\""},
@@ -268,6 +291,46 @@ TEST(ContentCheckTest, EveryRuleHasADamageThatShowsIt) {
   std::set<std::string> shown;
   for (const Damage& damage : kDamages) shown.insert(damage.rule);
   for (const std::string& rule : RuleNames()) EXPECT_TRUE(shown.count(rule)) << rule;
+}
+
+// Our data folder as it stands, but for the GUI atlas, whose `aperture` lost its border.
+class ClearBorderSource : public FolderSource {
+public:
+  ClearBorderSource() : FolderSource(ZANT_DATA_DIR, false) {}
+  bool Read(const std::string& path, std::string& bytes) const override {
+    if (!FolderSource::Read(path, bytes)) return false;
+    if (path != "Textures/gui.png" || !damage) return true;
+    tools::BgraImage image;
+    if (!tools::ReadPngBytes(bytes, image)) return false;
+    // The sprite's first row.
+    for (int x = rect[0]; x < rect[0] + rect[2]; ++x)
+      image.bgra[(static_cast<size_t>(rect[1]) * image.width + x) * 4 + 3] = 0;
+    return tools::EncodePng(image, bytes);
+  }
+  bool damage = false;
+  int rect[4] = {0, 0, 0, 0};
+};
+
+TEST(ContentCheckTest, OurAtlasWithTheApertureBorderMadeClearIsFound) {
+  ClearBorderSource source;
+  std::string script;
+  ASSERT_TRUE(source.Read("Settings/Generated/gui_sprites.xml", script));
+  const std::string key = "<Sprite alias=\"aperture\" rect=\"";
+  const size_t at = script.find(key);
+  ASSERT_NE(at, std::string::npos);
+  std::istringstream(script.substr(at + key.size())) >> source.rect[0] >> source.rect[1] >> source.rect[2] >>
+      source.rect[3];
+  auto aperture_findings = [&] {
+    std::vector<Finding> out;
+    for (const Finding& f : ContentCheck(source).Run())
+      if (f.rule == "aperture-sprite") out.push_back(f);
+    return out;
+  };
+  EXPECT_EQ(Lines(aperture_findings()), "");
+  source.damage = true;
+  const std::vector<Finding> findings = aperture_findings();
+  ASSERT_EQ(findings.size(), 1u) << Lines(findings);
+  EXPECT_EQ(findings[0].file, "Textures/gui.png");
 }
 
 TEST(ContentCheckTest, UnknownStyleInOneLanguageOnlyNamesThatLanguage) {

@@ -51,4 +51,40 @@ bool ReadPng(const std::string& path, BgraImage& image) {
   return read;
 }
 
+bool ReadPngBytes(const std::string& bytes, BgraImage& image) {
+  png_image png;
+  std::memset(&png, 0, sizeof png);
+  png.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) return false;
+  png.format = PNG_FORMAT_BGRA;
+  image.width = static_cast<int>(png.width);
+  image.height = static_cast<int>(png.height);
+  image.bgra.assign(PNG_IMAGE_SIZE(png), 0);
+  const bool read = png_image_finish_read(&png, nullptr, image.bgra.data(), 0, nullptr) != 0;
+  png_image_free(&png);
+  if (!read) image = BgraImage{};
+  return read;
+}
+
+bool EncodePng(const BgraImage& image, std::string& bytes) {
+  if (image.width <= 0 || image.height <= 0 ||
+      image.bgra.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4)
+    return false;
+  png_image png;
+  std::memset(&png, 0, sizeof png);
+  png.version = PNG_IMAGE_VERSION;
+  png.width = static_cast<png_uint_32>(image.width);
+  png.height = static_cast<png_uint_32>(image.height);
+  png.format = PNG_FORMAT_BGRA;
+  png_alloc_size_t size = 0;
+  bool encoded = png_image_write_to_memory(&png, nullptr, &size, 0, image.bgra.data(), 0, nullptr) != 0;
+  if (encoded) {
+    bytes.assign(size, '\0');
+    encoded = png_image_write_to_memory(&png, bytes.data(), &size, 0, image.bgra.data(), 0, nullptr) != 0;
+    bytes.resize(size);
+  }
+  png_image_free(&png);
+  return encoded;
+}
+
 }  // namespace zant::tools

@@ -22,4 +22,10 @@ bool WritePng(const std::string& path, const BgraImage& image, std::string* why 
 // or missing file.
 bool ReadPng(const std::string& path, BgraImage& image);
 
+// The same from a PNG file's bytes (content read from an archive); false on damaged bytes.
+bool ReadPngBytes(const std::string& bytes, BgraImage& image);
+
+// A PNG file's bytes in memory; false on an empty or inconsistent image.
+bool EncodePng(const BgraImage& image, std::string& bytes);
+
 }  // namespace zant::tools

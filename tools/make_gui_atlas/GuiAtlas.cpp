@@ -26,6 +26,7 @@ struct AtlasPiece {
   int key_x = 0, key_y = 0;  // the patch centre within the piece
   int hot_x = 0, hot_y = 0;
   DrawFn draw;
+  uint32_t flat_key = 0;  // a piece flat in its own colour: keyed at its centre; 0: none
 };
 
 // Key colours: far apart in hue, none repeated (the caller checks).
@@ -342,6 +343,28 @@ void AddPanelPieces(std::vector<AtlasPiece>& pieces) {
   }
 }
 
+// The screen fader's soft opening: white (the fader tints it), clear in a disc at the
+// centre, rising smoothly to opaque at the inscribed circle and opaque beyond it, so the
+// whole border is opaque and meets the fader's bands without a seam.
+float ApertureAlpha(float x, float y, float size) {
+  const float half = size / 2.0f;
+  const float r = std::hypot(x - half, y - half) / half;
+  const float t = std::min(1.0f, std::max(0.0f, (r - kApertureClear) / (1.0f - kApertureClear)));
+  return t * t * (3.0f - 2.0f * t);
+}
+
+// The effects' sample swatch: flat in its own colour, far from every other key.
+constexpr uint32_t kFxSwatchColour = 0xF8B0B8;
+
+void AddFaderPieces(std::vector<AtlasPiece>& pieces) {
+  pieces.push_back(Piece("aperture", kApertureSize, kApertureSize, [](Canvas& c) {
+    c.Paint([](float x, float y) { return ApertureAlpha(x, y, static_cast<float>(kApertureSize)); }, FromRgb(0xFFFFFF));
+  }));
+  AtlasPiece swatch = Piece("fx_swatch", 48, 48, [](Canvas& c) { c.Fill(0, 0, 48, 48, FromRgb(kFxSwatchColour)); });
+  swatch.flat_key = kFxSwatchColour;
+  pieces.push_back(swatch);
+}
+
 std::vector<AtlasPiece> GuiPieces() {
   std::vector<AtlasPiece> pieces;
   AddPanelPieces(pieces);
@@ -443,6 +466,7 @@ std::vector<AtlasPiece> GuiPieces() {
   pieces.push_back(Piece("icon_arrow", 24, 24, [](Canvas& c) {
     DrawTriangle(c, {4, 8, 14, 8, 14, 3, 22, 12, 14, 21, 14, 16, 4, 16}, FromRgb(0x3070D0));
   }));
+  AddFaderPieces(pieces);
   return pieces;
 }
 
@@ -575,6 +599,7 @@ GuiContent MakeGuiContent() {
     p.draw(piece);
     atlas.Blit(piece, 0, 0, p.w, p.h, rects[i].x, rects[i].y);
     if (p.keyed) AddKey(content, key_index, atlas, p.alias, rects[i].x, rects[i].y, p.key_x, p.key_y, p.hot_x, p.hot_y);
+    if (p.flat_key) content.keys.push_back({p.alias, p.flat_key, p.w / 2 - p.hot_x, p.h / 2 - p.hot_y});
     placed.push_back({p.alias, rects[i]});
     sprites += "    <Sprite alias=\"" + p.alias + "\" rect=\"" + Rect(rects[i].x, rects[i].y, p.w, p.h) + "\"/>\n";
   }

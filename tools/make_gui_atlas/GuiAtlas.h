@@ -33,6 +33,10 @@ struct GuiContent {
 inline constexpr int kGuiSheetSize = 1024;
 inline constexpr int kGuiGutter = 2;
 inline constexpr int kKeyPatch = 5;
+// The screen fader's opening sprite `aperture`: its size and the radius (a fraction of
+// half its size) inside which it is wholly clear.
+inline constexpr int kApertureSize = 128;
+inline constexpr float kApertureClear = 0.3f;
 
 // Deterministic shelf packing: tallest first (ties in table order), left to right, a
 // gutter on every side; false when the pieces do not fit.
