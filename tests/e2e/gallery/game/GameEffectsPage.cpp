@@ -3,6 +3,7 @@
 #include "controls/screen_fader.h"
 #include "controls/screen_fader_ex.h"
 #include "core/rect.h"
+#include "core/vec2.h"
 #include "effects/CChariotEffect.h"
 #include "effects/CMouseInOutEffect.h"
 #include "effects/COffsetEffect.h"
@@ -14,7 +15,6 @@
 #include "effects/CSpriteGradientDisappearEffect.h"
 #include "effects/CTransparencyEffect.h"
 #include "effects/CTransparencyPulseEffect.h"
-#include "core/vec2.h"
 #include "gui/CGuiDialog.h"
 #include "gui/controls/CGuiImage.h"
 #include "kernel/IKeyboard.h"
@@ -36,6 +36,8 @@ constexpr float kFaderSpeed = 250.0f;
 constexpr int kFaderTop = 255;
 constexpr float kFaderHoldSeconds = 1.0f;
 constexpr int kApertureAlpha = 135;
+constexpr float kGroundSize = 208.0f;
+constexpr uint32_t kGroundTint = 0xFF707070u;
 // The swatches with an effect, in the order of the page; fx_still keeps none.
 const char* const kEffectSwatches[] = {
     "fx_transparency", "fx_rotate",  "fx_offset", "fx_scale",   "fx_transparency_pulse", "fx_pulse", "fx_pulse_once",
@@ -89,6 +91,11 @@ void GameEffectsPage::BuildSwatches(CGuiDialog& dialog) {
     _swatches.push_back({id, image, nullptr});
   }
   if (!dialog.FindWidget<CGuiImage>("fx_still")) log::Warning("Gallery: the game page has no swatch 'fx_still'.");
+  // The ground: the swatch's sprite, wider and dimmed.
+  if (auto ground = dialog.FindWidget<CGuiImage>("fx_ground"); ground && ground->GetSprite()) {
+    ground->GetSprite()->SetSize(kGroundSize, kGroundSize);
+    ground->GetSprite()->SetColor(kGroundTint);
+  }
 }
 
 // Each effect stays attached when it ends, so S can still send it to its end.
@@ -216,10 +223,9 @@ void GameEffectsPage::ReadKeys(IKeyboard& keyboard) {
   if (keyboard.IsKeyPressed(keys::kS)) SeekEffectsToEnd();
   if (keyboard.IsKeyPressed(keys::kA) && _fader_ex)
     _fader_ex->FadeTo(_fader_ex->GetTargetAlpha() == 0 ? kApertureAlpha : 0);
-  if (keyboard.IsKeyPressed(keys::kZ) && _fader) {
-    _hold_left = -1.0f;
+  // Z again while a round runs changes nothing: the round ends back at 0.
+  if (keyboard.IsKeyPressed(keys::kZ) && _fader && _hold_left < 0.0f && !_fader->IsFading() && _fader->GetAlpha() == 0)
     _fader->FadeTo(kFaderTop);
-  }
 }
 
 void GameEffectsPage::Update(float dt) {
