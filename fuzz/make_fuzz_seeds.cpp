@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "TestVideo.h"
-#include "tests/engine/xml/XmlFixtures.h"
 #include "tests/engine/resources/ResourceScriptHarness.h"
+#include "tests/engine/xml/XmlFixtures.h"
 #include "tests/platform/audio/AudioFixtures.h"
 #include "tests/platform/graphics/image/ImageFixtures.h"
 #include "tests/platform/os/fuzz/OsParserHarness.h"
@@ -86,6 +86,11 @@ void AddXml(SeedWriter& seeds, const fs::path& data) {
   seeds.Add("fuzz_xml", "merged.xml", merged);
   seeds.AddFiles("fuzz_xml", data / "Settings", {".xml"});
   seeds.AddFiles("fuzz_level", data / "Settings" / "Scenes" / "Game" / "Levels", {".xml"});
+  seeds.AddFile("fuzz_game_layout", data / "Settings" / "Scenes" / "Gallery" / "game.xml", "data_game.xml");
+  seeds.Add("fuzz_game_layout", "sample.xml",
+            "<Layout><Sounds><Sample alias=\"chime\" volume=\"40/60 80\" pan=\"-20/20\" freq=\"90/110\" loop=\"1\" "
+            "play_time=\"2/4 6\" fade_time=\"0.5\" start_delay=\"0.5/1.5\" repeat_delay=\"3/5\" "
+            "music_fade=\"1\"/></Sounds></Layout>");
   seeds.Add("fuzz_resource_scripts", "every_cache.xml", std::string(zant::test::ResourceScriptSeed()));
   for (const char* script : {"graphics.xml", "cursors.xml", "particles.xml"})
     seeds.AddFile("fuzz_resource_scripts", data / "Settings" / script, std::string("data_") + script);

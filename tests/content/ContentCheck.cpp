@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -67,6 +68,9 @@ const std::vector<std::pair<std::string, std::string>> kRules = {
     {"animated-digit",
      "a flying number's digits and base are animated sprites or emitters: a still sprite counts as finished "
      "and is dropped at once"},
+    {"color-key",
+     "a colour key is read as hexadecimal: color at most eight digits, a, r, g and b at most two; decimal gives "
+     "another colour"},
 };
 
 // The aliases the game's settings files name, by what each must be. Empty ones show
@@ -250,6 +254,15 @@ bool IsHex(const std::string& text) {
   return std::regex_match(text, hex);
 }
 
+// A colour key's value as the hexadecimal read takes it, with or without 0x.
+bool IsColorKeyHex(const std::string& text, size_t max_digits) {
+  const size_t start = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X') ? 2 : 0;
+  const size_t digits = text.size() - start;
+  return digits >= 1 && digits <= max_digits &&
+         std::all_of(text.begin() + static_cast<std::ptrdiff_t>(start), text.end(),
+                     [](unsigned char c) { return std::isxdigit(c) != 0; });
+}
+
 std::vector<std::string> Words(const std::string& text, const char* separators = " ,\t\n") {
   std::vector<std::string> words;
   std::string word;
@@ -387,7 +400,13 @@ struct ContentCheck::Impl {
       for (pugi::xml_attribute attribute : element.attributes()) {
         const std::string key = attribute.name(), value = attribute.value();
         const std::string where = Path(element) + "@" + key;
-        if (key == "color" && name == "Sprite") {
+        if (name == "Color" && element.attribute("t") &&
+            (key == "color" || key == "a" || key == "r" || key == "g" || key == "b")) {
+          if (!IsColorKeyHex(value, key == "color" ? 8 : 2))
+            Add(file, "color-key",
+                where + " '" + value + "' is not " + (key == "color" ? "ARGB in at most eight" : "at most two") +
+                    " hexadecimal digits");
+        } else if (key == "color" && name == "Sprite") {
           if (value.find('x') == std::string::npos && value.find('X') == std::string::npos)
             Add(file, "sprite-color", where + " '" + value + "' lacks 0x");
           else if (!IsPrefixedHex(value))

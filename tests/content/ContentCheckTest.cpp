@@ -99,7 +99,10 @@ std::map<std::string, std::string> Base() {
        "<Control type=\"BUTTONGROUP\" id=\"a\" order=\"0\"><Item/></Control><Control type=\"LABEL\" id=\"b\" "
        "string=\"hello\"/>"
        "<Picture><Layer><Item type=\"sprite\" alias=\"s\"/></Layer></Picture>"
-       "</Dialog></Scene>"},
+       "</Dialog>"
+       "<Effects><Tint duration=\"1\"><Color t=\"0\" color=\"0xff336699\"/>"
+       "<Color t=\"1\" a=\"ff\" r=\"33\" g=\"0x66\" b=\"9\"/></Tint></Effects>"
+       "</Scene>"},
       // The game's settings files, with an alias of each kind they name.
       {"Settings/Scenes/Game/game_settings.xml",
        "<GameSettings><Common chain_combo_sound=\"click\"><LevelStart emitter=\"trail\" sound=\"click\"/>"
@@ -233,6 +236,9 @@ const Damage kDamages[] = {
     {"file-name", "Settings/Scenes/page.xml", "frame_mesh=\"Meshes/frame.obj\"", "frame_mesh=\"../Meshes/frame.obj\""},
     {"file-name", "Settings/Scenes/page.xml", "reference_mesh=\"Meshes/box.obj\"",
      "reference_mesh=\"/Meshes/box.obj\""},
+    {"color-key", "Settings/Scenes/page.xml", "color=\"0xff336699\"", "color=\"4281545523\""},
+    {"color-key", "Settings/Scenes/page.xml", "a=\"ff\"", "a=\"255\""},
+    {"color-key", "Settings/Scenes/page.xml", "b=\"9\"", "b=\"9.5\""},
     {"video-loose", "Settings/Scenes/page.xml", "id=\"im\" video=\"Video/clip.ogv\"",
      "id=\"im\" video=\"Meshes/box.obj\""},
     {"aperture-sprite", "Settings/graphics.xml", "<Sprite alias=\"aperture\" rect=\"0 0 8 8\"/>", ""},

@@ -55,8 +55,8 @@ int main(int argc, char** argv) {
 
   zant::content::FolderSource source(root, !unpacked.empty());
   zant::content::ScriptNames scripts;
-  // The layout pages of the programs over this content: the gallery's.
-  scripts.layouts = {"Settings/Scenes/Gallery/gallery.xml"};
+  // The layout pages of the programs over this content: the gallery's, its game page's.
+  scripts.layouts = {"Settings/Scenes/Gallery/gallery.xml", "Settings/Scenes/Gallery/game.xml"};
   zant::content::ContentCheck check(source, scripts);
   std::vector<zant::content::Finding> findings = check.Run();
   const std::vector<zant::content::Finding> game = zant::content::CheckGameContent(source);

@@ -49,6 +49,11 @@ rows=(
 [ -z "${program[field_objects_demo]:-}" ] || rows+=("field_objects_demo|Quillomar field objects demo|")
 # In the builds that make it, the gallery too (Escape ends it when no dialog is open).
 [ -z "${program[gallery]:-}" ] || rows+=("gallery|zant gallery|")
+# And its game page, where the game's faders and effects run.
+[ -z "${program[gallery]:-}" ] || {
+  program[gallery_game]=${program[gallery]}
+  rows+=("gallery_game|zant gallery|--page game")
+}
 for row in "${rows[@]}"; do
   IFS='|' read -r row_name title args <<<"$row"
   caption="^$title\$"

@@ -42,6 +42,13 @@ clean_tree() {
   put "$t" engine/inc/EngineDesc.h '#include "kernel/KernelDesc.h"' '#include "systems/engine.h"'
   put "$t" engine/src/systems/Engine.cpp '#include "EngineDesc.h"'
   put "$t" tests/support/Fake.h '#include "systems/cursor/impl/CCursorSystem.h"'
+  # The game: its own headers, beside the file or from game-code/src, and engine/inc.
+  put "$t" game-code/src/scenes/game/depots/depot.h '#include "kernel/kernel.h"' '#include "xml/CXmlNode.h"'
+  put "$t" game-code/src/scenes/game/depots/depot.cpp '#include "depot.h"' '#include <map>'
+  put "$t" game-code/src/scenes/game/gamefield/field.h '#include "scenes/game/depots/depot.h"'
+  put "$t" game-code/src/scenes/game/gamefield/field.cpp '#include "field.h"' '#include "../depots/depot.h"'
+  put "$t" game-code/src/controls/fader.cpp '#include "objects/CSprite.h"' '#include "scenes/game/gamefield/field.h"'
+  put "$t" platform/window/CWindow.cpp '#include "platform/window/IDisplay.h"' '#include "core/point.h"'
 }
 
 # Prints nothing when the case behaved, else why not.
@@ -80,6 +87,14 @@ engine/src/os/services/impl/CPosixRun.cpp|#include "kernel/KernelFactory.h"
 engine/src/gui/AWidget.cpp|#include "tests/support/Fake.h"
 engine/src/systems/loop/impl/CLoopSystem.cpp|#include "tools/common/DemoPaths.h"
 engine/src/widgets/CButton.cpp|#include "core/point.h"
+engine/src/objects/CSpriteFx.cpp|#include "scenes/game/depots/depot.h"
+engine/inc/gui/AGameWidget.h|#include "game-code/src/controls/fader.h"
+platform/window/CGameWindow.cpp|#include "scenes/game/gamefield/field.h"
+game-code/src/controls/fader_ex.cpp|#include "kernel/KernelFactory.h"
+game-code/src/controls/fader_gl.cpp|#include "platform/window/IDisplay.h"
+game-code/src/user/record.cpp|#include "tests/support/Fake.h"
+game-code/src/scenes/game/depots/level.cpp|#include "scenes/game/gamefield/field.h"
+game-code/src/scenes/game/depots/chips.h|#include "../gamefield/field.h"
 CASES
 wait
 

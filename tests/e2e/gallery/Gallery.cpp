@@ -1,6 +1,9 @@
 #include "Gallery.h"
 
+#include <algorithm>
+
 #include "GalleryObject3d.h"
+#include "GalleryPage.h"
 #include "GalleryScene.h"
 #include "kernel/IWindow.h"
 #include "kernel/SafeLog.h"
@@ -65,10 +68,36 @@ IRunnable& Gallery::Runnable() { return *_scene; }
 
 bool Gallery::IsLastFrame() const { return _scene->IsLastFrame(); }
 
-const std::vector<std::string>& Gallery::PageNames() {
-  static const std::vector<std::string> names = {"buttons", "values", "text", "media", "dialog", "3d"};
+namespace {
+
+std::vector<std::string>& GalleryPageNames() {
+  static std::vector<std::string> names = {"buttons", "values", "text", "media", "dialog", "3d"};
   return names;
 }
+
+std::vector<std::shared_ptr<GalleryPage>>& GalleryAddedPages() {
+  static std::vector<std::shared_ptr<GalleryPage>> pages;
+  return pages;
+}
+
+}  // namespace
+
+bool Gallery::AddPage(std::shared_ptr<GalleryPage> page) {
+  if (!page) return false;
+  const std::string name = page->Name();
+  std::vector<std::string>& names = GalleryPageNames();
+  if (name.empty() || std::find(names.begin(), names.end(), name) != names.end()) {
+    log::Warning("Gallery: a page named '%s' cannot be added.", name.c_str());
+    return false;
+  }
+  names.push_back(name);
+  GalleryAddedPages().push_back(std::move(page));
+  return true;
+}
+
+const std::vector<std::shared_ptr<GalleryPage>>& Gallery::AddedPages() { return GalleryAddedPages(); }
+
+const std::vector<std::string>& Gallery::PageNames() { return GalleryPageNames(); }
 
 const std::vector<std::string>& Gallery::Languages() {
   static const std::vector<std::string> codes = {"en", "de", "ru"};

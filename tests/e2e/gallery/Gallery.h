@@ -11,6 +11,9 @@
 // One gallery at a time. The gallery registers its own control types (PICTURE, OBJECT3D)
 // and creates the game values of ValueNames(); the values outlive it (the values system
 // cannot drop them) but stop following it once it is gone.
+//
+// A program adds pages of its own (AddPage, before it reads its options or builds a
+// gallery): they follow the six in PageNames(), the tour and the keys F7 on.
 #pragma once
 
 #include <iosfwd>
@@ -25,6 +28,7 @@ class IRunnable;
 
 namespace zant::gallery {
 
+class GalleryPage;
 class GalleryScene;
 
 struct GalleryConfig {
@@ -60,6 +64,10 @@ public:
   // The frame of the config's `frames` (the last one), for a screenshot of it.
   bool IsLastFrame() const;
 
+  // False, and nothing added, for a page without a name or with a name already taken.
+  static bool AddPage(std::shared_ptr<GalleryPage> page);
+  static const std::vector<std::shared_ptr<GalleryPage>>& AddedPages();
+  // The six engine pages, then the added ones.
   static const std::vector<std::string>& PageNames();
   static const std::vector<std::string>& Languages();
   static const std::vector<std::string>& ValueNames();

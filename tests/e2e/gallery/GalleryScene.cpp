@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iostream>
 
+#include "GalleryPage.h"
 #include "core/variant.h"
 #include "gui/CGuiDialog.h"
 #include "gui/CGuiDialogEx.h"
@@ -96,6 +97,9 @@ std::shared_ptr<T> GalleryScene::FindControl(const std::string& id, bool logged)
       if (auto found = pages->GetPage(i)->FindWidget<T>(id)) return found;
   if (_popup)
     if (auto found = _popup->FindWidget<T>(id)) return found;
+  for (const AddedPage& added : _added)
+    if (added.dialog)
+      if (auto found = added.dialog->FindWidget<T>(id)) return found;
   if (logged) log::Warning("Gallery: no control '%s' in the layout.", id.c_str());
   return nullptr;
 }
@@ -167,6 +171,7 @@ bool GalleryScene::DoLoad() {
     }
   }
   _popup_state = _popup ? _popup->GetOpenState() : Closed;
+  BuildAddedPages();
   PreparePages();
   ShowPage(_page);
   _loading = false;
@@ -175,7 +180,35 @@ bool GalleryScene::DoLoad() {
   return true;
 }
 
+void GalleryScene::BuildAddedPages() {
+  for (const std::shared_ptr<GalleryPage>& page : Gallery::AddedPages()) {
+    AddedPage& added = _added.emplace_back(AddedPage{page, nullptr});
+    const std::string layout = page->LayoutFile();
+    const xml_file_ptr file = resources::xml.IsAlive() ? resources::xml->GetFile(layout) : xml_file_ptr();
+    const CXmlNode node = file ? file->GetNode("/*").GetNode("Dialogs").GetNode(page->DialogName()) : CXmlNode();
+    if (!node.IsValid()) {
+      log::Warning("Gallery: the layout %s has no Dialogs/%s; the page %s stays empty.", layout.c_str(),
+                   page->DialogName().c_str(), page->Name().c_str());
+      continue;
+    }
+    added.dialog = std::make_shared<CGuiDialog>(node, this, Closed);
+    AddChild(added.dialog);
+    page->Prepare(*added.dialog, [this](const std::string& line) { EchoLine(line); });
+  }
+}
+
+GalleryScene::AddedPage* GalleryScene::FindAdded(const std::string& name) {
+  for (AddedPage& added : _added)
+    if (added.page->Name() == name) return &added;
+  return nullptr;
+}
+
 void GalleryScene::DoUnload() {
+  for (AddedPage& added : _added) {
+    added.page->TearDown();
+    if (added.dialog) added.dialog->DetachFromParent();
+  }
+  _added.clear();
   if (_popup) _popup->DetachFromParent();
   if (_root) _root->DetachFromParent();
   _popup.reset();
@@ -225,8 +258,21 @@ bool GalleryScene::ShowPage(const std::string& name) {
   _page = name;
   _ready_pending = true;
   _opened_at = 0;
+  // An added page shows alone: the page control closes and with it its current page.
+  AddedPage* shown = FindAdded(name);
+  for (AddedPage& added : _added)
+    if (added.dialog && &added != shown) added.dialog->CloseNow();
+  if (shown != nullptr && shown->dialog) shown->dialog->Open();
   if (!_root) return true;
-  if (auto pages = FindControl<CGuiPageControl>("pages", true)) pages->SetPage(name);
+  auto pages = FindControl<CGuiPageControl>("pages", true);
+  if (shown != nullptr) {
+    if (pages) pages->CloseNow();
+    return true;
+  }
+  if (pages) {
+    pages->SetPage(name);
+    if (!pages->IsVisible()) pages->Open();
+  }
   if (auto tabs = FindControl<CGuiButtonGroup>("tabs", true)) tabs->Select(static_cast<unsigned>(index));
   if (name == "text") RestartTyping();
   return true;
@@ -295,8 +341,10 @@ void GalleryScene::ReadKeys() {
       Finish(0);
     }
   }
-  const int pages[] = {keys::kF1, keys::kF2, keys::kF3, keys::kF4, keys::kF5, keys::kF6};
-  for (size_t i = 0; i < Gallery::PageNames().size(); ++i)
+  // F7 on: the added pages.
+  const int pages[] = {keys::kF1, keys::kF2, keys::kF3, keys::kF4, keys::kF5,
+                       keys::kF6, keys::kF7, keys::kF8, keys::kF9, keys::kF10};
+  for (size_t i = 0; i < Gallery::PageNames().size() && i < sizeof(pages) / sizeof(pages[0]); ++i)
     if (keyboard.IsKeyPressed(pages[i])) ShowPage(Gallery::PageNames()[i]);
   if (_page == "text" && _root)
     if (auto choices = FindControl<CGuiButtonGroup>("choices"); choices && choices->GetItemCount() > 0) {
@@ -317,6 +365,7 @@ void GalleryScene::ReadKeys() {
   if (keyboard.IsKeyPressed(keys::kD) && _page == "dialog") OpenPopup();
   if (keyboard.IsKeyPressed(keys::kEquals) || keyboard.IsKeyPressed(keys::kKeypadPlus)) SetCoins(_coins + 1);
   if (keyboard.IsKeyPressed(keys::kMinus) || keyboard.IsKeyPressed(keys::kKeypadMinus)) SetCoins(_coins - 1);
+  if (AddedPage* added = FindAdded(_page)) added->page->ReadKeys(keyboard);
 }
 
 void GalleryScene::ProcessInput(float dt) {
@@ -328,6 +377,7 @@ void GalleryScene::ProcessInput(float dt) {
 bool GalleryScene::Update(float dt) {
   if (_holding) return true;
   const bool running = AScene::Update(dt);
+  if (AddedPage* added = FindAdded(_page)) added->page->Update(dt);
   ++_updates;
   _count_time += dt;
   if (_count_time >= 1.0f) {
@@ -354,8 +404,12 @@ bool GalleryScene::Update(float dt) {
 
 void GalleryScene::WatchReady() {
   if (!_ready_pending) return;
-  const std::shared_ptr<CGuiPageControl> pages = _root ? FindControl<CGuiPageControl>("pages") : nullptr;
-  const std::shared_ptr<CGuiDialog> page = pages ? pages->GetCurrentPage() : nullptr;
+  std::shared_ptr<CGuiDialog> page;
+  if (AddedPage* added = FindAdded(_page)) {
+    page = added->dialog;
+  } else if (const auto pages = _root ? FindControl<CGuiPageControl>("pages") : nullptr) {
+    page = pages->GetCurrentPage();
+  }
   if (_opened_at == 0) {
     if (page && !page->IsOpened()) return;
     _opened_at = _updates;
@@ -412,6 +466,8 @@ void GalleryScene::StepTour() {
 void GalleryScene::PrintBounds() {
   // Only what shows: closed pages and dialogs are left out.
   if (_root) _bounds.PrintTree(*_root, true);
+  for (const AddedPage& added : _added)
+    if (added.dialog && added.dialog->IsVisible()) _bounds.PrintTree(*added.dialog, true);
   if (_popup && _popup->IsVisible()) {
     _bounds.PrintTree(*_popup, true);
     // The hint shown over it: its controls have ids of their own.

@@ -3,7 +3,8 @@
 // gallery's keys in its input step, keeps the gallery's game values, rebuilds the layout
 // when the language changes (labels fetch their texts only when alias or style change),
 // lets radio buttons go as game code does (a chosen radio is released only by code),
-// and prints the event, bounds and ready lines.
+// and prints the event, bounds and ready lines. The pages added to the gallery from outside
+// are dialogs of the scene beside the root: while one shows, the page control is closed.
 #pragma once
 
 #include <map>
@@ -31,6 +32,8 @@ class CXmlNode;
 }  // namespace zant
 
 namespace zant::gallery {
+
+class GalleryPage;
 
 class GalleryScene final : public AScene, public IGuiEventReceiver {
 public:
@@ -79,6 +82,11 @@ protected:
   void DoUnload() override;
 
 private:
+  struct AddedPage {
+    std::shared_ptr<GalleryPage> page;
+    std::shared_ptr<CGuiDialog> dialog;  // null when the layout has none
+  };
+
   struct TourStep {
     std::string language;
     std::string page;
@@ -89,6 +97,9 @@ private:
   template <class T>
   std::shared_ptr<T> FindControl(const std::string& id, bool logged = false) const;
   void CreateValues();
+  void BuildAddedPages();
+  // The added page of that name, or null for an engine page.
+  AddedPage* FindAdded(const std::string& name);
   void SetCoins(int coins);
   // What the layout cannot say: fixed progress values, a flip, the counter, the typing.
   void PreparePages();
@@ -111,6 +122,7 @@ private:
   std::shared_ptr<CGuiDialog> _root;
   std::shared_ptr<CGuiDialogEx> _popup;
   std::shared_ptr<CLabelTypingEffect> _typing;
+  std::vector<AddedPage> _added;
   bool _loading = false;
   unsigned _updates = 0;
   bool _holding = false;

@@ -24,7 +24,7 @@ status=0
 timeout 300 "$gallery" --headless --tour --frames 600 >"$out/stdout" 2>"$out/stderr" || status=$?
 [ "$status" = 0 ] || fail "the gallery ended with status $status: $(tail -n 5 "$out/stderr")"
 
-for page in buttons values text media dialog 3d; do
+for page in buttons values text media dialog 3d game; do
   count=$(grep -c -x "ready page=$page" "$out/stdout")
   [ "$count" -ge 3 ] || fail "'ready page=$page' printed $count times, not once for each of the three languages"
 done

@@ -1,8 +1,9 @@
 // The gallery: the whole engine on screen over our content, on six pages (buttons,
-// values, text, media, dialog, 3d) of a 1024x768 window.
+// values, text, media, dialog, 3d) of a 1024x768 window, and the game's widgets and
+// effects on a seventh (game).
 //   gallery [--page NAME] [--lang CODE] [--frames N] [--hold] [--screenshot FILE]
 //           [--echo-events] [--dump-bounds] [--tour] [--headless]
-// Keys: F1-F6 pages, L language, C cursor, D the dialog (dialog page), Esc closes the
+// Keys: F1-F6 pages, F7 the game's page, L language, C cursor, D the dialog (dialog page), Esc closes the
 // dialog or ends the gallery, + and - the coins, Up and Down the text page's choice.
 // It finds resources.pak and Video/ beside itself, from whatever folder it is started.
 // It prints "ready page=NAME" once a page has opened and two more frames were presented.
@@ -12,15 +13,19 @@
 // options.
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "EngineDesc.h"
 #include "EngineRun.h"
 #include "FrameDemo.h"
 #include "Gallery.h"
+#include "GameEffectsPage.h"
 #include "LastFrameShot.h"
 #include "ListingLog.h"
 #include "ProgramDesc.h"
+#include "controls/game_controls.h"
 #include "gui/AScene.h"
 #include "kernel/IWindow.h"
 #include "kernel/KernelFactory.h"
@@ -95,14 +100,21 @@ EngineDesc GalleryDesc(bool headless) {
   return desc;
 }
 
+std::string Joined(const std::vector<std::string>& names) {
+  std::string joined;
+  for (const std::string& name : names) joined += (joined.empty() ? "" : "|") + name;
+  return joined;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  gallery::Gallery::AddPage(std::make_shared<gallery::GameEffectsPage>());
   GalleryOptions options;
   if (!ParseGallery(argc, argv, options)) {
-    std::cerr << "usage: gallery [--page buttons|values|text|media|dialog|3d] [--lang en|de|ru] [--frames N] "
-                 "[--hold]\n"
-                 "               [--screenshot FILE] [--echo-events] [--dump-bounds] [--tour] [--headless]\n";
+    std::cerr << "usage: gallery [--page " << Joined(gallery::Gallery::PageNames()) << "] [--lang "
+              << Joined(gallery::Gallery::Languages()) << "] [--frames N] [--hold]\n"
+              << "               [--screenshot FILE] [--echo-events] [--dump-bounds] [--tour] [--headless]\n";
     return 2;
   }
   setenv("ZANT_NO_MESSAGE_BOX", "1", 0);
@@ -112,6 +124,8 @@ int main(int argc, char** argv) {
     kernel_impl::SetKernelFactory(factory);
   }
   return tools::RunOnEngine(GalleryDesc(options.headless), "gallery", [&options] {
+    // The game's control types, as the game's program entry registers them.
+    RegisterGameControls(*engine::controls.Get());
     int status = 0;
     {
       gallery::Gallery gallery(options.config);

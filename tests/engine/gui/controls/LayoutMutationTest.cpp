@@ -20,6 +20,7 @@
 #include "engine/systems/values/ScopedValuesSystem.h"
 #include "kernel/IGraphics.h"
 #include "kernel/kernel.h"
+#include "support/LayoutMutation.h"
 #include "support/ScopedEnv.h"
 #include "xml/CXmlFile.h"
 #include "xml/CXmlNode.h"
@@ -30,72 +31,6 @@ namespace {
 std::string ReadGuiFixture(const std::string& name) {
   std::ifstream in(std::string(ZANT_GUI_FIXTURE_DIR) + "/" + name, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-unsigned LayoutSeedCount(unsigned fallback) {
-  const char* text = std::getenv("ZANT_LAYOUT_SEEDS");
-  if (!text) return fallback;
-  const long value = std::strtol(text, nullptr, 10);
-  return value > 0 ? static_cast<unsigned>(value) : fallback;
-}
-
-// Attributes whose numbers set where a panel's runs start and end: a value in the
-// millions there lays out millions of pieces, as the sizes say.
-bool IsSizeAttribute(const std::string& name) {
-  return name == "left" || name == "top" || name == "width" || name == "height" || name == "offset" ||
-         name == "tex_rect" || name == "margins";
-}
-
-// The attribute whose value holds position `at` of the text, or "".
-std::string AttributeAt(const std::string& text, size_t at) {
-  const size_t quote = text.rfind('"', at == 0 ? 0 : at - 1);
-  if (quote == std::string::npos || quote < 2 || text[quote - 1] != '=') return std::string();
-  size_t start = quote - 1;
-  while (start > 0 && (std::isalnum(static_cast<unsigned char>(text[start - 1])) || text[start - 1] == '_')) --start;
-  return text.substr(start, quote - 1 - start);
-}
-
-// One seeded mutation of the text.
-std::string MutateLayoutText(std::string text, std::mt19937& random) {
-  if (text.empty()) return text;
-  std::uniform_int_distribution<size_t> position(0, text.size() - 1);
-  switch (random() % 4) {
-    case 0: {  // bit flips, never in the glass's tiled flag
-      for (int i = 0, n = 1 + static_cast<int>(random() % 4); i < n; ++i) {
-        const size_t at = position(random);
-        if (AttributeAt(text, at) == "tiled") continue;
-        text[at] = static_cast<char>(text[at] ^ (1 << (random() % 8)));
-      }
-      return text;
-    }
-    case 1:  // truncation
-      return text.substr(0, position(random));
-    default: {  // numbers replaced
-      static const std::regex number(R"(-?[0-9]+(\.[0-9]+)?)");
-      std::vector<std::pair<size_t, size_t>> spans;
-      for (auto it = std::sregex_iterator(text.begin(), text.end(), number); it != std::sregex_iterator(); ++it)
-        spans.emplace_back(static_cast<size_t>(it->position()), static_cast<size_t>(it->length()));
-      if (spans.empty()) return text;
-      for (int i = 0, n = 1 + static_cast<int>(random() % 3); i < n; ++i) {
-        const auto [at, length] = spans[random() % spans.size()];
-        if (at + length > text.size()) continue;
-        const std::string attribute = AttributeAt(text, at);
-        if (attribute == "tiled") continue;
-        std::string value;
-        if (IsSizeAttribute(attribute)) {
-          static const char* const kSizes[] = {"0", "-1", "1e30", "-1e30", "nan"};
-          const unsigned pick = random() % (std::size(kSizes) + 4);
-          value = pick < std::size(kSizes) ? kSizes[pick] : std::to_string(static_cast<int>(random() % 8193) - 4096);
-        } else {
-          static const char* const kValues[] = {"0", "-1", "1e30", "nan", "99999999", "2147483647", "-2147483648"};
-          value = kValues[random() % std::size(kValues)];
-        }
-        text.replace(at, length, value);
-        break;  // spans after it moved
-      }
-      return text;
-    }
-  }
 }
 
 class LayoutMutationTest : public ControlTest {

@@ -1,0 +1,250 @@
+#!/usr/bin/env bash
+# The gallery's game page as a player meets it, under a private Xvfb, set up as the
+# gallery's own test is (started from the repository root, the disk audio driver, events
+# and bounds printed): the effects move on their swatches and the still one keeps the
+# swatch's colour; S sends the effects to their end and E starts them again; Z covers the
+# whole window near-black for a second and uncovers it; A dims the screen but for a soft
+# opening over the still swatch, with no seam where the bands meet it; SIGTERM ends it
+# with status 0 and a log without errors or warnings. Places come from the bounds lines,
+# colours from the build's key colour table; every wait is bounded and waits for a line or
+# a pixel state. Screenshots and the gallery's lines stay in OUT_DIR.
+# Usage: gallery_game_test.sh GALLERY OUT_DIR WITH_XVFB
+set -euo pipefail
+
+gallery=$1
+out=$2
+with_xvfb=$3
+caption='^zant gallery$'
+stdout_file=$out/gallery.txt
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../../.." && pwd)
+data=$root/data
+keys_file=$(dirname "$gallery")/content/key_colours.txt
+fail() {
+  echo "gallery_game e2e: FAIL: $*" >&2
+  if [ -e "$stdout_file" ]; then
+    echo "--- $stdout_file (without its bounds lines)" >&2
+    grep -v '^bounds ' "$stdout_file" >&2 || true
+  fi
+  [ -e "$out/gallery.err" ] && { echo "--- $out/gallery.err" >&2; tail -n 40 "$out/gallery.err" >&2; }
+  exit 1
+}
+# shellcheck source=../e2e_common.sh
+source "$here/../e2e_common.sh"
+if [ -z "${ZANT_E2E_INSIDE:-}" ]; then
+  command -v python3 >/dev/null || { echo "gallery_game e2e: python3 is missing (scripts/install-deps.sh)" >&2; exit 1; }
+  export SDL_AUDIODRIVER=disk
+fi
+e2e_reexec_under_xvfb gallery_game 1280x1024x24 "$0" "$@"
+
+[ -s "$keys_file" ] || fail "no key colour table at $keys_file (the build's gui_key_colours target writes it)"
+swatch_hex=$(awk '$1 == "fx_swatch" {print $2}' "$keys_file")
+[ -n "$swatch_hex" ] || fail "no key colour for fx_swatch in $keys_file"
+swatch="$((16#${swatch_hex:0:2})) $((16#${swatch_hex:2:2})) $((16#${swatch_hex:4:2}))"
+aperture_size=$(python3 - "$data/Settings/Generated/gui_sprites.xml" <<'EOF' || true
+import sys
+import xml.etree.ElementTree as ET
+for sprite in ET.parse(sys.argv[1]).getroot().iter("Sprite"):
+    if sprite.get("alias") == "aperture":
+        rect = sprite.get("rect").split()
+        print(rect[2], rect[3])
+EOF
+)
+[ -n "$aperture_size" ] || fail "no sprite aperture in the GUI sprites"
+
+# Pixel questions on screenshots, through ImageMagick on the rectangle (L T R B) asked about.
+geometry() {  # l t r b -> WxH+L+T
+  echo "$(($3 - $1))x$(($4 - $2))+$1+$2"
+}
+# How many pixels of the rectangle differ between two images.
+differ() {  # a b l t r b
+  local g
+  g=$(geometry "$3" "$4" "$5" "$6")
+  compare -metric AE -fuzz 3% "$1[$g]" "$2[$g]" null: 2>&1 | sed -E 's/^([0-9]+).*/\1/'
+}
+# How many pixels of the rectangle are the colour, within about 2 units a channel.
+count_colour() {  # image l t r b r g b
+  convert "$1[$(geometry "$2" "$3" "$4" "$5")]" -fuzz 2% -fill black +opaque "rgb($6,$7,$8)" \
+    -fill white -opaque "rgb($6,$7,$8)" -format "%[fx:round(mean*w*h)]" info:
+}
+# The brightest channel of the image with the rectangles painted (1, 1, 1) first.
+brightest_but() {  # image l t r b...
+  local image=$1 draws=()
+  shift
+  while [ $# -ge 4 ]; do
+    draws+=(-draw "rectangle $1,$2 $(($3 - 1)),$(($4 - 1))")
+    shift 4
+  done
+  convert "$image" -fill "rgb(1,1,1)" "${draws[@]}" \
+    -format "%[fx:round(255*max(maxima.r,max(maxima.g,maxima.b)))]" info:
+}
+# The columns and rows about the opening's sides (L T R B) whose mean is brighter than both
+# neighbours, or nothing.
+seams() {  # image l t r b
+  local margin=8
+  convert "$1[$(geometry $(($2 - margin)) $(($3 - margin)) $(($4 + margin)) $(($5 + margin)))]" -depth 8 ppm:- |
+    python3 -c '
+import sys
+raw = sys.stdin.buffer.read()
+fields, at = [], 0
+while len(fields) < 4:
+    while raw[at:at + 1].isspace():
+        at += 1
+    start = at
+    while not raw[at:at + 1].isspace():
+        at += 1
+    fields.append(raw[start:at])
+w, h, data = int(fields[1]), int(fields[2]), raw[at + 1:]
+m = int(sys.argv[1])
+l, t, r, b = m, m, w - m, h - m
+def px(x, y):
+    i = (y * w + x) * 3
+    return data[i] + data[i + 1] + data[i + 2]
+def column(x):
+    return sum(px(x, y) for y in range(t + 4, b - 4)) / (3.0 * (b - t - 8))
+def row(y):
+    return sum(px(x, y) for x in range(l + 4, r - 4)) / (3.0 * (r - l - 8))
+found = []
+for side, at, mean in (("column", l, column), ("column", r, column), ("row", t, row), ("row", b, row)):
+    for v in range(at - 3, at + 4):
+        here, before, after = mean(v), mean(v - 1), mean(v + 1)
+        if here > before + 0.5 and here > after + 0.5:
+            found.append("%s %+d from the side (%.1f between %.1f and %.1f)" % (side, v - at, here, before, after))
+print("; ".join(found))
+' "$margin"
+}
+
+# The place a control first had (the layout's), as "L T R B".
+first_bounds() {  # id
+  local line
+  line=$(grep -m1 "^bounds id=$1 " "$stdout_file") || fail "no bounds line for $1"
+  echo "${line#"bounds id=$1 "}"
+}
+# A control's first place grown by a margin, where its effect moves, turns or grows it.
+cell() {  # id margin
+  local l t r b
+  read -r l t r b <<<"$(first_bounds "$1")"
+  echo "$((l - $2)) $((t - $2)) $((r + $2)) $((b + $2))"
+}
+centre() {  # id
+  local l t r b
+  read -r l t r b <<<"$(first_bounds "$1")"
+  echo "$(((l + r) / 2)) $(((t + b) / 2))"
+}
+# shellcheck disable=SC2046,SC2086  # the cell and the colour are words
+swatch_pixels() {  # image id
+  count_colour "$1" $(cell "$2" 24) $swatch
+}
+
+# --- start: the effects move, the still swatch does not -----------------------------------
+
+# The cursor waits in a corner of the window, away from every swatch and the fader checks.
+cursor_x=1000
+cursor_y=740
+(cd "$root" && SDL_DISKAUDIOFILE="$out/audio.raw" exec "$gallery" --page game --echo-events --dump-bounds) \
+  >"$stdout_file" 2>"$out/gallery.err" &
+demo_pid=$!
+e2e_wait_count "ready page=game" 1 120
+window=$(find_window)
+[ -n "$window" ] || fail "no window named 'zant gallery' within 30 s"
+timeout 10 xdotool windowfocus --sync "$window" || fail "the window did not take the focus"
+xdotool mousemove --window "$window" "$cursor_x" "$cursor_y"
+echo "gallery_game e2e: ${SECONDS} s: the game page"
+
+first=$(shot start-1)
+sleep 0.25
+second=$(shot start-2)
+for id in fx_pulse fx_color; do
+  # shellcheck disable=SC2046
+  [ "$(differ "$first" "$second" $(cell "$id" 24))" -gt 0 ] || fail "$id's cell did not change in 0.25 s"
+done
+# shellcheck disable=SC2046
+[ "$(differ "$first" "$second" $(cell fx_still 4))" = 0 ] || fail "fx_still's cell changed"
+read -r still_x still_y <<<"$(centre fx_still)"
+# shellcheck disable=SC2086
+expect_pixel "$first" "$still_x" "$still_y" $swatch 3 "fx_still shows the swatch's colour"
+
+# --- S: every effect at its end, no more restarts; E: they start again -------------------
+
+echo "gallery_game e2e: ${SECONDS} s: S"
+gone() { [ "$(swatch_pixels "$1" fx_transparency)" = 0 ]; }
+xdotool keydown s
+ended=$(e2e_shot_until s-1 10 gone)
+xdotool keyup s
+gone "$ended" || fail "fx_transparency's cell still shows the swatch's colour after S"
+sleep 0.25
+ended2=$(shot s-2)
+gone "$ended2" || fail "fx_transparency shows the swatch's colour again after S"
+# shellcheck disable=SC2046
+[ "$(differ "$ended" "$ended2" $(cell fx_transparency 24))" = 0 ] ||
+  fail "fx_transparency's cell changed after S, which stops the restarts"
+
+echo "gallery_game e2e: ${SECONDS} s: E"
+# shellcheck disable=SC2046
+restarted() { [ "$(differ "$ended" "$1" $(cell fx_transparency 24))" -gt 0 ]; }
+start_ms=$(date +%s%N)
+xdotool keydown e
+again=$(e2e_shot_until e-1 5 restarted)
+xdotool keyup e
+restarted "$again" || fail "fx_transparency's cell did not change after E"
+e_ms=$((($(date +%s%N) - start_ms) / 1000000))
+echo "gallery_game e2e: E changed fx_transparency's cell in $e_ms ms"
+[ "$e_ms" -le 1000 ] || echo "gallery_game e2e: (slower than a second: the machine is loaded)"
+
+# --- Z: covered near-black for a second, then uncovered ------------------------------------
+
+read -r tab_l tab_t _ tab_b <<<"$(first_bounds tabs/0)"
+tab_x=$((tab_l + 20))
+tab_y=$(((tab_t + tab_b) / 2))
+before=$(shot before-faders)
+read -r tab_r tab_g tab_b0 <<<"$(pixel "$before" "$tab_x" "$tab_y" | tr , ' ')"
+[ "$((tab_r + tab_g + tab_b0))" -gt 60 ] || fail "the tab's pixel ($tab_x, $tab_y) is too dark to see a fader: $tab_r,$tab_g,$tab_b0"
+darker() { ! matches "$1" "$tab_x" "$tab_y" "$tab_r" "$tab_g" "$tab_b0" 3; }
+
+echo "gallery_game e2e: ${SECONDS} s: Z"
+xdotool keydown z
+e2e_shot_until z-start 10 darker >/dev/null
+xdotool keyup z
+# Shots from the start of the fade on, so that one falls in the second the fader holds.
+overlay_and_cursor=(0 0 460 20 $((cursor_x - 4)) $((cursor_y - 4)) $((cursor_x + 40)) $((cursor_y + 40)))
+covered() { [ "$(brightest_but "$1" "${overlay_and_cursor[@]}")" -le 3 ]; }
+held=$(e2e_shot_until z-held 30 covered)
+covered "$held" || fail "while the fader holds, the window is not (1, 1, 1) ± 2: a channel reads \
+$(brightest_but "$held" "${overlay_and_cursor[@]}")"
+wait_line "fader_done id=fader alpha=255" 30
+wait_line "fader_done id=fader alpha=0" 30
+# shellcheck disable=SC2086
+still_shows() { matches "$1" "$still_x" "$still_y" $swatch 3; }
+uncovered=$(e2e_shot_until z-done 5 still_shows)
+still_shows "$uncovered" || fail "after the fader closed fx_still does not show the swatch's colour"
+
+# --- A: dimmed to 135 but for a soft opening over fx_still ----------------------------------
+
+echo "gallery_game e2e: ${SECONDS} s: A"
+xdotool keydown a
+e2e_shot_until a-start 10 darker >/dev/null
+xdotool keyup a
+wait_line "fader_done id=fader_ex alpha=135" 30
+dimmed=$(shot a-dimmed)
+# shellcheck disable=SC2086
+expect_pixel "$dimmed" "$still_x" "$still_y" $swatch 3 "fx_still's centre in the opening"
+keep() { echo $((($1 * (255 - 135) + 127) / 255)); }
+expect_pixel "$dimmed" "$tab_x" "$tab_y" "$(keep "$tab_r")" "$(keep "$tab_g")" "$(keep "$tab_b0")" 3 \
+  "the tab under the fader at 135"
+read -r aperture_w aperture_h <<<"$aperture_size"
+seams=$(seams "$dimmed" $((still_x - aperture_w / 2)) $((still_y - aperture_h / 2)) \
+  $((still_x + aperture_w / 2)) $((still_y + aperture_h / 2)))
+[ -z "$seams" ] || fail "where the bands meet the opening: $seams"
+
+# --- the end: SIGTERM, and a clean log ----------------------------------------------------
+
+echo "gallery_game e2e: ${SECONDS} s: SIGTERM"
+e2e_end_within term 30000
+log=$(find "$out/home" -name log.html | head -n1)
+[ -n "$log" ] || fail "the gallery wrote no log.html under $out/home"
+# Errors and warnings are the log's red lines; how late the machine wakes the loop is the
+# machine's, not the page's.
+if grep 'Color = RED' "$log" | sed -e 's/<[^>]*>/ /g' -e 's/&nbsp;/ /g' | grep -v 'Sleep slack measured' \
+  >"$out/log-problems.txt"; then
+  fail "the log holds errors or warnings: $(head -n 5 "$out/log-problems.txt")"
+fi
