@@ -22,12 +22,14 @@
 #include "core/random.h"
 #include "scenes/game/depots/bonus_base.h"
 #include "scenes/game/depots/depot_providers.h"
+#include "scenes/game/depots/field_object_state.h"
 #include "scenes/game/depots/game_data_adventure.h"
 #include "scenes/game/depots/game_data_blitz.h"
 #include "scenes/game/depots/game_data_bonuses.h"
 #include "scenes/game/depots/game_data_chips.h"
 #include "scenes/game/depots/game_data_common.h"
 #include "scenes/game/depots/game_data_extras.h"
+#include "scenes/game/depots/game_data_field_objects.h"
 #include "scenes/game/depots/game_data_level.h"
 #include "scenes/game/depots/game_data_tourney.h"
 #include "scenes/game/depots/level_text.h"
@@ -43,6 +45,7 @@ using namespace zant;
 constexpr int kSettingsMutants = 300;
 constexpr int kLevelMutants = 400;
 constexpr int kChipsMutants = 300;
+constexpr int kFieldObjectMutants = 150;
 
 const char* const kFuzzLevels[] = {
     "Settings/Scenes/Game/Levels/Adventure/adv_01.xml", "Settings/Scenes/Game/Levels/Adventure/adv_02.xml",
@@ -160,6 +163,94 @@ private:
   std::mt19937 _random;
 };
 
+// The four field-object files: one item of each, of the shape the shipped ones have, so
+// the harness has texts before (and besides) the content's own.
+struct FieldObjectsFile {
+  const char* path;
+  const char* item;
+  const char* seed;
+  void (*create)(const char*);
+  CFieldObjectsDepot* (*get)();
+  void (*destroy)();
+};
+
+const FieldObjectsFile kFieldObjectsFiles[] = {
+    {"Settings/Scenes/Game/field_balls.xml", "Ball",
+     "<Balls>\n"
+     "  <Ball type=\"1\" default_sprite=\"chip_1\" size=\"48 48\">\n"
+     "    <State name=\"DEFAULT\" emitter=\"glint\"/>\n"
+     "    <State name=\"CREATE\" switch_effect=\"chip_burst\" switch_sound=\"pop\"/>\n"
+     "    <State name=\"SELECT\" emitter=\"sparkle\" sprite_2=\"ring\"/>\n"
+     "    <State name=\"DEAD\" sprite=\"\" emitter=\"chip_burst\"/>\n"
+     "  </Ball>\n"
+     "</Balls>\n",
+     &CreateFieldBallsDepot, &GetFieldBallsDepot, &DestroyFieldBallsDepot},
+    {"Settings/Scenes/Game/field_tiles.xml", "Tile",
+     "<Tiles>\n"
+     "  <Tile type=\"1\" default_sprite=\"floor\">\n"
+     "    <State name=\"DEFAULT\"/>\n"
+     "    <State name=\"LIGHTWAVE\" sprite_2=\"wave\"/>\n"
+     "    <State name=\"GLOW\" emitter=\"glow\"/>\n"
+     "  </Tile>\n"
+     "</Tiles>\n",
+     &CreateFieldTilesDepot, &GetFieldTilesDepot, &DestroyFieldTilesDepot},
+    {"Settings/Scenes/Game/field_locks.xml", "Lock",
+     "<Locks>\n"
+     "  <Lock type=\"1\" default_sprite=\"chain_1\" size=\"48 48\">\n"
+     "    <State name=\"DEFAULT\"/>\n"
+     "    <State name=\"EXPLOSION\" sprite=\"\" emitter=\"lock_break\" switch_sound=\"snap\"/>\n"
+     "  </Lock>\n"
+     "</Locks>\n",
+     &CreateFieldLocksDepot, &GetFieldLocksDepot, &DestroyFieldLocksDepot},
+    {"Settings/Scenes/Game/field_freezes.xml", "Freeze",
+     "<Freezes>\n"
+     "  <Freeze type=\"0\" default_sprite=\"cover\">\n"
+     "    <State name=\"DEFAULT\"/>\n"
+     "    <State name=\"EXPLOSION\" emitter=\"ice_break\" switch_effect=\"ice_break\"/>\n"
+     "  </Freeze>\n"
+     "</Freezes>\n",
+     &CreateFieldFreezesDepot, &GetFieldFreezesDepot, &DestroyFieldFreezesDepot},
+};
+
+// The content's own file when it exists; empty otherwise.
+std::string ReadOptionalContent(const std::string& relative) {
+  std::ifstream in(std::string(ZANT_DATA_DIR) + "/" + relative, std::ios::binary);
+  std::ostringstream text;
+  if (in) text << in.rdbuf();
+  return text.str();
+}
+
+// Value edits, plus whole items doubled, some under another type, so that types repeat
+// and merge.
+class FieldObjectsMutator {
+public:
+  FieldObjectsMutator(uint32_t seed, const char* item) : _values(seed), _random(seed + 1), _item(item) {}
+
+  std::string Next(const std::string& source) {
+    std::string text = _values.Next(source);
+    if (_random() % 2) return text;
+    const std::string open = "<" + _item + " ";
+    const std::string close = "</" + _item + ">";
+    const size_t at = text.find(open, _random() % (text.size() + 1));
+    const size_t end = at == std::string::npos ? at : text.find(close, at);
+    if (end == std::string::npos) return text;
+    std::string copy = text.substr(at, end + close.size() - at);
+    if (_random() % 2) {
+      const size_t type = copy.find("type=\"");
+      const size_t type_end = type == std::string::npos ? type : copy.find('"', type + 6);
+      if (type_end != std::string::npos)
+        copy.replace(type + 6, type_end - type - 6, std::to_string(static_cast<int>(_random() % 6) - 1));
+    }
+    text.insert(at, copy + "\n");
+    return text;
+  }
+
+private:
+  ValueMutator _values;
+  std::mt19937 _random;
+  std::string _item;
+};
+
 class GameDataFuzzTest : public test::GameDepotTest {
 protected:
   GameDataFuzzTest() {
@@ -177,6 +268,7 @@ protected:
     DestroyExtrasDepot();
     DestroyLevelDepot();
     DestroyChipsDepot();
+    for (const FieldObjectsFile& file : kFieldObjectsFiles) file.destroy();
     SetPlayerRecord(nullptr);
     core::SetFailureHandler(previous);
   }
@@ -312,6 +404,42 @@ protected:
     GetLevelDepot()->SelectChips();
     DestroyLevelDepot();
     DestroyChipsDepot();
+  }
+
+  // The four depots over the files in the memory file system, the one under test damaged;
+  // every type they hold asked for every state, and the masks checked against the states.
+  void RunFieldObjects() {
+    for (const FieldObjectsFile& file : kFieldObjectsFiles) {
+      file.destroy();
+      try {
+        file.create(file.path);
+      } catch (const core::crush_exception&) {
+        continue;  // shipped content that does not parse is fatal by design
+      }
+      const CFieldObjectsDepot& depot = *file.get();
+      for (const auto& entry : depot.GetTypes()) {
+        ASSERT_NE(entry.first, -1) << "type -1 is never kept";
+        for (int state = -1; state <= 13; ++state) {
+          const FieldObjectStateDesc& desc = depot.GetState(entry.first, static_cast<unsigned>(state));
+          if (state < 0 || state > 12) {
+            ASSERT_EQ(&desc, &CFieldObjectsDepot::EmptyState());
+            continue;
+          }
+          const uint32_t masks = desc.sprite_differs | desc.emitter_differs | desc.sprite_2_differs;
+          ASSERT_EQ(masks & (1u << state), 0u);
+          if (!desc.defined) {
+            ASSERT_EQ(masks, 0u);
+          }
+          for (int other = 0; other <= 12; ++other) {
+            if (!depot.GetState(entry.first, static_cast<unsigned>(other)).defined) {
+              ASSERT_EQ(masks & (1u << other), 0u);
+            }
+          }
+        }
+      }
+      depot.GetState(-1, 0);
+      ASSERT_FALSE(CFieldObjectsDepot::EmptyState().defined);
+    }
   }
 
   // A level text the check accepts loads, answers and writes back to itself.
@@ -471,6 +599,40 @@ TEST_F(GameDataFuzzTest, DamagedChipKinds) {
   DestroyExtrasDepot();
   CreateExtrasDepot(test::XmlRoot("<Extras/>"));
   for (int i = 0; i < 8; ++i) RunChips(chips.Next(balls), i);
+}
+
+TEST_F(GameDataFuzzTest, DamagedFieldObjects) {
+  for (const FieldObjectsFile& file : kFieldObjectsFiles) fs->files[file.path] = file.seed;
+  RunFieldObjects();
+  uint32_t seed = 20261222u;
+  for (const FieldObjectsFile& file : kFieldObjectsFiles) {
+    SCOPED_TRACE(file.path);
+    std::vector<std::string> texts = {file.seed};
+    const std::string shipped = ReadOptionalContent(file.path);
+    if (!shipped.empty()) texts.push_back(shipped);
+    for (const std::string& text : texts) {
+      FieldObjectsMutator values(seed++, file.item);
+      for (int i = 0; i < kFieldObjectMutants; ++i) {
+        fs->files[file.path] = values.Next(text);
+        RunFieldObjects();
+      }
+      test::ByteMutator bytes(text, seed++);
+      for (int i = 0; i < kFieldObjectMutants / 2; ++i) {
+        fs->files[file.path] = bytes.Next();
+        RunFieldObjects();
+      }
+      for (size_t cut = 0; cut < text.size(); cut += text.size() / 30 + 1) {
+        fs->files[file.path] = text.substr(0, cut);
+        RunFieldObjects();
+      }
+      fs->files[file.path] = file.seed;
+    }
+  }
+  // Gone altogether: an empty depot and the document's warning.
+  fs->files.erase(kFieldObjectsFiles[0].path);
+  RunFieldObjects();
+  ASSERT_NE(GetFieldBallsDepot(), nullptr);
+  EXPECT_TRUE(GetFieldBallsDepot()->GetTypes().empty());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // every call in one list, in order.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,12 +31,17 @@ public:
 
   bool emitting = true;
   bool looped = false;
+  // Run after each Render is recorded: a test can draw there as a real emitter would.
+  std::function<void()> on_render;
 
 protected:
   void OnPositionChanged() override { Record("SetPosition"); }
   void OnMoved() override { Record("Move"); }
   void OnUpdate(float) override { _calls.push_back(_alias + ".Update"); }
-  void OnRender() override { _calls.push_back(_alias + ".Render"); }
+  void OnRender() override {
+    _calls.push_back(_alias + ".Render");
+    if (on_render) on_render();
+  }
 
 private:
   void Record(const char* what);

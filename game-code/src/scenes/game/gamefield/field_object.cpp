@@ -35,11 +35,19 @@ AFieldObject::~AFieldObject() = default;
 
 std::shared_ptr<zant::AGfxObject> AFieldObject::Clone() const { return nullptr; }
 
+namespace {
+
+// Asked by every update of every object on the field: a still picture answers at once.
+bool AnimationPlays(const std::shared_ptr<zant::CSprite>& sprite) {
+  return sprite && sprite->HasAnimation() && sprite->IsAnimationPlaying();
+}
+
+}  // namespace
+
 bool AFieldObject::IsPlaying() const {
   if (!_has_parts) return false;
   if (_emitter && _emitter->IsEmitting()) return true;
-  if (_sprite && _sprite->IsAnimationPlaying()) return true;
-  return _sprite_2 && _sprite_2->IsAnimationPlaying();
+  return AnimationPlays(_sprite) || AnimationPlays(_sprite_2);
 }
 
 void AFieldObject::OnPositionChanged() {
