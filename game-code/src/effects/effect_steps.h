@@ -2,6 +2,8 @@
 // clock that no duration can turn into NaN, and the end of an effect.
 #pragma once
 
+#include <cmath>
+
 namespace zant {
 class AEffect;
 }
@@ -10,10 +12,19 @@ namespace effect_steps {
 
 // Counts a delay down by dt. False while it is still running (the step writes nothing and
 // flags nothing); once it ran out it stays 0 and the step goes on with its whole dt.
-bool RunDelay(float& delay, float dt);
+inline bool RunDelay(float& delay, float dt) {
+  if (delay == 0.0f) return true;
+  delay -= dt;
+  if (delay > 0.0f) return false;
+  delay = 0.0f;
+  return true;
+}
 
 // time / duration; a duration of 0 or less, or not finite, means the end: 1.
-float Fraction(float time, float duration);
+inline float Fraction(float time, float duration) {
+  if (!(duration > 0.0f) || !std::isfinite(duration)) return 1.0f;
+  return time / duration;
+}
 
 // Stops the effect and, when remove_at_end is set, takes it off its target. The target
 // may drop the effect's last reference: the caller touches nothing of it afterwards
