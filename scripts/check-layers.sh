@@ -70,8 +70,9 @@ names_game_header() {  # FILE INCLUDE
   case $2 in
     game-code/* | */game-code/*) return 0 ;;
   esac
-  [ -f "$(dirname "$1")/$2" ] || [ -f "engine/inc/$2" ] || [ -f "engine/src/$2" ] || [ -f "$2" ] && return 1
-  [ -f "game-code/src/$2" ]
+  # Cheap first: most includes name no game header at all.
+  [ -f "game-code/src/$2" ] || return 1
+  ! { [ -f "${1%/*}/$2" ] || [ -f "engine/inc/$2" ] || [ -f "engine/src/$2" ] || [ -f "$2" ]; }
 }
 
 while IFS=: read -r file line include; do
@@ -127,8 +128,10 @@ while IFS=: read -r file line include; do
       continue
       ;;
   esac
-  if [ -f "$(dirname "$file")/$include" ]; then
-    target=$(realpath -m --relative-to=. "$(dirname "$file")/$include")
+  if [ -f "${file%/*}/$include" ]; then
+    target=${file%/*}/$include
+    # Up one folder for each "../" (the depots' rule must see through it).
+    while [[ $target == */../* ]]; do target=$(sed -E 's|[^/]+/\.\./||' <<<"$target"); done
   elif [ -f "game-code/src/$include" ]; then
     target=game-code/src/$include
   elif [ -f "engine/inc/$include" ]; then

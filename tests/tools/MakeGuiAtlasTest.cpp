@@ -214,6 +214,35 @@ TEST_F(GuiAtlasContentTest, TheGameSheetsMarksLeaveTheCellFreeAndEveryBonusIconI
   }
 }
 
+// Field objects are centred on their cell by the field, so they carry no hot spot; each
+// look's key is its flat body at the cell's centre, and the second sprites (the sheens)
+// leave the middle of the cell clear for what lies under them.
+TEST_F(GuiAtlasContentTest, FieldObjectLooksAreCellsKeyedAtTheirCentre) {
+  const BgraImage& sheet = File("Textures/game.png").image;
+  const auto sprites = Sprites("Settings/Generated/game_sprites.xml");
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_string(File("Settings/Generated/game_sprites.xml").text.c_str()));
+  const char* const looks[] = {"chip_1",  "chip_2",  "chip_3",  "chip_4",  "chip_5",   "chip_11",  "chip_12", "chip_13",
+                               "chip_14", "chip_20", "chip_21", "chip_30", "chip_31",  "chip_32",  "tile_1",  "tile_2",
+                               "tile_10", "tile_11", "lock_1",  "lock_2",  "freeze_0", "freeze_1", "freeze_2"};
+  for (const char* alias : looks) {
+    ASSERT_TRUE(sprites.count(alias)) << alias;
+    const SpriteRect& r = sprites.at(alias);
+    EXPECT_EQ(r.w, 48) << alias;
+    EXPECT_EQ(r.h, 48) << alias;
+    EXPECT_FALSE(doc.select_node(("//Sprite[@alias='" + std::string(alias) + "']/@hot_spot").c_str())) << alias;
+    EXPECT_TRUE(std::any_of(content->keys.begin(), content->keys.end(), [&](const KeyPatch& k) {
+      return k.name == alias && k.dx == 24 && k.dy == 24;
+    })) << alias;
+  }
+  for (const char* alias : {"tile_wave", "tile_glow"}) {
+    ASSERT_TRUE(sprites.count(alias)) << alias;
+    const SpriteRect& r = sprites.at(alias);
+    for (int y = -12; y <= 12; ++y)
+      for (int x = -12; x <= 12; ++x) ASSERT_EQ(AlphaAt(sheet, r.x + 24 + x, r.y + 24 + y), 0) << alias;
+  }
+}
+
 TEST_F(GuiAtlasContentTest, PanelTexRectsAreAtlasSprites) {
   std::set<std::string> rects;
   for (const auto& [alias, r] : Sprites("Settings/Generated/gui_sprites.xml"))

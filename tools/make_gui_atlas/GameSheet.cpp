@@ -361,7 +361,7 @@ std::vector<float> RegularPolygon(float cx, float cy, int n, float radius, float
   return xy;
 }
 
-std::vector<float> StarPolygon(float cx, float cy, int points, float outer, float inner) {
+std::vector<float> PointedPolygon(float cx, float cy, int points, float outer, float inner) {
   std::vector<float> xy;
   for (int i = 0; i < points * 2; ++i) {
     const float a = -kGamePi / 2 + static_cast<float>(i) * kGamePi / static_cast<float>(points);
@@ -423,7 +423,7 @@ void DrawBonusChip(Canvas& c, int type, uint32_t key, uint32_t shade) {
   GameCoverage shape;
   switch (type) {
     case 11:
-      shape = PolygonShape(StarPolygon(m, m + 1, 5, 14.0f, 7.0f));
+      shape = PolygonShape(PointedPolygon(m, m + 1, 5, 14.0f, 7.0f));
       break;
     case 12:
       shape = [m](float x, float y) {
@@ -435,7 +435,7 @@ void DrawBonusChip(Canvas& c, int type, uint32_t key, uint32_t shade) {
       shape = PolygonShape(RegularPolygon(m, m, 8, 13.0f, kGamePi / 8));
       break;
     default:
-      shape = PolygonShape(StarPolygon(m, m, 4, 14.0f, 6.0f));
+      shape = PolygonShape(PointedPolygon(m, m, 4, 14.0f, 6.0f));
       break;
   }
   PaintInked(

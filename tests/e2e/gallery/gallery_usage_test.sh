@@ -17,6 +17,7 @@ done <<'ROWS'
 --page
 --page nowhere
 --page Buttons
+--page Game
 --lang
 --lang fr
 --frames 0

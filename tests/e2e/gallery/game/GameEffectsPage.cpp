@@ -88,6 +88,13 @@ void GameEffectsPage::BuildSwatches(CGuiDialog& dialog) {
       log::Warning("Gallery: the game page has no swatch '%s'.", id);
       continue;
     }
+    // The turning swatch turns about its centre rather than its corner, in the same place.
+    if (std::string(id) == "fx_rotate") {
+      CSprite& sprite = *image->GetSprite();
+      const core::vec2 half(sprite.GetWidth() / 2.0f, sprite.GetHeight() / 2.0f);
+      sprite.SetHotSpot(half);
+      sprite.SetPosition(sprite.GetX() + half.x, sprite.GetY() + half.y);
+    }
     _swatches.push_back({id, image, nullptr});
   }
   if (!dialog.FindWidget<CGuiImage>("fx_still")) log::Warning("Gallery: the game page has no swatch 'fx_still'.");

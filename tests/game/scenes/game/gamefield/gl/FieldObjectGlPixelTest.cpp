@@ -1,0 +1,130 @@
+// A chip object drawn on the real GL back end and read back: its body, which has no hot
+// spot of its own, is centred on the object by the cell rule, and its second sprite is
+// drawn over it.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+#include <string>
+
+#include "kernel/IGraphics.h"
+#include "kernel/ITexture.h"
+#include "kernel/kernel.h"
+#include "resources/ISpriteCache.h"
+#include "resources/resources.h"
+#include "scenes/game/depots/depot_providers.h"
+#include "scenes/game/depots/field_object_state.h"
+#include "scenes/game/gamefield/chip_field_object.h"
+#include "support/MemoryFileSystem.h"
+#include "support/RealGlGraphicsTest.h"
+#include "xml/CXmlFile.h"
+
+namespace {
+
+using namespace zant;
+
+class GlFieldSprites final : public ISpriteCache {
+public:
+  unsigned LoadScript(const char*) override { return 0; }
+  bool UnloadScript(unsigned) override { return false; }
+  bool UnloadScript(const char*) override { return false; }
+  void Clear() override {}
+  bool Precache(const char*) override { return true; }
+  bool PurgeUnused(const char*) override { return true; }
+  bool PurgeUnusedTextures() override { return true; }
+  using ISpriteCache::GetSprite;
+  using ISpriteCache::HasSprite;
+  const SpriteDesc& GetSprite(const char* alias) override {
+    const auto found = alias ? sprites.find(alias) : sprites.end();
+    return found == sprites.end() ? fallback : found->second;
+  }
+  bool HasSprite(const char* alias) override { return alias && sprites.count(alias) != 0; }
+
+  std::map<std::string, SpriteDesc> sprites;
+  SpriteDesc fallback;
+};
+
+::testing::AssertionResult Rgb(uint32_t argb, uint32_t rgb) {
+  for (int shift : {16, 8, 0}) {
+    const int got = static_cast<int>((argb >> shift) & 0xFF);
+    const int want = static_cast<int>((rgb >> shift) & 0xFF);
+    if (std::abs(got - want) > 2)
+      return ::testing::AssertionFailure() << std::hex << "got " << (argb & 0xFFFFFF) << ", want " << rgb;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+class FieldObjectGlPixels : public test::RealGlGraphicsTest {
+protected:
+  FieldObjectGlPixels() : RealGlGraphicsTest("Quillomar field object pixels") {}
+
+  void SetUp() override {
+    RealGlGraphicsTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    AddSolid("body", 0xFFE03020u, 32, {0, 0});  // no hot spot: the cell rule centres it
+    AddSolid("dot", 0xFF2040E0u, 8, {4, 4});    // its own hot spot, its centre
+    resources::sprites.Set(core::singleton_ptr<ISpriteCache>(&sprites, &_alive));
+    const xml_file_ptr common(new CXmlFile("<Common cell_w='32' cell_h='32'/>", true));
+    CreateCommonDepot(common->GetNode("Common"));
+    fs->files["balls.xml"] =
+        "<Balls><Ball type='1' default_sprite='body'><State name='DEFAULT'/>"
+        "<State name='SELECT' sprite_2='dot'/></Ball></Balls>";
+    CreateFieldBallsDepot("balls.xml");
+  }
+
+  void TearDown() override {
+    DestroyFieldBallsDepot();
+    DestroyCommonDepot();
+    resources::sprites.Reset();
+    sprites.sprites.clear();
+    RealGlGraphicsTest::TearDown();
+  }
+
+  void AddSolid(const char* alias, uint32_t argb, int side, core::vec2 hot_spot) {
+    texture_ptr texture = kernel::graphics->CreateTexture(side, side);
+    ASSERT_TRUE(texture);
+    auto* pixels = static_cast<uint32_t*>(texture->Lock(false));
+    ASSERT_NE(pixels, nullptr);
+    for (int i = 0; i < texture->GetWidth() * texture->GetHeight(); ++i) pixels[i] = argb;
+    texture->Unlock();
+    SpriteDesc& desc = sprites.sprites[alias];
+    desc.quad.texture = texture;
+    desc.texture_size = {static_cast<float>(texture->GetWidth()), static_cast<float>(texture->GetHeight())};
+    desc.source_rect = {0, 0, static_cast<float>(side), static_cast<float>(side)};
+    desc.hot_spot = hot_spot;
+  }
+
+  GlFieldSprites sprites;
+  test::ScopedMemoryFileSystem fs;
+};
+
+TEST_F(FieldObjectGlPixels, TheBodyIsCentredAndTheSecondSpriteDrawsOverIt) {
+  CChipFieldObject chip(1, 200, 150, 0);
+  ASSERT_TRUE(chip.SetState(SELECT));
+  const platform::PixelImage image = Frame([&] { chip.Render(); });
+  struct Probe {
+    const char* what;
+    int x, y;
+    uint32_t rgb;
+  };
+  const Probe probes[] = {
+      {"the centre: the second sprite", 200, 150, 0x2040E0u},
+      {"inside the dot", 197, 153, 0x2040E0u},
+      {"the body left of the dot", 190, 150, 0xE03020u},
+      {"the body's top-left", 185, 135, 0xE03020u},
+      {"the body's bottom-right", 215, 165, 0xE03020u},
+      {"left of the body", 182, 150, 0x000000u},
+      {"below the body", 200, 168, 0x000000u},
+      {"where an uncentred body would be", 225, 175, 0x000000u},
+  };
+  for (const Probe& p : probes) EXPECT_TRUE(Rgb(image.At(p.x, p.y), p.rgb)) << p.what;
+
+  // Back to DEFAULT: the dot goes, the body stays where it was.
+  ASSERT_TRUE(chip.SetState(DEFAULT));
+  const platform::PixelImage plain = Frame([&] { chip.Render(); });
+  EXPECT_TRUE(Rgb(plain.At(200, 150), 0xE03020u));
+  EXPECT_TRUE(Rgb(plain.At(182, 150), 0x000000u));
+}
+
+}  // namespace
