@@ -60,7 +60,7 @@ TEST_F(ChipsFieldTest, LoadAndWriteBackTable) {
       {"10F", 0, CChipsField::CELL_FROZEN, false, 2, 0, 0, "<Ball active=\"1\" freeze=\"2\"  />"},
       {"10d", 0, CChipsField::CELL_EMPTY, false, 0, 0, 0, "<Ball active=\"1\" disable=\"1\"  />"},
       {"10dF", 0, CChipsField::CELL_FROZEN, false, 2, 0, 0, "<Ball active=\"1\" freeze=\"2\"  />"},
-      {"10g", 0, CChipsField::CELL_EMPTY, true, -1, 0, 0, "<Ball active=\"1\" generator=\"1\"  />"},
+      {"10gc2", 0, CChipsField::CELL_OCCUPIED, true, -1, 2, 0, "<Ball type=\"2\" active=\"1\" generator=\"1\"  />"},
       {"10i", 0, CChipsField::CELL_INACTIVE, false, -1, 0, 0, "<Ball  />"},
       {"10c2", 0, CChipsField::CELL_OCCUPIED, true, -1, 2, 0, "<Ball type=\"2\" active=\"1\"  />"},
       {"10c2", 5, CChipsField::CELL_OCCUPIED, true, -1, 2, 2, "<Ball type=\"2\" active=\"1\" lock=\"2\"  />"},
@@ -687,6 +687,39 @@ TEST_F(ChipsFieldTest, RestingChipsThenFreezesThenMovingChips) {
     if (call.find(".Render") != std::string::npos) renders.push_back(call);
   EXPECT_EQ(renders,
             (std::vector<std::string>{"glint.Render", "shine.Render", "frost.Render", "glint.Render", "frost.Render"}));
+}
+
+TEST_F(ChipsFieldTest, MovingChipsAreDrawnOverEverything) {
+  Load("use_ball_types 1 2 3\nboard\n10 10 10\n10 10 10\n10c1 10f 10c2l\n");
+  CChip& moving = ChipAt(6);
+  moving.SetHome({moving.GetHome().x, moving.GetHome().y + 48});
+  moving.StartMove(CChip::MOVE_STRAIGHT, 0.5f);
+  ASSERT_TRUE(moving.IsMoving());
+  calls.clear();
+  field->Render();
+  std::vector<std::string> renders;
+  for (const std::string& call : calls)
+    if (call.find(".Render") != std::string::npos) renders.push_back(call);
+  EXPECT_EQ(renders, (std::vector<std::string>{"frost.Render", "glint.Render", "shine.Render", "glint.Render"}));
+}
+
+// A frozen cell that was given a chip thaws empty and is filled by what falls from above.
+TEST_F(ChipsFieldTest, AThawedCellFillsFromAbove) {
+  CGameField::LoadSettings(
+      test::XmlRoot("<Common ball_fall_time_per_cell='0.05' ball_grow_time='0.05' delay_after_break_freeze='0.05'/>"));
+  Load("use_ball_types 1 2 3\nboard\n10i 10g 10i\n10i 10fc2 10i\n10i 10 10i\n");
+  ASSERT_FALSE(field->HasChip(4));
+  CellAt(4).BreakFreeze(true);
+  for (int frame = 0; frame < 120; ++frame) {
+    Step(1.0f / 60);
+    field->LandChips();
+    field->RefillGenerators(false);
+    field->ApplyGravity();
+  }
+  EXPECT_EQ(CellAt(4)._cell_state, CChipsField::CELL_OCCUPIED);
+  EXPECT_EQ(CellAt(7)._cell_state, CChipsField::CELL_OCCUPIED);
+  EXPECT_TRUE(field->HasChip(1));
+  for (int index : {1, 4, 7}) EXPECT_GT(field->GetChipType(index), 0) << index;
 }
 
 TEST_F(ChipsFieldTest, TimingSettingsKeepWhatIsAbsent) {
