@@ -455,10 +455,12 @@ void CChipsField::BreakFreezesByFalls() {
     Cell& cell = _cells[index];
     const int above = index - _width;
     if (above >= 0) {
-      const Cell& top = _cells[above];
+      Cell& top = _cells[above];
       if (top._chip && top._cell_state == CELL_OCCUPIED && top._open && top._chip->GetFalls() >= needed) {
         cell.BreakFreeze(true);
         ++broken;
+        // The landing is spent: the frame's second pass must not break another layer with it.
+        top._chip->SetFalls(0);
       }
     }
     if (cell._freeze_count > 0) _frozen[kept++] = index;
