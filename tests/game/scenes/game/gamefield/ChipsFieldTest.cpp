@@ -614,7 +614,7 @@ TEST_F(ChipsFieldTest, ChipQueries) {
   EXPECT_FLOAT_EQ(locked.x, 72.0f);
   EXPECT_FLOAT_EQ(locked.y, 72.0f);
   EXPECT_FALSE(field->FindFirstLockedCell(2).has_position);
-  EXPECT_FALSE(field->FindFirstLockedCell(0).has_position);
+  EXPECT_FLOAT_EQ(field->FindFirstLockedCell(0).x, 24.0f);  // "no lock" is a count too
 
   // The multi ball only where the level lists it: elsewhere it becomes a plain type.
   Load(OneCellBoard("10f", "use_ball_types 1 2\n") + "10c21 10c1 10c2\n");
