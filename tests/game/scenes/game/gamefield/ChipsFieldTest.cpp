@@ -60,7 +60,8 @@ TEST_F(ChipsFieldTest, LoadAndWriteBackTable) {
       {"10F", 0, CChipsField::CELL_FROZEN, false, 2, 0, 0, "<Ball active=\"1\" freeze=\"2\"  />"},
       {"10d", 0, CChipsField::CELL_EMPTY, false, 0, 0, 0, "<Ball active=\"1\" disable=\"1\"  />"},
       {"10dF", 0, CChipsField::CELL_FROZEN, false, 2, 0, 0, "<Ball active=\"1\" freeze=\"2\"  />"},
-      {"10g", 0, CChipsField::CELL_EMPTY, true, -1, 0, 0, "<Ball active=\"1\" generator=\"1\"  />"},
+      // Under a cover, so that the load's fill leaves it empty.
+      {"10gd", 0, CChipsField::CELL_EMPTY, false, 0, 0, 0, "<Ball active=\"1\" generator=\"1\" disable=\"1\"  />"},
       {"10i", 0, CChipsField::CELL_INACTIVE, false, -1, 0, 0, "<Ball  />"},
       {"10c2", 0, CChipsField::CELL_OCCUPIED, true, -1, 2, 0, "<Ball type=\"2\" active=\"1\"  />"},
       {"10c2", 5, CChipsField::CELL_OCCUPIED, true, -1, 2, 2, "<Ball type=\"2\" active=\"1\" lock=\"2\"  />"},
@@ -576,7 +577,7 @@ TEST_F(ChipsFieldTest, EveryQueryAnswersItsDefaultOutsideTheField) {
 }
 
 TEST_F(ChipsFieldTest, ChipQueries) {
-  Load("use_ball_types 1 2 11 21\nboard\n10c21 10c31 10i\n10c2 10c20 10c1l\n10c1 10 10dc2\n");
+  Load("use_ball_types 1 2 11 21\nboard\n10c21 10c31 10i\n10c2 10c20 10c1l\n10c1 10d 10dc2\n");
   EXPECT_TRUE(field->IsMultiBall(0));
   EXPECT_TRUE(field->IsMatchable(0));
   EXPECT_TRUE(field->IsPrizeBall(1));
@@ -630,7 +631,9 @@ TEST_F(ChipsFieldTest, TheNearestChipIsMeasuredToTheScreenCentre) {
   const std::string position =
       "position " + std::to_string(static_cast<int>(cx - 120)) + " " + std::to_string(static_cast<int>(cy - 120));
   Load("use_ball_types 1 2 3\n" + position +
-       "\nboard\n10c2 10 10 10 10c2\n10 10 10 10 10\n10 10c1 10 10c1 10\n10 10 10 10 10\n10c2 10 10c2 10 10c3\n");
+       "\nboard\n10c2 10d 10d 10d 10c2\n10d 10d 10d 10d 10d\n10d 10c1 10d 10c1 10d\n10d 10d 10d 10d 10d\n10c2 10d 10c2 "
+       "10d "
+       "10c3\n");
   const HintArrowData one = field->FindNearestChipOfType(1);
   ASSERT_TRUE(one.has_position);
   EXPECT_FLOAT_EQ(one.x, cx - 48);  // the tie goes to the lower index
