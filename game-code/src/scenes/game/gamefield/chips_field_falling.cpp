@@ -35,10 +35,9 @@ zant::core::curve& TwistEasing() {
     const std::vector<float> keys = {0.0f,  0.01f, 0.02f, 0.03f, 0.04f, 0.05f, 0.06f, 0.07f, 0.08f,
                                      0.09f, 0.1f,  0.15f, 0.2f,  0.25f, 0.3f,  0.35f, 0.4f,  0.5f,
                                      0.6f,  0.7f,  0.8f,  0.85f, 0.9f,  0.95f, 1.0f};
-    const std::vector<float> values = {0.0f,   0.0001f, 0.0002f, 0.0003f, 0.0004f, 0.0005f, 0.0006f,
-                                       0.0007f, 0.0008f, 0.0009f, 0.001f,  0.0015f, 0.003f,  0.03f,
-                                       0.06f,  0.12f,   0.2f,    0.5f,    0.69f,   0.83f,   0.93f,
-                                       0.965f, 0.985f,  0.995f,  1.0f};
+    const std::vector<float> values = {0.0f,    0.0001f, 0.0002f, 0.0003f, 0.0004f, 0.0005f, 0.0006f, 0.0007f, 0.0008f,
+                                       0.0009f, 0.001f,  0.0015f, 0.003f,  0.03f,   0.06f,   0.12f,   0.2f,    0.5f,
+                                       0.69f,   0.83f,   0.93f,   0.965f,  0.985f,  0.995f,  1.0f};
     auto* built = new zant::core::curve;
     built->Build(keys, values, zant::core::SplineMethod);
     return built;
@@ -68,8 +67,7 @@ void CChip::StartMove(int mode, float time) {
   const vec2 position = _chip_object.GetPosition();
   if (mode == MOVE_TWIST && time > 0.0f) {
     _move_time = _move_left = time;
-    _path = std::make_shared<zant::core::spline_path>(BuildTwistPath(position, _home), zant::core::SplineMethod,
-                                                      0.05f);
+    _path = std::make_shared<zant::core::spline_path>(BuildTwistPath(position, _home), zant::core::SplineMethod, 0.05f);
     return;
   }
   if (mode == MOVE_TWIST) {
@@ -430,14 +428,12 @@ void CChipsField::RecolourReadyLines() {
 void CChipsField::FillInitially() {
   RefillGenerators(true);
   for (int pass = 0; pass < kMaxFillPasses; ++pass) {
-    while (SettleInstantly()) {
-    }
+    while (SettleInstantly()) {}
     if (!RemoveReadyLines()) return;
   }
   // Every refill made lines again (one chip type, or shapes that force lines): settle
   // what the last removal left, then recolour the lines that remain.
-  while (SettleInstantly()) {
-  }
+  while (SettleInstantly()) {}
   RecolourReadyLines();
 }
 
