@@ -1,4 +1,5 @@
 // Falling, refill and the chip moves of the chips field.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -360,16 +361,14 @@ void CChipsField::CreateChipAtGenerator(int cell, bool instant) {
   // Drawn whatever p is, so that a level's sequence does not depend on it.
   const bool puzzle = zant::core::RandomFloat(0.0f, 99.0f) < p;
   const int puzzle_type = chips ? chips->GetPuzzleBallType() : -1;
-  int type = -1;
-  if (puzzle && puzzle_type != -1) {
-    type = puzzle_type;
-  } else if (!_level_types.empty()) {
-    type = _level_types[zant::core::Random(0, static_cast<int>(_level_types.size()) - 1)];
-  } else {
-    // No types: nothing to create, but the draw a type would take is still made.
-    zant::core::Random(0, 0);
+  int type = puzzle_type;
+  if (!puzzle || puzzle_type == -1) {
+    // Without level types the draw is still made, so the sequence stays comparable.
+    const int pick = zant::core::Random(0, std::max(static_cast<int>(_level_types.size()) - 1, 0));
+    type = _level_types.empty() ? -1 : _level_types[pick];
   }
-  if (type == -1) return;
+  // A level without chip types gets no chips from its generators, not even puzzle balls.
+  if (type == -1 || _level_types.empty()) return;
   if (instant) {
     CreateChip(cell, type, 0, 0, 0.0f);
     return;
