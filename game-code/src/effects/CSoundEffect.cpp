@@ -17,6 +17,9 @@ void CSoundEffect::Play() {
   _fade_time = std::min(_sample.fade_time, _play_time);
   int volume = _sample.volume.GetCount() > 0 ? _sample.volume.Pick() : music->GetVolume();
   if (volume < 0) volume = 0;
+  // Releasing a music's channel stops its one playback: let go of an earlier one before
+  // starting, never after.
+  _channel.reset();
   _channel = music->Play(_fade_time != 0 ? 0 : volume, _sample.loop, true);
   if (_channel && _fade_time != 0)
     _channel->Slide(static_cast<float>(_fade_time) / 1000.0f, volume, zant::kAudioOwnPan, 0.0f);

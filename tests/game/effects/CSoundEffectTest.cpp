@@ -131,6 +131,21 @@ TEST_F(CSoundEffectTest, PositionAndAdvanceNeedAnActiveChannel) {
   EXPECT_NE(std::string::npos, calls[0].find("SetPosition(1.5)")) << calls[0];
 }
 
+// A music has one playback, which the release of any of its channels stops: a second
+// play lets go of the first channel before it starts, not after.
+TEST_F(CSoundEffectTest, PlayingAgainReleasesTheEarlierChannelFirst) {
+  CSoundEffect effect(zant::test::XmlRoot(R"(<Music alias="theme"/>)"));
+  effect.Play();
+  audio.Clear();
+  effect.Play();
+  std::vector<std::string> order;
+  for (const std::string& call : audio.Take())
+    if (call == "ch1 released" || call.find("Play(") != std::string::npos) order.push_back(call);
+  ASSERT_EQ(2u, order.size());
+  EXPECT_EQ("ch1 released", order[0]);
+  EXPECT_EQ("theme.ogg Play(70,once,restart) -> ch2", order[1]);
+}
+
 TEST_F(CSoundEffectTest, TheTimerRunsFromTheStartOfTheMusic) {
   CSoundEffect effect(zant::test::XmlRoot(R"(<Music alias="theme"/>)"));
   zant::test::FakeClocks::loop_ms = 1000;

@@ -3,10 +3,12 @@
 // clones.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "EffectProbe.h"
@@ -344,6 +346,37 @@ TEST(GameEffectsTest, ChariotDrivesFadingInAndOutOverItsRamp) {
       {"speed 0", Chariot({0, 0}, {100, 0}, 0.0f, 10.0f), Channel::x, {0.1f}, {100.0f, 100.0f}, 0},
   };
   for (const StepRow& row : rows) RunStepRow(row);
+}
+
+// Durations, periods and speeds that are not numbers: the state stays finite.
+TEST(GameEffectsTest, NonFiniteTimesAndSpeedsWriteOnlyFiniteValues) {
+  const float nan = std::nanf("");
+  const float inf = INFINITY;
+  const std::vector<std::pair<const char*, EffectMaker>> rows = {
+      {"transparency nan", Transparency(nan, 0.0f, 1.0f)},
+      {"rotate inf", Rotate(inf, 0.0f, 90.0f)},
+      {"offset nan speed", Offset(nan, {0, 0}, {10, 10})},
+      {"offset inf speed", Offset(inf, {0, 0}, {10, 10})},
+      {"scale nan", Scale(0.0f, nan, 0.0f, 1.0f)},
+      {"scale nan delay", Scale(nan, 1.0f, 0.0f, 1.0f)},
+      {"transparency pulse inf", TransparencyPulse(0.0f, inf, 0.0f, 0.5f)},
+      {"pulse nan", Pulse(0.0f, nan, -0.1f, 0.1f, true)},
+      {"pulse inf", Pulse(0.0f, inf, -0.1f, 0.1f, true)},
+      {"pulse once nan", PulseOnce(0.0f, nan, 0.0f, 0.25f)},
+      {"mouse nan", MouseInOut(0.5f, true, nan)},
+      {"mouse inf", MouseInOut(0.5f, false, inf)},
+      {"chariot nan speed and ramp", Chariot({0, 0}, {10, 0}, nan, nan)},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.first);
+    EffectProbe probe(100.0f, 50.0f, 0.2f);
+    probe.AddEffect(row.second());
+    EXPECT_TRUE(game_test::AllFinite(probe));
+    for (float dt : {0.0f, 0.1f, 1.0f}) {
+      probe.Update(dt);
+      EXPECT_TRUE(game_test::AllFinite(probe)) << dt;
+    }
+  }
 }
 
 // Seek on a detached effect: the clock after mode 0, after mode 1 by 0.1 from there,
