@@ -8,9 +8,12 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <random>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -616,6 +619,34 @@ TEST_F(ChipsFallingTest, TheInitialFillLeavesNoLineAndNothingToDo) {
     ASSERT_EQ(empty, 0) << "seed " << seed;
   }
   EXPECT_TRUE(FillWarnings().empty());
+}
+
+// Every level we ship, fresh as a new player starts it, with our own chip kinds.
+TEST_F(ChipsFallingTest, ShippedLevelsFillWithoutReachingThePassCap) {
+  auto read = [](const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  };
+  const std::filesystem::path data(ZANT_DATA_DIR);
+  DestroyChipsDepot();
+  fs->files["Settings/Scenes/Game/game_balls.xml"] = read(data / "Settings/Scenes/Game/game_balls.xml");
+  CreateChipsDepot();
+  std::vector<std::filesystem::path> levels;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(data / "Settings/Scenes/Game/Levels"))
+    if (entry.path().extension() == ".xml") levels.push_back(entry.path());
+  ASSERT_GE(levels.size(), 6u);
+  for (const std::filesystem::path& level : levels) {
+    const std::string text = read(level);
+    for (uint32_t seed = 1; seed <= 1000; ++seed) {
+      core::SeedRandom(seed);
+      LoadText(text, true);
+      ASSERT_FALSE(HasAnyLine()) << level << " seed " << seed;
+      ASSERT_FALSE(InstantRoundMoves()) << level << " seed " << seed;
+      ASSERT_TRUE(FillWarnings().empty()) << level << " seed " << seed;
+    }
+  }
 }
 
 TEST_F(ChipsFallingTest, OneChipTypeEndsTheFillWithAWarning) {
