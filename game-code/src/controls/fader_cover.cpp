@@ -6,6 +6,7 @@
 
 #include "core/rect.h"
 #include "kernel/IGraphics.h"
+#include "kernel/SafeLog.h"
 #include "kernel/kernel.h"
 #include "objects/CSprite.h"
 #include "xml/CXmlNode.h"
@@ -29,7 +30,11 @@ zant::core::vec2 ScreenSize() {
 
 int ReadFade(const zant::CXmlNode& node) {
   const float fade = node.GetAttributeFloat("fade", 0.0f);
-  if (!std::isfinite(fade)) return 0;
+  if (!std::isfinite(fade)) {
+    zant::log::Warning("Fader %s: fade '%s' is not a finite number; the fader starts clear.",
+                       node.GetAttribute("id").c_str(), node.GetAttribute("fade").c_str());
+    return 0;
+  }
   return static_cast<int>(std::clamp(fade, 0.0f, 1.0f) * 255.0f);
 }
 

@@ -22,8 +22,8 @@ std::shared_ptr<zant::CSprite> MakeBand(float x, float y, float width, float hei
 void Paint(zant::CSprite& sprite, int alpha);
 // The graphics' width and height; (0, 0) without graphics.
 zant::core::vec2 ScreenSize();
-// "fade" (a fraction, default 0) as an alpha: finite-checked, clamped to 0..1, × 255
-// truncated.
+// "fade" (a fraction, default 0) as an alpha: clamped to 0..1, × 255 truncated; one that
+// is not finite is warned of and reads 0.
 int ReadFade(const zant::CXmlNode& node);
 int ClampAlpha(int alpha);
 

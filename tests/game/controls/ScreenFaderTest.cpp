@@ -195,9 +195,10 @@ TEST_F(ScreenFaderTest, TheNodeGivesTheWidgetPartAndTheAlphaButTheFaderCoversThe
   struct Row {
     const char* fade;
     int alpha;
+    size_t warnings;
   };
-  for (const Row& row :
-       {Row{"", 0}, Row{"1", 255}, Row{"0.5", 127}, Row{"nan", 0}, Row{"-3", 0}, Row{"1e30", 255}, Row{"inf", 0}}) {
+  for (const Row& row : {Row{"", 0, 0}, Row{"1", 255, 0}, Row{"0.5", 127, 0}, Row{"nan", 0, 1}, Row{"-3", 0, 0},
+                         Row{"1e30", 255, 0}, Row{"inf", 0, 1}}) {
     SCOPED_TRACE(row.fade);
     const std::string fade = *row.fade ? std::string(" fade=\"") + row.fade + "\"" : std::string();
     CScreenFader fader(
@@ -212,6 +213,8 @@ TEST_F(ScreenFaderTest, TheNodeGivesTheWidgetPartAndTheAlphaButTheFaderCoversThe
     EXPECT_FALSE(fader.IsVisible());
     EXPECT_EQ(row.alpha, fader.GetAlpha());
     EXPECT_FLOAT_EQ(200.0f, fader.GetSpeed());
+    EXPECT_EQ(row.warnings, Warnings().size());
+    log->Clear();
   }
 }
 
