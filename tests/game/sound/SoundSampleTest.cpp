@@ -11,7 +11,8 @@
 #include "sound/CSoundSample.h"
 #include "sound/RandomRangeSet.h"
 #include "support/RecordingLog.h"
-#include "support/XmlText.h"
+// The depots suite's own XmlRoot: its files share one unity batch.
+#include "support/GameDepotFixture.h"
 
 namespace {
 
