@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <random>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,6 +29,7 @@
 #include "scenes/game/gamefield/prize_chip.h"
 #include "scenes/game/level_play_statistics.h"
 #include "support/GameDepotFixture.h"
+#include "xml/CXmlFile.h"
 
 namespace {
 
@@ -714,6 +718,79 @@ TEST_F(ChipsMatchesTest, EnsureMinMovesStopsWhenNothingCanHelp) {
   field->EnsureMinMoves(3);
   EXPECT_EQ(field->GetMoveCount(), 0);
   for (int i = 0; i < 9; ++i) EXPECT_FALSE(field->HasMatchAt(i));
+}
+
+// ---------------------------------------------------------------------------------------
+// Every shipped level, loaded fresh over our content as the game loads it.
+
+std::string ReadDataFile(const std::string& relative) {
+  std::ifstream in(std::string(ZANT_DATA_DIR) + "/" + relative, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> ShippedLevels() {
+  std::vector<std::string> out;
+  const std::filesystem::path root = std::filesystem::path(ZANT_DATA_DIR);
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root / "Settings/Scenes/Game/Levels"))
+    if (entry.is_regular_file() && entry.path().extension() == ".xml")
+      out.push_back(std::filesystem::relative(entry.path(), root).generic_string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+class ShippedLevelMovesTest : public test::GameDepotTest {
+protected:
+  ShippedLevelMovesTest() {
+    const xml_file_ptr settings(new CXmlFile(ReadDataFile("Settings/Scenes/Game/game_settings.xml"), true));
+    common = settings->GetNode("GameSettings").GetChild("Common");
+    CChipsField::ResetSettings();
+    CChipsField::LoadSettings(common);
+    CreateCommonDepot(common);
+    fs->files["Settings/Scenes/Game/game_balls.xml"] = ReadDataFile("Settings/Scenes/Game/game_balls.xml");
+    CreateChipsDepot();
+  }
+  ~ShippedLevelMovesTest() override {
+    field.reset();
+    if (GetLevelDepot()) DestroyLevelDepot();
+    DestroyChipsDepot();
+    DestroyCommonDepot();
+    CChipsField::ResetSettings();
+    core::SeedRandom(12345);
+  }
+
+  CXmlNode common;
+  LockStatistics statistics;
+  std::unique_ptr<CChipsField> field;
+};
+
+TEST_F(ShippedLevelMovesTest, EveryShippedLevelOffersTheMinimumMovesAfterLoadOver200Seeds) {
+  const int minimum = CChipsField::Settings().min_moves_count_at_start;
+  ASSERT_GE(minimum, 1);
+  const std::vector<std::string> levels = ShippedLevels();
+  ASSERT_GE(levels.size(), 5u);
+  for (const std::string& file : levels) {
+    const xml_file_ptr document(new CXmlFile(ReadDataFile(file), true));
+    const CXmlNode level = document->GetNode("Level");
+    std::string reason;
+    if (!CheckLevelDocument(level, reason)) continue;
+    int fewest = 1 << 30;
+    for (uint32_t seed = 1; seed <= 200; ++seed) {
+      field.reset();
+      if (GetLevelDepot()) DestroyLevelDepot();
+      CreateLevelDepot(level);
+      core::SeedRandom(seed);
+      field = std::make_unique<CChipsField>(&statistics);
+      field->Load(level, true);
+      if (field->GetLevelTypes().empty()) break;  // a level without chips to play
+      fewest = std::min(fewest, field->GetMoveCount());
+      ASSERT_GE(field->GetMoveCount(), minimum) << file << " seed " << seed;
+      for (int i = 0; i < field->GetCellCount(); ++i)
+        ASSERT_FALSE(field->HasMatchAt(i)) << file << " seed " << seed << " cell " << i;
+    }
+    RecordProperty(file, fewest);
+  }
 }
 
 }  // namespace
