@@ -252,6 +252,22 @@ TEST_F(ChipsMatchesTest, AMultiBallBetweenTwoLinesHasAnEntryForEach) {
   EXPECT_EQ(s.records[0].count, 1);
 }
 
+TEST_F(ChipsMatchesTest, AMergedGroupStaysInTheListEmpty) {
+  // Multi balls reached first through one colour start a second group of the other,
+  // which a later line joins to the first.
+  Place({"**R.", "**R.", "BB*R", ".*.*"});
+  const Search s = Find();
+  ASSERT_EQ(s.groups.size(), 4u);
+  EXPECT_EQ(s.LiveGroups(), (std::vector<std::pair<int, int>>{{1, 7}, {3, 8}}));
+  EXPECT_TRUE(s.groups[1].cells.empty());
+  EXPECT_TRUE(s.groups[2].cells.empty());
+  for (int cell : s.cells)
+    for (int e = 0; e < s.records[cell].count; ++e) {
+      const int g = s.records[cell].entries[e].group;
+      EXPECT_TRUE(g == 0 || g == 3) << "cell " << cell << " names an absorbed group";
+    }
+}
+
 TEST_F(ChipsMatchesTest, GroupValuesAreTheModesMatchValueForTheGroupSize) {
   Place({"R.R", "RRR", "R.R"});
   const Search s = Find();
