@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/failure.h"
 #include "core/random.h"
 #include "scenes/game/depots/depot_providers.h"
 #include "scenes/game/depots/field_object_state.h"
@@ -28,6 +29,7 @@
 #include "scenes/game/gamefield/parallel_line.h"
 #include "scenes/game/gamefield/prize_chip.h"
 #include "scenes/game/level_play_statistics.h"
+#include "support/DebugCapture.h"
 #include "support/GameDepotFixture.h"
 #include "xml/CXmlFile.h"
 
@@ -129,12 +131,12 @@ protected:
   }
 
   // Loads the board's cells and creates its chips.
-  CChipsField& Place(const std::vector<std::string>& rows) {
+  CChipsField& Place(const std::vector<std::string>& rows, const std::vector<int>& level_types = {1, 2, 3, 4, 5}) {
     LevelData data;
     data.width = static_cast<int>(rows[0].size());
     data.height = static_cast<int>(rows.size());
     data.allow_ball_types = 5;
-    data.use_ball_types = {1, 2, 3, 4, 5};
+    data.use_ball_types = level_types;
     for (int y = 0; y < data.height; ++y)
       for (int x = 0; x < data.width; ++x) {
         if (rows[y][x] == '#') continue;
@@ -726,6 +728,36 @@ TEST_F(ChipsMatchesTest, EnsureMinMovesRecoloursWithoutLinesInAtMostSixRounds) {
     reached += field->GetMoveCount() >= before + missing;
   }
   EXPECT_GT(reached, 0);
+}
+
+TEST_F(ChipsMatchesTest, WithoutLevelTypesEnsureMinMovesDrawsAndChangesNothing) {
+  const std::vector<std::string> rows = {"RGB", "GBR", "BRG"};
+  test::DebugCapture quiet;
+  const core::failure_handler previous = core::GetFailureHandler();
+  core::SetFailureHandler([](int, bool, const char*, int, const char*) {});
+  Place(rows, {99});  // a type the chips depot does not know: the level has none
+  core::SetFailureHandler(previous);
+  ASSERT_TRUE(field->GetLevelTypes().empty());
+  core::SeedRandom(3);
+  field->EnsureMinMoves(3);
+  const int next = core::Random(0, 1000);
+  core::SeedRandom(3);
+  EXPECT_EQ(core::Random(0, 1000), next) << "no draw from an empty list";
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(field->GetChipType(i), TypeOf(rows[i / 3][i % 3]));
+}
+
+TEST_F(ChipsMatchesTest, AFieldNotLoadedAnswersEmptyAndDrawsNothing) {
+  CChipsField empty(&statistics);
+  core::SeedRandom(3);
+  EXPECT_EQ(empty.GetMoveCount(), 0);
+  EXPECT_TRUE(empty.FindHintMoves(-1)->empty());
+  EXPECT_FALSE(empty.HasMatchAt(0));
+  std::vector<PrizeChip> prizes = {{0, kPrize, 1}};
+  empty.ApplyPrizes(prizes);
+  EXPECT_EQ(prizes.size(), 1u);
+  const int next = core::Random(0, 1000);
+  core::SeedRandom(3);
+  EXPECT_EQ(core::Random(0, 1000), next);
 }
 
 TEST_F(ChipsMatchesTest, EnsureMinMovesStopsWhenNothingCanHelp) {
