@@ -270,6 +270,15 @@ TEST_F(ChipsMatchesTest, AMergedGroupStaysInTheListEmpty) {
     }
 }
 
+TEST_F(ChipsMatchesTest, TheLargestFieldOfMultiBallsIsOneGroup) {
+  // A resumed level may hold anything: 64 x 64 multi balls make one line-search tree
+  // 4096 cells deep.
+  Place(std::vector<std::string>(64, std::string(64, '*')));
+  const Search s = Find();
+  EXPECT_EQ(s.cells.size(), 4096u);
+  EXPECT_EQ(s.LiveGroups(), (std::vector<std::pair<int, int>>{{0, 4096}}));
+}
+
 TEST_F(ChipsMatchesTest, GroupValuesAreTheModesMatchValueForTheGroupSize) {
   Place({"R.R", "RRR", "R.R"});
   const Search s = Find();
