@@ -21,7 +21,14 @@ endif()
 
 # GoogleTest and GoogleMock are most of what a test unit parses: every suite reuses one
 # precompiled header of them and the standard headers the suites use most.
-option(ZANT_TEST_PCH "Precompile the test framework's headers once for every suite" ON)
+# Not with clang under ccache: clang is handed the header behind -Xclang, where ccache
+# cannot make the build folder's path relative, so every suite would miss the cache in
+# a clone in another folder; the suites parse the headers themselves and hit instead.
+set(zant_test_pch_default ON)
+if(CCACHE_PROGRAM AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  set(zant_test_pch_default OFF)
+endif()
+option(ZANT_TEST_PCH "Precompile the test framework's headers once for every suite" ${zant_test_pch_default})
 if(ZANT_TEST_PCH)
   add_library(zant_test_pch OBJECT ${CMAKE_CURRENT_LIST_DIR}/TestPch.cpp)
   target_link_libraries(zant_test_pch PRIVATE GTest::gmock GTest::gtest zant_warnings zant_test_code_flags)
