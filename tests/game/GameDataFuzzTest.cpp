@@ -35,6 +35,7 @@
 #include "support/DebugCapture.h"
 #include "support/GameDepotFixture.h"
 #include "tests/platform/os/fuzz/ByteMutator.h"
+#include "tests/support/BuildTreePath.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ const char* const kFuzzLevels[] = {
 };
 
 std::string ReadContent(const std::string& relative) {
-  std::ifstream in(std::string(ZANT_DATA_DIR) + "/" + relative, std::ios::binary);
+  std::ifstream in(zant::test::InBuildTree(ZANT_DATA_DIR) + "/" + relative, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
   EXPECT_FALSE(text.str().empty()) << relative;
