@@ -87,6 +87,8 @@ private:
   void UpdateCursor();
   void RenderCursor();
   void RenderDebugInfo();
+  // The fps the overlay shows: the measure taken at a reader's pace.
+  float FpsReadout();
   // Steps 9..14.
   void Draw(IRunnable* app);
   // Steps 4..15 of a frame of Run; false (the rest skipped) when Update asked to stop.
@@ -111,6 +113,8 @@ private:
   TimingCounter _counter;
   std::string _debug_style;
   LoopDebugOverlay _overlay;
+  float _fps_readout = 0.0f;
+  uint32_t _fps_readout_ms = 0;  // the frame stamp it was taken at
   bool _run_in_background = false;
   // The picture's version when a frame was last drawn (none yet: never a version).
   uint64_t _drawn_picture = UINT64_MAX;
