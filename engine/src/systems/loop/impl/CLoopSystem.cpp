@@ -210,14 +210,17 @@ void CLoopSystem::WaitForFrame(float elapsed) {
     if (remaining_us > int64_t{slack_us}) {
       target_us = now_us + static_cast<uint64_t>(remaining_us - slack_us);
     } else {
-      // The last stretch is spent polling the queue: a sleep may wake that late. When a
-      // busy spell has raised the slack to half the period or more, the loop would poll
-      // through most of every wait and few sleeps would measure the slack again: the
-      // first half of such a wait is slept, which spares the core and learns when the
-      // spell is over.
+      // The last stretch, where a sleep may wake that late, waits on the window's events
+      // until the frame is due; a window that cannot wait leaves it to polling the queue.
+      // When a busy spell has raised the slack to half the period or more, few sleeps
+      // would measure the slack again: the first half of such a wait is slept, which
+      // learns when the spell is over.
       const bool raised = 2.0f * static_cast<float>(slack_us) >= _frame_period * 1000.0f;
-      if (!raised || remaining_us <= 2 * int64_t{SleepSlackMeter::kMinUs} || _half_slept_frame == _counter.GetFrames())
+      if (!raised || remaining_us <= 2 * int64_t{SleepSlackMeter::kMinUs} ||
+          _half_slept_frame == _counter.GetFrames()) {
+        if (remaining_us > 0) kernel::window_internal->WaitForMessage(static_cast<uint32_t>(remaining_us));
         return;
+      }
       _half_slept_frame = _counter.GetFrames();
       target_us = now_us + static_cast<uint64_t>(remaining_us / 2);
     }

@@ -75,8 +75,9 @@ private:
   void Sleep() { _clock->SleepMs(1); }
   // Milliseconds since the newest frame stamp.
   float MeasureElapsed();
-  // Between frames of a paced run: sleeps until the slack before the next frame is due,
-  // or returns at once to poll the queue when no more than the slack is left.
+  // Between frames of a paced run: sleeps until the slack before the next frame is due;
+  // within the slack, waits on the window's events until it is due, or returns at once
+  // to poll the queue where the window cannot wait.
   void WaitForFrame(float elapsed);
   // Notes how late a sleep to `target_us` woke, for the slack.
   void NoteSleepLateness(uint64_t target_us);
