@@ -617,6 +617,8 @@ TEST_F(ChipsFallingTest, TheInitialFillLeavesNoLineAndNothingToDo) {
     int empty = 0;
     for (int i = 0; i < field->GetCellCount(); ++i) empty += State(i) == CChipsField::CELL_EMPTY ? 1 : 0;
     ASSERT_EQ(empty, 0) << "seed " << seed;
+    calls.clear();
+    receivers.media.sounds.clear();
   }
   EXPECT_TRUE(FillWarnings().empty());
 }
@@ -645,6 +647,9 @@ TEST_F(ChipsFallingTest, ShippedLevelsFillWithoutReachingThePassCap) {
       ASSERT_FALSE(HasAnyLine()) << level << " seed " << seed;
       ASSERT_FALSE(InstantRoundMoves()) << level << " seed " << seed;
       ASSERT_TRUE(FillWarnings().empty()) << level << " seed " << seed;
+      // What the doubles record would only pile up over eleven thousand loads.
+      calls.clear();
+      receivers.media.sounds.clear();
     }
   }
 }
