@@ -455,10 +455,11 @@ TEST_F(ChipsFallingTest, ATwistFollowsItsPathThroughTheEasingKeys) {
   EXPECT_EQ(chip.GetMoves(), 0);
   core::spline_path path = *chip.GetPath();
 
-  const float keys[][2] = {{0.01f, 0.0001f}, {0.05f, 0.0005f}, {0.1f, 0.001f}, {0.15f, 0.0015f},
-                           {0.2f, 0.003f},   {0.25f, 0.03f},   {0.3f, 0.06f},  {0.35f, 0.12f},
-                           {0.4f, 0.2f},     {0.5f, 0.5f},     {0.6f, 0.69f},  {0.7f, 0.83f},
-                           {0.8f, 0.93f},    {0.85f, 0.965f},  {0.9f, 0.985f}, {0.95f, 0.995f}};
+  const float keys[][2] = {{0.01f, 0.0001f}, {0.02f, 0.0002f}, {0.03f, 0.0003f}, {0.04f, 0.0004f}, {0.05f, 0.0005f},
+                           {0.06f, 0.0006f}, {0.07f, 0.0007f}, {0.08f, 0.0008f}, {0.09f, 0.0009f}, {0.1f, 0.001f},
+                           {0.15f, 0.0015f}, {0.2f, 0.003f},   {0.25f, 0.03f},   {0.3f, 0.06f},    {0.35f, 0.12f},
+                           {0.4f, 0.2f},     {0.5f, 0.5f},     {0.6f, 0.69f},    {0.7f, 0.83f},    {0.8f, 0.93f},
+                           {0.85f, 0.965f},  {0.9f, 0.985f},   {0.95f, 0.995f}};
   float elapsed = 0.0f;
   for (const auto& key : keys) {
     Step(key[0] - elapsed);
