@@ -22,6 +22,7 @@
 #include "core/spline_path.h"
 #include "scenes/game/depots/field_object_state.h"
 #include "scenes/game/depots/game_data_chips.h"
+#include "support/BuildTreePath.h"
 #include "support/ChipsFieldFixture.h"
 
 namespace {
@@ -632,7 +633,7 @@ TEST_F(ChipsFallingTest, ShippedLevelsFillWithoutReachingThePassCap) {
     text << in.rdbuf();
     return text.str();
   };
-  const std::filesystem::path data(ZANT_DATA_DIR);
+  const std::filesystem::path data(test::InBuildTree(ZANT_DATA_DIR));
   DestroyChipsDepot();
   fs->files["Settings/Scenes/Game/game_balls.xml"] = read(data / "Settings/Scenes/Game/game_balls.xml");
   CreateChipsDepot();
