@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,33 +22,13 @@
 #include "support/FakeClocks.h"
 #include "support/FakeParticles.h"
 #include "support/GameDepotFixture.h"
+#include "support/MapSpriteCache.h"
 #include "support/ScopedHeadlessGraphics.h"
 #include "systems/engine.h"
 
 namespace {
 
 using namespace zant;
-
-class BlastSprites final : public ISpriteCache {
-public:
-  unsigned LoadScript(const char*) override { return 0; }
-  bool UnloadScript(unsigned) override { return false; }
-  bool UnloadScript(const char*) override { return false; }
-  void Clear() override {}
-  bool Precache(const char*) override { return true; }
-  bool PurgeUnused(const char*) override { return true; }
-  bool PurgeUnusedTextures() override { return true; }
-  using ISpriteCache::GetSprite;
-  using ISpriteCache::HasSprite;
-  const SpriteDesc& GetSprite(const char* alias) override {
-    const auto found = alias ? sprites.find(alias) : sprites.end();
-    return found == sprites.end() ? fallback : found->second;
-  }
-  bool HasSprite(const char* alias) override { return alias && sprites.count(alias) != 0; }
-
-  std::map<std::string, SpriteDesc> sprites;
-  SpriteDesc fallback;
-};
 
 // The creator's path: a straight line at a fixed speed, for a number of seconds.
 class StraightPath final : public AEffect {
@@ -123,7 +102,7 @@ protected:
   test::ScopedHeadlessGraphics headless;
   test::ScopedPlayerRecord record;
   texture_ptr texture;
-  BlastSprites sprites;
+  test::MapSpriteCache sprites;
   test::CallList calls;
   test::FakeParticles particles{calls};
 

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -19,32 +18,12 @@
 #include "resources/resources.h"
 #include "scenes/game/gamefield/explosion_list.h"
 #include "scenes/game/gamefield/flying_chip.h"
+#include "support/MapSpriteCache.h"
 #include "support/RealGlGraphicsTest.h"
 
 namespace {
 
 using namespace zant;
-
-class GlFlightSprites final : public ISpriteCache {
-public:
-  unsigned LoadScript(const char*) override { return 0; }
-  bool UnloadScript(unsigned) override { return false; }
-  bool UnloadScript(const char*) override { return false; }
-  void Clear() override {}
-  bool Precache(const char*) override { return true; }
-  bool PurgeUnused(const char*) override { return true; }
-  bool PurgeUnusedTextures() override { return true; }
-  using ISpriteCache::GetSprite;
-  using ISpriteCache::HasSprite;
-  const SpriteDesc& GetSprite(const char* alias) override {
-    const auto found = alias ? sprites.find(alias) : sprites.end();
-    return found == sprites.end() ? fallback : found->second;
-  }
-  bool HasSprite(const char* alias) override { return alias && sprites.count(alias) != 0; }
-
-  std::map<std::string, SpriteDesc> sprites;
-  SpriteDesc fallback;
-};
 
 // Moves its target right at a fixed speed, for ever.
 class GlRightwardPath final : public AEffect {
@@ -119,7 +98,7 @@ protected:
     return flight;
   }
 
-  GlFlightSprites sprites;
+  test::MapSpriteCache sprites;
 
 private:
   bool _alive = true;
