@@ -130,4 +130,12 @@ for bad in "--scale nan" "--scale inf" "--scale x" "--delay -1" "--delay 1e999" 
   expect "$work/explode_bad.txt" "usage: zgamedata"
 done
 run 2 "$work/explode_nodata.txt" explode puff_short
+head -c 300 "$pak" > "$work/cut.pak"
+run 2 "$work/explode_cut.txt" --pak "$work/cut.pak" explode puff_short
+expect "$work/explode_cut.txt" "zgamedata: the engine did not start"
+# A problem of the content ends the command with status 1, the explosion played all the same.
+sed -i 's|<Emitter name="puff_short"|<Emitter bogus="1" name="puff_short"|' "$work/data/Particles/explode_test.xml"
+explode 1 warned puff_short
+expect "$work/explode_warned.txt" "ended frames=12"
+expect "$work/explode_warned.txt" "bogus"
 echo "zgamedata: ok"

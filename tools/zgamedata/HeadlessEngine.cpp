@@ -72,15 +72,30 @@ int HeadlessEngine::Run(const std::string& source_text, const std::function<int(
   desc.pak.folder_mode = 2;  // the folder entered above stays current
   desc.loop.show_debug_info = false;
 
-  const int status = tools::RunOnEngine(desc, _program.c_str(), [&] {
-    // The game opens its particle files during its initialisation, not the engine.
-    engine::magic->LoadFiles(engine::magic->OpenScript("Settings/particles.xml"));
-    const int result = body();
-    // The log goes with the engine.
+  bool started = false;
+  // The log goes with the engine: its lines are taken however the body ends.
+  const auto keep_lines = [this] {
     if (tools::ListingLog::Instance()) _lines = tools::ListingLog::Instance()->Lines();
-    return result;
+  };
+  const int status = tools::RunOnEngine(desc, _program.c_str(), [&] {
+    started = true;
+    try {
+      // The game opens its particle files during its initialisation, not the engine.
+      engine::magic->LoadFiles(engine::magic->OpenScript("Settings/particles.xml"));
+      const int result = body();
+      keep_lines();
+      return result;
+    } catch (...) {
+      keep_lines();
+      throw;
+    }
   });
   kernel_impl::SetKernelFactory(kernel_impl::DefaultKernelFactory());
+  if (!started) {
+    // RunOnEngine has said why on stderr.
+    error = "the engine did not start";
+    return 2;
+  }
   return status;
 }
 

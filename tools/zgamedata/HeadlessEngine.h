@@ -20,8 +20,8 @@ public:
   HeadlessEngine& operator=(const HeadlessEngine&) = delete;
 
   // Enters source's folder, starts the engine, runs body and shuts the engine down.
-  // Answers body's status, 1 when the start-up or the body failed (logged), or 2 with
-  // error set when source is neither a folder nor an archive.
+  // Answers body's status, 1 when the body failed (logged), or 2 with error set when
+  // source is neither a folder nor an archive or the engine did not start.
   int Run(const std::string& source, const std::function<int()>& body, std::string& error);
 
   // The log's problems since the start, without the lines that speak of the machine.
