@@ -62,4 +62,80 @@ for name in cut empty; do
   run 1 "$work/$name.txt" --data "$work/data" level "Bad/$name.xml"
   expect "$work/$name.txt" "refused: the file is missing, empty or does not parse"
 done
+# explode, on the copy with sprites and emitters of the test's own: a sprite of four
+# frames at 10 fps plays 0.4 s (24 frames), one without frames goes at the first update;
+# emitters end after their duration_ms; a looping one never does.
+cat > "$work/data/Settings/explode_sprites.xml" <<'XML'
+<ResourceScript>
+  <Texture alias="explode_sheet" file="Textures/Demo/backdrop.png">
+    <Sprite alias="boom_once" rect="0 0 16 16" frames="4" frames_in_row="4" fps="10"/>
+    <Sprite alias="boom_still" rect="0 0 16 16"/>
+    <Sprite alias="boom_both" rect="0 0 16 16"/>
+  </Texture>
+</ResourceScript>
+XML
+sed -i 's|</ResourceScript>|  <Include file="Settings/explode_sprites.xml"/>\n</ResourceScript>|' "$work/data/Settings/graphics.xml"
+emitter() {  # emitter <name> <duration_ms> <loop>
+  printf '<Emitter name="%s" duration_ms="%s" loop="%s"><Layer burst="4"><ParticleType name="dot" frame_size="8 8"><Frame file="spark.png"/><Life min_ms="100" max_ms="100"/></ParticleType></Layer></Emitter>\n' "$1" "$2" "$3"
+}
+{
+  echo '<ParticleFile version="1"><Folder name="explode_test">'
+  emitter puff_short 200 false
+  emitter puff_long 600 false
+  emitter boom_both 200 false
+  emitter puff_loop 200 true
+  echo '</Folder></ParticleFile>'
+} > "$work/data/Particles/explode_test.xml"
+sed -i 's|</Magic>|  <Data file="Particles/explode_test.xml"/>\n    </Magic>|' "$work/data/Settings/particles.xml"
+
+explode() {  # explode <expected status> <name> <args...>: the output in $work/explode_<name>.txt
+  local want=$1 name=$2
+  shift 2
+  run "$want" "$work/explode_$name.txt" --data "$work/data" explode "$@"
+}
+explode 0 once boom_once
+expect "$work/explode_once.txt" "frame 0 add sprite boom_once zoom 0 0"
+expect "$work/explode_once.txt" "frame 24 drop boom_once"
+expect "$work/explode_once.txt" "ended frames=24"
+expect "$work/explode_once.txt" "0 problems in the log"
+explode 0 still boom_still
+expect "$work/explode_still.txt" "frame 1 drop boom_still"
+expect "$work/explode_still.txt" "ended frames=1"
+explode 0 short puff_short
+expect "$work/explode_short.txt" "frame 0 add emitter puff_short zoom 0 0"
+expect "$work/explode_short.txt" "frame 12 drop puff_short"
+expect "$work/explode_short.txt" "ended frames=12"
+explode 0 long puff_long
+expect "$work/explode_long.txt" "frame 36 drop puff_long"
+explode 0 both boom_both --scale 1
+expect "$work/explode_both.txt" "frame 0 add sprite boom_both zoom 0 0"
+explode 0 scale_up puff_short --scale 1
+expect "$work/explode_scale_up.txt" "frame 0 add emitter puff_short zoom 1 1"
+explode 0 scale_down puff_short --scale -1
+expect "$work/explode_scale_down.txt" "frame 0 add emitter puff_short zoom -1 -1"
+explode 0 sprite_scale boom_once --scale -1
+expect "$work/explode_sprite_scale.txt" "frame 0 add sprite boom_once zoom 0 0"
+explode 0 delay puff_short --delay 0.5
+expect "$work/explode_delay.txt" "frame 0 park puff_short"
+expect "$work/explode_delay.txt" "frame 30 add emitter puff_short zoom 0 0"
+expect "$work/explode_delay.txt" "frame 42 drop puff_short"
+explode 0 unknown no_such_alias
+expect "$work/explode_unknown.txt" "ended frames=0"
+expect "$work/explode_unknown.txt" "0 problems in the log"
+explode 1 loop puff_loop
+expect "$work/explode_loop.txt" "still playing after 10000 frames"
+for bad in "--scale nan" "--scale inf" "--scale x" "--delay -1" "--delay 1e999" "--scale" "--speed 2"; do
+  # shellcheck disable=SC2086  # the options are split on purpose
+  explode 2 bad puff_short $bad
+  expect "$work/explode_bad.txt" "usage: zgamedata"
+done
+run 2 "$work/explode_nodata.txt" explode puff_short
+head -c 300 "$pak" > "$work/cut.pak"
+run 2 "$work/explode_cut.txt" --pak "$work/cut.pak" explode puff_short
+expect "$work/explode_cut.txt" "zgamedata: the engine did not start"
+# A problem of the content ends the command with status 1, the explosion played all the same.
+sed -i 's|<Emitter name="puff_short"|<Emitter bogus="1" name="puff_short"|' "$work/data/Particles/explode_test.xml"
+explode 1 warned puff_short
+expect "$work/explode_warned.txt" "ended frames=12"
+expect "$work/explode_warned.txt" "bogus"
 echo "zgamedata: ok"

@@ -3,6 +3,8 @@
 // level board into level XML. Ends with every problem the log was told of. Exit status 0
 // when clean, 1 after a problem or a refused level, 2 on bad arguments or when the tool
 // could not start.
+// explode plays one explosion of the field's list on the whole engine, headless.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -10,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "ExplodeCommand.h"
 #include "GameDataCommands.h"
+#include "HeadlessEngine.h"
 #include "HeadlessToolKernel.h"
 #include "core/crush_exception.h"
 
@@ -23,7 +27,10 @@ int Usage() {
                "  blitz D              difficulty D (1 easy, 2 normal, 3 hard): times, time rates, super mode, cups\n"
                "  tourney --seed N     the tourney levels and the default hiscores the seed makes\n"
                "  level FILE           a level's geometry and cells as a board, or why it is refused\n"
-               "  make-level BOARD     the level XML of a board file (no --data needed)\n");
+               "  make-level BOARD     the level XML of a board file (no --data needed)\n"
+               "  explode ALIAS [--scale S] [--delay D]\n"
+               "                       one explosion at the screen's centre, frame by frame at 60 fps, until it\n"
+               "                       ends (a sprite or emitter alias; S the emitter's zoom, D seconds of wait)\n");
   return 2;
 }
 
@@ -31,6 +38,54 @@ int Usage() {
 long Number(const std::string& text) {
   if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) return -1;
   return std::strtol(text.c_str(), nullptr, 10);
+}
+
+// A finite decimal number ("C" locale; no hex, nan or inf), into value.
+bool FiniteNumber(const std::string& text, float& value) {
+  if (text.empty() || text.find_first_not_of("0123456789+-.eE") != std::string::npos) return false;
+  char* end = nullptr;
+  const double number = std::strtod(text.c_str(), &end);
+  if (end != text.c_str() + text.size() || !std::isfinite(number) || std::fabs(number) > 1e9) return false;
+  value = static_cast<float>(number);
+  return true;
+}
+
+// explode ALIAS [--scale S] [--delay D], each option at most once.
+bool ParseExplode(const std::vector<std::string>& args, zant::gamedata::ExplodeRequest& request) {
+  if (args.size() < 2) return false;
+  request.alias = args[1];
+  bool scale_seen = false, delay_seen = false;
+  for (size_t i = 2; i < args.size(); i += 2) {
+    if (i + 1 >= args.size()) return false;
+    if (args[i] == "--scale" && !scale_seen) {
+      scale_seen = true;
+      if (!FiniteNumber(args[i + 1], request.scale)) return false;
+    } else if (args[i] == "--delay" && !delay_seen) {
+      delay_seen = true;
+      if (!FiniteNumber(args[i + 1], request.delay) || request.delay < 0.0f) return false;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Plays the explosion on the whole engine and ends with the log's problems.
+int Explode(const std::string& source, const zant::gamedata::ExplodeRequest& request) {
+  zant::gamedata::HeadlessEngine engine("zgamedata");
+  std::string error;
+  int status = engine.Run(
+      source, [&] { return zant::gamedata::PrintExplosion(request, std::cout); }, error);
+  if (!error.empty()) {
+    std::fprintf(stderr, "zgamedata: %s\n", error.c_str());
+    return 2;
+  }
+  std::vector<std::string> problems;
+  for (const std::string& line : engine.Problems())
+    if (line != zant::gamedata::UnknownEmitterLine(request.alias)) problems.push_back(line);
+  std::cout << problems.size() << " problems in the log\n";
+  for (const std::string& line : problems) std::cout << "  " << line << "\n";
+  return problems.empty() ? status : 1;
 }
 
 }  // namespace
@@ -48,6 +103,11 @@ int main(int argc, char** argv) {
   if (command == "make-level") {
     if (args.size() != 2) return Usage();
     return zant::gamedata::MakeLevel(args[1], std::cout, std::cerr);
+  }
+  if (command == "explode") {
+    zant::gamedata::ExplodeRequest request;
+    if (source.empty() || !ParseExplode(args, request)) return Usage();
+    return Explode(source, request);
   }
   long number = -1;
   if (command == "levels" || command == "blitz") {

@@ -24,6 +24,12 @@ public:
   // 1 to 3, 0 when no adventure resource is available.
   virtual int GetScarcestResource() const = 0;
   virtual void SetResourceLimits(int index, int min, int max) = 0;
+  // The current mode's amount of a resource (1..3 resources, 4 score, 5 lives, 10..19
+  // bonus charges), and its limits.
+  virtual int GetResource(int index) const = 0;
+  virtual void GetResourceLimits(int index, int& min, int& max) const = 0;
+  // Adds to the current mode's amount, clamped to its limits.
+  virtual void AddResource(int index, int amount) = 0;
 
 protected:
   ~IPlayerRecord() = default;

@@ -32,6 +32,25 @@ public:
   void MakeResourceAvailable(int index) override { made_available.push_back(index); }
   int GetScarcestResource() const override { return scarcest; }
   void SetResourceLimits(int index, int min, int max) override { limits[index] = {min, max}; }
+  int GetResource(int index) const override {
+    const auto found = resources.find(index);
+    return found == resources.end() ? 0 : found->second;
+  }
+  void GetResourceLimits(int index, int& min, int& max) const override {
+    const auto found = limits.find(index);
+    min = found == limits.end() ? 0 : found->second.first;
+    max = found == limits.end() ? kNoLimit : found->second.second;
+  }
+  // Clamped as the player's record clamps; every call is kept in `added`.
+  void AddResource(int index, int amount) override {
+    added.emplace_back(index, amount);
+    int min = 0, max = 0;
+    GetResourceLimits(index, min, max);
+    const long sum = static_cast<long>(GetResource(index)) + amount;
+    resources[index] = static_cast<int>(sum < min ? min : sum > max ? max : sum);
+  }
+
+  static constexpr int kNoLimit = 1000000;
 
   GameMode game_mode = GAME_MODE_ANY;
   int blitz_difficulty = 0;
@@ -46,6 +65,8 @@ public:
   // What the depots told the record.
   std::vector<int> made_available;
   std::map<int, std::pair<int, int>> limits;
+  std::map<int, int> resources;
+  std::vector<std::pair<int, int>> added;  // (index, amount) of every AddResource
 };
 
 // Publishes a fake record for its lifetime.
