@@ -23,6 +23,9 @@ enum ChipKind : int {
   CHIP_KIND_PRIZE_BALL = 4,
 };
 
+// No chip.
+constexpr int EmptyIndex = -1;
+
 // What a level's chip list keeps of a kind.
 struct ChipDesc {
   int type = -1;
@@ -69,6 +72,8 @@ public:
   const ChipDescEx* FindChip(int type) const;
   bool IsPrizeBall(int type) const;
   bool IsChest(int type) const;
+  // -1 when game_balls.xml has no PuzzleBall.
+  int GetPuzzleBallType() const { return _puzzle_ball.type; }
   // A shared empty list for a type no prize ball has.
   const std::vector<CellPower>& GetPrizeShape(int type) const;
   bool IsChipAvailable(int type) const;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "scenes/game/depots/depot_xml.h"
+#include "scenes/game/gamefield/chips_field.h"
 #include "xml/CXmlNode.h"
 #include "xml/CXmlNodeList.h"
 
@@ -100,4 +101,5 @@ void CGameField::LoadSettings(const zant::CXmlNode& common) {
   for (unsigned i = 0; i < falls.GetCount(); ++i) s.fall_sounds.push_back(falls.GetNode(i).GetAttribute("alias"));
 
   // The readers of the field's parts follow here, in order, with the same element.
+  CChipsField::LoadSettings(common);
 }
