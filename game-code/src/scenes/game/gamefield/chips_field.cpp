@@ -231,7 +231,7 @@ void CChipsField::Load(const zant::CXmlNode& level_node, bool fresh) {
   std::vector<int> plain;
   for (const ChipDesc& desc : used_chip_types) {
     _level_types.push_back(desc.type);
-    by_resource[desc.resource].push_back(desc.type);
+    if (desc.resource != 0) by_resource[desc.resource].push_back(desc.type);
     if (desc.credit_amount == 0) plain.push_back(desc.type);
   }
 
