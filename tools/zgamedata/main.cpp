@@ -12,6 +12,7 @@
 
 #include "GameDataCommands.h"
 #include "HeadlessToolKernel.h"
+#include "WholeEngineRun.h"
 #include "core/crush_exception.h"
 
 namespace {
@@ -23,7 +24,10 @@ int Usage() {
                "  blitz D              difficulty D (1 easy, 2 normal, 3 hard): times, time rates, super mode, cups\n"
                "  tourney --seed N     the tourney levels and the default hiscores the seed makes\n"
                "  level FILE           a level's geometry and cells as a board, or why it is refused\n"
-               "  make-level BOARD     the level XML of a board file (no --data needed)\n");
+               "  make-level BOARD     the level XML of a board file (no --data needed)\n"
+               "  play LEVEL --seed N --moves M\n"
+               "                       a level loaded fresh, seed N (at least 1), up to M moves picked at random\n"
+               "                       and played to rest on the whole engine; the board before and after\n");
   return 2;
 }
 
@@ -31,6 +35,29 @@ int Usage() {
 long Number(const std::string& text) {
   if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) return -1;
   return std::strtol(text.c_str(), nullptr, 10);
+}
+
+// play LEVEL --seed N --moves M, on the whole engine.
+int Play(const std::string& source, const std::vector<std::string>& args) {
+  if (args.size() != 6 || args[2] != "--seed" || args[4] != "--moves" || source.empty()) return Usage();
+  const long seed = Number(args[3]);
+  const long moves = Number(args[5]);
+  if (seed < 1 || moves < 0) return Usage();
+  std::vector<std::string> problems;
+  std::string error;
+  const int status = zant::gamedata::RunOnWholeEngine(
+      "zgamedata", source,
+      [&]() {
+        return zant::gamedata::PlayLevel(args[1], static_cast<unsigned>(seed), static_cast<int>(moves), std::cout);
+      },
+      problems, error);
+  if (status < 0) {
+    std::fprintf(stderr, "zgamedata: %s\n", error.c_str());
+    return 2;
+  }
+  std::cout << problems.size() << " problems in the log\n";
+  for (const std::string& line : problems) std::cout << "  " << line << "\n";
+  return problems.empty() ? status : 1;
 }
 
 }  // namespace
@@ -49,6 +76,7 @@ int main(int argc, char** argv) {
     if (args.size() != 2) return Usage();
     return zant::gamedata::MakeLevel(args[1], std::cout, std::cerr);
   }
+  if (command == "play") return Play(source, args);
   long number = -1;
   if (command == "levels" || command == "blitz") {
     if (args.size() != 2 || (number = Number(args[1])) < 0) return Usage();
