@@ -77,6 +77,8 @@ public:
 
 private:
   // --- Moves: private helpers (falling and moves) go here ---
+  // The chip object, and the lock object when locked, at home; no move left.
+  void PutHome();
 
   zant::core::vec2 _home;
   const ChipDescEx* _desc = nullptr;  // the chips depot's; null without a type

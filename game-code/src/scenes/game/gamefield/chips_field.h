@@ -207,6 +207,18 @@ private:
   void AddLineMoves(int c, int column, int row, int n, int step, HintMoveList& list) const;
 
   // --- Falling, refill and chip moves: private helpers ---
+  // Empty and open: a falling chip may enter.
+  bool IsCellFree(int index) const;
+  // Occupied by an unlocked chip whose cell is not counting down.
+  bool CanChipFall(int index) const;
+  // The chip of from to the free cell to, one fall long.
+  void MoveChipDown(int from, int to, bool instant);
+  // One round of instant falls, slides and refills; whether anything moved or appeared.
+  bool SettleInstantly();
+  // Drops every chip in a line at once, in index order; whether any went.
+  bool RemoveReadyLines();
+  // Gives each chip still in a line the first level type that ends it.
+  void RecolourReadyLines();
 
   static ChipsFieldSettings s_settings;
 
