@@ -448,9 +448,10 @@ void CChipsField::UpdateCells(float dt) {
 void CChipsField::BreakFreezesByFalls() {
   const int needed = Settings().n_falls_for_kill_freeze;
   int broken = 0;
-  std::vector<int> still;
-  still.reserve(_frozen.size());
-  for (int index : _frozen) {
+  // In place: it runs every frame and must not allocate.
+  size_t kept = 0;
+  for (size_t i = 0; i < _frozen.size(); ++i) {
+    const int index = _frozen[i];
     Cell& cell = _cells[index];
     const int above = index - _width;
     if (above >= 0) {
@@ -460,9 +461,9 @@ void CChipsField::BreakFreezesByFalls() {
         ++broken;
       }
     }
-    if (cell._freeze_count > 0) still.push_back(index);
+    if (cell._freeze_count > 0) _frozen[kept++] = index;
   }
-  _frozen.swap(still);
+  _frozen.resize(kept);
   if (_statistics) _statistics->n_freezes_broke += broken;
 }
 

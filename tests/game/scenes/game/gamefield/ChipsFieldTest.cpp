@@ -60,7 +60,7 @@ TEST_F(ChipsFieldTest, LoadAndWriteBackTable) {
       {"10F", 0, CChipsField::CELL_FROZEN, false, 2, 0, 0, "<Ball active=\"1\" freeze=\"2\"  />"},
       {"10d", 0, CChipsField::CELL_EMPTY, false, 0, 0, 0, "<Ball active=\"1\" disable=\"1\"  />"},
       {"10dF", 0, CChipsField::CELL_FROZEN, false, 2, 0, 0, "<Ball active=\"1\" freeze=\"2\"  />"},
-      {"10g", 0, CChipsField::CELL_EMPTY, true, -1, 0, 0, "<Ball active=\"1\" generator=\"1\"  />"},
+      {"10gc2", 0, CChipsField::CELL_OCCUPIED, true, -1, 2, 0, "<Ball type=\"2\" active=\"1\" generator=\"1\"  />"},
       {"10i", 0, CChipsField::CELL_INACTIVE, false, -1, 0, 0, "<Ball  />"},
       {"10c2", 0, CChipsField::CELL_OCCUPIED, true, -1, 2, 0, "<Ball type=\"2\" active=\"1\"  />"},
       {"10c2", 5, CChipsField::CELL_OCCUPIED, true, -1, 2, 2, "<Ball type=\"2\" active=\"1\" lock=\"2\"  />"},
@@ -131,8 +131,7 @@ TEST_F(ChipsFieldTest, UnusableTypesAreReplaced) {
     for (int i = 3; i < 9; ++i) picks->push_back(field->GetChipType(i));
   }
   EXPECT_EQ(first, second);
-  EXPECT_NE(std::count(first.begin(), first.end(), 1), 6);
-  EXPECT_NE(std::count(first.begin(), first.end(), 2), 6);
+  EXPECT_EQ(first, (std::vector<int>{1, 1, 2, 2, 2, 1}));  // golden for seed 77
 
   // No plain type and nothing crediting the same resource: no chip.
   Load(OneCellBoard("10c5", "use_ball_types 6\n"));
@@ -338,7 +337,7 @@ TEST_F(ChipsFieldTest, AThawOpensItsColumnDownToTheNextFreeze) {
 
 // A chip that has fallen far enough breaks one layer of the ice below it per landing.
 TEST_F(ChipsFieldTest, FallsBreakFreezeLayers) {
-  Load("use_ball_types 1 2 3\nboard\n10 10 10\n10c1 10c2 10c1\n10 10F 10\n");
+  Load("use_ball_types 1 2 3\nboard\n10 10 10\n10c1 10c2 10c1\n10i 10F 10i\n");
   ASSERT_EQ(field->GetFrozen(), (std::vector<int>{7}));
   CellAt(7)._freeze_count = 2;
   ChipAt(4).SetFalls(2);
@@ -369,7 +368,7 @@ TEST_F(ChipsFieldTest, FallsBreakFreezeLayers) {
   EXPECT_EQ(BallText(ball), "<Ball active=\"1\"  />");
 
   // A chip in a closed or moving cell breaks nothing.
-  Load("use_ball_types 1 2 3\nboard\n10 10 10\n10c1 10c2 10c1\n10 10F 10\n");
+  Load("use_ball_types 1 2 3\nboard\n10 10 10\n10c1 10c2 10c1\n10i 10F 10i\n");
   ChipAt(4).SetFalls(9);
   CellAt(4)._cell_state = CChipsField::CELL_MOVING;
   field->BreakFreezesByFalls();
@@ -576,7 +575,8 @@ TEST_F(ChipsFieldTest, EveryQueryAnswersItsDefaultOutsideTheField) {
 }
 
 TEST_F(ChipsFieldTest, ChipQueries) {
-  Load("use_ball_types 1 2 11 21\nboard\n10c21 10c31 10i\n10c2 10c20 10c1l\n10c1 10 10dc2\n");
+  // Full columns, so nothing falls at load.
+  Load("use_ball_types 1 2 11 21\nboard\n10c21 10c31 10i\n10c2 10c1l 10i\n10c1 10c20 10dc2\n");
   EXPECT_TRUE(field->IsMultiBall(0));
   EXPECT_TRUE(field->IsMatchable(0));
   EXPECT_TRUE(field->IsPrizeBall(1));
@@ -584,10 +584,9 @@ TEST_F(ChipsFieldTest, ChipQueries) {
   EXPECT_FALSE(field->IsMatchable(1));
   EXPECT_TRUE(field->IsSwappable(1));
   EXPECT_EQ(field->GetChipType(2), 0);  // inactive
-  EXPECT_EQ(field->GetChipType(7), 0);  // empty
-  EXPECT_EQ(field->GetChipType(4), 20);
-  EXPECT_TRUE(field->IsMatchable(5));
-  EXPECT_FALSE(field->IsSwappable(5));
+  EXPECT_EQ(field->GetChipType(7), 20);
+  EXPECT_TRUE(field->IsMatchable(4));
+  EXPECT_FALSE(field->IsSwappable(4));
   EXPECT_TRUE(field->HasChip(8));
   EXPECT_FALSE(field->IsChipReady(8));  // closed under its cover
 
@@ -601,13 +600,13 @@ TEST_F(ChipsFieldTest, ChipQueries) {
   EXPECT_EQ(field->GetBonusBallResource(), 10);
 
   std::vector<std::shared_ptr<AGfxObject>> sprites;
-  field->CollectCellSprites(5, sprites, 4);
+  field->CollectCellSprites(4, sprites, 4);
   EXPECT_TRUE(sprites.empty());  // the looks here are emitters only, which are never collected
 
   EXPECT_FALSE(field->FindFirstFrozenCell().has_position);
   const HintArrowData locked = field->FindFirstLockedCell(1);
   EXPECT_TRUE(locked.has_position);
-  EXPECT_FLOAT_EQ(locked.x, 120.0f);
+  EXPECT_FLOAT_EQ(locked.x, 72.0f);
   EXPECT_FLOAT_EQ(locked.y, 72.0f);
   EXPECT_FALSE(field->FindFirstLockedCell(2).has_position);
   EXPECT_FALSE(field->FindFirstLockedCell(0).has_position);
@@ -626,11 +625,12 @@ TEST_F(ChipsFieldTest, TheNearestChipIsMeasuredToTheScreenCentre) {
   test::ScopedHeadlessGraphics headless;
   const float cx = kernel::graphics->GetWidth() * 0.5f;
   const float cy = kernel::graphics->GetHeight() * 0.5f;
-  // A 5 x 5 field whose centre cell lies on the screen centre.
+  // A 5 x 5 field whose centre cell lies on the screen centre; chips among inactive cells stay put.
   const std::string position =
       "position " + std::to_string(static_cast<int>(cx - 120)) + " " + std::to_string(static_cast<int>(cy - 120));
   Load("use_ball_types 1 2 3\n" + position +
-       "\nboard\n10c2 10 10 10 10c2\n10 10 10 10 10\n10 10c1 10 10c1 10\n10 10 10 10 10\n10c2 10 10c2 10 10c3\n");
+       "\nboard\n10c2 10i 10i 10i 10c2\n10i 10i 10i 10i 10i\n10i 10c1 10i 10c1 10i\n10i 10i 10i 10i 10i\n10c2 10i 10c2 "
+       "10i 10c3\n");
   const HintArrowData one = field->FindNearestChipOfType(1);
   ASSERT_TRUE(one.has_position);
   EXPECT_FLOAT_EQ(one.x, cx - 48);  // the tie goes to the lower index
@@ -660,7 +660,7 @@ TEST_F(ChipsFieldTest, StabilityAndGeneration) {
 }
 
 TEST_F(ChipsFieldTest, ChipTypesAreRefreshedWhenDirty) {
-  Load("use_ball_types 1 2 3\nboard\n10c1 10c2 10c1\n10 10 10\n10i 10c3 10c2\n");
+  Load("use_ball_types 1 2 3\nboard\n10 10 10\n10c1 10c2 10c1\n10i 10c3 10c2\n");
   field->RefreshChipTypes();
   EXPECT_EQ(statistics.lock_statistics.now_chip_types, (std::set<int>{0, 1, 2, 3}));
   ASSERT_TRUE(field->CreateChip(3, 5, 0, 0, 0.0f));
@@ -687,6 +687,39 @@ TEST_F(ChipsFieldTest, RestingChipsThenFreezesThenMovingChips) {
     if (call.find(".Render") != std::string::npos) renders.push_back(call);
   EXPECT_EQ(renders,
             (std::vector<std::string>{"glint.Render", "shine.Render", "frost.Render", "glint.Render", "frost.Render"}));
+}
+
+TEST_F(ChipsFieldTest, MovingChipsAreDrawnOverEverything) {
+  Load("use_ball_types 1 2 3\nboard\n10 10 10\n10 10 10\n10c1 10f 10c2l\n");
+  CChip& moving = ChipAt(6);
+  moving.SetHome({moving.GetHome().x, moving.GetHome().y + 48});
+  moving.StartMove(CChip::MOVE_STRAIGHT, 0.5f);
+  ASSERT_TRUE(moving.IsMoving());
+  calls.clear();
+  field->Render();
+  std::vector<std::string> renders;
+  for (const std::string& call : calls)
+    if (call.find(".Render") != std::string::npos) renders.push_back(call);
+  EXPECT_EQ(renders, (std::vector<std::string>{"frost.Render", "glint.Render", "shine.Render", "glint.Render"}));
+}
+
+// A frozen cell that was given a chip thaws empty and is filled by what falls from above.
+TEST_F(ChipsFieldTest, AThawedCellFillsFromAbove) {
+  CGameField::LoadSettings(
+      test::XmlRoot("<Common ball_fall_time_per_cell='0.05' ball_grow_time='0.05' delay_after_break_freeze='0.05'/>"));
+  Load("use_ball_types 1 2 3\nboard\n10i 10g 10i\n10i 10fc2 10i\n10i 10 10i\n");
+  ASSERT_FALSE(field->HasChip(4));
+  CellAt(4).BreakFreeze(true);
+  for (int frame = 0; frame < 120; ++frame) {
+    Step(1.0f / 60);
+    field->LandChips();
+    field->RefillGenerators(false);
+    field->ApplyGravity();
+  }
+  EXPECT_EQ(CellAt(4)._cell_state, CChipsField::CELL_OCCUPIED);
+  EXPECT_EQ(CellAt(7)._cell_state, CChipsField::CELL_OCCUPIED);
+  EXPECT_TRUE(field->HasChip(1));
+  for (int index : {1, 4, 7}) EXPECT_GT(field->GetChipType(index), 0) << index;
 }
 
 TEST_F(ChipsFieldTest, TimingSettingsKeepWhatIsAbsent) {
