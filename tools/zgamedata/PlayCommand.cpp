@@ -7,6 +7,8 @@
 #include "core/random.h"
 #include "scenes/game/depots/depot_providers.h"
 #include "scenes/game/gamefield/game_field.h"
+#include "systems/IMagic.h"
+#include "systems/engine.h"
 #include "xml/CXmlFile.h"
 
 namespace zant::gamedata {
@@ -65,6 +67,8 @@ int PlayLevel(const std::string& file, unsigned seed, int moves, std::ostream& o
   // Every depot the field reads, as the game creates them, for the command's lifetime.
   struct GameDepots {
     GameDepots() {
+      // The emitters of the switch effects, as the game's start loads them.
+      if (engine::magic.IsAlive()) engine::magic->LoadFiles(engine::magic->OpenScript("Settings/particles.xml"));
       CreateSettingsDepots();
       CreateChipsDepot();
       CreateFieldBallsDepot(kFieldBallsFile);
