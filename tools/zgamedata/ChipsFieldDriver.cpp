@@ -153,7 +153,7 @@ bool ChipsFieldDriver::Resolve(int a, int b) {
   if (_settle_check && !_chips->IsGeneratingChips()) broke = ResolveMatches(-1, -1) || broke;
   if (broke) {
     const std::vector<std::string>& sounds = CGameField::Settings().fall_sounds;
-    if (!sounds.empty() && engine::media.Get())
+    if (!sounds.empty() && engine::media.IsAlive())
       engine::media->QueueSound(sounds[std::min<size_t>(static_cast<size_t>(_cascade), sounds.size() - 1)]);
     if (_settle_check || _cascade == 0) ++_cascade;
   }

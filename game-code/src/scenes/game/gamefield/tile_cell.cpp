@@ -11,7 +11,7 @@ bool TileCell::SetState(int state, bool with_effects) {
   if (type == -1 || !object.SetState(state)) return false;
   if (!with_effects) return true;
   const FieldObjectStateDesc& desc = object.GetStateDesc(object.GetType(), state);
-  if (!desc.switch_sound.empty() && zant::engine::media.Get()) zant::engine::media->QueueSound(desc.switch_sound);
+  if (!desc.switch_sound.empty() && zant::engine::media.IsAlive()) zant::engine::media->QueueSound(desc.switch_sound);
   const CLevelDepot* level = GetLevelDepot();
   if (level && level->_explosion_container)
     level->_explosion_container->AddExplosionAtCell(cell, desc.switch_effect, 0.0f);
