@@ -303,7 +303,6 @@ void CChipsField::WriteBall(int index, LevelBallData& out) const {
   }
   out.freeze = cell._freeze_count;
   if (cell._chip) out.lock = static_cast<int>(cell._chip->GetLockCount());
-  if (out.chip_type == -1) out.lock = 0;
 }
 
 bool CChipsField::HasChip(int index) const { return IsInField(index) && _cells[index]._chip != nullptr; }
@@ -391,8 +390,7 @@ HintArrowData CChipsField::FindFirstFrozenCell() const {
 HintArrowData CChipsField::FindFirstLockedCell(int lock_count) const {
   for (int i = 0; i < GetCellCount(); ++i) {
     const Cell& cell = _cells[i];
-    if (cell._chip && static_cast<int>(cell._chip->GetLockCount()) == lock_count && lock_count != 0)
-      return CellHint(i, false);
+    if (cell._chip && static_cast<int>(cell._chip->GetLockCount()) == lock_count) return CellHint(i, false);
   }
   return HintArrowData();
 }
@@ -455,10 +453,12 @@ void CChipsField::BreakFreezesByFalls() {
     Cell& cell = _cells[index];
     const int above = index - _width;
     if (above >= 0) {
-      const Cell& top = _cells[above];
+      Cell& top = _cells[above];
       if (top._chip && top._cell_state == CELL_OCCUPIED && top._open && top._chip->GetFalls() >= needed) {
         cell.BreakFreeze(true);
         ++broken;
+        // The landing is spent: the frame's second pass must not break another layer with it.
+        top._chip->SetFalls(0);
       }
     }
     if (cell._freeze_count > 0) _frozen[kept++] = index;

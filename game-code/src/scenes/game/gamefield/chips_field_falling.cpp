@@ -1,4 +1,5 @@
 // Falling, refill and the chip moves of the chips field.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -35,10 +36,9 @@ zant::core::curve& TwistEasing() {
     const std::vector<float> keys = {0.0f,  0.01f, 0.02f, 0.03f, 0.04f, 0.05f, 0.06f, 0.07f, 0.08f,
                                      0.09f, 0.1f,  0.15f, 0.2f,  0.25f, 0.3f,  0.35f, 0.4f,  0.5f,
                                      0.6f,  0.7f,  0.8f,  0.85f, 0.9f,  0.95f, 1.0f};
-    const std::vector<float> values = {0.0f,   0.0001f, 0.0002f, 0.0003f, 0.0004f, 0.0005f, 0.0006f,
-                                       0.0007f, 0.0008f, 0.0009f, 0.001f,  0.0015f, 0.003f,  0.03f,
-                                       0.06f,  0.12f,   0.2f,    0.5f,    0.69f,   0.83f,   0.93f,
-                                       0.965f, 0.985f,  0.995f,  1.0f};
+    const std::vector<float> values = {0.0f,    0.0001f, 0.0002f, 0.0003f, 0.0004f, 0.0005f, 0.0006f, 0.0007f, 0.0008f,
+                                       0.0009f, 0.001f,  0.0015f, 0.003f,  0.03f,   0.06f,   0.12f,   0.2f,    0.5f,
+                                       0.69f,   0.83f,   0.93f,   0.965f,  0.985f,  0.995f,  1.0f};
     auto* built = new zant::core::curve;
     built->Build(keys, values, zant::core::SplineMethod);
     return built;
@@ -68,8 +68,7 @@ void CChip::StartMove(int mode, float time) {
   const vec2 position = _chip_object.GetPosition();
   if (mode == MOVE_TWIST && time > 0.0f) {
     _move_time = _move_left = time;
-    _path = std::make_shared<zant::core::spline_path>(BuildTwistPath(position, _home), zant::core::SplineMethod,
-                                                      0.05f);
+    _path = std::make_shared<zant::core::spline_path>(BuildTwistPath(position, _home), zant::core::SplineMethod, 0.05f);
     return;
   }
   if (mode == MOVE_TWIST) {
@@ -362,16 +361,14 @@ void CChipsField::CreateChipAtGenerator(int cell, bool instant) {
   // Drawn whatever p is, so that a level's sequence does not depend on it.
   const bool puzzle = zant::core::RandomFloat(0.0f, 99.0f) < p;
   const int puzzle_type = chips ? chips->GetPuzzleBallType() : -1;
-  int type = -1;
-  if (puzzle && puzzle_type != -1) {
-    type = puzzle_type;
-  } else if (!_level_types.empty()) {
-    type = _level_types[zant::core::Random(0, static_cast<int>(_level_types.size()) - 1)];
-  } else {
-    // No types: nothing to create, but the draw a type would take is still made.
-    zant::core::Random(0, 0);
+  int type = puzzle_type;
+  if (!puzzle || puzzle_type == -1) {
+    // Without level types the draw is still made, so the sequence stays comparable.
+    const int pick = zant::core::Random(0, std::max(static_cast<int>(_level_types.size()) - 1, 0));
+    type = _level_types.empty() ? -1 : _level_types[pick];
   }
-  if (type == -1) return;
+  // A level without chip types gets no chips from its generators, not even puzzle balls.
+  if (type == -1 || _level_types.empty()) return;
   if (instant) {
     CreateChip(cell, type, 0, 0, 0.0f);
     return;
@@ -430,14 +427,12 @@ void CChipsField::RecolourReadyLines() {
 void CChipsField::FillInitially() {
   RefillGenerators(true);
   for (int pass = 0; pass < kMaxFillPasses; ++pass) {
-    while (SettleInstantly()) {
-    }
+    while (SettleInstantly()) {}
     if (!RemoveReadyLines()) return;
   }
   // Every refill made lines again (one chip type, or shapes that force lines): settle
   // what the last removal left, then recolour the lines that remain.
-  while (SettleInstantly()) {
-  }
+  while (SettleInstantly()) {}
   RecolourReadyLines();
 }
 

@@ -4,13 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <random>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "core/failure.h"
 #include "core/random.h"
 #include "scenes/game/depots/depot_providers.h"
 #include "scenes/game/depots/field_object_state.h"
@@ -25,7 +29,9 @@
 #include "scenes/game/gamefield/parallel_line.h"
 #include "scenes/game/gamefield/prize_chip.h"
 #include "scenes/game/level_play_statistics.h"
+#include "support/DebugCapture.h"
 #include "support/GameDepotFixture.h"
+#include "xml/CXmlFile.h"
 
 namespace {
 
@@ -125,12 +131,12 @@ protected:
   }
 
   // Loads the board's cells and creates its chips.
-  CChipsField& Place(const std::vector<std::string>& rows) {
+  CChipsField& Place(const std::vector<std::string>& rows, const std::vector<int>& level_types = {1, 2, 3, 4, 5}) {
     LevelData data;
     data.width = static_cast<int>(rows[0].size());
     data.height = static_cast<int>(rows.size());
     data.allow_ball_types = 5;
-    data.use_ball_types = {1, 2, 3, 4, 5};
+    data.use_ball_types = level_types;
     for (int y = 0; y < data.height; ++y)
       for (int x = 0; x < data.width; ++x) {
         if (rows[y][x] == '#') continue;
@@ -246,6 +252,31 @@ TEST_F(ChipsMatchesTest, AMultiBallBetweenTwoLinesHasAnEntryForEach) {
     EXPECT_EQ(multi.entries[e].value, 10) << "Match(3)";
   }
   EXPECT_EQ(s.records[0].count, 1);
+}
+
+TEST_F(ChipsMatchesTest, AMergedGroupStaysInTheListEmpty) {
+  // Multi balls reached first through one colour start a second group of the other,
+  // which a later line joins to the first.
+  Place({"**R.", "**R.", "BB*R", ".*.*"});
+  const Search s = Find();
+  ASSERT_EQ(s.groups.size(), 4u);
+  EXPECT_EQ(s.LiveGroups(), (std::vector<std::pair<int, int>>{{1, 7}, {3, 8}}));
+  EXPECT_TRUE(s.groups[1].cells.empty());
+  EXPECT_TRUE(s.groups[2].cells.empty());
+  for (int cell : s.cells)
+    for (int e = 0; e < s.records[cell].count; ++e) {
+      const int g = s.records[cell].entries[e].group;
+      EXPECT_TRUE(g == 0 || g == 3) << "cell " << cell << " names an absorbed group";
+    }
+}
+
+TEST_F(ChipsMatchesTest, TheLargestFieldOfMultiBallsIsOneGroup) {
+  // A resumed level may hold anything: 64 x 64 multi balls make one line-search tree
+  // 4096 cells deep.
+  Place(std::vector<std::string>(64, std::string(64, '*')));
+  const Search s = Find();
+  EXPECT_EQ(s.cells.size(), 4096u);
+  EXPECT_EQ(s.LiveGroups(), (std::vector<std::pair<int, int>>{{0, 4096}}));
 }
 
 TEST_F(ChipsMatchesTest, GroupValuesAreTheModesMatchValueForTheGroupSize) {
@@ -708,12 +739,115 @@ TEST_F(ChipsMatchesTest, EnsureMinMovesRecoloursWithoutLinesInAtMostSixRounds) {
   EXPECT_GT(reached, 0);
 }
 
+TEST_F(ChipsMatchesTest, WithoutLevelTypesEnsureMinMovesDrawsAndChangesNothing) {
+  const std::vector<std::string> rows = {"RGB", "GBR", "BRG"};
+  test::DebugCapture quiet;
+  const core::failure_handler previous = core::GetFailureHandler();
+  core::SetFailureHandler([](int, bool, const char*, int, const char*) {});
+  Place(rows, {99});  // a type the chips depot does not know: the level has none
+  core::SetFailureHandler(previous);
+  ASSERT_TRUE(field->GetLevelTypes().empty());
+  core::SeedRandom(3);
+  field->EnsureMinMoves(3);
+  const int next = core::Random(0, 1000);
+  core::SeedRandom(3);
+  EXPECT_EQ(core::Random(0, 1000), next) << "no draw from an empty list";
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(field->GetChipType(i), TypeOf(rows[i / 3][i % 3]));
+}
+
+TEST_F(ChipsMatchesTest, AFieldNotLoadedAnswersEmptyAndDrawsNothing) {
+  CChipsField empty(&statistics);
+  core::SeedRandom(3);
+  EXPECT_EQ(empty.GetMoveCount(), 0);
+  EXPECT_TRUE(empty.FindHintMoves(-1)->empty());
+  EXPECT_FALSE(empty.HasMatchAt(0));
+  std::vector<PrizeChip> prizes = {{0, kPrize, 1}};
+  empty.ApplyPrizes(prizes);
+  EXPECT_EQ(prizes.size(), 1u);
+  const int next = core::Random(0, 1000);
+  core::SeedRandom(3);
+  EXPECT_EQ(core::Random(0, 1000), next);
+}
+
 TEST_F(ChipsMatchesTest, EnsureMinMovesStopsWhenNothingCanHelp) {
   // Every chip locked: nothing can ever be swapped.
   Place({"rgb", "gbr", "brg"});
   field->EnsureMinMoves(3);
   EXPECT_EQ(field->GetMoveCount(), 0);
   for (int i = 0; i < 9; ++i) EXPECT_FALSE(field->HasMatchAt(i));
+}
+
+// ---------------------------------------------------------------------------------------
+// Every shipped level, loaded fresh over our content as the game loads it.
+
+std::string ReadDataFile(const std::string& relative) {
+  std::ifstream in(std::string(ZANT_DATA_DIR) + "/" + relative, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> ShippedLevels() {
+  std::vector<std::string> out;
+  const std::filesystem::path root = std::filesystem::path(ZANT_DATA_DIR);
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root / "Settings/Scenes/Game/Levels"))
+    if (entry.is_regular_file() && entry.path().extension() == ".xml")
+      out.push_back(std::filesystem::relative(entry.path(), root).generic_string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+class ShippedLevelMovesTest : public test::GameDepotTest {
+protected:
+  ShippedLevelMovesTest() {
+    const xml_file_ptr settings(new CXmlFile(ReadDataFile("Settings/Scenes/Game/game_settings.xml"), true));
+    common = settings->GetNode("GameSettings").GetChild("Common");
+    CChipsField::ResetSettings();
+    CChipsField::LoadSettings(common);
+    CreateCommonDepot(common);
+    fs->files["Settings/Scenes/Game/game_balls.xml"] = ReadDataFile("Settings/Scenes/Game/game_balls.xml");
+    CreateChipsDepot();
+  }
+  ~ShippedLevelMovesTest() override {
+    field.reset();
+    if (GetLevelDepot()) DestroyLevelDepot();
+    DestroyChipsDepot();
+    DestroyCommonDepot();
+    CChipsField::ResetSettings();
+    core::SeedRandom(12345);
+  }
+
+  CXmlNode common;
+  LockStatistics statistics;
+  std::unique_ptr<CChipsField> field;
+};
+
+TEST_F(ShippedLevelMovesTest, EveryShippedLevelOffersTheMinimumMovesAfterLoadOver200Seeds) {
+  const int minimum = CChipsField::Settings().min_moves_count_at_start;
+  ASSERT_GE(minimum, 1);
+  const std::vector<std::string> levels = ShippedLevels();
+  ASSERT_GE(levels.size(), 5u);
+  for (const std::string& file : levels) {
+    const xml_file_ptr document(new CXmlFile(ReadDataFile(file), true));
+    const CXmlNode level = document->GetNode("Level");
+    std::string reason;
+    if (!CheckLevelDocument(level, reason)) continue;
+    int fewest = 1 << 30;
+    for (uint32_t seed = 1; seed <= 200; ++seed) {
+      field.reset();
+      if (GetLevelDepot()) DestroyLevelDepot();
+      CreateLevelDepot(level);
+      core::SeedRandom(seed);
+      field = std::make_unique<CChipsField>(&statistics);
+      field->Load(level, true);
+      if (field->GetLevelTypes().empty()) break;  // a level without chips to play
+      fewest = std::min(fewest, field->GetMoveCount());
+      ASSERT_GE(field->GetMoveCount(), minimum) << file << " seed " << seed;
+      for (int i = 0; i < field->GetCellCount(); ++i)
+        ASSERT_FALSE(field->HasMatchAt(i)) << file << " seed " << seed << " cell " << i;
+    }
+    RecordProperty(file, fewest);
+  }
 }
 
 }  // namespace

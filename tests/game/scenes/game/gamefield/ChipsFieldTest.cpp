@@ -352,7 +352,12 @@ TEST_F(ChipsFieldTest, FallsBreakFreezeLayers) {
   EXPECT_EQ(statistics.lock_statistics.n_freezes_broke, 1);
   EXPECT_TRUE(Contains(receivers.media.sounds, "queued thaw"));
   EXPECT_TRUE(Contains(explosions.lines, "ice at cell 7"));
+  // One landing breaks one layer, however often the frame looks.
+  EXPECT_EQ(ChipAt(4).GetFalls(), 0);
+  field->BreakFreezesByFalls();
+  EXPECT_EQ(CellAt(7)._freeze_count, 1);
 
+  ChipAt(4).SetFalls(3);
   field->BreakFreezesByFalls();
   EXPECT_EQ(CellAt(7)._cell_state, CChipsField::CELL_THAWING);
   EXPECT_EQ(CellAt(7)._freeze.GetType(), -1);
@@ -609,7 +614,7 @@ TEST_F(ChipsFieldTest, ChipQueries) {
   EXPECT_FLOAT_EQ(locked.x, 72.0f);
   EXPECT_FLOAT_EQ(locked.y, 72.0f);
   EXPECT_FALSE(field->FindFirstLockedCell(2).has_position);
-  EXPECT_FALSE(field->FindFirstLockedCell(0).has_position);
+  EXPECT_FLOAT_EQ(field->FindFirstLockedCell(0).x, 24.0f);  // "no lock" is a count too
 
   // The multi ball only where the level lists it: elsewhere it becomes a plain type.
   Load(OneCellBoard("10f", "use_ball_types 1 2\n") + "10c21 10c1 10c2\n");
@@ -720,6 +725,81 @@ TEST_F(ChipsFieldTest, AThawedCellFillsFromAbove) {
   EXPECT_EQ(CellAt(7)._cell_state, CChipsField::CELL_OCCUPIED);
   EXPECT_TRUE(field->HasChip(1));
   for (int index : {1, 4, 7}) EXPECT_GT(field->GetChipType(index), 0) << index;
+}
+
+// The freeze and cover scenarios played through gravity, a frame at a time in the order the
+// game field calls them.
+class ChipsFieldPlayTest : public ChipsFieldTest {
+protected:
+  ChipsFieldPlayTest() {
+    CGameField::LoadSettings(
+        test::XmlRoot("<Common ball_fall_time_per_cell='0.05' ball_grow_time='0.05' ball_die_time='0.05' "
+                      "delay_after_break_freeze='0.1'/>"));
+  }
+  void Play(int frames) {
+    for (int frame = 0; frame < frames; ++frame) {
+      Step(1.0f / 60);
+      field->BreakFreezesByFalls();
+      field->LandChips();
+      field->RefillGenerators(false);
+      field->BreakFreezesByFalls();
+      field->ApplyGravity();
+    }
+  }
+  void Kill(const std::vector<int>& cells) {
+    for (int index : cells) field->SetChipState(index, DEAD, true);
+  }
+};
+
+TEST_F(ChipsFieldPlayTest, HardLandingsBreakIceLayerByLayer) {
+  // One column: a generator, three cells, ice of two layers, a cell under it.
+  Load("use_ball_types 1 2 3\nboard\n10i 10g 10i\n10i 10 10i\n10i 10 10i\n10i 10 10i\n10i 10F 10i\n10i 10 10i\n");
+  const int ice = 13;
+  const std::vector<int> column = {1, 4, 7, 10};
+  // The load fills the column at once, which breaks nothing; emptied, it refills by falls.
+  EXPECT_EQ(CellAt(ice)._freeze_count, 2);
+  Kill(column);
+  Play(90);
+  EXPECT_EQ(CellAt(ice)._freeze_count, 1);
+  EXPECT_EQ(CellAt(ice)._freeze.GetType(), 1);
+  EXPECT_EQ(statistics.lock_statistics.n_freezes_broke, 1);
+  for (int index : column) ASSERT_TRUE(field->HasChip(index)) << index;
+
+  Kill(column);
+  Play(90);
+  EXPECT_EQ(CellAt(ice)._freeze_count, 0);
+  EXPECT_EQ(statistics.lock_statistics.n_freezes_broke, 2);
+  EXPECT_TRUE(field->GetFrozen().empty());
+  EXPECT_TRUE(CellAt(ice)._open);
+  EXPECT_TRUE(field->HasChip(16));  // the column opened and filled
+  LevelBallData ball;
+  field->WriteBall(ice, ball);
+  EXPECT_EQ(ball.freeze, 0);
+}
+
+TEST_F(ChipsFieldPlayTest, ACoverUnderIceBreaksWhenTheFirstChipFallsIn) {
+  Load("use_ball_types 1 2 3\nboard\n10i 10g 10i\n10i 10f 10i\n10i 10d 10i\n");
+  Play(30);
+  EXPECT_TRUE(CellAt(7)._disabled);
+  EXPECT_FALSE(CellAt(7)._open);
+  EXPECT_FALSE(field->HasChip(7));
+
+  CellAt(4).BreakFreeze(true);
+  Play(60);
+  EXPECT_TRUE(field->HasChip(7));
+  EXPECT_FALSE(CellAt(7)._disabled);
+  EXPECT_EQ(CellAt(7)._freeze.GetType(), -1);
+  EXPECT_TRUE(Contains(receivers.media.sounds, "queued tear"));
+  EXPECT_TRUE(Contains(explosions.lines, "dust at cell 7"));
+  LevelBallData ball;
+  field->WriteBall(7, ball);
+  EXPECT_FALSE(ball.disable);
+
+  // A cover with no ice above it stays closed for the whole level.
+  Load("use_ball_types 1 2 3\nboard\n10i 10g 10i\n10i 10 10i\n10i 10d 10i\n");
+  Play(120);
+  EXPECT_TRUE(CellAt(7)._disabled);
+  EXPECT_FALSE(field->HasChip(7));
 }
 
 TEST_F(ChipsFieldTest, TimingSettingsKeepWhatIsAbsent) {

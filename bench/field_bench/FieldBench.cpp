@@ -1,0 +1,223 @@
+// The chips field's line and move rules on the whole engine over the built resources.pak
+// (headless, recording off), with the archive's chip kinds. Every figure is against the
+// baseline, a bare scan: HasMatchAt over every cell of the same full 9 x 9 board, the
+// cheapest complete look at it.
+//   count moves: a full recount (two trial swaps per cell at most, two HasMatchAt each):
+//                at least 1/8 of the scan's rate, and no allocation.
+//   micro:       FindMatches after a move, FindHintMoves from the centre and from a corner,
+//                reported in scans. Our levels are 8 x 8 or 9 x 9, so 9 x 9 is also the
+//                largest field the content uses.
+//   zant_bench_field [--pak FILE] [benchmark options]
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "AllocationCounter.h"
+#include "BenchEngine.h"
+#include "RatioReporter.h"
+#include "scenes/game/depots/depot_providers.h"
+#include "scenes/game/depots/game_data_chips.h"
+#include "scenes/game/depots/level_text.h"
+#include "scenes/game/gamefield/cell_match_record.h"
+#include "scenes/game/gamefield/chips_field.h"
+#include "scenes/game/gamefield/hint_move.h"
+#include "scenes/game/gamefield/match_group.h"
+#include "scenes/game/gamefield/parallel_line.h"
+#include "scenes/game/level_play_statistics.h"
+#include "xml/CXmlFile.h"
+
+namespace {
+
+constexpr int kSide = 9;
+constexpr int kCells = kSide * kSide;
+
+LockStatistics g_statistics;
+std::unique_ptr<CChipsField> g_field;
+int g_move_a = -1;  // a move, already made on the board of g_after_move
+int g_move_b = -1;
+std::unique_ptr<CChipsField> g_after_move;
+long g_count_allocations = -1;
+double g_counts = 0;
+
+// Five of the level's types, no line anywhere, a few locked chips; seeded.
+void PlaceBoard(CChipsField& field, const std::vector<int>& types, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::vector<int> board(kCells, 0);
+  for (int i = 0; i < kCells; ++i) {
+    const int x = i % kSide;
+    const int y = i / kSide;
+    int t;
+    do {
+      t = types[rng() % types.size()];
+    } while ((x >= 2 && board[i - 1] == t && board[i - 2] == t) ||
+             (y >= 2 && board[i - kSide] == t && board[i - 2 * kSide] == t));
+    board[i] = t;
+    field.CreateChip(i, t, rng() % 10 == 0 ? 1 : 0, 0, 0.0f);
+  }
+  field.MarkDirty();
+}
+
+// A 9 x 9 level of active cells without chips, in the archive's first five ball kinds.
+bool MakeFields(std::string* why) {
+  const zant::xml_file_ptr common(new zant::CXmlFile("<Common cell_w='48' cell_h='48' min_line_for_match='3'/>", true));
+  CreateCommonDepot(common->GetNode("Common"));
+  CreateChipsDepot();
+  const CChipsDepot* chips = GetChipsDepot();
+  std::vector<int> types;
+  for (const ChipDescEx& ball : chips->GetBalls())
+    if (types.size() < 5) types.push_back(ball.type);
+  if (types.size() < 5) {
+    *why = "the archive has fewer than five ball kinds";
+    return false;
+  }
+
+  LevelData data;
+  data.width = data.height = kSide;
+  data.allow_ball_types = 5;
+  data.use_ball_types = types;
+  for (int i = 0; i < kCells; ++i) {
+    LevelCellData cell;
+    cell.x = i % kSide;
+    cell.y = i / kSide;
+    cell.tile.type = 1;
+    cell.ball.active = true;
+    data.cells.push_back(cell);
+  }
+  const zant::xml_file_ptr level(new zant::CXmlFile(WriteLevelText(data), true));
+  const zant::CXmlNode level_node = level->GetNode("Level");
+  CreateLevelDepot(level_node);
+  CChipsField::LoadSettings(common->GetNode("Common"));
+  g_field = std::make_unique<CChipsField>(&g_statistics);
+  g_field->Load(level_node, false);
+  PlaceBoard(*g_field, types, 2026);
+  if (g_field->GetMoveCount() == 0) {
+    *why = "the board has no move";
+    return false;
+  }
+
+  // The same board with its first move made.
+  g_after_move = std::make_unique<CChipsField>(&g_statistics);
+  g_after_move->Load(level_node, false);
+  PlaceBoard(*g_after_move, types, 2026);
+  g_after_move->GetMoveCount();
+  const std::vector<int>& bits = g_after_move->GetMoveBits();
+  for (int i = 0; i < kCells && g_move_a < 0; ++i) {
+    if (bits[i] & 1) g_move_a = i, g_move_b = i + 1;
+    if (bits[i] & 2) g_move_a = i, g_move_b = i + kSide;
+  }
+  const int type_a = g_after_move->GetChipType(g_move_a);
+  const int type_b = g_after_move->GetChipType(g_move_b);
+  g_after_move->CreateChip(g_move_a, type_b, 0, 0, 0.0f);
+  g_after_move->CreateChip(g_move_b, type_a, 0, 0, 0.0f);
+  if (!g_after_move->HasMatchAt(g_move_a) && !g_after_move->HasMatchAt(g_move_b)) {
+    *why = "the move made no line";
+    return false;
+  }
+  return true;
+}
+
+void BM_ScanBoard(benchmark::State& state) {
+  const CChipsField& field = *g_field;
+  for (auto _ : state) {
+    int matches = 0;
+    for (int i = 0; i < kCells; ++i) matches += field.HasMatchAt(i);
+    benchmark::DoNotOptimize(matches);
+  }
+  state.SetItemsProcessed(state.iterations() * kCells);
+}
+
+void BM_CountMoves(benchmark::State& state) {
+  CChipsField& field = *g_field;
+  const long before = zant::bench::AllocationCount();
+  for (auto _ : state) {
+    field.MarkDirty();
+    field.CountMoves();
+    benchmark::DoNotOptimize(field.GetMoveBits().data());
+  }
+  g_count_allocations = zant::bench::AllocationCount() - before;
+  g_counts = static_cast<double>(state.iterations());
+  state.counters["moves"] = field.GetMoveCount();
+}
+
+void BM_FindMatchesAfterMove(benchmark::State& state) {
+  std::vector<CellMatchRecord> records;
+  std::vector<int> cells;
+  std::vector<MatchGroup> groups;
+  std::vector<ParallelLine> lines;
+  for (auto _ : state) {
+    g_after_move->FindMatches(g_move_a, g_move_b, records, cells, groups, lines);
+    benchmark::DoNotOptimize(cells.data());
+  }
+  state.counters["cells"] = static_cast<double>(cells.size());
+}
+
+void FindHints(benchmark::State& state, int cell) {
+  size_t found = 0;
+  for (auto _ : state) {
+    const auto list = g_field->FindHintMoves(cell);
+    found = list->size();
+    benchmark::DoNotOptimize(found);
+  }
+  state.counters["hints"] = static_cast<double>(found);
+}
+void BM_FindHintMovesCentre(benchmark::State& state) { FindHints(state, kCells / 2); }
+void BM_FindHintMovesCorner(benchmark::State& state) { FindHints(state, 0); }
+
+BENCHMARK(BM_ScanBoard)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_CountMoves)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_FindMatchesAfterMove)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_FindHintMovesCentre)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_FindHintMovesCorner)->Unit(benchmark::kNanosecond);
+
+void PrintScans(const zant::bench::RatioReporter& reporter) {
+  const double scan = reporter.TimeOf("BM_ScanBoard");
+  if (scan <= 0) return;
+  for (const char* name :
+       {"BM_CountMoves", "BM_FindMatchesAfterMove", "BM_FindHintMovesCentre", "BM_FindHintMovesCorner"}) {
+    const double time = reporter.TimeOf(name);
+    if (time > 0) std::printf("%s: %.2f scans\n", name, time / scan);
+  }
+  if (g_count_allocations >= 0 && g_counts > 0)
+    std::printf("allocations per CountMoves: %.3f (target 0)\n", static_cast<double>(g_count_allocations) / g_counts);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string pak = zant::bench::DefaultPakPath();
+  std::vector<char*> rest{argv[0]};
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--pak") == 0 && i + 1 < argc)
+      pak = argv[++i];
+    else
+      rest.push_back(argv[i]);
+  }
+  zant::bench::BenchEngine engine;
+  std::string why;
+  if (!engine.Start(pak, false, &why)) {
+    std::cerr << "zant_bench_field: " << why << "\n";
+    return 1;
+  }
+  int status = 1;
+  if (MakeFields(&why)) {
+    int rest_count = static_cast<int>(rest.size());
+    status = zant::bench::RunRatioBenchmarks(
+        rest_count, rest.data(), {{"CountMoves / bare scan", "BM_CountMoves", "BM_ScanBoard", 0.125}}, &PrintScans);
+  } else {
+    std::cerr << "zant_bench_field: " << why << "\n";
+  }
+  g_after_move.reset();
+  g_field.reset();
+  CChipsField::ResetSettings();
+  DestroyLevelDepot();
+  DestroyChipsDepot();
+  DestroyCommonDepot();
+  engine.Stop();
+  return status;
+}
