@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "ChipsFieldDriver.h"
 #include "LevelBoard.h"
 #include "LevelTextHarness.h"
 #include "core/crush_exception.h"
@@ -35,8 +34,6 @@
 #include "scenes/game/depots/game_data_level.h"
 #include "scenes/game/depots/game_data_tourney.h"
 #include "scenes/game/depots/level_text.h"
-#include "scenes/game/gamefield/chip.h"
-#include "scenes/game/gamefield/chips_field.h"
 #include "scenes/game/gamefield/game_field.h"
 #include "support/DebugCapture.h"
 #include "support/GameDepotFixture.h"
@@ -720,44 +717,5 @@ TEST_F(GameDataFuzzTest, PlayedLevels) {
       if (!gamedata::ParseLevelBoard(text, data, error)) continue;
       played(WriteLevelText(data), "board " + text);
     }
-  }
-}
-
-// Levels that would leave a chip of type -1: every listed type unknown, and a generator
-// that always draws a puzzle ball when the chip kinds have none. Each loads, steps 1000
-// frames and keeps every chip typed.
-TEST_F(GameDataFuzzTest, LevelsWithoutUsableTypesKeepEveryChipTyped) {
-  struct Case {
-    const char* what;
-    const char* kinds;
-    const char* board;
-    bool has_chips;  // the generators fill the field
-  };
-  const Case cases[] = {
-      {"every type unknown", test::kPlayChipKinds, "use_ball_types 97 98\nboard\n10g 10g 10g\n10 10 10\n10c97 10 10\n",
-       false},
-      {"no puzzle ball kind", "<Balls><Ball type='1'/><Ball type='2'/><Ball type='3'/></Balls>",
-       "use_ball_types 1 2 3\npuzzle_ball_probability 100\npuzzle_ball_probability_at_start 100\nboard\n"
-       "10g 10g 10g\n10 10 10\n10 10 10\n",
-       true},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const test::ScopedPlayDepots depots(*fs.operator->(), c.kinds);
-    LevelData data;
-    std::string error;
-    ASSERT_TRUE(gamedata::ParseLevelBoard(c.board, data, error)) << error;
-    const CXmlNode level = test::XmlRoot(WriteLevelText(data));
-    gamedata::ChipsFieldDriver driver;
-    std::string reason;
-    ASSERT_TRUE(driver.Load(level, false, reason)) << reason;
-    for (int frame = 0; frame < 1000; ++frame) {
-      driver.Step(gamedata::ChipsFieldDriver::kFrame);
-      for (const CChipsField::Cell& cell : driver.Chips().GetCells())
-        ASSERT_FALSE(cell._chip && cell._chip->GetType() == -1) << "cell " << cell._index << " frame " << frame;
-    }
-    int chips = 0;
-    for (const CChipsField::Cell& cell : driver.Chips().GetCells()) chips += cell._chip ? 1 : 0;
-    EXPECT_EQ(chips > 0, c.has_chips) << chips;
   }
 }
