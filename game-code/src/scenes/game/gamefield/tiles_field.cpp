@@ -68,6 +68,12 @@ void CTilesField::Load(const zant::CXmlNode& field, bool fresh_start) {
                        TileCell* slot = Slot(level->GetCellIndex(x, y));
                        if (!slot) return;
                        const LevelTileData tile = ReadLevelTile(tile_node);
+                       // A later Cell for the same place replaces the earlier one, and so do its layers'
+                       // counts: otherwise the level could never have all its layers broken.
+                       if (fresh_start && slot->type != -1 && slot->puzzle_count != 0 && _statistics) {
+                         _statistics->n_puzzle_cells -= 1;
+                         _statistics->n_puzzles -= slot->puzzle_count;
+                       }
                        slot->type = tile.type;
                        slot->angle = tile.angle;
                        slot->puzzle_count = 0;

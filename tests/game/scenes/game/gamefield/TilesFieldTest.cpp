@@ -144,6 +144,19 @@ TEST_F(TilesFieldTest, AResumedLevelDoesNotCountItsLayersAgain) {
   EXPECT_EQ(statistics.n_puzzle_cells, 0);
 }
 
+TEST_F(TilesFieldTest, ACellNamedTwiceCountsAsTheLastOneSays) {
+  AddTile(1, 1, 1, 0.0f, 2);
+  AddTile(2, 2, 1, 0.0f, 1);
+  AddTile(1, 1, 1, 0.0f, 1);  // the same place again
+  Load(true);
+  EXPECT_EQ(tiles.GetPuzzleCount(4), 1);
+  EXPECT_EQ(statistics.n_puzzles, 2);
+  EXPECT_EQ(statistics.n_puzzle_cells, 2);
+  EXPECT_EQ(tiles.BreakPuzzles(4, 1, false) + tiles.BreakPuzzles(8, 1, false), 2);
+  EXPECT_EQ(statistics.n_puzzles_broke, statistics.n_puzzles);
+  EXPECT_EQ(statistics.n_puzzle_cells_broke, statistics.n_puzzle_cells);
+}
+
 TEST_F(TilesFieldTest, BreakingWalksDownTheLooksToTheTilesOwn) {
   AddTile(1, 1, 1, 30.0f, 2);
   Load(true);
