@@ -21,7 +21,14 @@ endif()
 
 # GoogleTest and GoogleMock are most of what a test unit parses: every suite reuses one
 # precompiled header of them and the standard headers the suites use most.
-option(ZANT_TEST_PCH "Precompile the test framework's headers once for every suite" ON)
+# Not with clang under ccache: clang is handed the header behind -Xclang, where ccache
+# cannot make the build folder's path relative, so every suite would miss the cache in
+# a clone in another folder; the suites parse the headers themselves and hit instead.
+set(zant_test_pch_default ON)
+if(CCACHE_PROGRAM AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  set(zant_test_pch_default OFF)
+endif()
+option(ZANT_TEST_PCH "Precompile the test framework's headers once for every suite" ${zant_test_pch_default})
 if(ZANT_TEST_PCH)
   add_library(zant_test_pch OBJECT ${CMAKE_CURRENT_LIST_DIR}/TestPch.cpp)
   target_link_libraries(zant_test_pch PRIVATE GTest::gmock GTest::gtest zant_warnings zant_test_code_flags)
@@ -74,4 +81,36 @@ function(zant_test_suite target)
                          "endif()\n")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
   endif()
+endfunction()
+
+# zant_tree_paths(<target> <NAME> <path or tool target> [<NAME> <path or tool target>...])
+# Hands a test or a benchmark the folders and tools it reads as NAME="<path relative to
+# the build tree>" (a tool target: its program), which zant::test::InBuildTree()
+# (tests/support/BuildTreePath.h) makes whole at run time. An absolute path of the clone
+# in a definition would keep every object of the target out of the compiler cache in a
+# clone in another folder.
+function(zant_tree_paths target)
+  set(args ${ARGN})
+  set(definitions)
+  while(args)
+    list(POP_FRONT args name path)
+    if(TARGET "${path}")
+      get_target_property(folder ${path} RUNTIME_OUTPUT_DIRECTORY)
+      if(NOT folder)
+        get_target_property(folder ${path} BINARY_DIR)
+      endif()
+      file(RELATIVE_PATH relative ${CMAKE_BINARY_DIR} ${folder})
+      if(relative STREQUAL "")
+        set(relative .)
+      endif()
+      set(relative "${relative}/$<TARGET_FILE_NAME:${path}>")
+    else()
+      file(RELATIVE_PATH relative ${CMAKE_BINARY_DIR} ${path})
+      if(relative STREQUAL "")
+        set(relative .)
+      endif()
+    endif()
+    list(APPEND definitions ${name}="${relative}")
+  endwhile()
+  target_compile_definitions(${target} PRIVATE ${definitions})
 endfunction()

@@ -30,6 +30,7 @@
 #include "core/crush_exception.h"
 #include "kernel/KernelFactory.h"
 #include "kernel/file_system/impl/PakFormat.h"
+#include "tests/support/BuildTreePath.h"
 
 #ifndef ZANT_BENCH_DATA_DIR
 #define ZANT_BENCH_DATA_DIR "data"
@@ -102,11 +103,11 @@ bool DecodePng(const uint8_t* bytes, long length) {
 bool MatchReads(const std::vector<std::string>& names, std::string* why) {
   namespace fs = std::filesystem;
   std::map<std::string, std::string> by_key;
+  const std::string data = zant::test::InBuildTree(ZANT_BENCH_DATA_DIR);
   std::error_code error;
-  for (const auto& entry : fs::recursive_directory_iterator(ZANT_BENCH_DATA_DIR, error))
+  for (const auto& entry : fs::recursive_directory_iterator(data, error))
     if (entry.is_regular_file())
-      by_key[kernel_impl::PakKey(fs::relative(entry.path(), ZANT_BENCH_DATA_DIR).generic_string().c_str())] =
-          entry.path().string();
+      by_key[kernel_impl::PakKey(fs::relative(entry.path(), data).generic_string().c_str())] = entry.path().string();
   for (const std::string& name : names) {
     const auto found = by_key.find(kernel_impl::PakKey(name.c_str()));
     if (found == by_key.end()) {

@@ -21,6 +21,7 @@
 #include "kernel/file_system/impl/CPakFileSystem.h"
 #include "kernel/file_system/impl/PakCipher.h"
 #include "kernel/file_system/impl/PakFormat.h"
+#include "tests/support/BuildTreePath.h"
 
 #ifndef ZANT_BENCH_RESOURCES_PAK
 #define ZANT_BENCH_RESOURCES_PAK "resources.pak"
@@ -186,11 +187,11 @@ public:
   ContentCorpus() {
     namespace fs = std::filesystem;
     std::map<std::string, std::string> by_key;
+    const std::string data = zant::test::InBuildTree(ZANT_BENCH_DATA_DIR);
     std::error_code error;
-    for (const auto& entry : fs::recursive_directory_iterator(ZANT_BENCH_DATA_DIR, error))
+    for (const auto& entry : fs::recursive_directory_iterator(data, error))
       if (entry.is_regular_file())
-        by_key[kernel_impl::PakKey(fs::relative(entry.path(), ZANT_BENCH_DATA_DIR).generic_string().c_str())] =
-            entry.path().string();
+        by_key[kernel_impl::PakKey(fs::relative(entry.path(), data).generic_string().c_str())] = entry.path().string();
     std::vector<uint8_t> pak;
     if (!ReadWhole(pak_path, &pak) || pak.size() < kernel_impl::kPakHeaderSize) {
       why = "cannot read " + pak_path + " (build the zant_resources_pak target)";
@@ -221,7 +222,7 @@ public:
     if (!parsed) why = pak_path + " has a damaged directory";
   }
 
-  const std::string pak_path = ZANT_BENCH_RESOURCES_PAK;
+  const std::string pak_path = zant::test::InBuildTree(ZANT_BENCH_RESOURCES_PAK);
   std::vector<ContentFile> files;
   uint64_t total = 0;
   std::string why;  // empty when the corpus is whole

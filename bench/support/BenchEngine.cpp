@@ -25,6 +25,7 @@
 #include "systems/IRunnable.h"
 #include "systems/engine.h"
 #include "systems/loop/impl/CLoopSystem.h"
+#include "tests/support/BuildTreePath.h"
 
 #ifndef ZANT_BENCH_RESOURCES_PAK
 #define ZANT_BENCH_RESOURCES_PAK "resources.pak"
@@ -67,7 +68,7 @@ public:
 
 }  // namespace
 
-std::string DefaultPakPath() { return ZANT_BENCH_RESOURCES_PAK; }
+std::string DefaultPakPath() { return zant::test::InBuildTree(ZANT_BENCH_RESOURCES_PAK); }
 
 void FillBenchDesc(EngineDesc& desc, const std::string& pak_name, bool real) {
   tools::FillProgramDesc(desc);

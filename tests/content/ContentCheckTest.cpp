@@ -9,6 +9,7 @@
 
 #include "ContentCheck.h"
 #include "PngWriter.h"
+#include "tests/support/BuildTreePath.h"
 
 namespace zant::content {
 namespace {
@@ -312,7 +313,7 @@ TEST(ContentCheckTest, EveryRuleHasADamageThatShowsIt) {
 // Our data folder as it stands, but for the GUI atlas, whose `aperture` lost its border.
 class ClearBorderSource : public FolderSource {
 public:
-  ClearBorderSource() : FolderSource(ZANT_DATA_DIR, false) {}
+  ClearBorderSource() : FolderSource(zant::test::InBuildTree(ZANT_DATA_DIR), false) {}
   bool Read(const std::string& path, std::string& bytes) const override {
     if (!FolderSource::Read(path, bytes)) return false;
     if (path != "Textures/gui.png" || !damage) return true;

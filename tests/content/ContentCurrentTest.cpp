@@ -23,12 +23,13 @@
 #include "objects/CYuvConverter.h"
 #include "os/os.h"
 #include "support/FakeOsServices.h"
+#include "tests/support/BuildTreePath.h"
 #include "tests/support/TempFolder.h"
 
 namespace zant::content {
 namespace {
 
-const std::string kData = ZANT_DATA_DIR;
+const std::string kData = zant::test::InBuildTree(ZANT_DATA_DIR);
 
 std::string Bytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -68,8 +69,8 @@ TEST(ContentCurrentTest, PythonDrawnImages) {
   for (const Script& s : scripts) {
     SCOPED_TRACE(s.script);
     test::TempFolder folder;
-    const std::string command =
-        std::string(ZANT_PYTHON) + " " + ZANT_SOURCE_DIR + "/" + s.script + " " + folder.Path() + " >/dev/null";
+    const std::string command = std::string(ZANT_PYTHON) + " " + zant::test::InBuildTree(ZANT_SOURCE_DIR) + "/" +
+                                s.script + " " + folder.Path() + " >/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
     int compared = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
@@ -113,7 +114,8 @@ TEST(ContentCurrentTest, MeshesByteForByte) {
 TEST(ContentCurrentTest, FontsHoldWhatTheirListAsks) {
   std::vector<tools::FontListEntry> fonts;
   std::string why;
-  ASSERT_TRUE(tools::ParseFontList(Bytes(std::string(ZANT_SOURCE_DIR) + "/tools/make_font/fonts.txt"), fonts, why))
+  ASSERT_TRUE(
+      tools::ParseFontList(Bytes(zant::test::InBuildTree(ZANT_SOURCE_DIR) + "/tools/make_font/fonts.txt"), fonts, why))
       << why;
   pugi::xml_document script;
   ASSERT_TRUE(script.load_file((kData + "/Settings/fonts.xml").c_str()));

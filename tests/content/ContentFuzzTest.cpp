@@ -28,13 +28,14 @@
 #include "platform/audio/WavDecoder.h"
 #include "support/TempFolder.h"
 #include "tests/platform/os/fuzz/ByteMutator.h"
+#include "tests/support/BuildTreePath.h"
 
 extern char** environ;
 
 namespace zant::content {
 namespace {
 
-const std::string kData = ZANT_DATA_DIR;
+const std::string kData = zant::test::InBuildTree(ZANT_DATA_DIR);
 constexpr uint32_t kSeeds = 60;
 
 // The content as a memory copy, without the big binaries no rule reads past their header.
@@ -151,7 +152,7 @@ WalkRun RunWalk(const std::string& copy, const std::string& scratch) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  std::string program = ZANT_FUZZ_WALK, data = kData;
+  std::string program = zant::test::InBuildTree(ZANT_FUZZ_WALK), data = kData;
   char* argv[] = {program.data(), const_cast<char*>(copy.c_str()), data.data(), nullptr};
   pid_t child = 0;
   const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv, environ);

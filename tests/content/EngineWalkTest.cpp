@@ -11,6 +11,7 @@
 #include "ContentCheck.h"
 #include "EngineWalk.h"
 #include "OggWriter.h"
+#include "tests/support/BuildTreePath.h"
 #include "tests/support/TempFolder.h"
 
 namespace zant::content {
@@ -63,7 +64,7 @@ TEST(EngineWalk, ASoundThatDoesNotDecodeIsAFindingNamingItsFileAndTheRestPlayCle
   test::WriteBytes(data / "Music/damaged.ogg", damaged);
   // A sample is decoded whole at load, so it tells of damage anywhere in it.
   test::WriteBytes(data / "Sounds/damaged.ogg", damaged);
-  data.WriteFile("Sounds/click.wav", test::ReadWholeFile(ZANT_DATA_DIR "/Sounds/click.wav"));
+  data.WriteFile("Sounds/click.wav", test::ReadWholeFile(zant::test::InBuildTree(ZANT_DATA_DIR) + "/Sounds/click.wav"));
   data.WriteFile("Settings/samples.xml", R"(<ResourceScript>
       <Sample alias="click" file="Sounds/click.wav" volume="90"/>
       <Sample alias="crackle" file="Sounds/damaged.ogg" volume="90"/>

@@ -28,14 +28,15 @@
 #include "scenes/game/depots/level_text.h"
 #include "scenes/game/gamefield/game_field.h"
 #include "support/ExactName.h"
+#include "tests/support/BuildTreePath.h"
 #include "xml/CXmlFile.h"
 
 namespace {
 
 using namespace zant;
 
-const std::string kGameData = ZANT_DATA_DIR;
-const std::string kBoards = ZANT_BOARDS_DIR;
+const std::string kGameData = zant::test::InBuildTree(ZANT_DATA_DIR);
+const std::string kBoards = zant::test::InBuildTree(ZANT_BOARDS_DIR);
 
 std::string ReadDiskFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -16,6 +16,7 @@
 #include "platform/audio/PcmData.h"
 #include "platform/audio/WavDecoder.h"
 #include "tests/platform/audio/AudioFixtures.h"
+#include "tests/support/BuildTreePath.h"
 #include "tests/support/TempFolder.h"
 
 namespace zant::content {
@@ -78,7 +79,8 @@ std::vector<double> InUnitsOf(const WavLayout& shape, const std::vector<int16_t>
 TEST(WavWidthsWalk, SamplesOfEveryWidthAndLayoutLoadCleanlyAndACompressedOneIsRefused) {
   namespace fs = std::filesystem;
   test::TempFolder data;
-  fs::copy(ZANT_DATA_DIR, data.Path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  fs::copy(zant::test::InBuildTree(ZANT_DATA_DIR), data.Path(),
+           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
   for (const Rewrite& rewrite : Rewrites()) {
     SCOPED_TRACE(rewrite.file);
     const std::string ours = test::ReadWholeFile(data / rewrite.file);

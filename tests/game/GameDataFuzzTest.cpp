@@ -38,6 +38,7 @@
 #include "support/DebugCapture.h"
 #include "support/GameDepotFixture.h"
 #include "tests/platform/os/fuzz/ByteMutator.h"
+#include "tests/support/BuildTreePath.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ const char* const kFuzzLevels[] = {
 };
 
 std::string ReadContent(const std::string& relative) {
-  std::ifstream in(std::string(ZANT_DATA_DIR) + "/" + relative, std::ios::binary);
+  std::ifstream in(zant::test::InBuildTree(ZANT_DATA_DIR) + "/" + relative, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
   EXPECT_FALSE(text.str().empty()) << relative;
@@ -215,7 +216,7 @@ const FieldObjectsFile kFieldObjectsFiles[] = {
 
 // The content's own file when it exists; empty otherwise.
 std::string ReadOptionalContent(const std::string& relative) {
-  std::ifstream in(std::string(ZANT_DATA_DIR) + "/" + relative, std::ios::binary);
+  std::ifstream in(zant::test::InBuildTree(ZANT_DATA_DIR) + "/" + relative, std::ios::binary);
   std::ostringstream text;
   if (in) text << in.rdbuf();
   return text.str();

@@ -15,13 +15,14 @@
 #include "GameLayoutHarness.h"
 #include "support/LayoutMutation.h"
 #include "support/RecordingLog.h"
+#include "tests/support/BuildTreePath.h"
 
 namespace zant::test {
 namespace {
 
 // The page's layout with a sample record of every attribute before its end.
 std::string GameLayoutSeed() {
-  std::ifstream in(std::string(ZANT_DATA_DIR) + "/Settings/Scenes/Gallery/game.xml", std::ios::binary);
+  std::ifstream in(zant::test::InBuildTree(ZANT_DATA_DIR) + "/Settings/Scenes/Gallery/game.xml", std::ios::binary);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const size_t end = text.rfind("</Layout>");
   if (end == std::string::npos) return std::string();

@@ -8,6 +8,7 @@
 
 #include "FontMaker.h"
 #include "PngWriter.h"
+#include "tests/support/BuildTreePath.h"
 #include "tests/support/TempFolder.h"
 
 namespace zant::tools {
@@ -141,15 +142,17 @@ TEST(MakeFontCommandTest, BadArgumentsGiveUsageAndStatusTwo) {
   const char* const bad[] = {"",       "--bogus", "--list", "--list x.txt", "--data d", "--ranges 9-1 a.png a.xml",
                              "one.png"};
   for (const char* args : bad) {
-    const std::string command = std::string(ZANT_MAKE_FONT) + " " + args + " 2>" + (folder / "err.txt") + " >/dev/null";
+    const std::string command =
+        zant::test::InBuildTree(ZANT_MAKE_FONT) + " " + args + " 2>" + (folder / "err.txt") + " >/dev/null";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status)) << args;
     EXPECT_EQ(WEXITSTATUS(status), 2) << args;
     EXPECT_NE(folder.Read("err.txt").find("usage: make_font"), std::string::npos) << args;
   }
   folder.WriteFile("list.txt", "sans DejaVuSans.ttf 16 32-126\n");
-  const std::string missing = std::string(ZANT_MAKE_FONT) + " --list " + (folder / "list.txt") + " --data " +
-                              (folder / "out") + " --faces " + (folder / "none") + " 2>" + (folder / "err.txt");
+  const std::string missing = zant::test::InBuildTree(ZANT_MAKE_FONT) + " --list " + (folder / "list.txt") +
+                              " --data " + (folder / "out") + " --faces " + (folder / "none") + " 2>" +
+                              (folder / "err.txt");
   const int status = std::system(missing.c_str());
   EXPECT_EQ(WEXITSTATUS(status), 1);
   EXPECT_NE(folder.Read("err.txt").find("fonts-dejavu-core"), std::string::npos) << folder.Read("err.txt");

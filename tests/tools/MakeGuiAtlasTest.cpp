@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "GuiAtlas.h"
+#include "tests/support/BuildTreePath.h"
 #include "tests/support/TempFolder.h"
 
 namespace zant::tools {
@@ -277,7 +278,7 @@ TEST(MakeGuiAtlasCommandTest, BadArgumentsGiveUsageAndStatusTwo) {
   const char* const bad[] = {"", "--data", "--bogus x", "--keys", "--data a b"};
   for (const char* args : bad) {
     const std::string command =
-        std::string(ZANT_MAKE_GUI_ATLAS) + " " + args + " 2>" + (folder / "err.txt") + " >/dev/null";
+        zant::test::InBuildTree(ZANT_MAKE_GUI_ATLAS) + " " + args + " 2>" + (folder / "err.txt") + " >/dev/null";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status)) << args;
     EXPECT_EQ(WEXITSTATUS(status), 2) << args;
@@ -287,7 +288,7 @@ TEST(MakeGuiAtlasCommandTest, BadArgumentsGiveUsageAndStatusTwo) {
 
 TEST(MakeGuiAtlasCommandTest, WritesTheKeyTableAndTheDataFiles) {
   test::TempFolder folder;
-  const std::string tool = ZANT_MAKE_GUI_ATLAS;
+  const std::string tool = zant::test::InBuildTree(ZANT_MAKE_GUI_ATLAS);
   ASSERT_EQ(std::system((tool + " --keys " + (folder / "keys.txt")).c_str()), 0);
   EXPECT_EQ(folder.Read("keys.txt"), KeyColourTable(MakeGuiContent()));
   ASSERT_EQ(std::system((tool + " --data " + (folder / "data")).c_str()), 0);

@@ -10,6 +10,7 @@
 #include "OggWriter.h"
 #include "SoundMaker.h"
 #include "Synth.h"
+#include "tests/support/BuildTreePath.h"
 #include "tests/support/TempFolder.h"
 
 namespace zant::tools {
@@ -132,7 +133,7 @@ TEST(MakeSoundsCommandTest, BadArgumentsGiveUsageAndStatusTwo) {
   test::TempFolder folder;
   for (const char* args : {"", "--data", "--bogus x", "--data a b"}) {
     const std::string command =
-        std::string(ZANT_MAKE_SOUNDS) + " " + args + " 2>" + (folder / "err.txt") + " >/dev/null";
+        zant::test::InBuildTree(ZANT_MAKE_SOUNDS) + " " + args + " 2>" + (folder / "err.txt") + " >/dev/null";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status)) << args;
     EXPECT_EQ(WEXITSTATUS(status), 2) << args;

@@ -11,6 +11,7 @@
 #include "ZparticlesCommand.h"
 #include "support/TempFolder.h"
 #include "tests/platform/os/fuzz/ByteMutator.h"
+#include "tests/support/BuildTreePath.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ using zant::zparticles::ZparticlesOptions;
 constexpr int kMutants = 1000;
 
 std::string Sample(const char* name) {
-  const std::string bytes = zant::test::ReadWholeFile(std::string(ZANT_DATA_DIR) + "/Particles/" + name);
+  const std::string bytes = zant::test::ReadWholeFile(zant::test::InBuildTree(ZANT_DATA_DIR) + "/Particles/" + name);
   EXPECT_FALSE(bytes.empty()) << name;
   return bytes;
 }

@@ -23,6 +23,7 @@
 #include "kernel/KernelFactory.h"
 #include "systems/IValues.h"
 #include "systems/engine.h"
+#include "tests/support/BuildTreePath.h"
 
 namespace zant::gallery {
 namespace {
@@ -44,7 +45,7 @@ bool MachineLogLine(const std::string& line) {
 TEST(GalleryInProcess, ShowsEveryPageOnAStartedEngineAndLeavesItClean) {
   namespace fs = std::filesystem;
   const fs::path before = fs::current_path();
-  ASSERT_EQ(chdir(ZANT_DATA_DIR), 0);
+  ASSERT_EQ(chdir(zant::test::InBuildTree(ZANT_DATA_DIR).c_str()), 0);
   char home[] = "/tmp/gallery_in_process-XXXXXX";
   ASSERT_NE(mkdtemp(home), nullptr);
   setenv("XDG_DATA_HOME", home, 1);

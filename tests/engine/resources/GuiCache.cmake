@@ -2,5 +2,4 @@
 target_sources(zant_resources_tests PRIVATE
   CGuiCacheTest.cpp
   GuiCacheBadInputTest.cpp)
-target_compile_definitions(zant_resources_tests PRIVATE
-  ZANT_ENGINE_FIXTURE_SOURCE="${PROJECT_SOURCE_DIR}/tests/fixtures/engine")
+zant_tree_paths(zant_resources_tests ZANT_ENGINE_FIXTURE_SOURCE ${PROJECT_SOURCE_DIR}/tests/fixtures/engine)

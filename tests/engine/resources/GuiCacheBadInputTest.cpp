@@ -13,6 +13,7 @@
 #include "GuiCacheFixture.h"
 #include "core/crush_exception.h"
 #include "resources/GuiIndicatorDesc.h"
+#include "tests/support/BuildTreePath.h"
 #include "xml/CXmlFile.h"
 #include "xml/CXmlNodeList.h"
 
@@ -20,7 +21,7 @@ namespace zant::test {
 namespace {
 
 std::string FixtureControls() {
-  std::ifstream in(ZANT_ENGINE_FIXTURE_SOURCE "/Settings/controls.xml");
+  std::ifstream in(zant::test::InBuildTree(ZANT_ENGINE_FIXTURE_SOURCE) + "/Settings/controls.xml");
   std::stringstream text;
   text << in.rdbuf();
   return text.str();

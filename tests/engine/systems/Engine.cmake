@@ -7,5 +7,5 @@ target_sources(zant_engine_startup_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/engine/EngineStartupTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/engine/EngineFailureTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/engine/LoopOverlayTest.cpp)
-target_compile_definitions(zant_engine_startup_tests PRIVATE ZANT_ENGINE_FIXTURE_DIR="${ZANT_ENGINE_FIXTURE_DIR}")
+zant_tree_paths(zant_engine_startup_tests ZANT_ENGINE_FIXTURE_DIR ${ZANT_ENGINE_FIXTURE_DIR})
 add_dependencies(zant_engine_startup_tests zant_engine_fixture)

@@ -14,6 +14,7 @@
 #include "tests/platform/os/fuzz/ByteMutator.h"
 #include "tests/platform/particles/ParticleFixtures.h"
 #include "tests/platform/particles/ParticleFuzzHarness.h"
+#include "tests/support/BuildTreePath.h"
 
 namespace zant::test {
 namespace {
@@ -77,7 +78,7 @@ std::vector<std::pair<std::string, std::string>> Seeds() {
       {"fountain", ParticleFile(kFountain)},
       {"folders and frames", ParticleFile(std::string(kStream) + frames)},
   };
-  const std::filesystem::path data = ZANT_PARTICLES_DATA_DIR;
+  const std::filesystem::path data = zant::test::InBuildTree(ZANT_PARTICLES_DATA_DIR);
   std::error_code error;
   if (std::filesystem::is_directory(data, error)) {
     std::vector<std::filesystem::path> files;

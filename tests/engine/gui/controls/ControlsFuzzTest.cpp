@@ -18,6 +18,7 @@
 #include "kernel/IGraphics.h"
 #include "kernel/kernel.h"
 #include "objects/FontData.h"
+#include "tests/support/BuildTreePath.h"
 #include "xml/CXmlFile.h"
 #include "xml/CXmlNode.h"
 
@@ -66,7 +67,7 @@ bool IsValidUtf8(const std::string& text) {
 }
 
 std::string ReadControlsFixture(const std::string& name) {
-  std::ifstream in(std::string(ZANT_GUI_FIXTURE_DIR) + "/" + name, std::ios::binary);
+  std::ifstream in(zant::test::InBuildTree(ZANT_GUI_FIXTURE_DIR) + "/" + name, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 

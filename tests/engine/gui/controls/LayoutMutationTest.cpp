@@ -22,6 +22,7 @@
 #include "kernel/kernel.h"
 #include "support/LayoutMutation.h"
 #include "support/ScopedEnv.h"
+#include "tests/support/BuildTreePath.h"
 #include "xml/CXmlFile.h"
 #include "xml/CXmlNode.h"
 
@@ -29,7 +30,7 @@ namespace zant::test {
 namespace {
 
 std::string ReadGuiFixture(const std::string& name) {
-  std::ifstream in(std::string(ZANT_GUI_FIXTURE_DIR) + "/" + name, std::ios::binary);
+  std::ifstream in(zant::test::InBuildTree(ZANT_GUI_FIXTURE_DIR) + "/" + name, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 

@@ -12,6 +12,7 @@
 #include "resources/resources.h"
 #include "systems/EngineState.h"
 #include "systems/engine.h"
+#include "tests/support/BuildTreePath.h"
 
 namespace zant::test {
 
@@ -80,7 +81,7 @@ void ExpectInOrder(const std::string& log, const std::vector<std::string>& lines
 }
 
 EngineFixture::EngineFixture() {
-  std::filesystem::copy(ZANT_ENGINE_FIXTURE_DIR, data.Path(),
+  std::filesystem::copy(zant::test::InBuildTree(ZANT_ENGINE_FIXTURE_DIR), data.Path(),
                         std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
 }
 

@@ -26,6 +26,7 @@
 #include "support/RealGlGraphicsTest.h"
 #include "support/RecordingLog.h"
 #include "support/XmlText.h"
+#include "tests/support/BuildTreePath.h"
 
 namespace zant::test {
 namespace {
@@ -33,7 +34,7 @@ namespace {
 int Channel(uint32_t pixel, int shift) { return static_cast<int>((pixel >> shift) & 0xFF); }
 
 std::string ReadDataFile(const std::string& name) {
-  std::ifstream in(std::string(ZANT_DATA_DIR) + "/" + name, std::ios::binary);
+  std::ifstream in(zant::test::InBuildTree(ZANT_DATA_DIR) + "/" + name, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 

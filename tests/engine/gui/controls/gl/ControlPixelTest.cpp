@@ -33,6 +33,7 @@
 #include "systems/controls/IControlsProvider.h"
 #include "systems/controls/impl/CControlsSystem.h"
 #include "systems/engine.h"
+#include "tests/support/BuildTreePath.h"
 
 namespace zant::test {
 namespace {
@@ -48,7 +49,7 @@ bool PixelNear(uint32_t pixel, uint32_t rgb, int tolerance) {
 }
 
 std::string ReadFixtureFile(const std::string& name) {
-  std::ifstream in(std::string(ZANT_GUI_DEMO_DATA) + "/" + name, std::ios::binary);
+  std::ifstream in(zant::test::InBuildTree(ZANT_GUI_DEMO_DATA) + "/" + name, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 

@@ -19,6 +19,7 @@
 #include "platform/window/IPlatformWindow.h"
 #include "support/RealGlGraphicsTest.h"
 #include "support/RectQuad.h"
+#include "tests/support/BuildTreePath.h"
 
 namespace zant::test {
 namespace {
@@ -45,7 +46,7 @@ uint32_t BridgeGlGrey(int level) {
 }
 
 void SaveBridgeGlImage(const platform::PixelImage& image, const std::string& name) {
-  demo::WritePng(std::string(ZANT_BRIDGE_GL_OUT) + "/" + name + ".png", image);
+  demo::WritePng(zant::test::InBuildTree(ZANT_BRIDGE_GL_OUT) + "/" + name + ".png", image);
 }
 
 class BridgeGlPixels : public RealGlGraphicsTest, public ::testing::WithParamInterface<bool> {

@@ -22,6 +22,7 @@
 #include "support/MemoryFileSystem.h"
 #include "support/RealGlGraphicsTest.h"
 #include "support/RectQuad.h"
+#include "tests/support/BuildTreePath.h"
 
 namespace zant::test {
 namespace {
@@ -90,7 +91,7 @@ protected:
 
   std::string Name(const char* what) const { return std::string(what) + (GetParam() ? "-depth" : "-nodepth"); }
   void Save(const platform::PixelImage& image, const char* what) const {
-    demo::WritePng(std::string(ZANT_OBJECT3D_GL_OUT) + "/" + Name(what) + ".png", image);
+    demo::WritePng(zant::test::InBuildTree(ZANT_OBJECT3D_GL_OUT) + "/" + Name(what) + ".png", image);
   }
 
   // The checker, the scroll, then a sprite across the scroll's top-right corner.
