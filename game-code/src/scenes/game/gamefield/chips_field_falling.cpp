@@ -19,8 +19,6 @@
 #include "systems/IMedia.h"
 #include "systems/engine.h"
 
-using zant::core::vec2;
-
 namespace {
 
 constexpr float kTwistPi = 3.14159265f;
@@ -46,9 +44,9 @@ zant::core::curve& TwistEasing() {
   return *easing;
 }
 
-float TwistLength(const vec2& v) { return std::hypot(v.x, v.y); }
+float TwistLength(const zant::core::vec2& v) { return std::hypot(v.x, v.y); }
 
-vec2 TwistPoint(const vec2& center, float radius, float angle) {
+zant::core::vec2 TwistPoint(const zant::core::vec2& center, float radius, float angle) {
   return {center.x + radius * std::cos(angle), center.y + radius * std::sin(angle)};
 }
 
@@ -65,7 +63,7 @@ float TwistDegrees(float radians) {
 // --- Chip moves ---
 
 void CChip::StartMove(int mode, float time) {
-  const vec2 position = _chip_object.GetPosition();
+  const zant::core::vec2 position = _chip_object.GetPosition();
   if (mode == MOVE_TWIST && time > 0.0f) {
     _move_time = _move_left = time;
     _path = std::make_shared<zant::core::spline_path>(BuildTwistPath(position, _home), zant::core::SplineMethod, 0.05f);
@@ -76,7 +74,7 @@ void CChip::StartMove(int mode, float time) {
     PutHome();
     return;
   }
-  const vec2 d = _home - position;
+  const zant::core::vec2 d = _home - position;
   if (d.x == 0.0f && d.y == 0.0f) return;
   // A new move ends any twist in progress.
   _path.reset();
@@ -122,10 +120,10 @@ void CChip::PutHome() {
   _move_left = 0.0f;
 }
 
-std::vector<vec2> CChip::BuildTwistPath(const vec2& from, const vec2& to) {
+std::vector<zant::core::vec2> CChip::BuildTwistPath(const zant::core::vec2& from, const zant::core::vec2& to) {
   const CLevelDepot* level = GetLevelDepot();
-  const vec2 center = level ? level->_field_center : vec2();
-  std::vector<vec2> points;
+  const zant::core::vec2 center = level ? level->_field_center : zant::core::vec2();
+  std::vector<zant::core::vec2> points;
 
   const float inner = 20.0f + zant::core::RandomFloat(0.0f, 80.0f);
 
@@ -140,7 +138,7 @@ std::vector<vec2> CChip::BuildTwistPath(const vec2& from, const vec2& to) {
   }
 
   // Inwards to the inner radius; the step that passes it turns only by its share.
-  const vec2 start = points.back() - center;
+  const zant::core::vec2 start = points.back() - center;
   const float outer = TwistLength(start);
   const float shrink = outer / 16.0f;
   float radius = outer;
@@ -169,7 +167,7 @@ std::vector<vec2> CChip::BuildTwistPath(const vec2& from, const vec2& to) {
 
   // On until facing the target. A full turn in steps brings the two within a step; the
   // bound only guards against rounding.
-  const vec2 target = to - center;
+  const zant::core::vec2 target = to - center;
   const float target_degrees = TwistDegrees(std::atan2(target.y, target.x));
   for (int i = 0; i <= 17; ++i) {
     const float gap = (TwistDegrees(angle) - target_degrees) * zant::core::kDegreesToRadians;

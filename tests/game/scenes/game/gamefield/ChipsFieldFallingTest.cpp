@@ -22,6 +22,7 @@
 #include "core/spline_path.h"
 #include "scenes/game/depots/field_object_state.h"
 #include "scenes/game/depots/game_data_chips.h"
+#include "support/BuildTreePath.h"
 #include "support/ChipsFieldFixture.h"
 
 namespace {
@@ -455,10 +456,11 @@ TEST_F(ChipsFallingTest, ATwistFollowsItsPathThroughTheEasingKeys) {
   EXPECT_EQ(chip.GetMoves(), 0);
   core::spline_path path = *chip.GetPath();
 
-  const float keys[][2] = {{0.01f, 0.0001f}, {0.05f, 0.0005f}, {0.1f, 0.001f}, {0.15f, 0.0015f},
-                           {0.2f, 0.003f},   {0.25f, 0.03f},   {0.3f, 0.06f},  {0.35f, 0.12f},
-                           {0.4f, 0.2f},     {0.5f, 0.5f},     {0.6f, 0.69f},  {0.7f, 0.83f},
-                           {0.8f, 0.93f},    {0.85f, 0.965f},  {0.9f, 0.985f}, {0.95f, 0.995f}};
+  const float keys[][2] = {{0.01f, 0.0001f}, {0.02f, 0.0002f}, {0.03f, 0.0003f}, {0.04f, 0.0004f}, {0.05f, 0.0005f},
+                           {0.06f, 0.0006f}, {0.07f, 0.0007f}, {0.08f, 0.0008f}, {0.09f, 0.0009f}, {0.1f, 0.001f},
+                           {0.15f, 0.0015f}, {0.2f, 0.003f},   {0.25f, 0.03f},   {0.3f, 0.06f},    {0.35f, 0.12f},
+                           {0.4f, 0.2f},     {0.5f, 0.5f},     {0.6f, 0.69f},    {0.7f, 0.83f},    {0.8f, 0.93f},
+                           {0.85f, 0.965f},  {0.9f, 0.985f},   {0.95f, 0.995f}};
   float elapsed = 0.0f;
   for (const auto& key : keys) {
     Step(key[0] - elapsed);
@@ -617,6 +619,8 @@ TEST_F(ChipsFallingTest, TheInitialFillLeavesNoLineAndNothingToDo) {
     int empty = 0;
     for (int i = 0; i < field->GetCellCount(); ++i) empty += State(i) == CChipsField::CELL_EMPTY ? 1 : 0;
     ASSERT_EQ(empty, 0) << "seed " << seed;
+    calls.clear();
+    receivers.media.sounds.clear();
   }
   EXPECT_TRUE(FillWarnings().empty());
 }
@@ -629,7 +633,7 @@ TEST_F(ChipsFallingTest, ShippedLevelsFillWithoutReachingThePassCap) {
     text << in.rdbuf();
     return text.str();
   };
-  const std::filesystem::path data(ZANT_DATA_DIR);
+  const std::filesystem::path data(test::InBuildTree(ZANT_DATA_DIR));
   DestroyChipsDepot();
   fs->files["Settings/Scenes/Game/game_balls.xml"] = read(data / "Settings/Scenes/Game/game_balls.xml");
   CreateChipsDepot();
@@ -645,6 +649,9 @@ TEST_F(ChipsFallingTest, ShippedLevelsFillWithoutReachingThePassCap) {
       ASSERT_FALSE(HasAnyLine()) << level << " seed " << seed;
       ASSERT_FALSE(InstantRoundMoves()) << level << " seed " << seed;
       ASSERT_TRUE(FillWarnings().empty()) << level << " seed " << seed;
+      // What the doubles record would only pile up over eleven thousand loads.
+      calls.clear();
+      receivers.media.sounds.clear();
     }
   }
 }
