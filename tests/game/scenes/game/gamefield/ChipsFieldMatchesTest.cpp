@@ -29,6 +29,7 @@
 #include "scenes/game/gamefield/parallel_line.h"
 #include "scenes/game/gamefield/prize_chip.h"
 #include "scenes/game/level_play_statistics.h"
+#include "support/BuildTreePath.h"
 #include "support/DebugCapture.h"
 #include "support/GameDepotFixture.h"
 #include "xml/CXmlFile.h"
@@ -781,7 +782,7 @@ TEST_F(ChipsMatchesTest, EnsureMinMovesStopsWhenNothingCanHelp) {
 // Every shipped level, loaded fresh over our content as the game loads it.
 
 std::string ReadDataFile(const std::string& relative) {
-  std::ifstream in(std::string(ZANT_DATA_DIR) + "/" + relative, std::ios::binary);
+  std::ifstream in(test::InBuildTree(ZANT_DATA_DIR) + "/" + relative, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
@@ -789,7 +790,7 @@ std::string ReadDataFile(const std::string& relative) {
 
 std::vector<std::string> ShippedLevels() {
   std::vector<std::string> out;
-  const std::filesystem::path root = std::filesystem::path(ZANT_DATA_DIR);
+  const std::filesystem::path root = std::filesystem::path(test::InBuildTree(ZANT_DATA_DIR));
   for (const auto& entry : std::filesystem::recursive_directory_iterator(root / "Settings/Scenes/Game/Levels"))
     if (entry.is_regular_file() && entry.path().extension() == ".xml")
       out.push_back(std::filesystem::relative(entry.path(), root).generic_string());

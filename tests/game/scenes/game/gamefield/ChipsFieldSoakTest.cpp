@@ -10,6 +10,7 @@
 
 #include "ChipsFieldDriver.h"
 #include "scenes/game/gamefield/tiles_field.h"
+#include "support/BuildTreePath.h"
 #include "support/ChipsFieldFixture.h"
 
 namespace {
@@ -170,7 +171,7 @@ TEST_F(ChipsFieldDriverTest, RestThatDoesNotComeInTheBudgetIsReported) {
 
 // The shipped level with every obstacle, puzzle balls raised to 5 %.
 std::string SoakLevelText() {
-  std::ifstream in(std::string(ZANT_DATA_DIR) + "/Settings/Scenes/Game/Levels/Adventure/adv_03.xml");
+  std::ifstream in(test::InBuildTree(ZANT_DATA_DIR) + "/Settings/Scenes/Game/Levels/Adventure/adv_03.xml");
   std::stringstream text;
   text << in.rdbuf();
   std::string reason;
