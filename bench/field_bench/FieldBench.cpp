@@ -7,6 +7,12 @@
 //   micro:       FindMatches after a move, FindHintMoves from the centre and from a corner,
 //                reported in scans. Our levels are 8 x 8 or 9 x 9, so 9 x 9 is also the
 //                largest field the content uses.
+//   moves resolved: a seeded 9 x 9 level (5 types, locks, puzzle balls at 5 %) through the
+//                real loader, every duration 0.001 s; the first available move swapped and
+//                stepped by 0.001 s through the field's driver until rest: at least 1/400
+//                of the scan's rate. The level starts again (untimed) when no move is left.
+//   at rest:     UpdateCells on a board where nothing moves allocates nothing.
+//   load:        the seeded level loaded with its initial fill, reported in scans.
 //   zant_bench_field [--pak FILE] [benchmark options]
 #include <benchmark/benchmark.h>
 
@@ -20,6 +26,7 @@
 
 #include "AllocationCounter.h"
 #include "BenchEngine.h"
+#include "ChipsFieldDriver.h"
 #include "RatioReporter.h"
 #include "scenes/game/depots/depot_providers.h"
 #include "scenes/game/depots/game_data_chips.h"
@@ -169,11 +176,121 @@ void FindHints(benchmark::State& state, int cell) {
 void BM_FindHintMovesCentre(benchmark::State& state) { FindHints(state, kCells / 2); }
 void BM_FindHintMovesCorner(benchmark::State& state) { FindHints(state, 0); }
 
+// The driver's level: five types, generators on top, eight locked chips, puzzle balls at 5 %.
+std::string g_driver_level;
+std::unique_ptr<zant::gamedata::ChipsFieldDriver> g_driver;
+double g_resolved_moves = 0;
+double g_resolved_frames = 0;
+long g_rest_allocations = -1;
+double g_rest_frames = 0;
+constexpr float kDriverDt = 0.001f;
+
+bool MakeDriverLevel() {
+  // The chips' and tiles' looks: a chip settles only in a look's DEFAULT.
+  CreateFieldBallsDepot(kFieldBallsFile);
+  CreateFieldTilesDepot(kFieldTilesFile);
+  CreateFieldLocksDepot(kFieldLocksFile);
+  CreateFieldFreezesDepot(kFieldFreezesFile);
+  const CChipsDepot* chips = GetChipsDepot();
+  LevelData data;
+  data.width = data.height = kSide;
+  data.allow_ball_types = 5;
+  for (const ChipDescEx& ball : chips->GetBalls())
+    if (data.use_ball_types.size() < 5) data.use_ball_types.push_back(ball.type);
+  data.puzzle_ball_probability = 5.0f;
+  data.puzzle_ball_power = 1;
+  std::mt19937 rng(2027);
+  for (int i = 0; i < kCells; ++i) {
+    LevelCellData cell;
+    cell.x = i % kSide;
+    cell.y = i / kSide;
+    cell.tile.type = 1;
+    cell.ball.active = true;
+    cell.ball.generator = cell.y == 0;
+    if (cell.y >= 3 && rng() % 9 == 0) {
+      cell.ball.chip_type = data.use_ball_types[rng() % data.use_ball_types.size()];
+      cell.ball.lock = 1;
+    }
+    data.cells.push_back(cell);
+  }
+  g_driver_level = WriteLevelText(data);
+  // Every duration 0.001 s.
+  const zant::xml_file_ptr timings(new zant::CXmlFile(
+      "<Common ball_fall_time_per_cell='0.001' ball_grow_time='0.001' ball_die_time='0.001' chest_die_time='0.001'"
+      " twist_time='0.001' delay_after_break_freeze='0.001' delay_after_break_lock='0.001'"
+      " delay_after_fly_away='0.001'><UserSwapBalls time='0.001' back_time='0.001'/></Common>",
+      true));
+  CChipsField::LoadSettings(timings->GetNode("Common"));
+  g_driver = std::make_unique<zant::gamedata::ChipsFieldDriver>(5);
+  return true;
+}
+
+// The driver's level loaded fresh (its initial fill included), stepped to rest.
+void LoadDriverLevel() {
+  const zant::xml_file_ptr level(new zant::CXmlFile(g_driver_level, true));
+  std::string reason;
+  g_driver->Load(level->GetNode("Level"), false, reason);
+  g_driver->StepUntilRest(kDriverDt, 100000);
+}
+
+void BM_MovesResolved(benchmark::State& state) {
+  LoadDriverLevel();
+  const uint64_t first_frame = g_driver->Frames();
+  uint64_t untimed_frames = 0;
+  long moves = 0;
+  for (auto _ : state) {
+    const std::vector<int>& bits = g_driver->Chips().GetMoveBits();
+    int a = -1;
+    int b = -1;
+    if (g_driver->Chips().GetMoveCount() > 0)
+      for (int i = 0; i < kCells && a < 0; ++i) {
+        if (bits[i] & 1)
+          a = i, b = i + 1;
+        else if (bits[i] & 2)
+          a = i, b = i + kSide;
+      }
+    if (a < 0) {
+      state.PauseTiming();
+      const uint64_t before = g_driver->Frames();
+      LoadDriverLevel();
+      untimed_frames += g_driver->Frames() - before;
+      state.ResumeTiming();
+      continue;
+    }
+    g_driver->Swap(a, b);
+    g_driver->StepUntilRest(kDriverDt, 100000);
+    ++moves;
+  }
+  g_resolved_moves = static_cast<double>(moves);
+  g_resolved_frames = static_cast<double>(g_driver->Frames() - first_frame - untimed_frames);
+  state.counters["moves"] = g_resolved_moves;
+}
+
+void BM_UpdateCellsAtRest(benchmark::State& state) {
+  LoadDriverLevel();
+  CChipsField& field = g_driver->Chips();
+  for (int i = 0; i < 10; ++i) field.UpdateCells(kDriverDt);  // nothing moves from here on
+  const long before = zant::bench::AllocationCount();
+  for (auto _ : state) field.UpdateCells(kDriverDt);
+  g_rest_allocations = zant::bench::AllocationCount() - before;
+  g_rest_frames = static_cast<double>(state.iterations());
+}
+
+void BM_LoadWithInitialFill(benchmark::State& state) {
+  const zant::xml_file_ptr level(new zant::CXmlFile(g_driver_level, true));
+  const zant::CXmlNode node = level->GetNode("Level");
+  std::string reason;
+  for (auto _ : state) g_driver->Load(node, true, reason);
+}
+
 BENCHMARK(BM_ScanBoard)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_CountMoves)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_FindMatchesAfterMove)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_FindHintMovesCentre)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_FindHintMovesCorner)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_MovesResolved)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_UpdateCellsAtRest)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_LoadWithInitialFill)->Unit(benchmark::kNanosecond);
 
 void PrintScans(const zant::bench::RatioReporter& reporter) {
   const double scan = reporter.TimeOf("BM_ScanBoard");
@@ -185,6 +302,18 @@ void PrintScans(const zant::bench::RatioReporter& reporter) {
   }
   if (g_count_allocations >= 0 && g_counts > 0)
     std::printf("allocations per CountMoves: %.3f (target 0)\n", static_cast<double>(g_count_allocations) / g_counts);
+  const double resolved = reporter.TimeOf("BM_MovesResolved");
+  if (resolved > 0 && g_resolved_moves > 0) {
+    std::printf("moves resolved: %.0f moves/s, %.1f frames per move, %.1f scans per move (target <= 400)\n",
+                1e9 / resolved, g_resolved_frames / g_resolved_moves, resolved / scan);
+  }
+  for (const char* name : {"BM_UpdateCellsAtRest", "BM_LoadWithInitialFill"}) {
+    const double time = reporter.TimeOf(name);
+    if (time > 0) std::printf("%s: %.2f scans\n", name, time / scan);
+  }
+  if (g_rest_allocations >= 0 && g_rest_frames > 0)
+    std::printf("allocations per frame at rest: %.3f (target 0)\n",
+                static_cast<double>(g_rest_allocations) / g_rest_frames);
 }
 
 }  // namespace
@@ -205,15 +334,23 @@ int main(int argc, char** argv) {
     return 1;
   }
   int status = 1;
-  if (MakeFields(&why)) {
+  if (MakeFields(&why) && MakeDriverLevel()) {
     int rest_count = static_cast<int>(rest.size());
-    status = zant::bench::RunRatioBenchmarks(
-        rest_count, rest.data(), {{"CountMoves / bare scan", "BM_CountMoves", "BM_ScanBoard", 0.125}}, &PrintScans);
+    status =
+        zant::bench::RunRatioBenchmarks(rest_count, rest.data(),
+                                        {{"CountMoves / bare scan", "BM_CountMoves", "BM_ScanBoard", 0.125},
+                                         {"moves resolved / bare scan", "BM_MovesResolved", "BM_ScanBoard", 0.0025}},
+                                        &PrintScans);
   } else {
     std::cerr << "zant_bench_field: " << why << "\n";
   }
+  g_driver.reset();
   g_after_move.reset();
   g_field.reset();
+  DestroyFieldFreezesDepot();
+  DestroyFieldLocksDepot();
+  DestroyFieldTilesDepot();
+  DestroyFieldBallsDepot();
   CChipsField::ResetSettings();
   DestroyLevelDepot();
   DestroyChipsDepot();

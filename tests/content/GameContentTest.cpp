@@ -342,6 +342,9 @@ TEST(GameContentRulesTest, EachChipRuleFiresOnItsBreach) {
       {"level types", 'l', "<Ball active='1' type='3'/>", "<Ball active='1' type='99'/>"},
       {"level types", 's', "prize_ball_type='30'", "prize_ball_type='3'"},
       {"level types", 'b', "<PrizeBall type='30'/>", "<Ball type='30'/>"},
+      {"frozen chips", 'l', "<Ball active='1' type='3'/>", "<Ball active='1' type='3' freeze='1'/>"},
+      {"two chip types", 'l', "use_ball_types='1, 3'", "use_ball_types='3, 3'"},
+      {"two chip types", 'l', "play_time='90' use", "play_time='90' allow_ball_types='1' use"},
   };
   const auto run = [](const std::string& settings_text, const std::string& level_text, const std::string& balls_text,
                       const gamedata::GameContentRule& rule) {
@@ -416,7 +419,7 @@ TEST(GameContentRulesTest, EachFieldLooksRuleFiresOnItsBreach) {
        "<State name='EXPLOSION' sprite='f0'/>"},
       {"object looks", "Settings/Scenes/Game/field_tiles.xml", "<State name='DEFAULT' sprite='p'/>",
        "<State name='DEAD' sprite='p'/>"},
-      {"object looks", "level", "<Ball active='1' type='3'/>", "<Ball active='1' type='1' freeze='3'/>"},
+      {"object looks", "level", "<Ball active='1' type='3'/>", "<Ball active='1' freeze='3'/>"},
       {"level types", "Settings/Scenes/Game/field_tiles.xml",
        "<Tile type='2'><State name='DEFAULT' sprite='t2'/></Tile>", ""},
       {"level types", "settings", "<LeftTile type='2'/>", "<LeftTile type='3'/>"},

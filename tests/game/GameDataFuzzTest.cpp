@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "LevelBoard.h"
 #include "LevelTextHarness.h"
 #include "core/crush_exception.h"
 #include "core/failure.h"
@@ -637,3 +638,85 @@ TEST_F(GameDataFuzzTest, DamagedFieldObjects) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr int kPlayedMutants = 12;
+
+// A whole Cell element doubled, the form a damaged profile may keep.
+std::string DuplicateCell(const std::string& text, uint32_t pick) {
+  std::vector<size_t> starts;
+  for (size_t at = text.find("<Cell"); at != std::string::npos; at = text.find("<Cell", at + 1)) starts.push_back(at);
+  if (starts.empty()) return text;
+  const size_t begin = starts[pick % starts.size()];
+  const size_t close = text.find("</Cell>", begin);
+  if (close == std::string::npos) return text;
+  const size_t end = close + 7;
+  std::string doubled = text;
+  doubled.insert(end, text.substr(begin, end - begin));
+  return doubled;
+}
+
+// Board pictures with their cells swapped for random tokens of every kind of cell.
+std::string MutateBoard(const std::string& board, std::mt19937& random) {
+  static const char* const kTokens[] = {"10",    "10g",   "10f",   "10F",   "10d",   "10dF", "10c1", "10c2",
+                                        "10c20", "10c21", "10c30", "10c1L", "10c2l", "10i",  "..",   "12",
+                                        "22g",   "10Fc2", "11c5",  "10gd",  "99c9",  "10c-1"};
+  std::vector<std::string> lines;
+  std::istringstream in(board);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  const size_t grid = std::find(lines.begin(), lines.end(), "board") - lines.begin() + 1;
+  for (int edit = 0; edit < 6 && grid < lines.size(); ++edit) {
+    std::string& row = lines[grid + random() % (lines.size() - grid)];
+    std::vector<std::string> tokens;
+    std::istringstream words(row);
+    for (std::string token; words >> token;) tokens.push_back(token);
+    if (tokens.empty()) continue;
+    tokens[random() % tokens.size()] = kTokens[random() % (sizeof kTokens / sizeof kTokens[0])];
+    row.clear();
+    for (const std::string& token : tokens) row += (row.empty() ? "" : " ") + token;
+  }
+  std::string out;
+  for (const std::string& line : lines) out += line + "\n";
+  return out;
+}
+
+const char* const kPlayedBoards[] = {
+    "use_ball_types 1 2 3 4\npuzzle_ball_probability 50\npuzzle_ball_power 1\npuzzle 10 0\npuzzle 11 90\nboard\n"
+    "10g 10g 10g 10g 10g\n11 12c1l 10 10 10\n10 10dF 21 10c20 10\n10 10 10 10 10\n",
+    "allow_ball_types 3\nboard\n10g 10g 10g\n10f 10d 10\n10 10 10\n",
+};
+
+}  // namespace
+
+// Levels resumed into the tiles and the chips, stepped through the field's frame and written
+// back from the live field: the shipped levels and board pictures, damaged (a small fixed
+// count: this runs under the sanitizers).
+TEST_F(GameDataFuzzTest, PlayedLevels) {
+  const test::ScopedPlayDepots depots(*fs.operator->());
+  const auto played = [](const std::string& text, const std::string& what) {
+    EXPECT_EQ("", test::RunLevelText(text, true)) << what;
+  };
+  for (const char* file : kFuzzLevels) {
+    const std::string level = ReadContent(file);
+    played(level, file);
+    ValueMutator values(20261222u);
+    for (int i = 0; i < kPlayedMutants; ++i)
+      played(values.Next(level), std::string(file) + " value mutant " + std::to_string(i));
+    test::ByteMutator bytes(level, 20261223u);
+    for (int i = 0; i < kPlayedMutants / 2; ++i)
+      played(bytes.Next(), std::string(file) + " byte mutant " + std::to_string(i));
+    for (uint32_t i = 0; i < 3; ++i) played(DuplicateCell(level, i * 7919u), std::string(file) + " doubled cell");
+    for (size_t cut = 0; cut < level.size(); cut += level.size() / 6 + 1) played(level.substr(0, cut), "cut");
+  }
+  std::mt19937 random(20261224u);
+  for (const char* board : kPlayedBoards) {
+    for (int i = 0; i <= kPlayedMutants; ++i) {
+      const std::string text = i == 0 ? std::string(board) : MutateBoard(board, random);
+      LevelData data;
+      std::string error;
+      if (!gamedata::ParseLevelBoard(text, data, error)) continue;
+      played(WriteLevelText(data), "board " + text);
+    }
+  }
+}

@@ -138,4 +138,41 @@ sed -i 's|<Emitter name="puff_short"|<Emitter bogus="1" name="puff_short"|' "$wo
 explode 1 warned puff_short
 expect "$work/explode_warned.txt" "ended frames=12"
 expect "$work/explode_warned.txt" "bogus"
+
+# play: a shipped level played to rest, twice for one seed; the last board is line-free and
+# offers the moves an outside count finds on it.
+level=Settings/Scenes/Game/Levels/Adventure/adv_03.xml
+run 0 "$work/play1.txt" --pak "$pak" play "$level" --seed 7 --moves 25
+run 0 "$work/play2.txt" --pak "$pak" play "$level" --seed 7 --moves 25
+cmp "$work/play1.txt" "$work/play2.txt" || { echo "one seed played two games"; exit 1; }
+expect "$work/play1.txt" "loaded moves="
+expect "$work/play1.txt" "move "
+expect "$work/play1.txt" "0 problems in the log"
+here=$(dirname "$0")
+for part in loaded played; do
+  sed -n "/^$part /,/^\(move \|no moves\|played \|[0-9]* problems\)/p" "$work/play1.txt" | sed '1d;$d' > "$work/$part.board"
+  shown=$(grep -m1 "^$part " "$work/play1.txt" | sed 's/.*moves=//')
+  counted=$(python3 "$here/board_moves.py" < "$work/$part.board")
+  [ "$shown" = "$counted" ] || { echo "$part: moves=$shown, the board offers $counted"; cat "$work/play1.txt"; exit 1; }
+done
+run 2 "$work/usage.txt" --pak "$pak" play "$level" --seed 0 --moves 3
+run 2 "$work/usage.txt" --pak "$pak" play "$level" --moves 3
+run 1 "$work/small-play.txt" --data "$work/data" play Bad/small.xml --seed 1 --moves 1
+expect "$work/small-play.txt" "refused: the field is 2 by 5 cells"
+
+# A level of one chip colour cannot be filled without lines; a chip placed on a frozen cell
+# is dropped. Both load, play and warn.
+board="$work/one.txt"
+printf 'allow_ball_types 1\nuse_ball_types 1\nboard\n10g 10g 10g\n10 10 10\n10 10 10\n' > "$board"
+"$zgamedata" make-level "$board" > "$work/data/Bad/one.xml"
+run 1 "$work/one-play.txt" --data "$work/data" play Bad/one.xml --seed 1 --moves 3
+expect "$work/one-play.txt" "Warning: ChipsField: cannot fill the field without ready-made lines."
+printf 'use_ball_types 1 2 3\nboard\n10g 10g 10g\n10 10 10\n10 10 10\n' > "$board"
+"$zgamedata" make-level "$board" |
+  awk '/<Cell x="1" y="1" >/ { hit = 1 }
+       hit && /<Ball/ { sub(/<Ball active="1"/, "<Ball type=\"2\" active=\"1\" freeze=\"1\""); hit = 0 }
+       { print }' > "$work/data/Bad/frozen.xml"
+grep -q 'type="2" active="1" freeze="1"' "$work/data/Bad/frozen.xml" || { echo "the frozen fixture lacks its cell"; exit 1; }
+run 1 "$work/frozen-play.txt" --data "$work/data" play Bad/frozen.xml --seed 1 --moves 3
+expect "$work/frozen-play.txt" "Warning: ChipsField: cell 4 is frozen; its chip type 2 is ignored."
 echo "zgamedata: ok"

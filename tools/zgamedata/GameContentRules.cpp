@@ -456,6 +456,38 @@ void CheckEmptyAliases(const CXmlNode&, const LevelOpener& open, std::vector<std
   }
 }
 
+// The chips field's part: a chip on a frozen cell would be orphaned when the cell thaws, and
+// a level of one chip type makes a line with every refill, for ever.
+void CheckFrozenChips(const CXmlNode& settings, const LevelOpener& open, std::vector<std::string>& problems) {
+  for (const std::string& file : ListedLevelFiles(settings)) {
+    const CXmlNode field = open(file).GetChild("Field");
+    ForEachLevelCell(field, field.GetAttributeInt("width", 0), field.GetAttributeInt("height", 0),
+                     [&](int x, int y, const CXmlNode&, const CXmlNode& ball) {
+                       const LevelBallData data = ReadLevelBall(ball);
+                       if (data.chip_type != -1 && data.freeze != 0)
+                         problems.push_back(file + ": cell (" + std::to_string(x) + ", " + std::to_string(y) +
+                                            ") places chip type " + std::to_string(data.chip_type) +
+                                            " on a frozen cell; the loader drops it");
+                     });
+  }
+}
+
+void CheckTwoChipTypes(const CXmlNode& settings, const LevelOpener& open, std::vector<std::string>& problems) {
+  for (const std::string& file : ListedLevelFiles(settings)) {
+    const CXmlNode level = open(file);
+    if (!level.IsValid()) continue;
+    LevelData data;
+    ReadLevelData(level, data);
+    const std::set<int> listed(data.use_ball_types.begin(), data.use_ball_types.end());
+    if (data.allow_ball_types < 2)
+      problems.push_back(file + ": allow_ball_types " + std::to_string(data.allow_ball_types) +
+                         " is below 2; every refill would make a line again");
+    else if (!listed.empty() && listed.size() < 2)
+      problems.push_back(file +
+                         ": use_ball_types names fewer than two chip types; every refill would make a line again");
+  }
+}
+
 }  // namespace
 
 const char* const kChipKindsFile = "Settings/Scenes/Game/game_balls.xml";
@@ -497,6 +529,8 @@ const std::vector<GameContentRule>& GameContentRules() {
       {"hide times", &CheckHideTimes},
       {"chip types", &CheckChipTypes},
       {"level types", &CheckLevelChipTypes},
+      {"frozen chips", &CheckFrozenChips},
+      {"two chip types", &CheckTwoChipTypes},
       // The field objects' looks.
       {"chip looks", &CheckChipLooks},
       {"object looks", &CheckObjectLooks},

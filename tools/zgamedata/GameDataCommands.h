@@ -19,5 +19,9 @@ int PrintTourney(unsigned seed, std::ostream& out);
 int PrintLevel(const std::string& file, std::ostream& out);
 // Reads the board from the disk; 1 when it does not follow the format.
 int MakeLevel(const std::string& board_path, std::ostream& out, std::ostream& errors);
+// Plays up to moves moves of a level loaded fresh, seeded with seed (at least 1), through the
+// chips field driver, printing the boards before and after; runs on the whole engine. 1 for
+// a refused level or a move that never comes to rest.
+int PlayLevel(const std::string& file, unsigned seed, int moves, std::ostream& out);
 
 }  // namespace zant::gamedata

@@ -144,6 +144,23 @@ bool ParseLevelBoard(const std::string& text, LevelData& out, std::string& error
   return true;
 }
 
+std::string BoardToken(const LevelCellData& cell) {
+  const int tile = cell.tile.type;
+  const int layers = cell.tile.puzzle_count;
+  std::string token = tile < 0 ? "." : tile <= 9 ? std::to_string(tile) : "?";
+  token += layers >= 0 && layers <= 9 ? std::to_string(layers) : "?";
+  const LevelBallData& ball = cell.ball;
+  if (ball.generator) token += 'g';
+  if (ball.disable) token += 'd';
+  if (ball.freeze == 1) token += 'f';
+  if (ball.freeze >= 2) token += 'F';
+  if (ball.chip_type != -1) token += "c" + std::to_string(ball.chip_type);
+  if (ball.lock == 1) token += 'l';
+  if (ball.lock >= 2) token += 'L';
+  if (!ball.active) token += 'i';
+  return token;
+}
+
 std::string PrintBoardGrid(const LevelData& data) {
   std::map<long long, const LevelCellData*> by_index;
   for (const LevelCellData& cell : data.cells) by_index[static_cast<long long>(cell.y) * data.width + cell.x] = &cell;
@@ -153,22 +170,7 @@ std::string PrintBoardGrid(const LevelData& data) {
     for (int x = 0; x < data.width; ++x) {
       const auto found = by_index.find(static_cast<long long>(y) * data.width + x);
       std::string token = "..";
-      if (found != by_index.end()) {
-        const LevelCellData& cell = *found->second;
-        const int tile = cell.tile.type;
-        const int layers = cell.tile.puzzle_count;
-        token = tile < 0 ? "." : tile <= 9 ? std::to_string(tile) : "?";
-        token += layers >= 0 && layers <= 9 ? std::to_string(layers) : "?";
-        const LevelBallData& ball = cell.ball;
-        if (ball.generator) token += 'g';
-        if (ball.disable) token += 'd';
-        if (ball.freeze == 1) token += 'f';
-        if (ball.freeze >= 2) token += 'F';
-        if (ball.chip_type != -1) token += "c" + std::to_string(ball.chip_type);
-        if (ball.lock == 1) token += 'l';
-        if (ball.lock >= 2) token += 'L';
-        if (!ball.active) token += 'i';
-      }
+      if (found != by_index.end()) token = BoardToken(*found->second);
       if (x) row += ' ';
       token.resize(std::max<size_t>(token.size(), 3), ' ');
       row += token;

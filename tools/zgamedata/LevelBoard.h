@@ -15,4 +15,7 @@ bool ParseLevelBoard(const std::string& text, LevelData& out, std::string& error
 // The grid of a level record in board tokens, one row per line.
 std::string PrintBoardGrid(const LevelData& data);
 
+// One cell's board token, unpadded.
+std::string BoardToken(const LevelCellData& cell);
+
 }  // namespace zant::gamedata

@@ -30,7 +30,10 @@ int Usage() {
                "  make-level BOARD     the level XML of a board file (no --data needed)\n"
                "  explode ALIAS [--scale S] [--delay D]\n"
                "                       one explosion at the screen's centre, frame by frame at 60 fps, until it\n"
-               "                       ends (a sprite or emitter alias; S the emitter's zoom, D seconds of wait)\n");
+               "                       ends (a sprite or emitter alias; S the emitter's zoom, D seconds of wait)\n"
+               "  play LEVEL --seed N --moves M\n"
+               "                       a level loaded fresh, seed N (at least 1), up to M moves picked at random\n"
+               "                       and played to rest on the whole engine; the board before and after\n");
   return 2;
 }
 
@@ -38,6 +41,13 @@ int Usage() {
 long Number(const std::string& text) {
   if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) return -1;
   return std::strtol(text.c_str(), nullptr, 10);
+}
+
+// Ends a command that ran on the whole engine: the log's problems, status 1 when there were any.
+int EndWithProblems(int status, const std::vector<std::string>& problems) {
+  std::cout << problems.size() << " problems in the log\n";
+  for (const std::string& line : problems) std::cout << "  " << line << "\n";
+  return problems.empty() ? status : 1;
 }
 
 // A finite decimal number ("C" locale; no hex, nan or inf), into value.
@@ -83,9 +93,28 @@ int Explode(const std::string& source, const zant::gamedata::ExplodeRequest& req
   std::vector<std::string> problems;
   for (const std::string& line : engine.Problems())
     if (line != zant::gamedata::UnknownEmitterLine(request.alias)) problems.push_back(line);
-  std::cout << problems.size() << " problems in the log\n";
-  for (const std::string& line : problems) std::cout << "  " << line << "\n";
-  return problems.empty() ? status : 1;
+  return EndWithProblems(status, problems);
+}
+
+// play LEVEL --seed N --moves M, on the whole engine.
+int Play(const std::string& source, const std::vector<std::string>& args) {
+  if (args.size() != 6 || args[2] != "--seed" || args[4] != "--moves" || source.empty()) return Usage();
+  const long seed = Number(args[3]);
+  const long moves = Number(args[5]);
+  if (seed < 1 || moves < 0) return Usage();
+  zant::gamedata::HeadlessEngine engine("zgamedata");
+  std::string error;
+  const int status = engine.Run(
+      source,
+      [&] {
+        return zant::gamedata::PlayLevel(args[1], static_cast<unsigned>(seed), static_cast<int>(moves), std::cout);
+      },
+      error);
+  if (!error.empty()) {
+    std::fprintf(stderr, "zgamedata: %s\n", error.c_str());
+    return 2;
+  }
+  return EndWithProblems(status, engine.Problems());
 }
 
 }  // namespace
@@ -109,6 +138,7 @@ int main(int argc, char** argv) {
     if (source.empty() || !ParseExplode(args, request)) return Usage();
     return Explode(source, request);
   }
+  if (command == "play") return Play(source, args);
   long number = -1;
   if (command == "levels" || command == "blitz") {
     if (args.size() != 2 || (number = Number(args[1])) < 0) return Usage();
