@@ -299,6 +299,9 @@ void AWidgetContainer::SetHoveredChild(AWidget* child) {
 
 bool AWidgetContainer::Update(float dt) {
   if (GetOpenState() == Closed) return false;
+  // A transition shows a little more of itself each frame, as a plain widget's does: a
+  // still frame would hold a dialog half open.
+  if (GetOpenState() != Opened) core::picture::Changed();
   if (!DoUpdate(dt)) return false;
   UpdateChildren(dt);
   return PostUpdate(dt);

@@ -13,6 +13,7 @@
 #include "DialogTestSupport.h"
 #include "RecordingWidgets.h"
 #include "SwatchControl.h"
+#include "core/picture.h"
 #include "objects/CGfxTransformer.h"
 #include "support/ScriptedInput.h"
 #include "support/XmlText.h"
@@ -172,6 +173,30 @@ TEST(CGuiDialogExTest, ADialogThatIsNotDrawnDoesNotProgress) {
   EXPECT_TRUE(dialog.IsOpening());
   dialog.Render();
   EXPECT_TRUE(dialog.IsOpening());
+}
+
+// The loop leaves out frames while the picture stands still, and the transition only
+// advances in a drawn frame: each update of a dialog in transition must move the picture.
+TEST(CGuiDialogExTest, ADialogInTransitionMovesThePictureEachUpdate) {
+  DialogWorld world;
+  world.loop->frame_time = 0.05f;
+  CGuiDialogEx dialog(XmlRoot(DialogXml(kBoth)), nullptr, AWidget::Closed);
+  dialog.Open();
+  uint64_t before = core::picture::Version();
+  dialog.Update(0.05f);
+  EXPECT_NE(before, core::picture::Version()) << "opening";
+  while (dialog.IsOpening()) {
+    dialog.Update(0.05f);
+    dialog.Render();
+  }
+  ASSERT_TRUE(dialog.IsOpened());
+  before = core::picture::Version();
+  dialog.Update(0.05f);
+  EXPECT_EQ(before, core::picture::Version()) << "opened and still";
+  dialog.Close();
+  before = core::picture::Version();
+  dialog.Update(0.05f);
+  EXPECT_NE(before, core::picture::Version()) << "closing";
 }
 
 TEST(CGuiDialogExTest, AChildClosingTheDialogWhileDrawnStillRestoresTheView) {
