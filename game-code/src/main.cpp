@@ -5,6 +5,7 @@
 #include "ProgramDesc.h"
 #include "game_entry.h"
 #include "platform/os/CInstanceLock.h"
+#include "platform/os/CRaiseChannel.h"
 
 int main(int /*argc*/, char** /*argv*/) {
   zant::platform::CInstanceLock lock;
@@ -21,6 +22,7 @@ int main(int /*argc*/, char** /*argv*/) {
     return EntryLock::Failed;
   };
   hooks.release_lock = [&lock] { lock.Release(); };
+  hooks.raise_other = [] { zant::platform::CRaiseChannel::SendRaise(kGameFullTitle); };
   hooks.fill_desc = [](zant::EngineDesc& desc) { zant::tools::FillProgramDesc(desc); };
   return RunGameEntry(hooks);
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ConfigFileHarness.h"
 #include "scenes/game/depots/config_file.h"
 #include "support/MemoryFileSystem.h"
 #include "support/RecordingLog.h"
@@ -78,6 +79,15 @@ TEST_F(ConfigFileTest, WhatIsWrittenReadsBack) {
   EXPECT_EQ(0, read.config.sound_volume);
   EXPECT_TRUE(read.config.custom_cursor);
   EXPECT_FALSE(read.config.windowed);
+}
+
+// The fuzz target's promise over its seeds and every truncation of them.
+TEST_F(ConfigFileTest, EverySeedAndItsTruncationsKeepThePromise) {
+  for (const char* seed : kConfigSeeds) {
+    const std::string text = seed;
+    for (size_t size = 0; size <= text.size(); ++size)
+      EXPECT_EQ("", RunConfigBytes(text.substr(0, size))) << text.substr(0, size);
+  }
 }
 
 }  // namespace
