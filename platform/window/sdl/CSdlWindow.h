@@ -8,6 +8,7 @@
 
 #include "platform/os/CRaiseChannel.h"
 #include "platform/window/IPlatformWindow.h"
+#include "platform/window/sdl/SdlEventSource.h"
 #include "platform/window/sdl/SdlEventTranslation.h"
 
 struct SDL_Window;
@@ -26,6 +27,7 @@ public:
 
   bool PollMessage(WindowMessage& message) override;
   bool PollEvent(WindowEvent& event) override;
+  bool WaitMessage(uint32_t timeout_us) override;
   void SetMode(bool fullscreen, int x, int y, int width, int height) override;
   bool IsFullscreen() const override { return _fullscreen; }
   void Destroy() override;
@@ -52,6 +54,7 @@ private:
   CRaiseChannel _raise;
   std::vector<WindowMessage> _translated;
   SdlMessageState _message_state;
+  SdlEventSource _events;
 };
 
 }  // namespace zant::platform
