@@ -1,5 +1,7 @@
 // The program entry's body over injected hooks: the four handlers, the lock, the exit
 // codes, and the start-up record the game fills.
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -213,6 +215,58 @@ TEST_F(GameEntryEngineTest, AFatalFirstFrameEndsWithOneAndSavesNothing) {
   EXPECT_FALSE(held);
   EXPECT_FALSE(game->stopped);
   EXPECT_FALSE(home.Has(".local/share/Zolv/Quillomar/config.xml"));
+}
+
+// The handlers' log lines once the log exists, and none before it.
+TEST_F(GameEntryEngineTest, TheHandlersLogOnlyWhileTheLogLives) {
+  const std::string runtime_text(2000, 'r');
+  const struct {
+    const char* name;
+    bool after_log;
+    std::function<void()> thrower;
+    std::string line;
+  } rows[] = {
+      {"crush after", true, [] { throw core::crush_exception("broken.cpp", 321, "fatal here"); }, "fatal here"},
+      {"bad_alloc", true, [] { throw std::bad_alloc(); }, "Program crashed - not enough memory."},
+      {"runtime_error", true, [&runtime_text] { throw std::runtime_error(runtime_text); },
+       "Program crashed - " + std::string(200, 'r')},
+      {"unknown", true, [] { throw 42; }, "Program crashed - unknown exception."},
+      {"crush before", false, [] { throw core::crush_exception("broken.cpp", 321, "fatal here"); }, ""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::filesystem::remove_all(SaveFolder());
+    GameEntryHooks hooks = DefaultGameEntryHooks();
+    const EngineDesc fixture = desc;
+    hooks.fill_desc = [&row](EngineDesc&) {
+      if (!row.after_log) row.thrower();
+    };
+    hooks.init_engine = [fixture](const EngineDesc&) { InitEngine(fixture); };
+    hooks.register_controls = [&row] {
+      if (row.after_log) row.thrower();
+    };
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(1, RunGameEntry(hooks));
+    const std::string box = testing::internal::GetCapturedStderr();  // unattended boxes
+    const std::string log = LogText();
+    if (row.after_log) {
+      EXPECT_NE(std::string::npos, log.find(row.line)) << log;
+      if (std::string(row.name) == "runtime_error") {
+        // The box gets the description cut to 1023 characters (the log cuts its lines sooner).
+        EXPECT_NE(std::string::npos, box.find("Program crashed - " + std::string(1023, 'r')));
+        EXPECT_EQ(std::string::npos, box.find(std::string(1024, 'r')));
+      }
+      if (std::string(row.name) == "bad_alloc") {
+        EXPECT_NE(std::string::npos, box.find("Program crushed - not enough memory."));
+      }
+      if (std::string(row.name) == "crush after") {
+        EXPECT_NE(std::string::npos, log.find("321"));
+      }
+      EXPECT_NE(std::string::npos, log.find("All seems ok. Bye."));  // shut down after the handler
+    } else {
+      EXPECT_FALSE(home.Has(".local/share/Zolv/Quillomar/log.html"));
+    }
+  }
 }
 
 }  // namespace
