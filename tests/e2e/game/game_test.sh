@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The game program as a player meets it, under a private Xvfb of 1280x1024, started from
 # the repository root as `make run` starts it, with the real mixer writing to a file: a
-# 1024x768 window, one copy only, the start-up steps under the progress bar whose full
-# green bar holds, Alt+Return to full screen and Escape ending the hold, and the log and
-# config.xml it leaves. Then a start over a truncated config.xml (kept aside, replaced at
-# exit) and a copy of the program over a pak with a broken settings file (status 1,
-# nothing saved). Every wait is bounded generously; no row measures speed. Screenshots,
+# 1024x768 window, one copy only, the start-up steps, the hold ending by itself, and the
+# log and config.xml it leaves. Then copies of the program over paks built from our data
+# with one file changed: a hold of 60 s (so a loaded machine still sees it) whose full
+# green bar spans the bar, where Alt+Return switches to full screen and Escape ends the
+# hold; and a broken settings file (status 1, nothing saved). Between them a start over a
+# truncated config.xml (kept aside, replaced at exit). Every wait is bounded generously; no row measures speed. Screenshots,
 # logs and the program's stderr stay in OUT_DIR.
 # Usage: game_test.sh QUILLOMAR OUT_DIR WITH_XVFB ZPAK
 set -euo pipefail
@@ -42,15 +43,20 @@ bar_width=$(sed -E 's/.* width="([0-9]+)".*/\1/' <<<"$bar_kind")
 bar_height=$(sed -E 's/.* height="([0-9]+)".*/\1/' <<<"$bar_kind")
 bar_y=$((bar_top + bar_height / 2))
 # Green: the full bar's last colour stage.
-is_green() {  # image x y
-  local got r g b
-  got=$(pixel "$1" "$2" "$3") || return 1
-  IFS=, read -r r g b <<<"$got"
+green_rgb() {  # "r,g,b"
+  local r g b
+  IFS=, read -r r g b <<<"$1"
   [[ "$r$g$b" =~ ^[0-9]+$ ]] && [ "$g" -ge 150 ] && [ "$r" -le 140 ] && [ "$b" -le 140 ]
 }
+is_green() {  # image x y
+  green_rgb "$(pixel "$1" "$2" "$3")"
+}
+# One convert for the three points along the bar: the hold lasts only 3 s.
 full_bar() {  # image
-  is_green "$1" $((bar_left + 3)) "$bar_y" && is_green "$1" $((bar_left + bar_width / 2)) "$bar_y" &&
-    is_green "$1" $((bar_left + bar_width - 4)) "$bar_y"
+  local points
+  points=$(convert "$1" -format "%[pixel:p{$((bar_left + 3)),$bar_y}]\n%[pixel:p{$((bar_left + bar_width / 2)),$bar_y}]\n%[pixel:p{$((bar_left + bar_width - 4)),$bar_y}]\n" info: | rgb_words) || return 1
+  [ "$(wc -l <<<"$points")" = 3 ] || return 1
+  while read -r point; do green_rgb "$point" || return 1; done <<<"$points"
 }
 
 # 1. First start from the repository root.
@@ -70,20 +76,9 @@ timeout 30 "$program" >"$out/second.out" 2>"$out/second.err" || second=$?
 windows=$(xdotool search --name "$caption" | wc -l)
 [ "$windows" = 1 ] || fail "$windows windows titled Quillomar"
 
-# The hold: the full bar's green spans the bar.
+# The steps run, the full bar holds for 3 s, and the program ends by itself.
 e2e_wait_log "$log" "Running Quillomar 0.1..." 120
-image=$(e2e_shot_until hold 20 full_bar)
-full_bar "$image" || fail "the full bar is not green from $bar_left to $((bar_left + bar_width)) at y $bar_y"
-# Nothing green left or right of it: the bar is where our layout puts it.
-! is_green "$image" $((bar_left - 12)) "$bar_y" || fail "green left of the bar"
-
-# Alt+Return switches the mode without ending the hold; Escape ends it.
-timeout 5 xdotool windowfocus --sync "$window" || fail "the window did not take the focus"
-xdotool key alt+Return
-e2e_wait_log "$log" "Application toggling to full screen mode..." 30
-kill -0 "$demo_pid" 2>/dev/null || fail "Alt+Return ended the program"
-xdotool key Escape
-wait_demo 60
+wait_demo 120
 [ "$demo_status" = 0 ] || fail "the first run ended with status $demo_status"
 
 # What the run left.
@@ -111,9 +106,45 @@ for line in sys.argv[2:]:
     at = found + len(line)
 PY
 ! grep -E "(^|[[:space:]])(Error|Warning):" "$out/log1.txt" || fail "the first run logged an error or a warning"
-grep -q 'mus_vol="50" snd_vol="75" custom_cursor="1" windowed="0"' "$save/config.xml" ||
+grep -q 'mus_vol="50" snd_vol="75" custom_cursor="1" windowed="1"' "$save/config.xml" ||
   fail "config.xml is not what the run left: $(cat "$save/config.xml")"
 cp "$log" "$out/log1.html"
+
+# Copies of the program beside a pak built from our data with one file changed.
+copy_with() {  # folder file text
+  mkdir -p "$1/data"
+  cp -r "$root/data/." "$1/data/"
+  printf '%s' "$3" >"$1/data/$2"
+  "$zpak" build "$1/data" "$1/resources.pak" >/dev/null || fail "zpak could not build the pak of $1"
+  rm -rf "$1/data"
+  cp "$program" "$1/quillomar"
+}
+
+# 1b. The hold, long enough for a loaded machine: the full bar's green spans the bar,
+# Alt+Return switches to full screen without ending the hold, Escape ends it.
+sed -E 's/hold_time="[0-9.]+"/hold_time="60"/' "$root/data/Settings/Scenes/Init/init.xml" >"$out/init_long.xml"
+copy_with "$out/hold" Settings/Scenes/Init/init.xml "$(cat "$out/init_long.xml")"
+"$out/hold/quillomar" >"$out/game1b.out" 2>"$out/game1b.err" &
+demo_pid=$!
+window=$(find_window)
+[ -n "$window" ] || fail "no window on the long hold's start"
+e2e_wait_log "$log" "Running Quillomar 0.1..." 120
+image=$(e2e_shot_until hold 30 full_bar)
+full_bar "$image" || fail "the full bar is not green from $bar_left to $((bar_left + bar_width)) at y $bar_y"
+# Nothing green left of it: the bar is where our layout puts it.
+! is_green "$image" $((bar_left - 12)) "$bar_y" || fail "green left of the bar"
+timeout 10 xdotool windowfocus --sync "$window" || fail "the window did not take the focus"
+xdotool key alt+Return
+e2e_wait_log "$log" "Application toggling to full screen mode..." 30
+sleep 1
+kill -0 "$demo_pid" 2>/dev/null || fail "Alt+Return ended the hold"
+xdotool key Escape
+# Well before the 60 s hold would end by itself.
+wait_demo 30
+[ "$demo_status" = 0 ] || fail "Escape ended the hold with status $demo_status"
+grep -q 'mus_vol="50" snd_vol="75" custom_cursor="1" windowed="0"' "$save/config.xml" ||
+  fail "config.xml does not keep the full screen: $(cat "$save/config.xml")"
+cp "$log" "$out/log1b.html"
 
 # 2. A truncated config.xml: kept aside, no crash, a valid file at exit.
 printf '<?xml version="1.0"?>\n<Config mus_vol="80" snd_v' >"$save/config.xml"
@@ -133,14 +164,8 @@ cp "$log" "$out/log2.html"
 # 3. A copy of the program over a pak whose game settings do not parse: status 1, the
 # crash line on stderr and in the log, nothing saved.
 rm -f "$save/config.xml"
-copy=$out/copy
-mkdir -p "$copy/data"
-cp -r "$root/data/." "$copy/data/"
-printf '<GameSettings><Common' >"$copy/data/Settings/Scenes/Game/game_settings.xml"
-"$zpak" build "$copy/data" "$copy/resources.pak" >/dev/null || fail "zpak could not build the broken pak"
-rm -rf "$copy/data"
-cp "$program" "$copy/quillomar"
-"$copy/quillomar" >"$out/game3.out" 2>"$out/game3.err" &
+copy_with "$out/copy" Settings/Scenes/Game/game_settings.xml '<GameSettings><Common'
+"$out/copy/quillomar" >"$out/game3.out" 2>"$out/game3.err" &
 demo_pid=$!
 wait_demo 120
 [ "$demo_status" = 1 ] || fail "the broken pak gave status $demo_status, not 1"
