@@ -18,7 +18,7 @@ PHASE       = bash scripts/phase.sh $(PHASES)
 BUILD_OR_RECHECK = cmake --build $(1) -j $(JOBS) $(2) || \
 	{ bash scripts/install-deps.sh --stamp $(DEPS_STAMP) --recheck && cmake --build $(1) -j $(JOBS) $(2); }
 
-.PHONY: all deps configure build run test test-unit asan-build test-asan test-fuzz fuzz fuzz-build bench format clean
+.PHONY: all deps configure build run gallery test test-unit asan-build test-asan test-fuzz fuzz fuzz-build bench format clean
 
 all: build
 
@@ -45,6 +45,10 @@ build: deps $(BUILD_DIR)/build.ninja
 	@$(call BUILD_OR_RECHECK,$(BUILD_DIR))
 
 run: build
+	@$(BUILD_DIR)/quillomar
+
+# The engine's gallery, as `make run` started it before the game had a program.
+gallery: build
 	@$(BUILD_DIR)/gallery
 
 # Every test, each suite compiled by one build only: in build/ (Release, GCC) the unit

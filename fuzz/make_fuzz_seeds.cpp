@@ -12,6 +12,7 @@
 #include "TestVideo.h"
 #include "tests/engine/resources/ResourceScriptHarness.h"
 #include "tests/engine/xml/XmlFixtures.h"
+#include "tests/game/ConfigFileHarness.h"
 #include "tests/platform/audio/AudioFixtures.h"
 #include "tests/platform/graphics/image/ImageFixtures.h"
 #include "tests/platform/os/fuzz/OsParserHarness.h"
@@ -86,6 +87,9 @@ void AddXml(SeedWriter& seeds, const fs::path& data) {
   seeds.Add("fuzz_xml", "merged.xml", merged);
   seeds.AddFiles("fuzz_xml", data / "Settings", {".xml"});
   seeds.AddFiles("fuzz_level", data / "Settings" / "Scenes" / "Game" / "Levels", {".xml"});
+  int config_seed = 0;
+  for (const char* text : zant::test::kConfigSeeds)
+    seeds.Add("fuzz_config", "config_" + std::to_string(config_seed++) + ".xml", std::string(text));
   seeds.AddFile("fuzz_game_layout", data / "Settings" / "Scenes" / "Gallery" / "game.xml", "data_game.xml");
   seeds.Add("fuzz_game_layout", "sample.xml",
             "<Layout><Sounds><Sample alias=\"chime\" volume=\"40/60 80\" pan=\"-20/20\" freq=\"90/110\" loop=\"1\" "

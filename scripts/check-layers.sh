@@ -20,6 +20,7 @@
 #   - nothing under engine/ or platform/ includes a game-code/ header;
 #   - game-code/ includes its own headers and engine/inc ones only: no engine/src,
 #     platform/, tools/ or tests/ (the files of game_private_allowed excepted);
+#   - only the program entry includes the lock, the raise channel and the start-up record;
 #   - inside game-code/, scenes/game/depots/ never includes scenes/game/gamefield/
 #     (gamefield/ may include depots/).
 set -euo pipefail
@@ -31,6 +32,10 @@ declare -A rank=([core]=0 [platform]=1 [os]=1 [kernel]=1 [xml]=2 [utils]=3 [reso
 declare -A private_allowed=([kernel]=" os " [systems]=" resources utils " [resources]=" utils " [gui]=" utils ")
 # Game files (paths from the root) that may include engine/src or platform/ headers.
 game_private_allowed=()
+# The program entry acts before the engine exists: it alone may take the single-instance
+# lock, the raise channel and the tools' start-up record.
+game_entry_file=game-code/src/main.cpp
+game_entry_headers=(platform/os/CInstanceLock.h platform/os/CRaiseChannel.h ProgramDesc.h tools/common/ProgramDesc.h)
 
 # The area a path under engine/inc or engine/src names (the start-up headers at the top),
 # into the variable area.
@@ -121,6 +126,13 @@ done < <(list_includes platform)
 while IFS=: read -r file line include; do
   allowed=0
   for exception in "${game_private_allowed[@]}"; do [ "$file" = "$exception" ] && allowed=1; done
+  entry_header=0
+  for header in "${game_entry_headers[@]}"; do [ "$include" = "$header" ] && entry_header=1; done
+  if [ "$entry_header" = 1 ]; then
+    [ "$file" = "$game_entry_file" ] ||
+      report "$file" "$line" "$include" "only the program entry (main.cpp) includes what acts before the engine"
+    continue
+  fi
   case $include in
     tests/* | tools/*) report "$file" "$line" "$include" "the game never includes tests/ or tools/"; continue ;;
     platform/*)

@@ -19,6 +19,7 @@ targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   targets=(fuzz_pak fuzz_xml fuzz_resource_scripts fuzz_image fuzz_audio fuzz_video fuzz_particles fuzz_level
            fuzz_user_dirs fuzz_mountinfo)
+  targets+=(fuzz_config)
 fi
 
 # The largest input worth trying per format: a few times its seeds, well under what the

@@ -179,6 +179,8 @@ bool LooseVideo(const std::string& file) {
 
 // Files that code reads by name rather than through a script.
 bool NamedByCode(const std::string& file) {
+  // The game's own settings, opened by the game object at start.
+  if (file == "Settings/game_cfg.xml") return true;
   return file.rfind("Settings/Scenes/Game/", 0) == 0 || file == "README.md" || file == "Fonts/LICENSE-DejaVu.txt";
 }
 

@@ -57,6 +57,8 @@ int main(int argc, char** argv) {
   zant::content::ScriptNames scripts;
   // The layout pages of the programs over this content: the gallery's, its game page's.
   scripts.layouts = {"Settings/Scenes/Gallery/gallery.xml", "Settings/Scenes/Gallery/game.xml"};
+  // The game program's start-up screen.
+  scripts.layouts.push_back("Settings/Scenes/Init/init.xml");
   zant::content::ContentCheck check(source, scripts);
   std::vector<zant::content::Finding> findings = check.Run();
   const std::vector<zant::content::Finding> game = zant::content::CheckGameContent(source);

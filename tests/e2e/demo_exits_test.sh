@@ -31,7 +31,7 @@ bound_ms=1000
 # The demos start from the output folder; engine_smoke names its archive relative to it.
 cd "$out"
 smoke_pak=$(realpath --relative-to="$out" "${program[engine_smoke_pak]}")
-# name|window title|arguments
+# name|window title|arguments[|ways to end it, when not all three]
 rows=(
   "kernel_gfx_demo|Quillomar graphics demo|"
   "kernel_demo|Quillomar kernel demo|"
@@ -54,10 +54,12 @@ rows=(
   program[gallery_game]=${program[gallery]}
   rows+=("gallery_game|zant gallery|--page game")
 }
+# In the builds that make it, the game: it has no Escape exit of its own.
+[ -z "${program[quillomar]:-}" ] || rows+=("quillomar|Quillomar||close term")
 for row in "${rows[@]}"; do
-  IFS='|' read -r row_name title args <<<"$row"
+  IFS='|' read -r row_name title args ways <<<"$row"
   caption="^$title\$"
-  for how in escape close term; do
+  for how in ${ways:-escape close term}; do
     stdout_file="$out/$row_name-$how.txt"
     # shellcheck disable=SC2086  # the row's arguments are words
     "${program[$row_name]}" $args >"$stdout_file" 2>&1 &

@@ -197,3 +197,15 @@ expect_pixel() {  # image x y r g b tolerance what
   matches "$1" "$2" "$3" "$4" "$5" "$6" "$7" ||
     fail "$8: pixel ($2, $3) of $(basename "$1") is $(pixel "$1" "$2" "$3"), not $4,$5,$6"
 }
+
+# Waits until the HTML log holds TEXT (tags and &nbsp; dropped), at most SECONDS; fails
+# saying so when the bound runs out or the program ends first. For programs that print
+# nothing on stdout (the game).
+e2e_wait_log() {  # log_file text seconds
+  local end=$((SECONDS + $3))
+  until sed -e 's/<[^>]*>/ /g' -e 's/&nbsp;/ /g' "$1" 2>/dev/null | grep -qF -- "$2"; do
+    kill -0 "$demo_pid" 2>/dev/null || fail "the program ended before its log said '$2'"
+    [ "$SECONDS" -lt "$end" ] || fail "the log did not say '$2' within $3 s"
+    sleep 0.05
+  done
+}

@@ -75,7 +75,9 @@ std::unique_ptr<CSdlWindow> CSdlWindow::Create(const WindowDesc& desc, std::stri
   }
   SetIcon(window, desc.icon);
   SDL_StartTextInput();
-  return std::unique_ptr<CSdlWindow>(new CSdlWindow(window, desc.fullscreen));
+  std::unique_ptr<CSdlWindow> created(new CSdlWindow(window, desc.fullscreen));
+  created->_raise.Listen(desc.caption);
+  return created;
 }
 
 CSdlWindow::CSdlWindow(SDL_Window* window, bool fullscreen)
@@ -90,7 +92,11 @@ bool CSdlWindow::PollMessage(WindowMessage& message) {
   if (_pending.empty()) {
     if (_window == nullptr) return false;
     SDL_Event event;
-    if (SDL_PollEvent(&event) == 0) return false;
+    if (SDL_PollEvent(&event) == 0) {
+      // Once a pump, when the queue is empty.
+      if (_raise.PollRaise()) SDL_RaiseWindow(_window);
+      return false;
+    }
     CollectWheel(event);
     _translated.clear();
     TranslateSdlMessages(event, View(), _message_state, _translated);
@@ -135,6 +141,7 @@ void CSdlWindow::Destroy() {
   SDL_StopTextInput();
   SDL_DestroyWindow(_window);
   _window = nullptr;
+  _raise.Close();
   _pending.clear();
 }
 

@@ -6,6 +6,7 @@
 #include <deque>
 #include <vector>
 
+#include "platform/os/CRaiseChannel.h"
 #include "platform/window/IPlatformWindow.h"
 #include "platform/window/sdl/SdlEventSource.h"
 #include "platform/window/sdl/SdlEventTranslation.h"
@@ -49,6 +50,8 @@ private:
   WindowSize _back_buffer;  // none set: the drawable's own size
   // One SDL event may become several messages; the rest wait here.
   std::deque<WindowMessage> _pending;
+  // A second copy of the program asks through it for this window to come forward.
+  CRaiseChannel _raise;
   std::vector<WindowMessage> _translated;
   SdlMessageState _message_state;
   SdlEventSource _events;

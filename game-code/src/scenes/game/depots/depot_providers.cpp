@@ -1,5 +1,6 @@
 #include "scenes/game/depots/depot_providers.h"
 
+#include "scenes/game/depots/config_depot.h"
 #include "scenes/game/depots/game_data_adventure.h"
 #include "scenes/game/depots/game_data_blitz.h"
 #include "scenes/game/depots/game_data_bonuses.h"
@@ -46,6 +47,7 @@ named_depot_provider<CGameBlitzDepot> g_blitz_depot_holder("CGameBlitzDepot");
 named_depot_provider<CGameTourneyDepot> g_tourney_depot_holder("CGameTourneyDepot");
 named_depot_provider<CGameExtrasDepot> g_extras_depot_holder("CGameExtrasDepot");
 named_depot_provider<CLevelDepot> g_level_depot_holder("CLevelDepot");
+named_depot_provider<CConfigDepot> g_config_depot_holder("CConfigDepot");
 
 void CreateFieldObjectsDepot(named_depot_provider<CFieldObjectsDepot>& holder, const char* path, const char* root_name,
                              const char* item_name) {
@@ -114,3 +116,7 @@ void DestroyFieldTilesDepot() { g_field_tiles_depot_holder.Destroy(); }
 void DestroyFieldBallsDepot() { g_field_balls_depot_holder.Destroy(); }
 
 void SetDepotDestroyProbe(DepotDestroyProbe probe) { g_depot_destroy_probe = probe; }
+
+CConfigDepot* GetConfigDepot() { return g_config_depot_holder.instance; }
+void CreateConfigDepot() { g_config_depot_holder.Create(); }
+void DestroyConfigDepot() { g_config_depot_holder.Destroy(); }

@@ -17,6 +17,7 @@ class CLevelDepot;
 class CChipsDepot;
 class CFieldObjectsDepot;
 class CBonusDepot;
+class CConfigDepot;
 
 CGameCommonDepot* GetCommonDepot();
 CGameAdventureDepot* GetAdventureDepot();
@@ -74,3 +75,9 @@ void DestroyFieldBallsDepot();
 // that holds an instance destroys it. Inert (null) by default.
 using DepotDestroyProbe = void (*)(const char* type_name);
 void SetDepotDestroyProbe(DepotDestroyProbe probe);
+
+// The player's options (config.xml); created with its constructor values, deleted last
+// at exit.
+CConfigDepot* GetConfigDepot();
+void CreateConfigDepot();
+void DestroyConfigDepot();

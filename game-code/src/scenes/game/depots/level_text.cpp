@@ -11,40 +11,10 @@
 #include "kernel/kernel.h"
 #include "scenes/game/depots/depot_providers.h"
 #include "scenes/game/depots/game_data_common.h"
+#include "scenes/game/depots/text_read_data.h"
 #include "xml/XmlField.h"
 
 namespace {
-
-// A read stream over a string the caller keeps alive, for the non-fatal parse.
-class LevelTextReadData : public zant::IReadData, public zant::core::referrable {
-public:
-  explicit LevelTextReadData(const std::string& text) : _text(text) {}
-
-  int AddRef() override { return referrable::AddRef(); }
-  int Release() override { return referrable::Release(); }
-  const void* GetData() override { return _text.data(); }
-  unsigned GetSize() override { return static_cast<unsigned>(_text.size()); }
-  unsigned GetPosition() override { return _position; }
-  void Cache(bool) override {}
-  bool Seek(long offset, int origin) override {
-    const long base = origin == 1 ? static_cast<long>(_position) : origin == 2 ? static_cast<long>(_text.size()) : 0;
-    const long at = base + offset;
-    if (at < 0 || at > static_cast<long>(_text.size())) return false;
-    _position = static_cast<unsigned>(at);
-    return true;
-  }
-  unsigned Read(void* destination, unsigned count) override {
-    const size_t left = _text.size() - _position;
-    const unsigned n = static_cast<unsigned>(count < left ? count : left);
-    _text.copy(static_cast<char*>(destination), n, _position);
-    _position += n;
-    return n;
-  }
-
-private:
-  const std::string& _text;
-  unsigned _position = 0;
-};
 
 // Attribute writers: name="value" and one blank. Numbers go through to_chars, which
 // never looks at a locale: integers in decimal, floats as the C locale's %g prints them.
@@ -269,7 +239,7 @@ bool CheckLevelDocument(const zant::CXmlNode& level, std::string& reason) {
 
 zant::xml_file_ptr ParseLevelText(const std::string& text, std::string& reason) {
   const zant::xml_file_ptr document(new zant::CXmlFile());
-  const zant::read_data_ptr data(new LevelTextReadData(text));
+  const zant::read_data_ptr data(new TextReadData(text));
   if (!document->LoadData("level text", data)) {
     reason = "the level text does not parse";
     return zant::xml_file_ptr();

@@ -1,0 +1,484 @@
+// The game object on the headless engine: the scene switch table, the frame roles, the
+// exit, the configuration and the start-up steps.
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/variant.h"
+#include "game.h"
+#include "kernel/IAudio.h"
+#include "kernel/ILog.h"
+#include "kernel/IMouse.h"
+#include "kernel/IWindow.h"
+#include "kernel/kernel.h"
+#include "os/IOsRun.h"
+#include "os/os.h"
+#include "scenes/game/depots/config_depot.h"
+#include "scenes/game/depots/depot_providers.h"
+#include "scenes/init/init_scene.h"
+#include "support/GameFixture.h"
+#include "systems/CGameValue.h"
+#include "systems/ILoop.h"
+#include "systems/IMagic.h"
+#include "systems/IObserver.h"
+#include "systems/IObservers.h"
+#include "systems/IValues.h"
+#include "systems/engine.h"
+
+namespace zant::test {
+namespace {
+
+const char* const kSceneNames[] = {"", "splash", "menu", "city", "shop", "game"};
+
+// A game whose debug grant answers what the case says.
+class ScriptedGame : public CGame {
+public:
+  bool grant = false;
+
+protected:
+  bool GiveDebugResources() override { return grant; }
+};
+
+class GameObjectTest : public GameEngineTest {
+protected:
+  void SetUp() override { StartEngine(); }
+
+  // Registers the five fake scenes.
+  void AddScenes(CGame& game) {
+    for (int id = SCENE_SPLASH; id <= SCENE_GAME; ++id) {
+      scenes[id] = std::make_shared<FakeScene>(kSceneNames[id], calls);
+      game.AddScene(id, scenes[id]);
+    }
+    calls.clear();
+  }
+  bool Called(const std::string& call) const { return std::find(calls.begin(), calls.end(), call) != calls.end(); }
+
+  std::vector<std::string> calls;
+  std::shared_ptr<FakeScene> scenes[6];
+};
+
+struct SwitchRow {
+  int previous;  // the scene before the current one (0: none)
+  int current;
+  int result;
+  int next;
+  int param;
+};
+
+const SwitchRow kSwitchRows[] = {
+    {0, SCENE_SPLASH, 0, SCENE_MENU, 1},        {0, SCENE_MENU, 1, SCENE_GAME, 0},
+    {0, SCENE_MENU, 2, SCENE_SHOP, 0},          {0, SCENE_MENU, 3, SCENE_SHOP, 2},
+    {0, SCENE_MENU, 4, SCENE_CITY, 1},          {0, SCENE_MENU, 5, SCENE_CITY, 2},
+    {SCENE_MENU, SCENE_CITY, 1, SCENE_MENU, 3}, {SCENE_SHOP, SCENE_CITY, 1, SCENE_SHOP, 1},
+    {SCENE_GAME, SCENE_CITY, 1, SCENE_GAME, 0}, {SCENE_MENU, SCENE_CITY, 2, SCENE_MENU, 4},
+    {SCENE_SHOP, SCENE_CITY, 2, SCENE_SHOP, 1}, {SCENE_GAME, SCENE_CITY, 2, SCENE_GAME, 0},
+    {0, SCENE_SHOP, 1, SCENE_CITY, 1},          {0, SCENE_SHOP, 2, SCENE_MENU, 1},
+    {0, SCENE_SHOP, 3, SCENE_MENU, 2},          {0, SCENE_SHOP, 4, SCENE_GAME, 0},
+    {0, SCENE_GAME, 1, SCENE_CITY, 2},          {0, SCENE_GAME, 2, SCENE_MENU, 1},
+    {0, SCENE_GAME, 3, SCENE_MENU, 2},          {0, SCENE_GAME, 4, SCENE_SHOP, 0},
+};
+
+TEST_F(GameObjectTest, FinishedScenesLeadWhereTheTableSays) {
+  for (const SwitchRow& row : kSwitchRows) {
+    SCOPED_TRACE(std::string(kSceneNames[row.current]) + " result " + std::to_string(row.result) + " after " +
+                 kSceneNames[row.previous]);
+    CGame game;
+    AddScenes(game);
+    if (row.previous != 0) {
+      ASSERT_TRUE(game.SwitchScene(row.previous, 0));
+    }
+    ASSERT_TRUE(game.SwitchScene(row.current, 0));
+    calls.clear();
+    scenes[row.current]->finish_with = row.result;
+    EXPECT_TRUE(game.Update(0.01f));
+    EXPECT_EQ(row.next, game.GetCurrentId());
+    EXPECT_TRUE(Called(std::string(kSceneNames[row.next]) + ".Start(" + std::to_string(row.param) + ")"));
+    EXPECT_TRUE(Called(std::string(kSceneNames[row.current]) + ".Stop"));
+  }
+}
+
+TEST_F(GameObjectTest, AResultWithoutARowEndsTheRun) {
+  const SwitchRow rows[] = {{0, SCENE_MENU, 0, 0, 0},
+                            {0, SCENE_MENU, 6, 0, 0},
+                            {0, SCENE_SPLASH, 1, 0, 0},
+                            {0, SCENE_GAME, 5, 0, 0},
+                            {0, SCENE_CITY, 1, 0, 0}};
+  for (const SwitchRow& row : rows) {
+    SCOPED_TRACE(std::string(kSceneNames[row.current]) + " result " + std::to_string(row.result));
+    CGame game;
+    AddScenes(game);
+    ASSERT_TRUE(game.SwitchScene(row.current, 0));
+    scenes[row.current]->finish_with = row.result;
+    EXPECT_FALSE(game.Update(0.01f));
+  }
+}
+
+TEST_F(GameObjectTest, TheSplashHandOverDropsTheSplashScene) {
+  CGame game;
+  AddScenes(game);
+  ASSERT_TRUE(game.SwitchScene(SCENE_SPLASH, 0));
+  scenes[SCENE_SPLASH]->finish_with = 0;
+  ASSERT_TRUE(game.Update(0.01f));
+  EXPECT_EQ(SCENE_MENU, game.GetCurrentId());
+  EXPECT_FALSE(game.SwitchScene(SCENE_SPLASH, 0));
+}
+
+TEST_F(GameObjectTest, SwitchingToTheCurrentSceneChangesNothing) {
+  CGame game;
+  AddScenes(game);
+  ASSERT_TRUE(game.SwitchScene(SCENE_MENU, 0));
+  const std::string before = LogText();
+  calls.clear();
+  EXPECT_TRUE(game.SwitchScene(SCENE_MENU, 5));
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(before, LogText());
+}
+
+TEST_F(GameObjectTest, UnknownAndEmptyScenesAnswerFalse) {
+  CGame game;
+  AddScenes(game);
+  ASSERT_TRUE(game.SwitchScene(SCENE_MENU, 0));
+  EXPECT_FALSE(game.SwitchScene(42, 0));
+  EXPECT_EQ(SCENE_MENU, game.GetPreviousId());  // changed before the lookup
+  EXPECT_EQ(SCENE_MENU, game.GetCurrentId());
+
+  game.AddScene(7, nullptr);
+  EXPECT_FALSE(game.SwitchScene(7, 0));
+  EXPECT_EQ(0, game.GetCurrentId());
+  EXPECT_FALSE(game.Update(0.01f));  // no current scene
+}
+
+TEST_F(GameObjectTest, AnExistingIdKeepsItsScene) {
+  CGame game;
+  AddScenes(game);
+  auto other = std::make_shared<FakeScene>("other", calls);
+  game.AddScene(SCENE_MENU, other);
+  ASSERT_TRUE(game.SwitchScene(SCENE_MENU, 0));
+  EXPECT_EQ(scenes[SCENE_MENU], game.GetCurrentScene());
+  EXPECT_TRUE(Called("other.Load"));  // loaded all the same, as the caller gave it
+}
+
+TEST_F(GameObjectTest, TheSwitchLogsTheSceneName) {
+  CGame game;
+  AddScenes(game);
+  ASSERT_TRUE(game.SwitchScene(SCENE_SHOP, 0));
+  EXPECT_NE(std::string::npos, LogText().find("Switch to scene shop. "));
+}
+
+TEST_F(GameObjectTest, TheCheckTimerRestartsEveryTenSecondsInEveryScene) {
+  CGame game;
+  AddScenes(game);
+  game.InitStep(20);
+  ASSERT_TRUE(game.GetCheckTimer().IsRunning());
+  for (int id : {SCENE_SPLASH, SCENE_CITY, SCENE_MENU}) {
+    ASSERT_TRUE(game.SwitchScene(id, 0));
+    FakeClocks::loop_ms += 9999;
+    game.Update(0.01f);
+    EXPECT_EQ(9999u, game.GetCheckTimer().GetElapsed());
+    FakeClocks::loop_ms += 1;
+    game.Update(0.01f);
+    EXPECT_EQ(0u, game.GetCheckTimer().GetElapsed()) << kSceneNames[id];
+  }
+}
+
+class CountingObserver : public IObserver {
+public:
+  void OnNotify(int, const core::variant&, const core::variant&) override { ++count; }
+  int count = 0;
+};
+
+TEST_F(GameObjectTest, CheatsSendTheDebugKeysEventUnlessResourcesWereGranted) {
+  CountingObserver observer;
+  engine::observers->Subscribe(&observer, 1);
+  engine::values->CreateValue("use_cheats", core::variant(1));
+  ScriptedGame game;
+  AddScenes(game);
+  ASSERT_TRUE(game.SwitchScene(SCENE_MENU, 0));
+  game.ProcessInput(0.01f);
+  game.ProcessInput(0.01f);
+  EXPECT_EQ(2, observer.count);
+  game.grant = true;
+  game.ProcessInput(0.01f);
+  EXPECT_EQ(2, observer.count);
+  engine::observers->Unsubscribe(&observer, 1);
+}
+
+TEST_F(GameObjectTest, CheatsAreReadOnceOnTheFirstInput) {
+  CountingObserver observer;
+  engine::observers->Subscribe(&observer, 1);
+  ScriptedGame game;
+  AddScenes(game);
+  ASSERT_TRUE(game.SwitchScene(SCENE_MENU, 0));
+  game.ProcessInput(0.01f);  // no value yet: off for the run
+  engine::values->CreateValue("use_cheats", core::variant(1));
+  game.ProcessInput(0.01f);
+  EXPECT_EQ(0, observer.count);
+  engine::observers->Unsubscribe(&observer, 1);
+}
+
+TEST_F(GameObjectTest, ASingleNumberAsMousePositionMovesTheMouseToTheCorner) {
+  if (!kernel::window->IsActive()) GTEST_SKIP() << "the headless window is not active";
+  engine::values->CreateValue("default_mouse_pos", core::variant("5"));
+  kernel::mouse->SetPosition(100, 80);
+  CGame game;
+  AddScenes(game);
+  ASSERT_TRUE(game.SwitchScene(SCENE_SPLASH, 0));
+  scenes[SCENE_SPLASH]->finish_with = 0;
+  game.Update(0.01f);
+  int x = -1, y = -1;
+  kernel::mouse->GetPosition(&x, &y);
+  EXPECT_EQ(0, x);
+  EXPECT_EQ(0, y);
+}
+
+// Records the pages the exit opens.
+class RecordingRun : public IOsRun {
+public:
+  bool OpenUrl(const std::string& target) override {
+    opened.push_back(target);
+    return !target.empty();
+  }
+  bool OpenPath(const char*) override { return false; }
+  std::vector<std::string> opened;
+};
+
+std::vector<std::string>* g_destroyed = nullptr;
+
+TEST_F(GameObjectTest, StopSavesThenDestroysInOrderAndOpensTheExitPage) {
+  std::vector<std::string> destroyed;
+  g_destroyed = &destroyed;
+  SetDepotDestroyProbe([](const char* type) { g_destroyed->push_back(type); });
+  RecordingRun run;
+  const bool alive = true;
+  const auto old_run = os::run.Slot();
+  os::run.Set(core::singleton_ptr<IOsRun>(&run, &alive));
+
+  engine::values->CreateValue("exit_url", core::variant("https://example.org/bye"));
+  CopyGameData();
+  {
+    CGame game;
+    game.LoadConfig();
+    for (int step = 8; step <= 10; ++step) game.InitStep(step);
+    AddScenes(game);
+    ASSERT_TRUE(game.SwitchScene(SCENE_GAME, 0));
+    game.Stop();
+    EXPECT_EQ(nullptr, game.GetCurrentScene());
+  }
+  os::run.Set(old_run);
+  SetDepotDestroyProbe(nullptr);
+
+  EXPECT_EQ((std::vector<std::string>{"CChipsDepot", "CFieldObjectsDepot", "CFieldObjectsDepot", "CFieldObjectsDepot",
+                                      "CBonusDepot", "CFieldObjectsDepot", "CGameCommonDepot", "CGameAdventureDepot",
+                                      "CGameBlitzDepot", "CGameTourneyDepot", "CGameExtrasDepot", "CConfigDepot"}),
+            destroyed);
+  EXPECT_EQ(std::vector<std::string>{"https://example.org/bye"}, run.opened);
+  EXPECT_TRUE(Called("game.Stop"));
+  EXPECT_TRUE(home.Has(".local/share/Zolv/Quillomar/config.xml"));
+  ExpectLinesInOrder(LogText(), {"Exiting Quillomar...", "Exiting last scene...", "Saving user data...",
+                                 "Saving config...", "Destroying game objects..."});
+}
+
+class FakeMagic : public IMagic {
+public:
+  void Load(const char*) override {}
+  unsigned OpenScript(const char*) override { return files; }
+  void LoadFiles(unsigned upto) override { loads.push_back(upto); }
+  IMagicEmitter* CreateEmitter(const char*) override { return nullptr; }
+  bool HasEmitter(const char*) override { return false; }
+  char GetSignature() override { return 'f'; }
+  unsigned files = 0;
+  std::vector<unsigned> loads;
+};
+
+TEST_F(GameObjectTest, TheEmitterStepsLoadTheFilesInEighths) {
+  const struct {
+    unsigned n;
+    std::vector<unsigned> loads;
+  } rows[] = {{0, {0, 0, 0, 0, 0, 0, 0, 0}},
+              {5, {0, 1, 1, 2, 3, 3, 4, 5}},
+              {8, {1, 2, 3, 4, 5, 6, 7, 8}},
+              {17, {2, 4, 6, 8, 10, 12, 14, 17}}};
+  for (const auto& row : rows) {
+    FakeMagic magic;
+    magic.files = row.n;
+    const bool alive = true;
+    const auto old_magic = engine::magic.Slot();
+    engine::magic.Set(core::singleton_ptr<IMagic>(&magic, &alive));
+    CGame game;
+    for (int step = 0; step <= 7; ++step) game.InitStep(step);
+    engine::magic.Set(old_magic);
+    EXPECT_EQ(row.loads, magic.loads) << "n = " << row.n;
+  }
+}
+
+TEST_F(GameObjectTest, TheDepotStepCreatesEveryDepotFromTheSettings) {
+  CopyGameData();
+  CGame game;
+  game.InitStep(8);
+  EXPECT_NE(nullptr, GetCommonDepot());
+  EXPECT_NE(nullptr, GetAdventureDepot());
+  EXPECT_NE(nullptr, GetBlitzDepot());
+  EXPECT_NE(nullptr, GetTourneyDepot());
+  EXPECT_NE(nullptr, GetExtrasDepot());
+  EXPECT_NE(nullptr, GetFieldBallsDepot());
+  EXPECT_NE(nullptr, GetFieldTilesDepot());
+  EXPECT_NE(nullptr, GetFieldLocksDepot());
+  EXPECT_NE(nullptr, GetFieldFreezesDepot());
+  EXPECT_EQ(nullptr, GetChipsDepot());  // step 10's
+  game.InitStep(10);
+  EXPECT_NE(nullptr, GetChipsDepot());
+  EXPECT_NE(nullptr, GetBonusDepot());
+  game.DestroyObjects();
+  EXPECT_EQ(nullptr, GetCommonDepot());
+}
+
+TEST_F(GameObjectTest, StepsOutsideTheRangeDoNothing) {
+  CGame game;
+  const std::string before = LogText();
+  game.InitStep(-1);
+  game.InitStep(21);
+  EXPECT_EQ(before, LogText());
+  EXPECT_EQ(21, game.GetInitStepCount());
+}
+
+TEST_F(GameObjectTest, TextureStatisticsOnlyAtLogLevelFive) {
+  for (int level : {4, 5}) {
+    kernel::log->SetLevel(level);
+    CGame game;
+    game.InitStep(7);
+    game.InitStep(20);
+  }
+  const std::string log = LogText();
+  size_t count = 0;
+  for (size_t at = log.find(" textures. Total size:"); at != std::string::npos;
+       at = log.find(" textures. Total size:", at + 1))
+    ++count;
+  EXPECT_EQ(2u, count);
+}
+
+TEST_F(GameObjectTest, TheInitSceneRunsOneStepAFrameThenFinishes) {
+  CountingGameInit init;
+  auto scene = std::make_shared<CInitScene>(init);
+  ASSERT_TRUE(scene->Load());
+  scene->Open();
+  scene->Start();
+  EXPECT_TRUE(scene->Update(0.0f));  // the empty bar is shown before the first step
+  EXPECT_TRUE(init.steps.empty());
+  for (int frame = 0; frame < 21; ++frame) EXPECT_TRUE(scene->Update(0.01f));
+  EXPECT_EQ(1, init.count_calls);
+  std::vector<int> expected(21);
+  for (int step = 0; step < 21; ++step) expected[static_cast<size_t>(step)] = step;
+  EXPECT_EQ(expected, init.steps);
+  EXPECT_TRUE(scene->IsHolding());
+  EXPECT_FALSE(scene->Update(0.01f));  // no layout: no hold time
+  EXPECT_TRUE(scene->IsFinished());
+  EXPECT_EQ(0, scene->GetResult());
+}
+
+class GameConfigTest : public GameEngineTest {
+protected:
+  void SetUp() override {
+    desc.loop.show_debug_info = true;
+    StartEngine();
+  }
+  void WriteUserConfig(const std::string& text) { home.WriteFile(".local/share/Zolv/Quillomar/config.xml", text); }
+  std::string UserConfigText() const { return ReadWholeFile(SaveFolder() + "config.xml"); }
+  bool Flag(const char* name) {
+    CGameValue* value = engine::values->FindValue(name);
+    return value != nullptr && value->GetValueVariant().ToInt() != 0;
+  }
+  void TearDown() override {
+    DestroyConfigDepot();
+    GameEngineTest::TearDown();
+  }
+};
+
+TEST_F(GameConfigTest, WithoutGameSettingsTheBuiltInDefaultsHold) {
+  CGame game;
+  game.LoadGameConfig();
+  const CConfigDepot* config = GetConfigDepot();
+  ASSERT_NE(nullptr, config);
+  EXPECT_EQ(50, config->GetMusicVolume());
+  EXPECT_EQ(75, config->GetSoundVolume());
+  EXPECT_TRUE(config->IsCustomCursor());
+  EXPECT_TRUE(config->IsWindowed());
+  EXPECT_FALSE(engine::loop->IsDebugInfoShown());
+  for (const char* name : {"use_cheats", "for_zolv_site", "send_trophies", "exit_url"})
+    EXPECT_NE(nullptr, engine::values->FindValue(name)) << name;
+  EXPECT_FALSE(Flag("use_cheats"));
+  EXPECT_EQ("", engine::values->GetString("exit_url", "x"));
+  EXPECT_EQ(nullptr, engine::values->FindValue("game_version"));  // not created on this path
+}
+
+TEST_F(GameConfigTest, GameSettingsWithoutDefaultsStartFullScreen) {
+  files["Settings/game_cfg.xml"] = "<Config><Game game_version=\"0.1\" use_cheats=\"1\"/></Config>";
+  TearDown();
+  SetUp();
+  CGame game;
+  game.LoadGameConfig();
+  const CConfigDepot* config = GetConfigDepot();
+  EXPECT_EQ(50, config->GetMusicVolume());
+  EXPECT_EQ(75, config->GetSoundVolume());
+  EXPECT_TRUE(config->IsCustomCursor());
+  EXPECT_FALSE(config->IsWindowed());
+  EXPECT_TRUE(Flag("use_cheats"));
+  EXPECT_EQ("0.1", engine::values->GetString("game_version", ""));
+  EXPECT_FALSE(engine::loop->IsDebugInfoShown());
+}
+
+TEST_F(GameConfigTest, TheOptionsRoundTripThroughConfigXml) {
+  WriteUserConfig(R"(<?xml version="1.0"?><Config mus_vol="80" snd_vol="20" custom_cursor="1" windowed="1"/>)");
+  {
+    CGame game;
+    game.LoadGameConfig();
+    EXPECT_EQ(80, GetConfigDepot()->GetMusicVolume());
+    EXPECT_EQ(80, kernel::audio->GetMusicVolume());
+    EXPECT_EQ(20, kernel::audio->GetSoundVolume());
+    EXPECT_TRUE(GetConfigDepot()->IsCustomCursor());
+    GetConfigDepot()->SetSoundVolume(33);
+    game.Save();
+  }
+  EXPECT_NE(std::string::npos, UserConfigText().find(R"(mus_vol="80" snd_vol="33" custom_cursor="1" windowed="1")"));
+  EXPECT_EQ(std::string::npos, LogText().find("Config:"));  // nothing to say on a good file
+}
+
+TEST_F(GameConfigTest, AFirstStartLogsNothingAndWritesTheDefaults) {
+  CGame game;
+  game.LoadGameConfig();
+  game.Save();
+  EXPECT_EQ(std::string::npos, LogText().find("Config:"));
+  EXPECT_NE(std::string::npos, UserConfigText().find(R"(mus_vol="50" snd_vol="75" custom_cursor="1" windowed="1")"));
+}
+
+TEST_F(GameConfigTest, ADamagedFileIsKeptAsideAndReplacedAtExit) {
+  const std::string truncated = R"(<?xml version="1.0"?><Config mus_vol="80" snd_v)";
+  WriteUserConfig(truncated);
+  {
+    CGame game;
+    game.LoadGameConfig();
+    EXPECT_EQ(50, GetConfigDepot()->GetMusicVolume());
+    game.Save();
+  }
+  EXPECT_EQ(truncated, ReadWholeFile(SaveFolder() + "config.xml.bad"));
+  EXPECT_NE(std::string::npos, LogText().find("config.xml is damaged; kept as "));
+  EXPECT_NE(std::string::npos, UserConfigText().find(R"(<Config mus_vol="50")"));
+}
+
+TEST_F(GameConfigTest, OutOfRangeVolumesReachTheAudioClamped) {
+  WriteUserConfig(R"(<Config mus_vol="-5" snd_vol="250"/>)");
+  CGame game;
+  game.LoadGameConfig();
+  EXPECT_EQ(0, GetConfigDepot()->GetMusicVolume());
+  EXPECT_EQ(100, GetConfigDepot()->GetSoundVolume());
+  EXPECT_EQ(0, kernel::audio->GetMusicVolume());
+  EXPECT_EQ(100, kernel::audio->GetSoundVolume());
+  const std::string log = LogText();
+  EXPECT_NE(std::string::npos, log.find("mus_vol=-5"));
+  EXPECT_NE(std::string::npos, log.find("snd_vol=250"));
+}
+
+}  // namespace
+}  // namespace zant::test
