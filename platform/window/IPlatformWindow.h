@@ -3,6 +3,7 @@
 // CreateGraphicsDevice draws into it and must be destroyed first. Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,6 +36,14 @@ public:
   // Takes one pending event into `event`; false when none is pending. (The simple event
   // form, for programs that need no window messages.)
   [[nodiscard]] virtual bool PollEvent(WindowEvent& event) = 0;
+
+  // Blocks until a message may be pending or timeout_us has passed, for a caller with
+  // nothing to do before then. False, at once, when the back end has no event source to
+  // wait on: the caller polls instead.
+  virtual bool WaitMessage(uint32_t timeout_us) {
+    (void)timeout_us;
+    return false;
+  }
 
   // Switches between windowed mode (client area `width` × `height`, outer top-left at
   // x, y; centred when negative) and desktop full screen. The switch may complete

@@ -2,6 +2,8 @@
 // availability, callbacks and listeners, and the message pump the frame loop runs.
 #pragma once
 
+#include <cstdint>
+
 #include "core/rect.h"
 #include "kernel/WindowTypes.h"
 
@@ -22,6 +24,12 @@ public:
 
   // Takes one pending message and handles it; quit once an accepted close posted it.
   virtual pump_result PumpOne() = 0;
+  // Between frames, with the queue empty: blocks until a message may be pending or
+  // timeout_us has passed. False, at once, when the window cannot wait: poll instead.
+  virtual bool WaitForMessage(uint32_t timeout_us) {
+    (void)timeout_us;
+    return false;
+  }
   // Runs the close handling now (the callbacks may refuse it).
   virtual void SendClose() = 0;
   virtual bool IsQuitPosted() const = 0;

@@ -23,21 +23,7 @@ void CChariotEffect::OnAttached() {
   if (_autostart) Play();
 }
 
-void CChariotEffect::Seek(int mode, float time) {
-  switch (mode) {
-    case seek_start:
-      _time = 0.0f;
-      break;
-    case seek_forward:
-      _time += time;
-      break;
-    case seek_end:
-      _time = _duration;
-      break;
-    default:
-      break;
-  }
-}
+void CChariotEffect::Seek(int mode, float time) { effect_steps::SeekClock(_time, _duration, mode, time); }
 
 std::shared_ptr<zant::AEffect> CChariotEffect::Clone() const {
   auto copy = std::make_shared<CChariotEffect>(*this);

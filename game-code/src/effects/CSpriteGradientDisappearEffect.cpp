@@ -17,19 +17,7 @@ void CSpriteGradientDisappearEffect::OnAttached() {
 }
 
 void CSpriteGradientDisappearEffect::Seek(int mode, float time) {
-  switch (mode) {
-    case seek_start:
-      _time = 0.0f;
-      break;
-    case seek_forward:
-      _time += time;
-      break;
-    case seek_end:
-      _time = _duration;
-      break;
-    default:
-      break;
-  }
+  effect_steps::SeekClock(_time, _duration, mode, time);
 }
 
 std::shared_ptr<zant::AEffect> CSpriteGradientDisappearEffect::Clone() const {

@@ -14,21 +14,7 @@ void CTransparencyEffect::OnAttached() {
   if (_autostart) Play();
 }
 
-void CTransparencyEffect::Seek(int mode, float time) {
-  switch (mode) {
-    case seek_start:
-      _time = 0.0f;
-      break;
-    case seek_forward:
-      _time += time;
-      break;
-    case seek_end:
-      _time = _duration;
-      break;
-    default:
-      break;
-  }
-}
+void CTransparencyEffect::Seek(int mode, float time) { effect_steps::SeekClock(_time, _duration, mode, time); }
 
 std::shared_ptr<zant::AEffect> CTransparencyEffect::Clone() const {
   auto copy = std::make_shared<CTransparencyEffect>(*this);

@@ -4,9 +4,7 @@
 
 #include <cmath>
 
-namespace zant {
-class AEffect;
-}
+#include "objects/AEffect.h"
 
 namespace effect_steps {
 
@@ -24,6 +22,24 @@ inline bool RunDelay(float& delay, float dt) {
 inline float Fraction(float time, float duration) {
   if (!(duration > 0.0f) || !std::isfinite(duration)) return 1.0f;
   return time / duration;
+}
+
+// The seek modes of a plain clock: to the start, forward by `time`, to the end. An
+// unknown mode leaves the clock alone.
+inline void SeekClock(float& clock, float duration, int mode, float time) {
+  switch (mode) {
+    case zant::AEffect::seek_start:
+      clock = 0.0f;
+      break;
+    case zant::AEffect::seek_forward:
+      clock += time;
+      break;
+    case zant::AEffect::seek_end:
+      clock = duration;
+      break;
+    default:
+      break;
+  }
 }
 
 // Stops the effect and, when remove_at_end is set, takes it off its target. The target

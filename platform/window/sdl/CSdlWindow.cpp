@@ -79,7 +79,7 @@ std::unique_ptr<CSdlWindow> CSdlWindow::Create(const WindowDesc& desc, std::stri
 }
 
 CSdlWindow::CSdlWindow(SDL_Window* window, bool fullscreen)
-    : _window(window), _id(SDL_GetWindowID(window)), _fullscreen(fullscreen) {}
+    : _window(window), _id(SDL_GetWindowID(window)), _fullscreen(fullscreen), _events(window) {}
 
 CSdlWindow::~CSdlWindow() {
   Destroy();
@@ -102,6 +102,12 @@ bool CSdlWindow::PollMessage(WindowMessage& message) {
   }
   message = _pending.front();
   _pending.pop_front();
+  return true;
+}
+
+bool CSdlWindow::WaitMessage(uint32_t timeout_us) {
+  if (_window == nullptr || !_events.CanWait()) return false;
+  if (_pending.empty()) _events.Wait(timeout_us);
   return true;
 }
 

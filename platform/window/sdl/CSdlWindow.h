@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/window/IPlatformWindow.h"
+#include "platform/window/sdl/SdlEventSource.h"
 #include "platform/window/sdl/SdlEventTranslation.h"
 
 struct SDL_Window;
@@ -25,6 +26,7 @@ public:
 
   bool PollMessage(WindowMessage& message) override;
   bool PollEvent(WindowEvent& event) override;
+  bool WaitMessage(uint32_t timeout_us) override;
   void SetMode(bool fullscreen, int x, int y, int width, int height) override;
   bool IsFullscreen() const override { return _fullscreen; }
   void Destroy() override;
@@ -49,6 +51,7 @@ private:
   std::deque<WindowMessage> _pending;
   std::vector<WindowMessage> _translated;
   SdlMessageState _message_state;
+  SdlEventSource _events;
 };
 
 }  // namespace zant::platform

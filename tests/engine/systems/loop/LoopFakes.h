@@ -73,12 +73,15 @@ public:
   void SetCallback(int kind, WindowCallback callback) override;
   void OffCallback(int kind, WindowCallback callback) override;
   pump_result PumpOne() override;
+  bool WaitForMessage(uint32_t timeout_us) override { return on_wait && on_wait(timeout_us); }
   void SendClose() override;
   bool IsQuitPosted() const override { return _quit; }
 
   void Script(uint32_t at_ms, Scripted what) { _script.push_back({at_ms, what}); }
   // Where the graphics device's restore arrives from (the pump, as a reset would).
   std::function<void()> on_device_restored;
+  // A window that can wait for its messages; none: it cannot, and the loop polls.
+  std::function<bool(uint32_t timeout_us)> on_wait;
   int CallbackCount(int kind) const { return static_cast<int>(_callbacks[kind].size()); }
   bool Fire(int kind);
 

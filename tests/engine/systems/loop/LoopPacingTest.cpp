@@ -18,6 +18,8 @@ namespace {
 using ::testing::Each;
 using ::testing::Eq;
 
+using LoopRunPollsTest = LoopFixture;
+
 struct PacingCase {
   const char* name;
   float desc_fps;
@@ -38,6 +40,58 @@ const PacingCase kPacingCases[] = {
     {"unpaced", -1.0f, std::nullopt, std::nullopt, false, false, false},
     {"unpaced_SetFps60", -1.0f, 60.0f, 17u, true, true, true},
 };
+
+// The stretch within the slack before a frame: a window that can wait for its messages
+// is waited on until the frame is due; one that cannot is polled, as before.
+TEST_F(LoopRunPollsTest, LastStretchWaitsOnTheWindowWhereItCan) {
+  struct Case {
+    bool can_wait;
+    uint64_t max_reads_per_frame;
+    uint64_t min_reads_per_frame;
+  };
+  // A clock step of 10 us: polling a 1 ms slack reads it about a hundred times a frame.
+  const Case cases[] = {{false, 1000, 50}, {true, 8, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.can_wait ? "waits" : "polls");
+    LoopDesc desc;
+    desc.fps = 240.0f;
+    MakeLoop(desc, 1000, 10);
+    std::vector<uint64_t> frame_us;
+    struct Wait {
+      uint64_t from_us;
+      uint32_t timeout_us;
+    };
+    std::vector<Wait> waits;
+    if (c.can_wait) {
+      window->on_wait = [&](uint32_t timeout_us) {
+        waits.push_back({Clock().PeekUs(), timeout_us});
+        Clock().Clock().SleepUntilUs(Clock().PeekUs() + timeout_us);
+        return true;
+      };
+    }
+    app.frames = 0;
+    app.stop_at = 40;
+    app.on_update = [&](unsigned) { frame_us.push_back(Clock().PeekUs()); };
+    EXPECT_EQ(loop->Run(&app), 1);
+    const uint64_t reads_per_frame = Clock().Clock().Reads() / frame_us.size();
+    EXPECT_LE(reads_per_frame, c.max_reads_per_frame);
+    EXPECT_GE(reads_per_frame, c.min_reads_per_frame);
+    EXPECT_EQ(c.can_wait, !waits.empty());
+    // Each wait ends where the next frame is due, on its millisecond, and that frame
+    // starts then.
+    for (const Wait& wait : waits) {
+      // The loop read the clock one step before it asked for the wait.
+      const uint64_t until_us = wait.from_us - 10u + wait.timeout_us;
+      EXPECT_EQ(0u, until_us % 1000u) << wait.from_us;
+      const auto next = std::upper_bound(frame_us.begin(), frame_us.end(), wait.from_us);
+      if (next == frame_us.end()) continue;  // the stop
+      EXPECT_GE(*next, until_us);
+      EXPECT_LT(*next, until_us + 1000u);
+    }
+    window->on_wait = nullptr;
+    DestroyLoop();
+  }
+}
 
 // A clock that sleeps to a deadline, and one whose deadline sleep fails.
 enum class Sleeper { deadline, fallback };

@@ -3,13 +3,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <set>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "LoopFixture.h"
 #include "core/crush_exception.h"
 #include "core/failure.h"
 #include "kernel/kernel.h"
 #include "kernel/window/impl/CWinWindow.h"
+#include "objects/CLabel.h"
 #include "platform/window/headless/CHeadlessDisplay.h"
 #include "support/DebugCapture.h"
 #include "support/FakeOsServices.h"
@@ -245,6 +249,58 @@ TEST_F(LoopCreationTest, DebugInfoIsASwitchUntilTheOverlayExists) {
   EXPECT_TRUE(loop->IsDebugInfoShown());
   loop->ShowDebugInfo(false);
   EXPECT_FALSE(loop->IsDebugInfoShown());
+}
+
+// The measure moves a little nearly every frame; the number a player reads takes it once
+// a second, so a still screen is not redrawn for a flickering last digit, and it still
+// follows a real change of pace.
+TEST_F(LoopRunTest, OverlayFpsNumberTakesTheMeasureOnceASecond) {
+  LoopDesc desc;
+  desc.fps = 240.0f;
+  desc.show_debug_info = true;
+  MakeLoop(desc);
+  struct Frame {
+    int at_ms;
+    std::string shown;  // the number drawn by the frame before
+    float measured;     // the measure this frame's drawing reads
+  };
+  std::vector<Frame> frames;
+  app.stop_at = 2000;
+  app.on_update = [&](unsigned frame) {
+    auto* label = const_cast<CLabel*>(loop->GetOverlay().GetFpsLabel());
+    frames.push_back({loop->GetTimeMs(), label->GetFormattedText(), loop->GetRealFps()});
+    // Frames that run over their period by 0..2 ms, so the measure keeps moving.
+    Clock().Clock().Advance(frame % 3);
+    if (frame == 1200) loop->SetFps(25.0f);
+  };
+  EXPECT_EQ(loop->Run(&app), 1);
+
+  std::set<int> measured_numbers;
+  std::vector<size_t> changes;
+  for (size_t i = 0; i < frames.size(); ++i) {
+    measured_numbers.insert(static_cast<int>(frames[i].measured));
+    if (i > 0 && frames[i].shown != frames[i - 1].shown) changes.push_back(i);
+  }
+  ASSERT_GT(measured_numbers.size(), 10u) << "the measure should move";
+  ASSERT_GE(changes.size(), 3u);
+  // The first measure shows at once; after it the number moves at most once a second, and
+  // each time to the measure of the frame that drew it.
+  EXPECT_EQ(2u, changes[0]);
+  for (size_t n = 0; n < changes.size(); ++n) {
+    const size_t i = changes[n];
+    EXPECT_EQ(std::to_string(static_cast<int>(frames[i - 1].measured)), frames[i].shown) << frames[i].at_ms;
+    if (n > 0) {
+      EXPECT_GE(frames[i].at_ms - frames[changes[n - 1]].at_ms, 1000) << frames[i].shown;
+    }
+  }
+  // Slowed to 25 fps: once the measure says so, the number follows within a second.
+  size_t slow = 0;
+  while (slow < frames.size() && frames[slow].measured > 26.0f) ++slow;
+  ASSERT_LT(slow, frames.size());
+  size_t shown_slow = slow;
+  while (shown_slow < frames.size() && std::stoi(frames[shown_slow].shown) > 26) ++shown_slow;
+  ASSERT_LT(shown_slow, frames.size());
+  EXPECT_LE(frames[shown_slow].at_ms - frames[slow].at_ms, 1100);
 }
 
 // --- On the engine's own window over a headless display

@@ -162,6 +162,40 @@ TEST_F(CSdlDisplayTest, CursorPositionsAreBackBufferPixels) {
       << cursor.x << "," << cursor.y << (cursor.inside ? " inside" : " outside");
 }
 
+// Between frames the loop waits on the window's events instead of polling for them.
+TEST_F(CSdlDisplayTest, WaitsForAMessageUntilOneComesOrTheTimeout) {
+  using Clock = std::chrono::steady_clock;
+  WindowDesc desc;
+  desc.size = {320, 240};
+  desc.x = 100;
+  desc.y = 100;
+  std::unique_ptr<IPlatformWindow> window = MakeWindow(desc);
+  ASSERT_NE(window, nullptr);
+  // Quiet: the whole timeout. The window manager's first messages may cut a wait short,
+  // so a few tries, each after the queue is emptied.
+  double quiet_ms = 0.0;
+  for (int attempt = 0; attempt < 5 && quiet_ms < 40.0; ++attempt) {
+    WindowMessage message;
+    while (window->PollMessage(message)) {}
+    const Clock::time_point from = Clock::now();
+    ASSERT_TRUE(window->WaitMessage(40000));
+    quiet_ms = std::chrono::duration<double, std::milli>(Clock::now() - from).count();
+  }
+  EXPECT_GE(quiet_ms, 40.0);
+  EXPECT_LT(quiet_ms, 1000.0);
+  // A message on the way (the pointer moved into the window) ends the wait early.
+  window->SetCursorPosition(50, 40);
+  const Clock::time_point from = Clock::now();
+  ASSERT_TRUE(window->WaitMessage(3000000));
+  const double woke_ms = std::chrono::duration<double, std::milli>(Clock::now() - from).count();
+  EXPECT_LT(woke_ms, 2000.0);
+  WindowMessage message;
+  EXPECT_TRUE(window->PollMessage(message));
+  // A destroyed window has nothing to wait on.
+  window->Destroy();
+  EXPECT_FALSE(window->WaitMessage(1000000));
+}
+
 TEST_F(CSdlDisplayTest, DestroyedWindowIsQuiet) {
   std::unique_ptr<IPlatformWindow> window = MakeWindow(WindowDesc{});
   ASSERT_NE(window, nullptr);

@@ -259,6 +259,11 @@ pump_result CWinWindow::PumpOne() {
   return pump_result::dispatched;
 }
 
+bool CWinWindow::WaitForMessage(uint32_t timeout_us) {
+  if (_quit_posted || _handle == nullptr) return false;
+  return _window->WaitMessage(timeout_us);
+}
+
 void CWinWindow::SendClose() { HandleClose(); }
 
 bool CWinWindow::GetWorkArea(core::int_rect* area) const {

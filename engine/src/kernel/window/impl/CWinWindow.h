@@ -60,6 +60,7 @@ public:
   void RemoveMouseListener(WindowMouseListener listener) override;
   void OffCallback(int kind, WindowCallback callback) override;
   pump_result PumpOne() override;
+  bool WaitForMessage(uint32_t timeout_us) override;
   void SendClose() override;
   bool IsQuitPosted() const override { return _quit_posted; }
   bool GetWorkArea(core::int_rect* area) const override;

@@ -25,6 +25,9 @@ int Nearest(float value) { return static_cast<int>(std::nearbyint(value)); }
 // Without deadline sleeps the loop sleeps 1 ms at a time while more than this remains.
 constexpr float kSleepMarginMs = 5.0f;
 
+// How long the overlay's fps number stays before it takes the measure again.
+constexpr uint32_t kFpsReadoutMs = 1000;
+
 uint32_t LoopClockMs() {
   const CLoopSystem* loop = CLoopSystem::Instance();
   return loop ? static_cast<uint32_t>(loop->GetTimeMs()) : 0u;
@@ -207,14 +210,17 @@ void CLoopSystem::WaitForFrame(float elapsed) {
     if (remaining_us > int64_t{slack_us}) {
       target_us = now_us + static_cast<uint64_t>(remaining_us - slack_us);
     } else {
-      // The last stretch is spent polling the queue: a sleep may wake that late. When a
-      // busy spell has raised the slack to half the period or more, the loop would poll
-      // through most of every wait and few sleeps would measure the slack again: the
-      // first half of such a wait is slept, which spares the core and learns when the
-      // spell is over.
+      // The last stretch, where a sleep may wake that late, waits on the window's events
+      // until the frame is due; a window that cannot wait leaves it to polling the queue.
+      // When a busy spell has raised the slack to half the period or more, few sleeps
+      // would measure the slack again: the first half of such a wait is slept, which
+      // learns when the spell is over.
       const bool raised = 2.0f * static_cast<float>(slack_us) >= _frame_period * 1000.0f;
-      if (!raised || remaining_us <= 2 * int64_t{SleepSlackMeter::kMinUs} || _half_slept_frame == _counter.GetFrames())
+      if (!raised || remaining_us <= 2 * int64_t{SleepSlackMeter::kMinUs} ||
+          _half_slept_frame == _counter.GetFrames()) {
+        if (remaining_us > 0) kernel::window_internal->WaitForMessage(static_cast<uint32_t>(remaining_us));
         return;
+      }
       _half_slept_frame = _counter.GetFrames();
       target_us = now_us + static_cast<uint64_t>(remaining_us / 2);
     }
@@ -276,7 +282,7 @@ bool CLoopSystem::RunSteps(IRunnable* app, bool with_input) {
 
 void CLoopSystem::Draw(IRunnable* app) {
   // The overlay's texts follow their own clocks, whether or not this frame draws.
-  _overlay.Refresh(GetRealFps());
+  _overlay.Refresh(FpsReadout());
   // Nothing drawn has changed since the frame the window shows, and it goes on showing
   // it: the frame would draw the same picture again.
   if (_drawn_picture == core::picture::Version() && kernel::graphics_internal->KeepsShownFrame()) return;
@@ -314,6 +320,18 @@ void CLoopSystem::ShowDebugInfo(bool show) {
 }
 
 void CLoopSystem::RenderDebugInfo() { _overlay.Draw(); }
+
+float CLoopSystem::FpsReadout() {
+  // The measure moves by a fraction of a frame nearly every frame; a number that followed
+  // it would flicker between two figures and keep a still screen drawing. A new reading
+  // once a second is what a reader can follow, and the first measure shows at once.
+  const uint32_t now_ms = _counter.GetNewest();
+  if (_fps_readout == 0.0f || now_ms - _fps_readout_ms >= kFpsReadoutMs) {
+    _fps_readout = GetRealFps();
+    _fps_readout_ms = now_ms;
+  }
+  return _fps_readout;
+}
 
 // --- Callbacks of a run
 

@@ -75,8 +75,9 @@ private:
   void Sleep() { _clock->SleepMs(1); }
   // Milliseconds since the newest frame stamp.
   float MeasureElapsed();
-  // Between frames of a paced run: sleeps until the slack before the next frame is due,
-  // or returns at once to poll the queue when no more than the slack is left.
+  // Between frames of a paced run: sleeps until the slack before the next frame is due;
+  // within the slack, waits on the window's events until it is due, or returns at once
+  // to poll the queue where the window cannot wait.
   void WaitForFrame(float elapsed);
   // Notes how late a sleep to `target_us` woke, for the slack.
   void NoteSleepLateness(uint64_t target_us);
@@ -87,6 +88,8 @@ private:
   void UpdateCursor();
   void RenderCursor();
   void RenderDebugInfo();
+  // The fps the overlay shows: the measure taken at a reader's pace.
+  float FpsReadout();
   // Steps 9..14.
   void Draw(IRunnable* app);
   // Steps 4..15 of a frame of Run; false (the rest skipped) when Update asked to stop.
@@ -111,6 +114,8 @@ private:
   TimingCounter _counter;
   std::string _debug_style;
   LoopDebugOverlay _overlay;
+  float _fps_readout = 0.0f;
+  uint32_t _fps_readout_ms = 0;  // the frame stamp it was taken at
   bool _run_in_background = false;
   // The picture's version when a frame was last drawn (none yet: never a version).
   uint64_t _drawn_picture = UINT64_MAX;

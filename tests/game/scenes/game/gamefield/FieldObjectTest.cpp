@@ -24,33 +24,13 @@
 #include "scenes/game/gamefield/tile_field_object.h"
 #include "support/FakeParticles.h"
 #include "support/GameDepotFixture.h"
+#include "support/MapSpriteCache.h"
 #include "support/ScopedHeadlessGraphics.h"
 #include "systems/engine.h"
 
 namespace {
 
 using namespace zant;
-
-class FieldSprites final : public ISpriteCache {
-public:
-  unsigned LoadScript(const char*) override { return 0; }
-  bool UnloadScript(unsigned) override { return false; }
-  bool UnloadScript(const char*) override { return false; }
-  void Clear() override {}
-  bool Precache(const char*) override { return true; }
-  bool PurgeUnused(const char*) override { return true; }
-  bool PurgeUnusedTextures() override { return true; }
-  using ISpriteCache::GetSprite;
-  using ISpriteCache::HasSprite;
-  const SpriteDesc& GetSprite(const char* alias) override {
-    const auto found = alias ? sprites.find(alias) : sprites.end();
-    return found == sprites.end() ? fallback : found->second;
-  }
-  bool HasSprite(const char* alias) override { return alias && sprites.count(alias) != 0; }
-
-  std::map<std::string, SpriteDesc> sprites;
-  SpriteDesc fallback;
-};
 
 // Chip type 1 in six states; type 2 with the same looks as 1's DEFAULT; types 3 and 4
 // with sizes that keep the sprite's own on one or both axes.
@@ -116,7 +96,7 @@ protected:
 
   test::ScopedHeadlessGraphics headless;
   texture_ptr texture;
-  FieldSprites sprites;
+  zant::test::MapSpriteCache sprites;
   test::CallList calls;
   test::FakeParticles particles{calls};
 

@@ -16,6 +16,7 @@
 #include "scenes/game/depots/depot_providers.h"
 #include "scenes/game/depots/field_object_state.h"
 #include "scenes/game/gamefield/chip_field_object.h"
+#include "support/MapSpriteCache.h"
 #include "support/MemoryFileSystem.h"
 #include "support/RealGlGraphicsTest.h"
 #include "xml/CXmlFile.h"
@@ -23,27 +24,6 @@
 namespace {
 
 using namespace zant;
-
-class GlFieldSprites final : public ISpriteCache {
-public:
-  unsigned LoadScript(const char*) override { return 0; }
-  bool UnloadScript(unsigned) override { return false; }
-  bool UnloadScript(const char*) override { return false; }
-  void Clear() override {}
-  bool Precache(const char*) override { return true; }
-  bool PurgeUnused(const char*) override { return true; }
-  bool PurgeUnusedTextures() override { return true; }
-  using ISpriteCache::GetSprite;
-  using ISpriteCache::HasSprite;
-  const SpriteDesc& GetSprite(const char* alias) override {
-    const auto found = alias ? sprites.find(alias) : sprites.end();
-    return found == sprites.end() ? fallback : found->second;
-  }
-  bool HasSprite(const char* alias) override { return alias && sprites.count(alias) != 0; }
-
-  std::map<std::string, SpriteDesc> sprites;
-  SpriteDesc fallback;
-};
 
 ::testing::AssertionResult Rgb(uint32_t argb, uint32_t rgb) {
   for (int shift : {16, 8, 0}) {
@@ -95,7 +75,7 @@ protected:
     desc.hot_spot = hot_spot;
   }
 
-  GlFieldSprites sprites;
+  zant::test::MapSpriteCache sprites;
   test::ScopedMemoryFileSystem fs;
 };
 
