@@ -8,7 +8,11 @@
 #include "core/variant.h"
 
 CGuiTimeWinder::CGuiTimeWinder(const zant::CXmlNode& node, zant::IGuiEventReceiver* receiver)
-    : zant::CGuiWinder(node, receiver) {}
+    : zant::CGuiWinder(node, receiver) {
+  // The label's %s takes a string from the start: a frame drawn before the first update
+  // must not format it with the base's number.
+  ShowValue();
+}
 
 CGuiTimeWinder::~CGuiTimeWinder() = default;
 

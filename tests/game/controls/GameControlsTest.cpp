@@ -102,7 +102,8 @@ TEST_F(GameControlsTest, ALayoutBuildsEachTypeByNameAndAThrowingConstructorLeave
 
 TEST_F(GameControlsTest, TheTimeWinderWritesWholeSecondsTiesToEvenAndNothingBelowZero) {
   locale.strings["clock"] = {"%s", {}};
-  auto winder = Make<CGuiTimeWinder>(R"(<Control type="TIMEWINDER" id="W" string="clock"/>)");
+  auto winder = Make<CGuiTimeWinder>(
+      R"(<Control type="TIMEWINDER" id="W" string="clock" width="170" height="32" wind_speed="2000" wind_max_time="1.5"/>)");
   ASSERT_NE(nullptr, winder);
   const struct {
     float seconds;
@@ -116,9 +117,17 @@ TEST_F(GameControlsTest, TheTimeWinderWritesWholeSecondsTiesToEvenAndNothingBelo
   }
   winder->WindTo(core::variant(309.0f), false, true);
   EXPECT_EQ("5:09", winder->GetLabel().GetParam(0).ToString());
+  dialog->Update(0.01f);
+  dialog->Render();
+  EXPECT_EQ("5:09", winder->GetLabel().GetFormattedText());
+  winder->WindTo(core::variant(3909.0f), true, false);
+  for (int i = 0; i < 200; ++i) dialog->Update(0.01f);
+  dialog->Render();
+  EXPECT_EQ("1:05:09", winder->GetLabel().GetParam(0).ToString());
+  EXPECT_EQ("1:05:09", winder->GetLabel().GetFormattedText());
   // The same whole second again writes nothing: a marker put in by hand stays.
   winder->GetLabel().SetParam(core::variant("marker"));
-  winder->WindTo(core::variant(309.2f), false, true);
+  winder->WindTo(core::variant(3909.2f), false, true);
   EXPECT_EQ("marker", winder->GetLabel().GetParam(0).ToString());
   winder->WindTo(core::variant(310.0f), false, true);
   EXPECT_EQ("5:10", winder->GetLabel().GetParam(0).ToString());
