@@ -375,8 +375,8 @@ struct TrophyLook {
 };
 
 constexpr TrophyLook kTrophyLooks[] = {
-    {"trophy_enabled", 0x5A3A08, 0xF0C020},       {"trophy_disabled", 0x30343C, 0x8C96A4},
-    {"trophy_denied", 0x401010, 0xB03828},        {"trophy_hover_enabled", 0xA07018, 0xFFE070},
+    {"trophy_enabled", 0x5A3A08, 0xF0C020},        {"trophy_disabled", 0x30343C, 0x8C96A4},
+    {"trophy_denied", 0x401010, 0xB03828},         {"trophy_hover_enabled", 0xA07018, 0xFFE070},
     {"trophy_hover_disabled", 0x606874, 0xC8D2DE}, {"trophy_hover_denied", 0x783020, 0xF07058},
 };
 constexpr int kTrophySize = 48;
