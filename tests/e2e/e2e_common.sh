@@ -59,9 +59,16 @@ find_window() {
   timeout 30 xdotool search --sync --name "$caption" | head -n1 || true
 }
 
-# R,G,B of one pixel of an image, or ImageMagick's own words when it is not an sRGB triple.
+# ImageMagick's words for a pixel as R,G,B: an sRGB triple, or a grey level (it says
+# "gray(N)" for an image whose every pixel is grey, a black window among them); anything
+# else unchanged.
+rgb_words() {
+  sed -E -e 's/^srgba?\(([0-9]+),([0-9]+),([0-9]+).*/\1,\2,\3/' -e 's/^graya?\(([0-9]+)[,)].*/\1,\1,\1/'
+}
+
+# R,G,B of one pixel of an image, or ImageMagick's own words when it is not a colour.
 pixel() {  # image x y
-  convert "$1" -format "%[pixel:p{$2,$3}]" info: | sed -E 's/^srgba?\(([0-9]+),([0-9]+),([0-9]+).*/\1,\2,\3/'
+  convert "$1" -format "%[pixel:p{$2,$3}]" info: | rgb_words
 }
 
 within() {  # value expected tolerance

@@ -294,7 +294,7 @@ probe_all() {  # image
   while IFS= read -r got; do
     read -r x y r g b tol what <<<"${probes[$i]}"
     i=$((i + 1))
-    IFS=, read -r gr gg gb <<<"$(sed -E 's/^srgba?\(([0-9]+),([0-9]+),([0-9]+).*/\1,\2,\3/' <<<"$got")"
+    IFS=, read -r gr gg gb <<<"$(rgb_words <<<"$got")"
     if ! [[ "$gr$gg$gb" =~ ^[0-9]+$ ]] || ! within "$gr" "$r" "$tol" || ! within "$gg" "$g" "$tol" ||
       ! within "$gb" "$b" "$tol"; then
       echo "$what: pixel ($x, $y) is $got, not $r,$g,$b"
