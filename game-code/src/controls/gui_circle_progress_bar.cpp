@@ -57,6 +57,7 @@ float CGuiCircleProgressBarWidget::Threshold(size_t index) const {
 void CGuiCircleProgressBarWidget::Build(const Settings& settings) {
   _settings = settings;
   _pieces.clear();
+  _shown_pieces = 0;
   const float cx = GetX() + GetWidth() / 2.0f;
   const float cy = GetY() + GetHeight() / 2.0f;
   const float start = settings.angles.x;
@@ -103,11 +104,22 @@ void CGuiCircleProgressBarWidget::SetValue(float value, bool immediately) {
 }
 
 void CGuiCircleProgressBarWidget::ShowAngle(float angle) {
-  for (size_t i = 0; i < _pieces.size(); ++i) {
+  // The shown pieces are always a leading run (the thresholds rise with the direction):
+  // find where it ends now and toggle only the pieces between its old and new end.
+  const auto shown = [&](size_t i) {
     const float t = Threshold(i);
-    const bool visible = (_direction > 0.0f && angle >= t) || (_direction < 0.0f && angle <= t);
-    if (_pieces[i]->IsVisible() != visible) _pieces[i]->SetVisible(visible);
+    return (_direction > 0.0f && angle >= t) || (_direction < 0.0f && angle <= t);
+  };
+  size_t lo = 0, hi = _pieces.size();
+  while (lo < hi) {
+    const size_t mid = lo + (hi - lo) / 2;
+    if (shown(mid))
+      lo = mid + 1;
+    else
+      hi = mid;
   }
+  for (size_t i = std::min(lo, _shown_pieces); i < std::max(lo, _shown_pieces); ++i) _pieces[i]->SetVisible(i < lo);
+  _shown_pieces = lo;
   if (_crest) _crest->SetAngle(angle);
   _shown_angle = angle;
 }

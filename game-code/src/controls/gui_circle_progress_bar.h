@@ -64,6 +64,7 @@ private:
   Settings _settings;
   float _shown_angle = 0.0f;
   std::vector<std::shared_ptr<zant::CSprite>> _pieces;
+  size_t _shown_pieces = 0;  // the visible run: pieces 0 .. _shown_pieces - 1
   std::shared_ptr<zant::CSprite> _crest;
   float _direction = 0.0f;
   bool _redraw = false;

@@ -533,6 +533,22 @@ TEST_F(GameControlsTest, TheArcShowsPiecesByAngleAndDirection) {
   for (size_t i = 0; i < half.size(); ++i) EXPECT_EQ(i <= 9, half[i]) << i;
   EXPECT_FLOAT_EQ(0.0f, backwards->GetCrest()->GetAngle());
 
+  // Up, down and up again by uneven steps: every piece is shown exactly when the angle has
+  // passed its threshold.
+  for (auto* arc : {circle.get(), backwards.get()}) {
+    const float start = arc->GetSettings().angles.x;
+    for (float value : {3.0f, 47.0f, 12.0f, 12.5f, 99.0f, 0.0f, 100.0f, 61.0f}) {
+      arc->SetValue(value, true);
+      arc->Update(0.01f);
+      const float angle = arc->GetShownAngle();
+      for (size_t i = 0; i < arc->GetPieces().size(); ++i) {
+        const float t = start + static_cast<float>(i) * 10.0f * arc->GetDirection();
+        EXPECT_EQ(arc->GetDirection() > 0.0f ? angle >= t : angle <= t, arc->GetPieces()[i]->IsVisible())
+            << value << " piece " << i;
+      }
+    }
+  }
+
   auto flat = Make<CGuiCircleProgressBarWidget>(CircleControl("45 45", "10"));
   flat->SetValue(80.0f, true);
   flat->Update(0.01f);
