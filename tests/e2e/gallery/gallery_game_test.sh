@@ -260,6 +260,34 @@ after_sky=$(shot sky-after)
 [ "$(differ "$before_sky" "$after_sky" "$sky_l" "$sky_t" "$sky_r" "$sky_b")" = 0 ] ||
   fail "sky is not as before K after X"
 
+echo "gallery_game e2e: ${SECONDS} s: P, B"
+# The layout's places: the bar's bounds line follows its fill, and the beam starts hidden.
+bar_l=610 bar_t=180 bar_r=634 bar_b=380
+beam_x=435 beam_y=480
+bar_mid=$(((bar_t + bar_b) / 2))
+xdotool key p
+sleep 0.2
+xdotool key p
+sleep 1.5
+bubbles_1=$(shot bar-1)
+sleep 0.3
+bubbles_2=$(shot bar-2)
+[ "$(differ "$bubbles_1" "$bubbles_2" "$bar_l" "$((bar_mid + 4))" "$bar_r" "$bar_b")" -gt 0 ] ||
+  fail "no bubbles move in bar's filled half"
+# fx_offset slides across the bar's top rows; below them the empty half stays still.
+[ "$(differ "$bubbles_1" "$bubbles_2" "$bar_l" 242 "$bar_r" "$((bar_mid - 4))")" = 0 ] ||
+  fail "bar's empty half changed"
+before_beam=$(shot beam-before)
+xdotool key b
+sleep 1.0
+travelling=$(shot beam-travel)
+# The emitter's path runs up the beam's middle; half-way through its time it is near the path's middle.
+[ "$(differ "$before_beam" "$travelling" 415 440 455 540)" -gt 0 ] || fail "no travel-emitter pixels on beam's path"
+# shellcheck disable=SC2046,SC2086
+beam_full() { matches "$1" "$beam_x" "$beam_y" $(key_rgb beam) 3; }
+shone=$(e2e_shot_until beam-full 10 beam_full)
+beam_full "$shone" || fail "beam does not show its colour at full strength"
+
 # --- Z: covered near-black for a second, then uncovered ------------------------------------
 
 read -r tab_l tab_t _ tab_b <<<"$(first_bounds tabs/0)"
