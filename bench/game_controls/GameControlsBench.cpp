@@ -2,6 +2,10 @@
 // Effects: 1,000 sprites, each with one running game effect (the nine kinds in turn),
 // one update and render pass, against the same sprites with no effect (wanted: at most
 // 1.3× its time); with the heap allocations a frame makes after the first (wanted 0).
+// Circle bar: 360 pieces with the value moving every frame against drawing the same 360
+// sprites with fixed visibility (wanted: at most 1.2× its time), and a frame whose angle
+// moves by 0.01 degree or less against one with no value change (wanted: at most 1.05×);
+// with allocations a frame (wanted 0).
 // Faders: a full-screen fader fading for 1,000 frames (wanted: no allocation after the
 // first frame), and its cost a frame beside a single sprite's draw.
 #include <benchmark/benchmark.h>
@@ -12,6 +16,7 @@
 
 #include "AllocationCounter.h"
 #include "RatioReporter.h"
+#include "controls/gui_circle_progress_bar.h"
 #include "controls/screen_fader.h"
 #include "effects/CChariotEffect.h"
 #include "effects/CMouseInOutEffect.h"
@@ -26,6 +31,7 @@
 #include "objects/AEffect.h"
 #include "objects/CSprite.h"
 #include "support/ScopedHeadlessGraphics.h"
+#include "support/XmlText.h"
 
 namespace {
 
@@ -122,6 +128,88 @@ BENCHMARK(BM_SpritesWithGameEffects);
 void BM_BareSprites(benchmark::State& state) { RunSpriteFrames(state, false); }
 BENCHMARK(BM_BareSprites);
 
+// A 360-piece circle bar; a value per frame running 0 .. 100 and back.
+struct CircleScreen {
+  CircleScreen()
+      : circle(zant::test::XmlRoot(R"(<Control type="CIRCLEPROGRESSBAR" id="c" left="100" top="100" width="200" )"
+                                   R"(height="200" radius="90" angles="0 360" discret_angle="1"/>)"),
+               nullptr) {
+    headless.device().SetRecording(false);
+  }
+  void Draw() {
+    zant::IGraphics& g = headless.graphics();
+    g.BeginScene(nullptr);
+    circle.DoRender();
+    g.EndScene();
+  }
+
+  zant::test::ScopedHeadlessGraphics headless;
+  CGuiCircleProgressBarWidget circle;
+  float value = 0.0f;
+  float step = 0.37f;
+};
+
+void BM_CircleMoving(benchmark::State& state) {
+  CircleScreen screen;
+  const long before = zant::bench::AllocationCount();
+  for (auto _ : state) {
+    screen.value += screen.step;
+    if (screen.value > 100.0f || screen.value < 0.0f) screen.step = -screen.step;
+    screen.circle.SetValue(screen.value, true);
+    screen.circle.DoUpdate(kDt);
+    screen.Draw();
+  }
+  state.counters["allocs/frame"] =
+      static_cast<double>(zant::bench::AllocationCount() - before) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_CircleMoving);
+
+void BM_CircleFixedSprites(benchmark::State& state) {
+  CircleScreen screen;
+  screen.circle.SetValue(50.0f, true);
+  screen.circle.DoUpdate(kDt);
+  const auto& pieces = screen.circle.GetPieces();
+  zant::IGraphics& g = screen.headless.graphics();
+  for (auto _ : state) {
+    for (const auto& piece : pieces) piece->Update(kDt);
+    screen.circle.GetCrest()->Update(kDt);
+    g.BeginScene(nullptr);
+    for (const auto& piece : pieces) piece->Render();
+    screen.circle.GetCrest()->Render();
+    g.EndScene();
+  }
+}
+BENCHMARK(BM_CircleFixedSprites);
+
+// 1e-4 of a percent a frame: 3.6e-4 degree, below the redraw threshold.
+void BM_CircleTinyMove(benchmark::State& state) {
+  CircleScreen screen;
+  screen.circle.SetValue(50.0f, true);
+  screen.circle.DoUpdate(kDt);
+  float value = 50.0f;
+  float tiny = 1e-4f;
+  for (auto _ : state) {
+    value += tiny;
+    tiny = -tiny;
+    screen.circle.SetValue(value, true);
+    screen.circle.DoUpdate(kDt);
+    screen.Draw();
+  }
+}
+BENCHMARK(BM_CircleTinyMove);
+
+void BM_CircleStill(benchmark::State& state) {
+  CircleScreen screen;
+  screen.circle.SetValue(50.0f, true);
+  screen.circle.DoUpdate(kDt);
+  for (auto _ : state) {
+    screen.circle.SetValue(50.0f, true);
+    screen.circle.DoUpdate(kDt);
+    screen.Draw();
+  }
+}
+BENCHMARK(BM_CircleStill);
+
 // 255 units over 1,000 frames of 1/60 s: the fade runs through the whole measurement.
 constexpr float kFaderSpeed = 255.0f * 60.0f / 1000.0f;
 constexpr int kFaderFrames = 1000;
@@ -190,6 +278,10 @@ void PrintFaderFigures(const zant::bench::RatioReporter& reporter) {
 int main(int argc, char** argv) {
   return zant::bench::RunRatioBenchmarks(argc, argv,
                                          {{"1,000 sprites a frame, one running game effect each / no effect",
-                                           "BM_SpritesWithGameEffects", "BM_BareSprites", 1.0 / 1.3}},
+                                           "BM_SpritesWithGameEffects", "BM_BareSprites", 1.0 / 1.3},
+                                          {"circle bar, 360 pieces, value moving / the same sprites fixed",
+                                           "BM_CircleMoving", "BM_CircleFixedSprites", 1.0 / 1.2},
+                                          {"circle bar, angle moving <= 0.01 degree / no value change",
+                                           "BM_CircleTinyMove", "BM_CircleStill", 1.0 / 1.05}},
                                          PrintFaderFigures);
 }

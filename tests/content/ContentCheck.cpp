@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -71,6 +72,15 @@ const std::vector<std::pair<std::string, std::string>> kRules = {
     {"color-key",
      "a colour key is read as hexadecimal: color at most eight digits, a, r, g and b at most two; decimal gives "
      "another colour"},
+    // The game controls.
+    {"time-winder-string", "a time winder's string holds exactly one %s in every language, or no time shows"},
+    {"progress-emitter-bar",
+     "a progress emitter names a PROGRESSBAR of its own container, placed before it, or it draws nothing"},
+    {"beam-appear", "a beam's Appear time is above 0 with a play-once emitter, or the emitter never leaves"},
+    {"circle-pieces", "a circle bar's discret_angle is above 0 and gives at most 720 pieces"},
+    {"fireworks",
+     "fireworks need an item with an emitter, an ordered dest_rect and play-once rockets and bursts, or nothing "
+     "launches or the show never closes"},
 };
 
 // The aliases the game's settings files name, by what each must be. Empty ones show
@@ -237,10 +247,23 @@ const std::set<std::string> kNumbers = {"width",
                                         "start_ms",
                                         "min_ms",
                                         "max_ms",
-                                        "min"};
-const std::set<std::string> kNumberLists = {"offset",         "hot_spot", "margin",     "shadow_offset",
-                                            "frame_size",     "center",   "atlas_size", "music_fade",
-                                            "emitter_offset", "speed",    "start_pos"};
+                                        "min",
+                                        "radius",
+                                        "discret_angle",
+                                        "fireworks_count",
+                                        "max_delay",
+                                        "start_delay",
+                                        "flight_time",
+                                        "expl_forward_time",
+                                        "disabled_disappear_time",
+                                        "enabled_delay",
+                                        "enabled_appear_time",
+                                        "wind_max_time",
+                                        "time"};
+const std::set<std::string> kNumberLists = {"offset",         "hot_spot",     "margin",      "shadow_offset",
+                                            "frame_size",     "center",       "atlas_size",  "music_fade",
+                                            "emitter_offset", "speed",        "start_pos",   "end_pos",
+                                            "angles",         "start_offset", "hint_offset", "dest_rect"};
 const std::set<std::string> kFourNumbers = {"rect", "tex_rect", "margins"};
 
 bool IsDecimal(const std::string& text) {
@@ -620,6 +643,7 @@ struct ContentCheck::Impl {
                   "emitter '" + name + "' is also in " + first.first->second +
                       ", whose comes first and is the one made");
             emitters.insert(name);
+            if (e.parent().attribute("loop").as_bool()) looping_emitters.insert(name);
           }
           for (const pugi::xpath_node& t : emitter_document->select_nodes("//ParticleType")) {
             int want_w = 0, want_h = 0;
@@ -675,8 +699,10 @@ struct ContentCheck::Impl {
                 language + ": style '" + style.attribute("alias").value() + "' takes font " + std::to_string(index) +
                     ", which the language lacks");
         }
-        for (pugi::xml_node text : locale.child("Strings").children("String"))
+        for (pugi::xml_node text : locale.child("Strings").children("String")) {
           strings[language].insert(text.attribute("alias").value());
+          string_texts[language][text.attribute("alias").value()] = text.child_value();
+        }
       }
     }
     auto style_and_string = [&](const std::string& file, const pugi::xml_node& node, const char* style_key,
@@ -779,6 +805,9 @@ struct ContentCheck::Impl {
   }
 
   std::vector<std::string> scripts_layouts;
+  // For the game controls: each language's string texts, and the looping emitters.
+  std::map<std::string, std::map<std::string, std::string>> string_texts;
+  std::set<std::string> looping_emitters;
 
   // The aliases of the game's settings files against what the scripts define.
   void CheckGameAliases(const std::vector<std::string>& graphics, const std::set<std::string>& sprites,
@@ -893,6 +922,101 @@ struct ContentCheck::Impl {
       }
   }
 
+  // The game's control types and fireworks elements of a layout.
+  void CheckGameControls(const std::string& file, const pugi::xml_document& document,
+                         const std::set<std::string>& sprites, const std::set<std::string>& samples,
+                         const std::set<std::string>& emitters) {
+    const auto emitter_ref = [&](const pugi::xml_node& node, const char* key) {
+      const std::string name = node.attribute(key).value();
+      if (!name.empty() && !emitters.count(name))
+        Add(file, "emitter-ref", Path(node) + "@" + key + " names emitter '" + name + "'");
+    };
+    const auto sound_ref = [&](const pugi::xml_node& node, const char* key) {
+      const std::string name = node.attribute(key).value();
+      if (!name.empty() && !samples.count(name))
+        Add(file, "sound-ref", Path(node) + "@" + key + " names sound '" + name + "'");
+    };
+    for (const pugi::xpath_node& found : document.select_nodes("//Control")) {
+      const pugi::xml_node control = found.node();
+      const std::string type = control.attribute("type").value();
+      const std::string where = Path(control) + " '" + control.attribute("id").value() + "'";
+      if (type == "TIMEWINDER") {
+        const std::string alias = control.attribute("string").value();
+        for (const auto& [language, texts] : string_texts) {
+          const auto text = texts.find(alias);
+          if (text == texts.end()) continue;  // string-ref says so
+          size_t conversions = 0, strings_in = 0;
+          for (size_t i = 0; i + 1 < text->second.size(); ++i) {
+            if (text->second[i] != '%') continue;
+            if (text->second[i + 1] == '%') {
+              ++i;
+              continue;
+            }
+            ++conversions;
+            if (text->second[i + 1] == 's') ++strings_in;
+          }
+          if (conversions != 1 || strings_in != 1)
+            Add(file, "time-winder-string",
+                language + ": " + where + " string '" + alias + "' is '" + text->second + "', not one %s");
+        }
+      } else if (type == "TROPHY") {
+        const pugi::xml_node looks = control.child("Sprites");
+        for (const char* key : {"enabled", "disabled", "denied", "hover_enabled", "hover_disabled", "hover_denied"})
+          CheckSpriteRef(file, looks, key, sprites);
+        emitter_ref(control.child("Appear"), "emitter");
+        sound_ref(control.child("Appear"), "sound");
+      } else if (type == "BEAM") {
+        CheckSpriteRef(file, control, "sprite", sprites);
+        const pugi::xml_node appear = control.child("Appear");
+        emitter_ref(appear, "emitter");
+        const std::string emitter = appear.attribute("emitter").value();
+        if (!emitter.empty() && (!(appear.attribute("time").as_float() > 0.0f) || looping_emitters.count(emitter)))
+          Add(file, "beam-appear",
+              where + " travels for " + appear.attribute("time").value() + " s with emitter '" + emitter +
+                  "'; it needs a time above 0 and a play-once emitter");
+      } else if (type == "PROGRESSEMITTER") {
+        emitter_ref(control, "emitter");
+        const std::string bar = control.attribute("progress_bar_id").value();
+        bool before = false;
+        for (pugi::xml_node sibling = control.previous_sibling("Control"); sibling && !before;
+             sibling = sibling.previous_sibling("Control"))
+          before =
+              bar == sibling.attribute("id").value() && std::string(sibling.attribute("type").value()) == "PROGRESSBAR";
+        if (!before)
+          Add(file, "progress-emitter-bar", where + " names bar '" + bar + "', which is no PROGRESSBAR before it");
+      } else if (type == "CIRCLEPROGRESSBAR") {
+        CheckSpriteRef(file, control, "sprite", sprites);
+        CheckSpriteRef(file, control, "crest", sprites);
+        const float step = control.attribute("discret_angle").as_float(1.0f);
+        float start = 0.0f, end = 360.0f;
+        std::istringstream(control.attribute("angles").as_string("0 360")) >> start >> end;
+        if (!(step > 0.0f) || !std::isfinite(step) || std::fabs(end - start) / step > 720.5f)
+          Add(file, "circle-pieces",
+              where + " discret_angle " + control.attribute("discret_angle").value() + " over angles '" +
+                  control.attribute("angles").value() + "' gives no pieces or more than 720");
+      }
+    }
+    for (const pugi::xpath_node& found : document.select_nodes("//Fireworks")) {
+      const pugi::xml_node show = found.node();
+      bool flying = false;
+      for (pugi::xml_node item : show.children("Firework")) {
+        flying = flying || !std::string(item.attribute("emitter").value()).empty();
+        for (const char* key : {"emitter", "expl_alias"}) {
+          emitter_ref(item, key);
+          if (looping_emitters.count(item.attribute(key).value()))
+            Add(file, "fireworks", Path(item) + "@" + key + " '" + item.attribute(key).value() + "' loops");
+        }
+        sound_ref(item, "flight_sound");
+        sound_ref(item, "explosion_sound");
+      }
+      if (!flying) Add(file, "fireworks", Path(show) + " has no Firework with an emitter");
+      int l = 0, t = 0, r = 0, b = 0;
+      std::istringstream(show.attribute("dest_rect").value()) >> l >> t >> r >> b;
+      if (l > r || t > b)
+        Add(file, "fireworks", Path(show) + " dest_rect '" + show.attribute("dest_rect").value() + "' is reversed");
+    }
+  }
+
   template <typename StyleCheck>
   void CheckLayout(const std::string& file, const std::set<std::string>& sprites, const std::set<std::string>& samples,
                    const std::set<std::string>& emitters, StyleCheck& style_and_string) {
@@ -989,6 +1113,7 @@ struct ContentCheck::Impl {
           Add(file, "video-loose", what + " '" + named_file + "' is not an .ogv directly in Video/");
       }
     }
+    CheckGameControls(file, *document, sprites, samples, emitters);
     // Ids are unique among the controls of one container.
     for (const pugi::xpath_node& found : document->select_nodes("//*[Control]")) {
       std::set<std::string> ids;
@@ -1005,7 +1130,7 @@ ContentCheck::ContentCheck(const ContentSource& source, ScriptNames scripts)
     : _source(source), _scripts(std::move(scripts)) {}
 
 std::vector<Finding> ContentCheck::Run() {
-  Impl impl{_source, _scripts, {}, {}, {}, {}, _scripts.layouts};
+  Impl impl{_source, _scripts, {}, {}, {}, {}, _scripts.layouts, {}, {}};
   impl.Run();
   _inventory = impl.inventory;
   _unnamed.clear();

@@ -42,7 +42,8 @@ std::string Locale(const std::string& language) {
          "<!--" +
          language +
          "--></Styles>\n"
-         "    <Strings><Default>?</Default><String alias=\"hello\">hi</String></Strings>\n"
+         "    <Strings><Default>?</Default><String alias=\"hello\">hi</String>"
+         "<String alias=\"clock\">at %s</String></Strings>\n"
          "  </Locale>\n";
 }
 
@@ -100,7 +101,13 @@ std::map<std::string, std::string> Base() {
        "<Control type=\"BUTTONGROUP\" id=\"a\" order=\"0\"><Item/></Control><Control type=\"LABEL\" id=\"b\" "
        "string=\"hello\"/>"
        "<Picture><Layer><Item type=\"sprite\" alias=\"s\"/></Layer></Picture>"
+       "<Control type=\"TIMEWINDER\" id=\"w\" string=\"clock\"/>"
+       "<Control type=\"PROGRESSBAR\" id=\"bar\"/><Control type=\"PROGRESSEMITTER\" id=\"pe\" "
+       "progress_bar_id=\"bar\"/>"
+       "<Control type=\"BEAM\" id=\"beam\"><Appear emitter=\"trail\" time=\"1\"/></Control>"
+       "<Control type=\"CIRCLEPROGRESSBAR\" id=\"c\" angles=\"0 360\" discret_angle=\"10\"/>"
        "</Dialog>"
+       "<Fireworks dest_rect=\"0 0 10 10\"><Firework emitter=\"trail\"/></Fireworks>"
        "<Effects><Tint duration=\"1\"><Color t=\"0\" color=\"0xff336699\"/>"
        "<Color t=\"1\" a=\"ff\" r=\"33\" g=\"0x66\" b=\"9\"/></Tint></Effects>"
        "</Scene>"},
@@ -240,6 +247,14 @@ const Damage kDamages[] = {
     {"color-key", "Settings/Scenes/page.xml", "color=\"0xff336699\"", "color=\"4281545523\""},
     {"color-key", "Settings/Scenes/page.xml", "a=\"ff\"", "a=\"255\""},
     {"color-key", "Settings/Scenes/page.xml", "b=\"9\"", "b=\"9.5\""},
+    {"time-winder-string", "Settings/locales.xml", "at %s", "at %d", "Settings/Scenes/page.xml"},
+    {"time-winder-string", "Settings/locales.xml", "at %s", "at", "Settings/Scenes/page.xml"},
+    {"progress-emitter-bar", "Settings/Scenes/page.xml", "progress_bar_id=\"bar\"", "progress_bar_id=\"none\""},
+    {"beam-appear", "Settings/Scenes/page.xml", "emitter=\"trail\" time=\"1\"", "emitter=\"trail\" time=\"0\""},
+    {"circle-pieces", "Settings/Scenes/page.xml", "discret_angle=\"10\"", "discret_angle=\"0\""},
+    {"circle-pieces", "Settings/Scenes/page.xml", "discret_angle=\"10\"", "discret_angle=\"0.25\""},
+    {"fireworks", "Settings/Scenes/page.xml", "dest_rect=\"0 0 10 10\"", "dest_rect=\"10 0 0 10\""},
+    {"fireworks", "Settings/Scenes/page.xml", "<Firework emitter=\"trail\"/>", "<Firework/>"},
     {"video-loose", "Settings/Scenes/page.xml", "id=\"im\" video=\"Video/clip.ogv\"",
      "id=\"im\" video=\"Meshes/box.obj\""},
     {"aperture-sprite", "Settings/graphics.xml", "<Sprite alias=\"aperture\" rect=\"0 0 8 8\"/>", ""},

@@ -365,6 +365,63 @@ void AddFaderPieces(std::vector<AtlasPiece>& pieces) {
   pieces.push_back(swatch);
 }
 
+// The game controls' looks. A trophy is a cup on a round badge (the box's corners stay
+// clear, so only the badge takes the mouse); its cup is flat in the look's own colour,
+// which is the look's key. The hover looks are the same badge lit up.
+struct TrophyLook {
+  const char* alias;
+  uint32_t badge;
+  uint32_t cup;
+};
+
+constexpr TrophyLook kTrophyLooks[] = {
+    {"trophy_enabled", 0x5A3A08, 0xF0C020},        {"trophy_disabled", 0x30343C, 0x8C96A4},
+    {"trophy_denied", 0x401010, 0xB03828},         {"trophy_hover_enabled", 0xA07018, 0xFFE070},
+    {"trophy_hover_disabled", 0x606874, 0xC8D2DE}, {"trophy_hover_denied", 0x783020, 0xF07058},
+};
+constexpr int kTrophySize = 48;
+constexpr uint32_t kBeamColour = 0x90F0FF;
+constexpr uint32_t kCirclePieceColour = 0x60E070;
+constexpr uint32_t kCircleCrestColour = 0xFF5AA0;
+
+void DrawTrophy(Canvas& c, const TrophyLook& look) {
+  const float m = kTrophySize / 2.0f;
+  c.Paint([m](float x, float y) { return CircleCoverage(x, y, m, m, m - 1.0f); }, FromRgb(look.badge));
+  // Bowl, stem and foot; the bowl covers the centre flat.
+  const std::vector<float> bowl = {12, 10, 36, 10, 33, 28, 15, 28};
+  c.Paint([&bowl](float x, float y) { return PolygonCoverage(x, y, bowl); }, FromRgb(look.cup));
+  c.Paint([](float x, float y) { return SegmentCoverage(x, y, 24, 28, 24, 34, 4); }, FromRgb(look.cup));
+  c.Paint([](float x, float y) { return RoundRectCoverage(x, y, 16, 34, 16, 5, 2); }, FromRgb(look.cup));
+  c.Paint([](float x, float y) { return SegmentCoverage(x, y, 12, 13, 8, 18, 2.5f); }, FromRgb(look.cup));
+  c.Paint([](float x, float y) { return SegmentCoverage(x, y, 36, 13, 40, 18, 2.5f); }, FromRgb(look.cup));
+}
+
+void AddGameControlPieces(std::vector<AtlasPiece>& pieces) {
+  for (const TrophyLook& look : kTrophyLooks) {
+    AtlasPiece trophy = Piece(look.alias, kTrophySize, kTrophySize, [look](Canvas& c) { DrawTrophy(c, look); });
+    trophy.flat_key = look.cup;
+    pieces.push_back(trophy);
+  }
+  // A shaft of light, brightest and flat along its middle.
+  AtlasPiece beam = Piece("beam", 24, 160, [](Canvas& c) {
+    c.Paint([](float x, float y) { return RoundRectCoverage(x, y, 2, 0, 20, 160, 8) * 0.45f; }, FromRgb(kBeamColour));
+    c.Paint([](float x, float y) { return RoundRectCoverage(x, y, 7, 0, 10, 160, 4); }, FromRgb(kBeamColour));
+  });
+  beam.flat_key = kBeamColour;
+  pieces.push_back(beam);
+  AtlasPiece piece = Piece("circle_piece", 10, 16, [](Canvas& c) {
+    c.Paint([](float x, float y) { return RoundRectCoverage(x, y, 0, 0, 10, 16, 3); }, FromRgb(kCirclePieceColour));
+  });
+  piece.flat_key = kCirclePieceColour;
+  pieces.push_back(piece);
+  AtlasPiece crest = Piece("circle_crest", 14, 24, [](Canvas& c) {
+    const std::vector<float> arrow = {7, 0, 14, 12, 10, 12, 10, 24, 4, 24, 4, 12, 0, 12};
+    c.Paint([&arrow](float x, float y) { return PolygonCoverage(x, y, arrow); }, FromRgb(kCircleCrestColour));
+  });
+  crest.flat_key = kCircleCrestColour;
+  pieces.push_back(crest);
+}
+
 std::vector<AtlasPiece> GuiPieces() {
   std::vector<AtlasPiece> pieces;
   AddPanelPieces(pieces);
@@ -467,6 +524,7 @@ std::vector<AtlasPiece> GuiPieces() {
     DrawTriangle(c, {4, 8, 14, 8, 14, 3, 22, 12, 14, 21, 14, 16, 4, 16}, FromRgb(0x3070D0));
   }));
   AddFaderPieces(pieces);
+  AddGameControlPieces(pieces);
   return pieces;
 }
 

@@ -248,6 +248,34 @@ std::vector<float> PuzzleBreak() {
   return mix;
 }
 
+// The game controls: a trophy won (a bright arpeggio with a shimmer), a rocket's rising
+// hiss and a burst (a low thump under a crackle).
+std::vector<float> TrophyAppear() {
+  std::vector<float> mix;
+  const int notes[] = {76, 79, 83, 88};
+  for (int i = 0; i < 4; ++i) {
+    const size_t at = Frames(0.06f * static_cast<float>(i));
+    AddNote(mix, at, MakeVoice(Wave::sine, NoteHz(notes[i]), NoteHz(notes[i]), 0.28f, {0.002f, 0.3f, 0.0f, 0.1f}),
+            0.3f);
+  }
+  AddNote(mix, 0, MakeVoice(Wave::noise, 0, 0, 0.08f, {0.05f, 0.3f, 0.0f, 0.1f}, 8000.0f, 83), 0.4f);
+  return mix;
+}
+
+std::vector<float> RocketFlight() {
+  std::vector<float> mix;
+  AddNote(mix, 0, MakeVoice(Wave::noise, 0, 0, 0.22f, {0.05f, 0.4f, 0.6f, 0.2f}, 3000.0f, 89), 0.9f);
+  AddNote(mix, 0, MakeVoice(Wave::sine, 600, 1400, 0.1f, {0.05f, 0.4f, 0.6f, 0.2f}), 0.9f);
+  return mix;
+}
+
+std::vector<float> Burst() {
+  std::vector<float> mix;
+  AddNote(mix, 0, MakeVoice(Wave::sine, 110, 55, 0.5f, {0.001f, 0.3f, 0.0f, 0.1f}), 0.3f);
+  AddNote(mix, 0, MakeVoice(Wave::noise, 0, 0, 0.35f, {0.001f, 0.5f, 0.0f, 0.2f}, 4000.0f, 97), 0.6f);
+  return mix;
+}
+
 }  // namespace
 
 std::vector<MadeSound> MakeSounds() {
@@ -271,6 +299,9 @@ std::vector<MadeSound> MakeSounds() {
       {"Sounds/lock_break.wav", 1, LockBreak(), false},
       {"Sounds/ice_break.wav", 1, IceBreak(), false},
       {"Sounds/puzzle_break.wav", 1, PuzzleBreak(), false},
+      {"Sounds/trophy_appear.wav", 1, TrophyAppear(), false},
+      {"Sounds/rocket_flight.wav", 1, RocketFlight(), false},
+      {"Sounds/burst.wav", 1, Burst(), false},
       {"Music/gallery_theme.ogg", 2, Stereo(GalleryTheme()), true},
       {"Music/ambient.ogg", 2, Stereo(Ambient()), true},
   };

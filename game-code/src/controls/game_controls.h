@@ -12,6 +12,14 @@ struct GameControlType {
   zant::control_factory factory;
 };
 
+// The factories of the rows.
+zant::AWidget* CreateTimeWinderControl(const zant::CXmlNode& node, zant::IGuiEventReceiver* receiver);
+zant::AWidget* CreateTrophyControl(const zant::CXmlNode& node, zant::IGuiEventReceiver* receiver);
+zant::AWidget* CreateBeamControl(const zant::CXmlNode& node, zant::IGuiEventReceiver* receiver);
+zant::AWidget* CreateProgressEmitterControl(const zant::CXmlNode& node, zant::IGuiEventReceiver* receiver);
+zant::AWidget* CreateAreaControl(const zant::CXmlNode& node, zant::IGuiEventReceiver* receiver);
+zant::AWidget* CreateCircleProgressBarControl(const zant::CXmlNode& node, zant::IGuiEventReceiver* receiver);
+
 // The rows in registration order.
 const std::vector<GameControlType>& GameControlTypes();
 

@@ -191,6 +191,103 @@ e_ms=$((($(date +%s%N) - start_ms) / 1000000))
 echo "gallery_game e2e: E changed fx_transparency's cell in $e_ms ms"
 [ "$e_ms" -le 1000 ] || echo "gallery_game e2e: (slower than a second: the machine is loaded)"
 
+# --- the game controls: trophies, the winder, the circle, fireworks ------------------------
+
+# A sprite's key colour from the table as "R G B".
+key_rgb() {  # alias
+  local hex
+  hex=$(awk -v a="$1" '$1 == a {print $2}' "$keys_file")
+  [ -n "$hex" ] || fail "no key colour for $1 in $keys_file"
+  echo "$((16#${hex:0:2})) $((16#${hex:2:2})) $((16#${hex:4:2}))"
+}
+echo "gallery_game e2e: ${SECONDS} s: the game controls"
+controls=$(shot controls-start)
+for pair in trophy_off:trophy_disabled trophy_on:trophy_enabled trophy_denied:trophy_denied; do
+  # shellcheck disable=SC2046
+  expect_pixel "$controls" $(centre "${pair%%:*}") $(key_rgb "${pair#*:}") 3 "${pair%%:*} shows ${pair#*:}"
+done
+read -r circle_l circle_t circle_r circle_b <<<"$(first_bounds circle)"
+# shellcheck disable=SC2046
+[ "$(count_colour "$controls" "$circle_l" "$circle_t" "$circle_r" "$circle_b" $(key_rgb circle_piece))" = 0 ] ||
+  fail "circle shows pieces before any value"
+
+# A transparent corner of trophy_off's box does not take the pointer; trophy_on's badge does.
+read -r off_l off_t _ _ <<<"$(first_bounds trophy_off)"
+xdotool mousemove --window "$window" $((off_l + 2)) $((off_t + 2))
+sleep 0.5
+grep -q "^mouse_enter id=trophy_off" "$stdout_file" && fail "a corner of trophy_off's box took the pointer"
+# On the badge left of and below the cup, so the cursor leaves the key at the centre free.
+read -r on_l on_t _ _ <<<"$(first_bounds trophy_on)"
+xdotool mousemove --window "$window" $((on_l + 6)) $((on_t + 30))
+wait_line "mouse_enter id=trophy_on" 10
+# shellcheck disable=SC2046,SC2086
+hover_shows() { matches "$1" $(centre trophy_on) $(key_rgb trophy_hover_enabled) 3; }
+hovered=$(e2e_shot_until hover 5 hover_shows)
+hover_shows "$hovered" || fail "trophy_on does not show trophy_hover_enabled under the pointer"
+xdotool mousemove --window "$window" "$cursor_x" "$cursor_y"
+
+echo "gallery_game e2e: ${SECONDS} s: T, W, G"
+xdotool key t
+wait_line "trophy_enabled id=trophy_click" 10
+# shellcheck disable=SC2046,SC2086
+won() { matches "$1" $(centre trophy_click) $(key_rgb trophy_enabled) 3; }
+won_shot=$(e2e_shot_until trophy-won 10 won)
+won "$won_shot" || fail "trophy_click does not show trophy_enabled after its animation"
+xdotool key w
+wait_line "winder_text id=winder text=1:05:09" 10
+xdotool key g
+# shellcheck disable=SC2046
+pieces() { [ "$(count_colour "$1" "$circle_l" "$circle_t" "$circle_r" "$circle_b" $(key_rgb circle_piece))" -gt 0 ]; }
+filled=$(e2e_shot_until circle-30 10 pieces)
+pieces "$filled" || fail "circle shows no piece at 30 %"
+circle_mid=$(((circle_l + circle_r) / 2))
+# shellcheck disable=SC2046
+[ "$(count_colour "$filled" "$circle_l" "$circle_t" "$((circle_mid - 6))" "$circle_b" $(key_rgb circle_piece))" = 0 ] ||
+  fail "circle at 30 % shows pieces left of its vertical axis"
+
+echo "gallery_game e2e: ${SECONDS} s: K, X"
+read -r sky_l sky_t sky_r sky_b <<<"$(first_bounds sky)"
+before_sky=$(shot sky-before)
+xdotool key k
+sleep 1.5
+during_sky=$(shot sky-during)
+[ "$(differ "$before_sky" "$during_sky" "$sky_l" "$sky_t" "$sky_r" "$sky_b")" -gt 0 ] ||
+  fail "sky did not change 1.5 s after K"
+xdotool key x
+wait_line "fireworks_closed id=fireworks" 10
+sleep 0.3
+after_sky=$(shot sky-after)
+[ "$(differ "$before_sky" "$after_sky" "$sky_l" "$sky_t" "$sky_r" "$sky_b")" = 0 ] ||
+  fail "sky is not as before K after X"
+
+echo "gallery_game e2e: ${SECONDS} s: P, B"
+# The layout's places: the bar's bounds line follows its fill, and the beam starts hidden.
+bar_l=610 bar_t=180 bar_r=634 bar_b=380
+beam_x=435 beam_y=480
+bar_mid=$(((bar_t + bar_b) / 2))
+xdotool key p
+sleep 0.2
+xdotool key p
+sleep 1.5
+bubbles_1=$(shot bar-1)
+sleep 0.3
+bubbles_2=$(shot bar-2)
+[ "$(differ "$bubbles_1" "$bubbles_2" "$bar_l" "$((bar_mid + 4))" "$bar_r" "$bar_b")" -gt 0 ] ||
+  fail "no bubbles move in bar's filled half"
+# fx_offset slides across the bar's top rows; below them the empty half stays still.
+[ "$(differ "$bubbles_1" "$bubbles_2" "$bar_l" 242 "$bar_r" "$((bar_mid - 4))")" = 0 ] ||
+  fail "bar's empty half changed"
+before_beam=$(shot beam-before)
+xdotool key b
+sleep 1.0
+travelling=$(shot beam-travel)
+# The emitter's path runs up the beam's middle; half-way through its time it is near the path's middle.
+[ "$(differ "$before_beam" "$travelling" 415 440 455 540)" -gt 0 ] || fail "no travel-emitter pixels on beam's path"
+# shellcheck disable=SC2046,SC2086
+beam_full() { matches "$1" "$beam_x" "$beam_y" $(key_rgb beam) 3; }
+shone=$(e2e_shot_until beam-full 10 beam_full)
+beam_full "$shone" || fail "beam does not show its colour at full strength"
+
 # --- Z: covered near-black for a second, then uncovered ------------------------------------
 
 read -r tab_l tab_t _ tab_b <<<"$(first_bounds tabs/0)"

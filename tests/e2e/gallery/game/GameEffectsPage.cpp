@@ -58,6 +58,7 @@ void GameEffectsPage::Prepare(CGuiDialog& dialog, const EchoLineFn& echo) {
     log::Warning("Gallery: the layout %s has no Effects/SwatchColor; fx_color keeps its colour.", kLayout);
   BuildSwatches(dialog);
   BuildFaders(dialog, layout.GetNode("Faders"));
+  _controls.Prepare(dialog, layout, echo);
   RestartEffects();
 }
 
@@ -233,10 +234,12 @@ void GameEffectsPage::ReadKeys(IKeyboard& keyboard) {
   // Z again while a round runs changes nothing: the round ends back at 0.
   if (keyboard.IsKeyPressed(keys::kZ) && _fader && _hold_left < 0.0f && !_fader->IsFading() && _fader->GetAlpha() == 0)
     _fader->FadeTo(kFaderTop);
+  _controls.ReadKeys(keyboard);
 }
 
 void GameEffectsPage::Update(float dt) {
   StepFaders(dt);
+  _controls.Update();
   if (!_restarting) return;
   _since_restart += dt;
   if (_since_restart >= kRestartSeconds) RestartEffects();
@@ -261,6 +264,7 @@ void GameEffectsPage::StepFaders(float dt) {
 }
 
 void GameEffectsPage::TearDown() {
+  _controls.TearDown();
   for (Swatch& swatch : _swatches)
     if (swatch.effect && swatch.image->GetSprite()) swatch.image->GetSprite()->RemoveEffect(swatch.effect);
   _swatches.clear();

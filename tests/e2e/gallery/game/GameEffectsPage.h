@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "GalleryPage.h"
+#include "GameControlsPart.h"
 #include "xml/CXmlFile.h"
 #include "xml/CXmlNode.h"
 
@@ -60,6 +61,7 @@ private:
   std::shared_ptr<AEffect> MakeEffect(const std::string& id, CSprite& sprite) const;
 
   EchoLineFn _echo;
+  GameControlsPart _controls;
   // The colour effect's element, in the layout file held here.
   xml_file_ptr _layout_file;
   CXmlNode _color_node;
