@@ -35,7 +35,7 @@ const char* const kBriskCommon =
     " delay_after_fly_away='0.1'><UserSwapBalls time='0.2' back_time='0.2' swap_sound='swap'"
     " mismatch_sound='mismatch'/></Common>";
 
-constexpr int kMulti = 21;
+constexpr int kSoakMulti = 21;
 constexpr int kPrizes[] = {30, 31};
 
 class ChipsFieldDriverTest : public test::ChipsFieldTest {
@@ -82,7 +82,7 @@ int OracleMoves(const LevelData& board) {
     for (int k = 0; k < 3; ++k) {
       const int type = t[static_cast<size_t>(first + k * step)];
       if (type <= 0 || is_prize(type)) return false;
-      if (type == kMulti) continue;
+      if (type == kSoakMulti) continue;
       if (kind != -1 && kind != type) return false;
       kind = type;
     }
