@@ -279,10 +279,11 @@ bubbles_2=$(shot bar-2)
   fail "bar's empty half changed"
 before_beam=$(shot beam-before)
 xdotool key b
-sleep 1.0
-travelling=$(shot beam-travel)
-# The emitter's path runs up the beam's middle; half-way through its time it is near the path's middle.
-[ "$(differ "$before_beam" "$travelling" 415 440 455 540)" -gt 0 ] || fail "no travel-emitter pixels on beam's path"
+# The emitter's path runs up the beam's middle; some time during its travel it passes the
+# path's middle (when depends on how fast a loaded machine draws).
+travels() { [ "$(differ "$before_beam" "$1" 415 440 455 540)" -gt 0 ]; }
+travelling=$(e2e_shot_until beam-travel 5 travels)
+travels "$travelling" || fail "no travel-emitter pixels on beam's path"
 # shellcheck disable=SC2046,SC2086
 beam_full() { matches "$1" "$beam_x" "$beam_y" $(key_rgb beam) 3; }
 shone=$(e2e_shot_until beam-full 10 beam_full)
