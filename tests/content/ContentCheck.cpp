@@ -93,6 +93,7 @@ struct GameAliasRow {
   GameRef kind;
 };
 const char* const kGameSettingsXml = "Settings/Scenes/Game/game_settings.xml";
+const char* const kGameConfigXml = "Settings/game_cfg.xml";
 const char* const kBonusesXml = "Settings/Scenes/Game/bonuses.xml";
 const char* const kFieldBallsXml = "Settings/Scenes/Game/field_balls.xml";
 const char* const kFieldTilesXml = "Settings/Scenes/Game/field_tiles.xml";
@@ -189,8 +190,6 @@ bool LooseVideo(const std::string& file) {
 
 // Files that code reads by name rather than through a script.
 bool NamedByCode(const std::string& file) {
-  // The game's own settings, opened by the game object at start.
-  if (file == "Settings/game_cfg.xml") return true;
   return file.rfind("Settings/Scenes/Game/", 0) == 0 || file == "README.md" || file == "Fonts/LICENSE-DejaVu.txt";
 }
 
@@ -1132,6 +1131,8 @@ ContentCheck::ContentCheck(const ContentSource& source, ScriptNames scripts)
 std::vector<Finding> ContentCheck::Run() {
   Impl impl{_source, _scripts, {}, {}, {}, {}, _scripts.layouts, {}, {}};
   impl.Run();
+  // No script names the game's settings: the game opens them by name, so they must parse.
+  impl.Document(kGameConfigXml);
   _inventory = impl.inventory;
   _unnamed.clear();
   // An archive keys its names in lower case; the folder's own spelling is checked on data/.
