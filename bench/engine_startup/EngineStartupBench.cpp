@@ -190,30 +190,6 @@ void PrintSummary(const bench::RatioReporter& reporter) {
   std::printf("\n");
 }
 
-// Enters the archive's folder with a save folder of its own, as BenchEngine does.
-bool EnterArchive(const std::string& pak, std::string* why) {
-  namespace fs = std::filesystem;
-  std::error_code error;
-  const fs::path archive = fs::absolute(pak, error);
-  if (!fs::is_regular_file(archive, error)) {
-    *why = "no archive at '" + archive.string() + "' (build the zant_resources_pak target)";
-    return false;
-  }
-  if (chdir(archive.parent_path().c_str()) != 0) {
-    *why = "cannot enter '" + archive.parent_path().string() + "'";
-    return false;
-  }
-  static char home[] = "/tmp/zant_bench-home-XXXXXX";
-  if (mkdtemp(home) == nullptr) {
-    *why = "cannot make a temporary folder";
-    return false;
-  }
-  setenv("XDG_DATA_HOME", home, 1);
-  setenv("ZANT_NO_MESSAGE_BOX", "1", 1);
-  bench::FillBenchDesc(g_desc, archive.filename().string(), false);
-  return true;
-}
-
 // A warm-up start whose file system notes every name read.
 bool NoteStartupReads(std::string* why) {
   kernel_impl::KernelFactory factory = kernel_impl::DefaultKernelFactory();
@@ -250,7 +226,7 @@ int main(int argc, char** argv) {
       rest.push_back(argv[i]);
   }
   std::string why;
-  if (!EnterArchive(pak, &why) || !NoteStartupReads(&why) || !CheckBaseline(&why)) {
+  if (!bench::EnterBenchArchive(pak, g_desc, &why) || !NoteStartupReads(&why) || !CheckBaseline(&why)) {
     std::cerr << "zant_bench_engine_startup: " << why << "\n";
     return 1;
   }

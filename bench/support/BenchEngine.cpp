@@ -193,4 +193,27 @@ platform::IPlatformWindow* BenchEngine::Window() const {
   return static_cast<platform::IPlatformWindow*>(kernel::window->GetHandle());
 }
 
+bool EnterBenchArchive(const std::string& pak, EngineDesc& desc, std::string* why) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path archive = fs::absolute(pak, error);
+  if (!fs::is_regular_file(archive, error)) {
+    *why = "no archive at '" + archive.string() + "' (build the zant_resources_pak target)";
+    return false;
+  }
+  if (chdir(archive.parent_path().c_str()) != 0) {
+    *why = "cannot enter '" + archive.parent_path().string() + "'";
+    return false;
+  }
+  static char home[] = "/tmp/zant_bench-home-XXXXXX";
+  if (mkdtemp(home) == nullptr) {
+    *why = "cannot make a temporary folder";
+    return false;
+  }
+  setenv("XDG_DATA_HOME", home, 1);
+  setenv("ZANT_NO_MESSAGE_BOX", "1", 1);
+  FillBenchDesc(desc, archive.filename().string(), false);
+  return true;
+}
+
 }  // namespace zant::bench

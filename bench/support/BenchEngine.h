@@ -25,6 +25,10 @@ std::string DefaultPakPath();
 // a save folder of its own, no overlay and an unpaced loop.
 void FillBenchDesc(EngineDesc& desc, const std::string& pak_name, bool real);
 
+// Enters the archive's folder with a save folder of its own, as BenchEngine does, and
+// fills desc for the null device over it. False with why set when it cannot.
+bool EnterBenchArchive(const std::string& pak, EngineDesc& desc, std::string* why);
+
 class BenchEngine {
 public:
   BenchEngine() = default;
