@@ -200,6 +200,13 @@ key_rgb() {  # alias
   [ -n "$hex" ] || fail "no key colour for $1 in $keys_file"
   echo "$((16#${hex:0:2})) $((16#${hex:2:2})) $((16#${hex:4:2}))"
 }
+# The page polls its keys once a frame, so a tap shorter than a loaded machine's frame
+# can be missed: keys without a line to wait for are held a while instead.
+hold() {  # key seconds
+  xdotool keydown "$1"
+  sleep "$2"
+  xdotool keyup "$1"
+}
 echo "gallery_game e2e: ${SECONDS} s: the game controls"
 controls=$(shot controls-start)
 for pair in trophy_off:trophy_disabled trophy_on:trophy_enabled trophy_denied:trophy_denied; do
@@ -227,18 +234,17 @@ hover_shows "$hovered" || fail "trophy_on does not show trophy_hover_enabled und
 xdotool mousemove --window "$window" "$cursor_x" "$cursor_y"
 
 echo "gallery_game e2e: ${SECONDS} s: T, W, G"
-xdotool key t
-wait_line "trophy_enabled id=trophy_click" 10
+e2e_press_until t "trophy_enabled id=trophy_click" 10
 # shellcheck disable=SC2046,SC2086
 won() { matches "$1" $(centre trophy_click) $(key_rgb trophy_enabled) 3; }
 won_shot=$(e2e_shot_until trophy-won 10 won)
 won "$won_shot" || fail "trophy_click does not show trophy_enabled after its animation"
-xdotool key w
-wait_line "winder_text id=winder text=1:05:09" 10
-xdotool key g
+e2e_press_until w "winder_text id=winder text=1:05:09" 10
 # shellcheck disable=SC2046
 pieces() { [ "$(count_colour "$1" "$circle_l" "$circle_t" "$circle_r" "$circle_b" $(key_rgb circle_piece))" -gt 0 ]; }
+xdotool keydown g
 filled=$(e2e_shot_until circle-30 10 pieces)
+xdotool keyup g
 pieces "$filled" || fail "circle shows no piece at 30 %"
 circle_mid=$(((circle_l + circle_r) / 2))
 # shellcheck disable=SC2046
@@ -248,13 +254,13 @@ circle_mid=$(((circle_l + circle_r) / 2))
 echo "gallery_game e2e: ${SECONDS} s: K, X"
 read -r sky_l sky_t sky_r sky_b <<<"$(first_bounds sky)"
 before_sky=$(shot sky-before)
-xdotool key k
+xdotool keydown k
 sleep 1.5
 during_sky=$(shot sky-during)
+xdotool keyup k
 [ "$(differ "$before_sky" "$during_sky" "$sky_l" "$sky_t" "$sky_r" "$sky_b")" -gt 0 ] ||
   fail "sky did not change 1.5 s after K"
-xdotool key x
-wait_line "fireworks_closed id=fireworks" 10
+e2e_press_until x "fireworks_closed id=fireworks" 10
 sleep 0.3
 after_sky=$(shot sky-after)
 [ "$(differ "$before_sky" "$after_sky" "$sky_l" "$sky_t" "$sky_r" "$sky_b")" = 0 ] ||
@@ -265,9 +271,9 @@ echo "gallery_game e2e: ${SECONDS} s: P, B"
 bar_l=610 bar_t=180 bar_r=634 bar_b=380
 beam_x=435 beam_y=480
 bar_mid=$(((bar_t + bar_b) / 2))
-xdotool key p
+hold p 0.3
 sleep 0.2
-xdotool key p
+hold p 0.3
 sleep 1.5
 bubbles_1=$(shot bar-1)
 sleep 0.3
@@ -278,11 +284,12 @@ bubbles_2=$(shot bar-2)
 [ "$(differ "$bubbles_1" "$bubbles_2" "$bar_l" 242 "$bar_r" "$((bar_mid - 4))")" = 0 ] ||
   fail "bar's empty half changed"
 before_beam=$(shot beam-before)
-xdotool key b
+xdotool keydown b
 # The emitter's path runs up the beam's middle; some time during its travel it passes the
 # path's middle (when depends on how fast a loaded machine draws).
 travels() { [ "$(differ "$before_beam" "$1" 415 440 455 540)" -gt 0 ]; }
 travelling=$(e2e_shot_until beam-travel 5 travels)
+xdotool keyup b
 travels "$travelling" || fail "no travel-emitter pixels on beam's path"
 # shellcheck disable=SC2046,SC2086
 beam_full() { matches "$1" "$beam_x" "$beam_y" $(key_rgb beam) 3; }
