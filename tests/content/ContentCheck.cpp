@@ -74,6 +74,9 @@ const std::vector<std::pair<std::string, std::string>> kRules = {
      "another colour"},
     // The game controls.
     {"time-winder-string", "a time winder's string holds exactly one %s in every language, or no time shows"},
+    {"trophy-hover",
+     "a trophy takes the mouse only where its hover look has texels of alpha 2 or more: a clear hover look is "
+     "never entered or clicked"},
     {"progress-emitter-bar",
      "a progress emitter names a PROGRESSBAR of its own container, placed before it, or it draws nothing"},
     {"beam-appear", "a beam's Appear time is above 0 with a play-once emitter, or the emitter never leaves"},
@@ -543,6 +546,7 @@ struct ContentCheck::Impl {
         std::string texture = sprite.attribute("texture").value();
         if (texture.empty()) texture = sprite.parent().attribute("alias").value();
         if (alias == kApertureAlias) aperture = {true, file, texture, sprite.attribute("rect").value()};
+        sprite_places[alias] = {file, texture, sprite.attribute("rect").value()};
         if (!textures.count(texture) && texture.find('.') == std::string::npos)
           Add(file, "texture-ref", "sprite '" + alias + "' names texture '" + texture + "', which no script defines");
         const int frames = sprite.attribute("frames").as_int();
@@ -567,6 +571,7 @@ struct ContentCheck::Impl {
       }
     }
     CheckAperture(aperture, texture_files);
+    texture_file_of = texture_files;
 
     // Fonts: the whole script, each texture a file.
     const std::vector<std::string> fonts_files = ScriptSet(scripts.fonts, false);
@@ -807,6 +812,44 @@ struct ContentCheck::Impl {
   // For the game controls: each language's string texts, and the looping emitters.
   std::map<std::string, std::map<std::string, std::string>> string_texts;
   std::set<std::string> looping_emitters;
+  // For the trophies' hover looks: where each sprite lies, each texture's file, and the
+  // answer for each sprite already read (a look is shared by many trophies).
+  struct SpritePlace {
+    std::string script, texture, rect;
+  };
+  std::map<std::string, SpritePlace> sprite_places;
+  std::map<std::string, std::string> texture_file_of;
+  std::map<std::string, std::string> hover_answers;  // alias → what is wrong, empty when fine
+
+  // What keeps a sprite from taking the mouse by texel alpha: an empty string when some
+  // texel of its rectangle has alpha 2 or more.
+  std::string HoverProblem(const std::string& alias) {
+    const auto known = hover_answers.find(alias);
+    if (known != hover_answers.end()) return known->second;
+    std::string& answer = hover_answers[alias];
+    const auto place = sprite_places.find(alias);
+    if (place == sprite_places.end()) return answer;  // sprite-ref tells
+    std::string file = place->second.texture;
+    const auto texture = texture_file_of.find(file);
+    if (texture != texture_file_of.end())
+      file = texture->second;
+    else if (file.find('.') == std::string::npos)
+      return answer;  // texture-ref tells
+    std::string bytes;
+    tools::BgraImage image;
+    if (!source.Read(file, bytes) || !tools::ReadPngBytes(bytes, image)) return answer = "its image does not decode";
+    long long x = 0, y = 0, w = 0, h = 0;
+    std::istringstream(place->second.rect) >> x >> y >> w >> h;
+    if (w <= 0 || h <= 0) return answer = "its rect '" + place->second.rect + "' has no size";
+    // The hit test takes a texel beyond the image for a hit.
+    if (x < 0 || y < 0 || x + w > image.width || y + h > image.height) return answer;
+    for (long long ty = y; ty < y + h; ++ty)
+      for (long long tx = x; tx < x + w; ++tx)
+        if (image.bgra[(static_cast<size_t>(ty) * static_cast<size_t>(image.width) + static_cast<size_t>(tx)) * 4 +
+                       3] >= 2)
+          return answer;
+    return answer = "no texel of it has alpha 2 or more";
+  }
 
   // The aliases of the game's settings files against what the scripts define.
   void CheckGameAliases(const std::vector<std::string>& graphics, const std::set<std::string>& sprites,
@@ -962,6 +1005,14 @@ struct ContentCheck::Impl {
         const pugi::xml_node looks = control.child("Sprites");
         for (const char* key : {"enabled", "disabled", "denied", "hover_enabled", "hover_disabled", "hover_denied"})
           CheckSpriteRef(file, looks, key, sprites);
+        for (const char* key : {"hover_enabled", "hover_disabled", "hover_denied"}) {
+          const std::string alias = looks.attribute(key).value();
+          if (alias.empty() || !sprites.count(alias)) continue;
+          const std::string problem = HoverProblem(alias);
+          if (!problem.empty())
+            Add(file, "trophy-hover",
+                where + " " + key + " sprite '" + alias + "': " + problem + "; the trophy never takes the mouse");
+        }
         emitter_ref(control.child("Appear"), "emitter");
         sound_ref(control.child("Appear"), "sound");
       } else if (type == "BEAM") {
@@ -1129,7 +1180,7 @@ ContentCheck::ContentCheck(const ContentSource& source, ScriptNames scripts)
     : _source(source), _scripts(std::move(scripts)) {}
 
 std::vector<Finding> ContentCheck::Run() {
-  Impl impl{_source, _scripts, {}, {}, {}, {}, _scripts.layouts, {}, {}};
+  Impl impl{_source, _scripts, {}, {}, {}, {}, _scripts.layouts, {}, {}, {}, {}, {}};
   impl.Run();
   // No script names the game's settings: the game opens them by name, so they must parse.
   impl.Document(kGameConfigXml);

@@ -54,7 +54,7 @@ std::map<std::string, std::string> Base() {
        "<Sprite alias=\"s\" rect=\"0 0 8 8\" color=\"0xFFFFFFFF\"/>"
        "<Sprite alias=\"g\" rect=\"0 0 8 8\" frames=\"2\" frames_in_row=\"2\"/>"
        "</Texture><Texture alias=\"ap\" file=\"Textures/ap.png\"><Sprite alias=\"aperture\" rect=\"0 0 8 8\"/>"
-       "</Texture></ResourceScript>"},
+       "<Sprite alias=\"cup\" rect=\"0 0 8 8\"/></Texture></ResourceScript>"},
       {"Textures/t.png", FakePng(16, 8)},
       {"Textures/ap.png", AperturePng()},
       {"Settings/fonts.xml",
@@ -106,6 +106,8 @@ std::map<std::string, std::string> Base() {
        "progress_bar_id=\"bar\"/>"
        "<Control type=\"BEAM\" id=\"beam\"><Appear emitter=\"trail\" time=\"1\"/></Control>"
        "<Control type=\"CIRCLEPROGRESSBAR\" id=\"c\" angles=\"0 360\" discret_angle=\"10\"/>"
+       "<Control type=\"TROPHY\" id=\"tr\"><Sprites enabled=\"s\" hover_enabled=\"cup\" "
+       "hover_disabled=\"cup\"/></Control>"
        "</Dialog>"
        "<Fireworks dest_rect=\"0 0 10 10\"><Firework emitter=\"trail\"/></Fireworks>"
        "<Effects><Tint duration=\"1\"><Color t=\"0\" color=\"0xff336699\"/>"
@@ -255,6 +257,11 @@ const Damage kDamages[] = {
     {"circle-pieces", "Settings/Scenes/page.xml", "discret_angle=\"10\"", "discret_angle=\"0.25\""},
     {"fireworks", "Settings/Scenes/page.xml", "dest_rect=\"0 0 10 10\"", "dest_rect=\"10 0 0 10\""},
     {"fireworks", "Settings/Scenes/page.xml", "<Firework emitter=\"trail\"/>", "<Firework/>"},
+    // The hover look moved onto the image's clear half; then one of no size.
+    {"trophy-hover", "Settings/graphics.xml", "alias=\"cup\" rect=\"0 0 8 8\"", "alias=\"cup\" rect=\"8 0 8 8\"",
+     "Settings/Scenes/page.xml"},
+    {"trophy-hover", "Settings/graphics.xml", "alias=\"cup\" rect=\"0 0 8 8\"", "alias=\"cup\" rect=\"0 0 0 8\"",
+     "Settings/Scenes/page.xml"},
     {"video-loose", "Settings/Scenes/page.xml", "id=\"im\" video=\"Video/clip.ogv\"",
      "id=\"im\" video=\"Meshes/box.obj\""},
     {"aperture-sprite", "Settings/graphics.xml", "<Sprite alias=\"aperture\" rect=\"0 0 8 8\"/>", ""},
@@ -325,7 +332,8 @@ TEST(ContentCheckTest, EveryRuleHasADamageThatShowsIt) {
   for (const std::string& rule : RuleNames()) EXPECT_TRUE(shown.count(rule)) << rule;
 }
 
-// Our data folder as it stands, but for the GUI atlas, whose `aperture` lost its border.
+// Our data folder as it stands, but for the GUI atlas, whose sprite at `rect` lost its
+// first row (or, with `whole`, every texel's alpha).
 class ClearBorderSource : public FolderSource {
 public:
   ClearBorderSource() : FolderSource(zant::test::InBuildTree(ZANT_DATA_DIR), false) {}
@@ -334,24 +342,28 @@ public:
     if (path != "Textures/gui.png" || !damage) return true;
     tools::BgraImage image;
     if (!tools::ReadPngBytes(bytes, image)) return false;
-    // The sprite's first row.
-    for (int x = rect[0]; x < rect[0] + rect[2]; ++x)
-      image.bgra[(static_cast<size_t>(rect[1]) * image.width + x) * 4 + 3] = 0;
+    for (int y = rect[1]; y < (whole ? rect[1] + rect[3] : rect[1] + 1); ++y)
+      for (int x = rect[0]; x < rect[0] + rect[2]; ++x)
+        image.bgra[(static_cast<size_t>(y) * image.width + x) * 4 + 3] = 0;
     return tools::EncodePng(image, bytes);
   }
-  bool damage = false;
+  bool damage = false, whole = false;
   int rect[4] = {0, 0, 0, 0};
 };
 
-TEST(ContentCheckTest, OurAtlasWithTheApertureBorderMadeClearIsFound) {
-  ClearBorderSource source;
+// Where our GUI sprite `alias` lies in the atlas.
+void ReadAtlasRect(const FolderSource& source, const std::string& alias, int (&rect)[4]) {
   std::string script;
   ASSERT_TRUE(source.Read("Settings/Generated/gui_sprites.xml", script));
-  const std::string key = "<Sprite alias=\"aperture\" rect=\"";
+  const std::string key = "<Sprite alias=\"" + alias + "\" rect=\"";
   const size_t at = script.find(key);
-  ASSERT_NE(at, std::string::npos);
-  std::istringstream(script.substr(at + key.size())) >> source.rect[0] >> source.rect[1] >> source.rect[2] >>
-      source.rect[3];
+  ASSERT_NE(at, std::string::npos) << alias;
+  std::istringstream(script.substr(at + key.size())) >> rect[0] >> rect[1] >> rect[2] >> rect[3];
+}
+
+TEST(ContentCheckTest, OurAtlasWithTheApertureBorderMadeClearIsFound) {
+  ClearBorderSource source;
+  ReadAtlasRect(source, "aperture", source.rect);
   auto aperture_findings = [&] {
     std::vector<Finding> out;
     for (const Finding& f : ContentCheck(source).Run())
@@ -363,6 +375,30 @@ TEST(ContentCheckTest, OurAtlasWithTheApertureBorderMadeClearIsFound) {
   const std::vector<Finding> findings = aperture_findings();
   ASSERT_EQ(findings.size(), 1u) << Lines(findings);
   EXPECT_EQ(findings[0].file, "Textures/gui.png");
+}
+
+// The gallery's trophies share their hover looks: the enabled one made clear is named once
+// for each trophy of the page, in the page.
+TEST(ContentCheckTest, OurTrophyHoverLookMadeClearIsFoundOnEachTrophy) {
+  ClearBorderSource source;
+  source.whole = true;
+  ReadAtlasRect(source, "trophy_hover_enabled", source.rect);
+  ScriptNames scripts;
+  scripts.layouts = {"Settings/Scenes/Gallery/game.xml"};
+  auto hover_findings = [&] {
+    std::vector<Finding> out;
+    for (const Finding& f : ContentCheck(source, scripts).Run())
+      if (f.rule == "trophy-hover") out.push_back(f);
+    return out;
+  };
+  EXPECT_EQ(Lines(hover_findings()), "");
+  source.damage = true;
+  const std::vector<Finding> findings = hover_findings();
+  ASSERT_EQ(findings.size(), 4u) << Lines(findings);
+  for (const Finding& f : findings) {
+    EXPECT_EQ(f.file, "Settings/Scenes/Gallery/game.xml");
+    EXPECT_NE(f.message.find("hover_enabled sprite 'trophy_hover_enabled'"), std::string::npos) << f.message;
+  }
 }
 
 TEST(ContentCheckTest, UnknownStyleInOneLanguageOnlyNamesThatLanguage) {
