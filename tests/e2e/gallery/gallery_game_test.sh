@@ -114,6 +114,40 @@ print("; ".join(found))
 ' "$margin"
 }
 
+# Where the pixels of a colour (within 8 units a channel) lie about the rectangle's centre,
+# as angles clockwise from straight up, -180 to 180: "COUNT MIN MAX MEAN", the mean that of
+# their centroid; "0" when none.
+colour_angles() {  # image l t r b r g b
+  convert "$1[$(geometry "$2" "$3" "$4" "$5")]" -depth 8 ppm:- | python3 -c '
+import math, sys
+raw = sys.stdin.buffer.read()
+fields, at = [], 0
+while len(fields) < 4:
+    while raw[at:at + 1].isspace():
+        at += 1
+    start = at
+    while not raw[at:at + 1].isspace():
+        at += 1
+    fields.append(raw[start:at])
+w, h, data = int(fields[1]), int(fields[2]), raw[at + 1:]
+want = [int(v) for v in sys.argv[1:4]]
+cx, cy = w / 2.0, h / 2.0
+angles, sx, sy = [], 0.0, 0.0
+for y in range(h):
+    for x in range(w):
+        i = (y * w + x) * 3
+        if all(abs(data[i + k] - want[k]) <= 8 for k in range(3)):
+            dx, dy = x + 0.5 - cx, y + 0.5 - cy
+            angles.append(math.degrees(math.atan2(dx, -dy)))
+            sx += dx
+            sy += dy
+if not angles:
+    print(0)
+else:
+    print(len(angles), round(min(angles)), round(max(angles)), round(math.degrees(math.atan2(sx, -sy))))
+' "$6" "$7" "$8"
+}
+
 # The place a control first had (the layout's), as "L T R B".
 first_bounds() {  # id
   local line
@@ -239,7 +273,19 @@ e2e_press_until t "trophy_enabled id=trophy_click" 10
 won() { matches "$1" $(centre trophy_click) $(key_rgb trophy_enabled) 3; }
 won_shot=$(e2e_shot_until trophy-won 10 won)
 won "$won_shot" || fail "trophy_click does not show trophy_enabled after its animation"
+read -r winder_l winder_t winder_r winder_b <<<"$(bounds winder)"
 e2e_press_until w "winder_text id=winder text=1:05:09" 10
+# The label grows with its text: the new text reaches past where "0:00" ended.
+sleep 0.3
+wound=$(shot winder-wound)
+read -r _ _ wound_r wound_b <<<"$(bounds winder)"
+[ "$wound_r" -gt "$winder_r" ] || fail "winder's box did not grow with its text ($winder_r, then $wound_r)"
+lit() {  # image l t r b: the pixels brighter than half
+  convert "$1[$(geometry "$2" "$3" "$4" "$5")]" -colorspace Gray -threshold 50% -format "%[fx:round(mean*w*h)]" info:
+}
+[ "$(lit "$wound" "$winder_l" "$winder_t" "$winder_r" "$wound_b")" -gt 20 ] || fail "no text pixels in winder's box"
+[ "$(lit "$wound" "$((winder_r + 2))" "$winder_t" "$wound_r" "$wound_b")" -gt 10 ] ||
+  fail "no text pixels where winder's longer text ends: the label shows an old text"
 # shellcheck disable=SC2046
 pieces() { [ "$(count_colour "$1" "$circle_l" "$circle_t" "$circle_r" "$circle_b" $(key_rgb circle_piece))" -gt 0 ]; }
 xdotool keydown g
@@ -250,6 +296,36 @@ circle_mid=$(((circle_l + circle_r) / 2))
 # shellcheck disable=SC2046
 [ "$(count_colour "$filled" "$circle_l" "$circle_t" "$((circle_mid - 6))" "$circle_b" $(key_rgb circle_piece))" = 0 ] ||
   fail "circle at 30 % shows pieces left of its vertical axis"
+# Once the fill settles the crest stands at 30 % of the turn (108°, clockwise from the top)
+# and the pieces run from the top to about there: none near the bottom (180°).
+# shellcheck disable=SC2046
+crest_at() { colour_angles "$1" "$circle_l" "$circle_t" "$circle_r" "$circle_b" $(key_rgb circle_crest); }
+crest_near() {  # angle image
+  local n mean
+  read -r n _ _ mean <<<"$(crest_at "$2")"
+  [ "$n" -gt 0 ] && within "$mean" "$1" 8
+}
+settled=$(e2e_shot_until circle-30-settled 10 crest_near 108)
+crest_near 108 "$settled" || fail "circle's crest at 30 % is not at about 108°: $(crest_at "$settled")"
+# shellcheck disable=SC2046
+read -r n lowest highest _ <<<"$(colour_angles "$settled" "$circle_l" "$circle_t" "$circle_r" "$circle_b" \
+  $(key_rgb circle_piece))"
+[ "$n" -gt 0 ] && [ "$lowest" -ge -6 ] && [ "$highest" -le 114 ] ||
+  fail "circle at 30 % shows pieces outside 0° to about 108° (count, lowest, highest: $n $lowest $highest)"
+# G again: 100 %, pieces on both sides of the axis and the crest back at the top.
+# shellcheck disable=SC2046
+full() {
+  [ "$(count_colour "$1" "$circle_l" "$circle_t" "$((circle_mid - 6))" "$circle_b" $(key_rgb circle_piece))" -gt 0 ] &&
+    crest_near 0 "$1"
+}
+xdotool keydown g
+whole=$(e2e_shot_until circle-100 10 full)
+xdotool keyup g
+full "$whole" || fail "circle at 100 % does not show pieces left of its axis with the crest at the top: \
+$(crest_at "$whole")"
+# shellcheck disable=SC2046
+[ "$(count_colour "$whole" "$((circle_mid + 6))" "$circle_t" "$circle_r" "$circle_b" $(key_rgb circle_piece))" -gt 0 ] ||
+  fail "circle at 100 % shows no pieces right of its axis"
 
 echo "gallery_game e2e: ${SECONDS} s: K, X"
 read -r sky_l sky_t sky_r sky_b <<<"$(first_bounds sky)"
