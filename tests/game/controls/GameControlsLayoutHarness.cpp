@@ -1,6 +1,7 @@
 #include "GameControlsLayoutHarness.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <exception>
 #include <memory>
@@ -296,12 +297,60 @@ std::string Broken(int frame, const PageControls& page) {
   return "";
 }
 
+// The types a page's game part is made of: the six, and the bar a progress emitter reads.
+bool GameControlType(const std::string& type) {
+  static const char* const kTypes[] = {"TIMEWINDER",        "TROPHY",     "BEAM", "PROGRESSEMITTER", "AREA",
+                                       "CIRCLEPROGRESSBAR", "PROGRESSBAR"};
+  for (const char* known : kTypes)
+    if (type == known) return true;
+  return false;
+}
+
+// Counts the content check refuses: a page beyond them is read but not played, since it
+// would only measure the machine.
+constexpr float kMostRocketsABatch = 4096.0f;
+constexpr float kMostPieces = 8192.0f;
+
+bool BeyondTheCounts(const CXmlNode& root) {
+  const CXmlNodeList shows = root.GetNodes("Fireworks");
+  for (unsigned i = 0; i < shows.GetCount(); ++i)
+    if (shows.GetNode(i).GetAttributeFloat("fireworks_count", 0.0f) > kMostRocketsABatch) return true;
+  const CXmlNodeList circles = root.GetNodes("Dialogs/*/Control[@type='CIRCLEPROGRESSBAR']");
+  for (unsigned i = 0; i < circles.GetCount(); ++i) {
+    const CXmlNode circle = circles.GetNode(i);
+    const core::vec2 angles = circle.GetAttributeVec2("angles", core::vec2(0.0f, 360.0f));
+    const float step = circle.GetAttributeFloat("discret_angle", 1.0f);
+    // Beyond an int the bar refuses the count itself, with an error line.
+    const double count = std::fabs(static_cast<double>(angles.y) - angles.x) / step;
+    if (step > 0.0f && count > kMostPieces && count < static_cast<double>(INT_MAX)) return true;
+  }
+  return false;
+}
+
 std::string RunPage(const CXmlNode& root, GameControlsSeen& seen) {
+  if (BeyondTheCounts(root)) return "";
   ControlsWorld world;
+  // Only the game's part of each dialog, through the registry as a dialog makes it: the
+  // engine's own controls have their own harnesses.
+  CXmlFile frame_file;
+  frame_file.LoadData("page.xml",
+                      read_data_ptr(new StringReadData(
+                          R"(<Dialog id="page" left="0" top="0" width="1024" height="768" visible="1"/>)")));
   std::vector<std::shared_ptr<CGuiDialog>> dialogs;
   const CXmlNodeList elements = root.GetNodes("Dialogs/*");
-  for (unsigned i = 0; i < elements.GetCount(); ++i)
-    dialogs.push_back(std::make_shared<CGuiDialog>(elements.GetNode(i), &world.receiver, AWidget::Opened));
+  for (unsigned i = 0; i < elements.GetCount(); ++i) {
+    auto dialog = std::make_shared<CGuiDialog>(frame_file.GetNode("/*"), &world.receiver, AWidget::Opened);
+    const CXmlNodeList controls = elements.GetNode(i).GetNodes("Control");
+    for (unsigned c = 0; c < controls.GetCount(); ++c) {
+      const CXmlNode control = controls.GetNode(c);
+      if (!GameControlType(control.GetAttribute("type"))) continue;
+      AWidget* made = engine::controls->CreateControl(control, &world.receiver);
+      if (!made) continue;
+      const std::shared_ptr<AWidget> owned(made);
+      owned->SetParent(dialog.get());
+    }
+    dialogs.push_back(std::move(dialog));
+  }
   PageControls page;
   const CXmlNodeList shows = root.GetNodes("Fireworks");
   for (unsigned i = 0; i < shows.GetCount(); ++i) {

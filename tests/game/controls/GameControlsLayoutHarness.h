@@ -1,10 +1,12 @@
 // The game's control types and fireworks over one layout text, as a plain function so the
-// mutation suite (and a fuzzer built with the widget library) can drive it: every dialog
-// under the root's Dialogs built through the control registry, every root Fireworks
-// element made into a show in the first dialog, then 60 frames of 1/60 s on the headless
-// back ends with the gallery page's key actions replayed (trophies won, denied and lost,
-// the beam shown, the winder wound, the bar and the circle moved, fireworks started and
-// cancelled) and the pointer pressing each game control in turn.
+// mutation suite and fuzz_game_layout can drive it: the game controls of every dialog under
+// the root's Dialogs built through the control registry (the six types and the bars they
+// read; the engine's own controls have their own harnesses), every root Fireworks element
+// made into a show in the first dialog, then 60 frames of 1/60 s on the headless back ends
+// with the gallery page's key actions replayed (trophies won, denied and lost, the beam
+// shown, the winder wound, the bar and the circle moved, fireworks started and cancelled)
+// and the pointer pressing each game control in turn. A page with more rockets a batch or
+// circle pieces than the content check allows is read but not played.
 #pragma once
 
 #include <cstddef>

@@ -73,6 +73,9 @@ const PageDamage kPageDamages[] = {
     {"circle fill speed nan", R"(fill_speed="[^"]*")", R"(fill_speed="nan")", "fill_speed 'nan'"},
     {"circle fill speed far beyond a frame", R"(fill_speed="[^"]*")", R"(fill_speed="1000")", ""},
     {"a thousand pieces", R"(discret_angle="[^"]*")", R"(discret_angle="0.25")", ""},
+    // Read but not played: counts the content check refuses.
+    {"a million pieces", R"(discret_angle="[^"]*")", R"(discret_angle="0.0001")", ""},
+    {"a hundred million rockets", R"(fireworks_count="[^"]*")", R"(fireworks_count="99999999")", ""},
     {"fireworks count below 0", R"(fireworks_count="[^"]*")", R"(fireworks_count="-1")", "fireworks_count -1"},
     {"fireworks count nan", R"(fireworks_count="[^"]*")", R"(fireworks_count="nan")", "fireworks_count 'nan'"},
     {"four thousand rockets", R"(fireworks_count="[^"]*")", R"(fireworks_count="4096")", ""},
