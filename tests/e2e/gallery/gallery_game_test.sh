@@ -148,6 +148,20 @@ else:
 ' "$6" "$7" "$8"
 }
 
+# An attribute of a control of the page's layout (or of its first child that has it).
+layout_attr() {  # id attribute
+  python3 - "$data/Settings/Scenes/Gallery/game.xml" "$1" "$2" <<'EOF' || true
+import sys
+import xml.etree.ElementTree as ET
+for element in ET.parse(sys.argv[1]).getroot().iter():
+    if element.get("id") == sys.argv[2]:
+        for child in [element] + list(element):
+            if child.get(sys.argv[3]) is not None:
+                print(child.get(sys.argv[3]))
+                sys.exit(0)
+EOF
+}
+
 # The place a control first had (the layout's), as "L T R B".
 first_bounds() {  # id
   local line
@@ -172,9 +186,10 @@ swatch_pixels() {  # image id
 
 # --- start: the effects move, the still swatch does not -----------------------------------
 
-# The cursor waits in a corner of the window, away from every swatch and the fader checks.
-cursor_x=1000
-cursor_y=740
+# The cursor waits at the window's right edge above the controls, away from every swatch,
+# control and fader check.
+cursor_x=1012
+cursor_y=140
 (cd "$root" && SDL_DISKAUDIOFILE="$out/audio.raw" exec "$gallery" --page game --echo-events --dump-bounds) \
   >"$stdout_file" 2>"$out/gallery.err" &
 demo_pid=$!
@@ -344,8 +359,14 @@ after_sky=$(shot sky-after)
 
 echo "gallery_game e2e: ${SECONDS} s: P, B"
 # The layout's places: the bar's bounds line follows its fill, and the beam starts hidden.
-bar_l=610 bar_t=180 bar_r=634 bar_b=380
-beam_x=435 beam_y=480
+bar_l=$(layout_attr bar left) bar_t=$(layout_attr bar top)
+[ -n "$bar_l" ] && [ -n "$bar_t" ] || fail "no bar in the page's layout"
+bar_r=$((bar_l + $(layout_attr bar width))) bar_b=$((bar_t + $(layout_attr bar height)))
+read -r beam_start_x beam_start_y <<<"$(layout_attr beam start_pos)"
+read -r _ beam_end_y <<<"$(layout_attr beam end_pos)"
+[ -n "$beam_start_x" ] && [ -n "$beam_end_y" ] || fail "no beam path in the page's layout"
+read -r beam_key_x beam_key_y <<<"$(awk '$1 == "beam" {print $3, $4}' "$keys_file")"
+beam_x=$(($(layout_attr beam left) + beam_key_x)) beam_y=$(($(layout_attr beam top) + beam_key_y))
 bar_mid=$(((bar_t + bar_b) / 2))
 hold p 0.3
 sleep 0.2
@@ -356,14 +377,16 @@ sleep 0.3
 bubbles_2=$(shot bar-2)
 [ "$(differ "$bubbles_1" "$bubbles_2" "$bar_l" "$((bar_mid + 4))" "$bar_r" "$bar_b")" -gt 0 ] ||
   fail "no bubbles move in bar's filled half"
-# fx_offset slides across the bar's top rows; below them the empty half stays still.
-[ "$(differ "$bubbles_1" "$bubbles_2" "$bar_l" 242 "$bar_r" "$((bar_mid - 4))")" = 0 ] ||
+[ "$(differ "$bubbles_1" "$bubbles_2" "$bar_l" "$bar_t" "$bar_r" "$((bar_mid - 4))")" = 0 ] ||
   fail "bar's empty half changed"
 before_beam=$(shot beam-before)
 xdotool keydown b
 # The emitter's path runs up the beam's middle; some time during its travel it passes the
 # path's middle (when depends on how fast a loaded machine draws).
-travels() { [ "$(differ "$before_beam" "$1" 415 440 455 540)" -gt 0 ]; }
+travels() {
+  [ "$(differ "$before_beam" "$1" $((beam_start_x - 20)) $((beam_end_y + 40)) $((beam_start_x + 20)) \
+    $((beam_start_y - 20)))" -gt 0 ]
+}
 travelling=$(e2e_shot_until beam-travel 5 travels)
 xdotool keyup b
 travels "$travelling" || fail "no travel-emitter pixels on beam's path"
