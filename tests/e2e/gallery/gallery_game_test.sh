@@ -288,7 +288,7 @@ e2e_press_until t "trophy_enabled id=trophy_click" 10
 won() { matches "$1" $(centre trophy_click) $(key_rgb trophy_enabled) 3; }
 won_shot=$(e2e_shot_until trophy-won 10 won)
 won "$won_shot" || fail "trophy_click does not show trophy_enabled after its animation"
-read -r winder_l winder_t winder_r winder_b <<<"$(bounds winder)"
+read -r winder_l winder_t winder_r _ <<<"$(bounds winder)"
 e2e_press_until w "winder_text id=winder text=1:05:09" 10
 # The label grows with its text: the new text reaches past where "0:00" ended.
 sleep 0.3
@@ -303,9 +303,9 @@ lit() {  # image l t r b: the pixels brighter than half
   fail "no text pixels where winder's longer text ends: the label shows an old text"
 # shellcheck disable=SC2046
 pieces() { [ "$(count_colour "$1" "$circle_l" "$circle_t" "$circle_r" "$circle_b" $(key_rgb circle_piece))" -gt 0 ]; }
-xdotool keydown g
+# G cycles the circle's value, so it is held a short while (a key held longer repeats).
+hold g 0.3
 filled=$(e2e_shot_until circle-30 10 pieces)
-xdotool keyup g
 pieces "$filled" || fail "circle shows no piece at 30 %"
 circle_mid=$(((circle_l + circle_r) / 2))
 # shellcheck disable=SC2046
@@ -320,7 +320,7 @@ crest_near() {  # angle image
   read -r n _ _ mean <<<"$(crest_at "$2")"
   [ "$n" -gt 0 ] && within "$mean" "$1" 8
 }
-settled=$(e2e_shot_until circle-30-settled 10 crest_near 108)
+settled=$(e2e_shot_until circle-30-settled 20 crest_near 108)
 crest_near 108 "$settled" || fail "circle's crest at 30 % is not at about 108°: $(crest_at "$settled")"
 # shellcheck disable=SC2046
 read -r n lowest highest _ <<<"$(colour_angles "$settled" "$circle_l" "$circle_t" "$circle_r" "$circle_b" \
@@ -333,9 +333,8 @@ full() {
   [ "$(count_colour "$1" "$circle_l" "$circle_t" "$((circle_mid - 6))" "$circle_b" $(key_rgb circle_piece))" -gt 0 ] &&
     crest_near 0 "$1"
 }
-xdotool keydown g
-whole=$(e2e_shot_until circle-100 10 full)
-xdotool keyup g
+hold g 0.3
+whole=$(e2e_shot_until circle-100 20 full)
 full "$whole" || fail "circle at 100 % does not show pieces left of its axis with the crest at the top: \
 $(crest_at "$whole")"
 # shellcheck disable=SC2046
