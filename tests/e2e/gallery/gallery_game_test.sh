@@ -148,17 +148,26 @@ else:
 ' "$6" "$7" "$8"
 }
 
-# An attribute of a control of the page's layout (or of its first child that has it).
-layout_attr() {  # id attribute
-  python3 - "$data/Settings/Scenes/Gallery/game.xml" "$1" "$2" <<'EOF' || true
+# Attributes of the page's layout as words, in the order asked, each ID:ATTRIBUTE taken from
+# the control or its first child that has it; "?" where there is none.
+layout_words() {  # id:attribute...
+  python3 - "$data/Settings/Scenes/Gallery/game.xml" "$@" <<'EOF' || true
 import sys
 import xml.etree.ElementTree as ET
-for element in ET.parse(sys.argv[1]).getroot().iter():
-    if element.get("id") == sys.argv[2]:
-        for child in [element] + list(element):
-            if child.get(sys.argv[3]) is not None:
-                print(child.get(sys.argv[3]))
-                sys.exit(0)
+root = ET.parse(sys.argv[1]).getroot()
+words = []
+for asked in sys.argv[2:]:
+    wanted, attribute = asked.split(":")
+    value = "?"
+    for element in root.iter():
+        if element.get("id") == wanted:
+            for child in [element] + list(element):
+                if child.get(attribute) is not None:
+                    value = child.get(attribute)
+                    break
+            break
+    words.append(value)
+print(" ".join(words))
 EOF
 }
 
@@ -257,6 +266,14 @@ hold() {  # key seconds
   xdotool keyup "$1"
 }
 echo "gallery_game e2e: ${SECONDS} s: the game controls"
+# The layout's places: the bar's bounds line follows its fill, and the beam starts hidden.
+places=$(layout_words bar:left bar:top bar:width bar:height beam:left beam:top beam:start_pos beam:end_pos)
+[[ "$places" =~ ^-?[0-9]+( -?[0-9]+){9}$ ]] || fail "no bar or beam path in the page's layout: '$places'"
+read -r bar_l bar_t bar_w bar_h beam_l beam_t beam_start_x beam_start_y _ beam_end_y <<<"$places"
+bar_r=$((bar_l + bar_w)) bar_b=$((bar_t + bar_h))
+read -r beam_key_x beam_key_y <<<"$(awk '$1 == "beam" {print $3, $4}' "$keys_file")"
+beam_x=$((beam_l + beam_key_x)) beam_y=$((beam_t + beam_key_y))
+bar_mid=$(((bar_t + bar_b) / 2))
 controls=$(shot controls-start)
 for pair in trophy_off:trophy_disabled trophy_on:trophy_enabled trophy_denied:trophy_denied; do
   # shellcheck disable=SC2046
@@ -266,6 +283,11 @@ read -r circle_l circle_t circle_r circle_b <<<"$(first_bounds circle)"
 # shellcheck disable=SC2046
 [ "$(count_colour "$controls" "$circle_l" "$circle_t" "$circle_r" "$circle_b" $(key_rgb circle_piece))" = 0 ] ||
   fail "circle shows pieces before any value"
+# shellcheck disable=SC2046
+[ "$(count_colour "$controls" "$((beam_x - 12))" "$beam_end_y" "$((beam_x + 12))" "$beam_start_y" $(key_rgb beam))" = 0 ] ||
+  fail "beam shows before B"
+bar_light=$(convert "$controls[$(geometry "$bar_l" "$bar_t" "$bar_r" "$bar_b")]" -format "%[fx:round(255*maxima)]" info:)
+[ "$bar_light" -le 8 ] || fail "bar is not empty before P (its brightest channel is $bar_light)"
 
 # A transparent corner of trophy_off's box does not take the pointer; trophy_on's badge does.
 read -r off_l off_t _ _ <<<"$(first_bounds trophy_off)"
@@ -357,16 +379,6 @@ after_sky=$(shot sky-after)
   fail "sky is not as before K after X"
 
 echo "gallery_game e2e: ${SECONDS} s: P, B"
-# The layout's places: the bar's bounds line follows its fill, and the beam starts hidden.
-bar_l=$(layout_attr bar left) bar_t=$(layout_attr bar top)
-[ -n "$bar_l" ] && [ -n "$bar_t" ] || fail "no bar in the page's layout"
-bar_r=$((bar_l + $(layout_attr bar width))) bar_b=$((bar_t + $(layout_attr bar height)))
-read -r beam_start_x beam_start_y <<<"$(layout_attr beam start_pos)"
-read -r _ beam_end_y <<<"$(layout_attr beam end_pos)"
-[ -n "$beam_start_x" ] && [ -n "$beam_end_y" ] || fail "no beam path in the page's layout"
-read -r beam_key_x beam_key_y <<<"$(awk '$1 == "beam" {print $3, $4}' "$keys_file")"
-beam_x=$(($(layout_attr beam left) + beam_key_x)) beam_y=$(($(layout_attr beam top) + beam_key_y))
-bar_mid=$(((bar_t + bar_b) / 2))
 hold p 0.3
 sleep 0.2
 hold p 0.3
