@@ -286,7 +286,7 @@ read -r circle_l circle_t circle_r circle_b <<<"$(first_bounds circle)"
 # shellcheck disable=SC2046
 [ "$(count_colour "$controls" "$((beam_x - 12))" "$beam_end_y" "$((beam_x + 12))" "$beam_start_y" $(key_rgb beam))" = 0 ] ||
   fail "beam shows before B"
-bar_light=$(convert "$controls[$(geometry "$bar_l" "$bar_t" "$bar_r" "$bar_b")]" -format "%[fx:round(255*maxima)]" info:)
+bar_light=$(convert "${controls}[$(geometry "$bar_l" "$bar_t" "$bar_r" "$bar_b")]" -format "%[fx:round(255*maxima)]" info:)
 [ "$bar_light" -le 8 ] || fail "bar is not empty before P (its brightest channel is $bar_light)"
 
 # A transparent corner of trophy_off's box does not take the pointer; trophy_on's badge does.
