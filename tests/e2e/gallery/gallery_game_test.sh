@@ -130,17 +130,16 @@ while len(fields) < 4:
         at += 1
     fields.append(raw[start:at])
 w, h, data = int(fields[1]), int(fields[2]), raw[at + 1:]
-want = [int(v) for v in sys.argv[1:4]]
+wr, wg, wb = (int(v) for v in sys.argv[1:4])
 cx, cy = w / 2.0, h / 2.0
 angles, sx, sy = [], 0.0, 0.0
-for y in range(h):
-    for x in range(w):
-        i = (y * w + x) * 3
-        if all(abs(data[i + k] - want[k]) <= 8 for k in range(3)):
-            dx, dy = x + 0.5 - cx, y + 0.5 - cy
-            angles.append(math.degrees(math.atan2(dx, -dy)))
-            sx += dx
-            sy += dy
+for i in range(0, w * h * 3, 3):
+    if abs(data[i] - wr) <= 8 and abs(data[i + 1] - wg) <= 8 and abs(data[i + 2] - wb) <= 8:
+        y, x = divmod(i // 3, w)
+        dx, dy = x + 0.5 - cx, y + 0.5 - cy
+        angles.append(math.degrees(math.atan2(dx, -dy)))
+        sx += dx
+        sy += dy
 if not angles:
     print(0)
 else:
