@@ -390,7 +390,8 @@ bubbles_2=$(shot bar-2)
 [ "$(differ "$bubbles_1" "$bubbles_2" "$bar_l" "$bar_t" "$bar_r" "$((bar_mid - 4))")" = 0 ] ||
   fail "bar's empty half changed"
 before_beam=$(shot beam-before)
-xdotool keydown b
+# B is held a short while: held through the wait it would repeat and show the beam anew.
+hold b 0.3
 # The emitter's path runs up the beam's middle; some time during its travel it passes the
 # path's middle (when depends on how fast a loaded machine draws).
 travels() {
@@ -398,7 +399,6 @@ travels() {
     $((beam_start_y - 20)))" -gt 0 ]
 }
 travelling=$(e2e_shot_until beam-travel 5 travels)
-xdotool keyup b
 travels "$travelling" || fail "no travel-emitter pixels on beam's path"
 # shellcheck disable=SC2046,SC2086
 beam_full() { matches "$1" "$beam_x" "$beam_y" $(key_rgb beam) 3; }
