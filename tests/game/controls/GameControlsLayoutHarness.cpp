@@ -298,7 +298,7 @@ std::string Broken(int frame, const PageControls& page) {
 }
 
 // The types a page's game part is made of: the six, and the bar a progress emitter reads.
-bool GameControlType(const std::string& type) {
+bool InGamePart(const std::string& type) {
   static const char* const kTypes[] = {"TIMEWINDER",        "TROPHY",     "BEAM", "PROGRESSEMITTER", "AREA",
                                        "CIRCLEPROGRESSBAR", "PROGRESSBAR"};
   for (const char* known : kTypes)
@@ -343,7 +343,7 @@ std::string RunPage(const CXmlNode& root, GameControlsSeen& seen) {
     const CXmlNodeList controls = elements.GetNode(i).GetNodes("Control");
     for (unsigned c = 0; c < controls.GetCount(); ++c) {
       const CXmlNode control = controls.GetNode(c);
-      if (!GameControlType(control.GetAttribute("type"))) continue;
+      if (!InGamePart(control.GetAttribute("type"))) continue;
       AWidget* made = engine::controls->CreateControl(control, &world.receiver);
       if (!made) continue;
       const std::shared_ptr<AWidget> owned(made);
