@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "core/vec2.h"
+#include "core/zoom.h"
 #include "objects/EffectBlock.h"
 #include "objects/IEffectTarget.h"
 
@@ -52,7 +53,9 @@ public:
   virtual void Restart();
 
   void Update(float dt);
-  void Render();
+  void Render() {
+    if (_visible) OnRender();
+  }
 
   void SetVisible(bool visible);
   void SetPosition(float x, float y, bool relative = false);
@@ -79,8 +82,8 @@ public:
   const core::vec2& GetScale() const { return _scale; }
   float GetScaleX() const { return _scale.x; }
   float GetScaleY() const { return _scale.y; }
-  float GetScaleFactorX() const;
-  float GetScaleFactorY() const;
+  float GetScaleFactorX() const { return core::zoom_to_scale(_scale.x); }
+  float GetScaleFactorY() const { return core::zoom_to_scale(_scale.y); }
   float GetAngle() const { return _angle; }
   const core::vec2& GetSize() const { return _size; }
   float GetWidth() const { return _size.x; }
@@ -122,7 +125,7 @@ public:
   unsigned GetEffectCount() const;
   unsigned GetPlayingEffectCount() const;
   // Null while the object has no effect block.
-  const EffectState* GetEffectState() const;
+  const EffectState* GetEffectState() const { return _effects ? &_effects->state : nullptr; }
 
 protected:
   // The natural size, known to the subclass; with reset_zoom the zoom returns to 0.
@@ -138,6 +141,9 @@ protected:
   virtual void OnAngleChanged() {}
   // The subclass's frame step, before the effects.
   virtual void OnUpdate(float dt) = 0;
+  // For an object whose animation is that of parts it updates through their own Update,
+  // which tells the picture when they play: its own Update then need not ask IsPlaying.
+  void SetAnimatedByParts() { _animated_by_parts = true; }
   virtual void OnAfterUpdate(float /*dt*/) {}
   virtual void OnRender() = 0;
 
@@ -173,6 +179,7 @@ private:
   bool _in_pass = false;
   bool _in_update = false;
   bool _destroying = false;
+  bool _animated_by_parts = false;
   // Channels asked for by play-state changes during the running pass.
   int _follow_up_mask = 0;
   // Operations that walk the slots; the block is not freed while one runs.

@@ -21,6 +21,11 @@ struct EffectBlock {
   EffectState state;
   // Not owned.
   IPostEffecter* post_effecter = nullptr;
+  // The effect the running pass is processing, held by its slot rather than by the pass:
+  // when it leaves its slot meanwhile, the slot's reference moves to running_hold, which
+  // keeps it alive until it returns. A pass thus counts no references.
+  AEffect* running = nullptr;
+  std::shared_ptr<AEffect> running_hold;
 };
 
 }  // namespace zant

@@ -52,7 +52,8 @@ AGfxObject::AGfxObject(const AGfxObject& other)
       _angle(other._angle),
       _base_size(other._base_size),
       _size(other._size),
-      _observer(other._observer) {
+      _observer(other._observer),
+      _animated_by_parts(other._animated_by_parts) {
   core::picture::Changed();
   if (!other._effects) return;
   for (const std::shared_ptr<AEffect>& effect : other._effects->slots) {
@@ -137,7 +138,11 @@ void AGfxObject::DetachSlot(int index) {
   if (effect->GetTarget() == this) effect->OnRemovedFromTarget(_destroying);
   // A handler may have removed it already, or put another effect in its place.
   if (_effects->slots[index] == effect && effect->GetTarget() != this) {
-    _effects->slots[index].reset();
+    // The effect a pass is processing must outlive its own step.
+    if (effect.get() == _effects->running)
+      _effects->running_hold = std::move(_effects->slots[index]);
+    else
+      _effects->slots[index].reset();
     if (_effects->attached_count > 0) --_effects->attached_count;
   }
 }
@@ -274,21 +279,15 @@ unsigned AGfxObject::GetEffectCount() const { return _effects ? _effects->attach
 
 unsigned AGfxObject::GetPlayingEffectCount() const { return _effects ? _effects->playing_count : 0; }
 
-const EffectState* AGfxObject::GetEffectState() const { return _effects ? &_effects->state : nullptr; }
-
 void AGfxObject::Update(float dt) {
   _in_update = true;
   // The object's own animation may show another frame: whatever kind it is, it says
   // whether it plays.
-  if (IsPlaying()) core::picture::Changed();
+  if (!_animated_by_parts && IsPlaying()) core::picture::Changed();
   OnUpdate(dt);
   if (HasEffectsOrPostEffecter()) ApplyEffects(dt, EffectState::changed_all);
   OnAfterUpdate(dt);
   _in_update = false;
-}
-
-void AGfxObject::Render() {
-  if (_visible) OnRender();
 }
 
 void AGfxObject::SetVisible(bool visible) {
@@ -427,10 +426,6 @@ void AGfxObject::SetBaseSize(float width, float height, bool reset_zoom) {
   CallPostEffecter(reset_zoom ? EffectState::changed_size | EffectState::changed_zoom : EffectState::changed_size);
 }
 
-float AGfxObject::GetScaleFactorX() const { return core::zoom_to_scale(_scale.x); }
-
-float AGfxObject::GetScaleFactorY() const { return core::zoom_to_scale(_scale.y); }
-
 EffectBlock& AGfxObject::Block() {
   if (!_effects) {
     _effects = std::make_unique<EffectBlock>();
@@ -485,10 +480,14 @@ void AGfxObject::RunPass(float dt, int channel_mask) {
   state.zoom_delta = core::vec2();
   state.angle_delta = 0.0f;
   for (int i = 0; i < EffectBlock::slot_count; ++i) {
-    // Each slot read afresh and held: a handler may have emptied or refilled it, and an
-    // effect may detach or drop itself while it runs.
-    const std::shared_ptr<AEffect> effect = _effects->slots[i];
-    if (effect) effect->Process(dt, channel_mask, &state);
+    // Each slot read afresh: a handler may have emptied or refilled it. An effect that
+    // detaches or drops itself while it runs is kept by running_hold.
+    AEffect* effect = _effects->slots[i].get();
+    if (!effect) continue;
+    _effects->running = effect;
+    effect->Process(dt, channel_mask, &state);
+    _effects->running = nullptr;
+    if (_effects->running_hold) _effects->running_hold.reset();
   }
   WriteBack();
   CallPostEffecter(state.change_flags);

@@ -70,6 +70,34 @@ TEST(AGfxObjectPassTest, EffectDetachingItselfWhileTheSlotHoldsItsLastReference)
   EXPECT_FLOAT_EQ(0.5f, object.GetTransparency());
 }
 
+// Leaving for another object and being dropped there leaves the step's own object the
+// only holder: the effect lives until its step returns.
+TEST(AGfxObjectPassTest, EffectMovingAwayAndDroppedElsewhereWhileItRuns) {
+  RecordingObject object;
+  RecordingObject other;
+  std::weak_ptr<AEffect> watched;
+  {
+    std::shared_ptr<TestEffect> effect(new TestEffect());
+    effect->on_apply = [&other](TestEffect& self, EffectState& state) {
+      if (self.Time() <= 0.0f) return;
+      EXPECT_EQ(other.AddEffect(self.shared_from_this()), 0);
+      other.RemoveEffectAt(0);
+      state.position_base = {self.Time(), 0.0f};
+      state.change_flags |= EffectState::changed_position;
+    };
+    object.AddEffect(effect);
+    effect->Play();
+    watched = effect;
+  }
+  object.Update(0.25f);
+  EXPECT_TRUE(watched.expired());
+  EXPECT_EQ(0u, object.GetEffectCount());
+  EXPECT_EQ(0u, other.GetEffectCount());
+  EXPECT_FLOAT_EQ(0.25f, object.GetX());
+  object.Update(0.25f);
+  EXPECT_FLOAT_EQ(0.25f, object.GetX());
+}
+
 TEST(AGfxObjectPassTest, HandlerRemovingTheFiringEffectWhileItRuns) {
   HandlerObserver observer;
   RecordingObject object(0, 0, 0, 0, 0, 0, &observer);

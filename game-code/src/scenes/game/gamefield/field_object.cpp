@@ -17,10 +17,13 @@ bool StateBitSet(uint32_t mask, int state) { return ((mask >> state) & 1u) != 0;
 
 }  // namespace
 
-AFieldObject::AFieldObject() : AGfxObject(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, nullptr) {}
+// The parts tell the picture themselves when their update finds them playing.
+AFieldObject::AFieldObject() : AGfxObject(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, nullptr) { SetAnimatedByParts(); }
 
 AFieldObject::AFieldObject(int type, float x, float y, float angle)
-    : AGfxObject(x, y, 0.0f, 0.0f, 0.0f, angle, nullptr), _type(type) {}
+    : AGfxObject(x, y, 0.0f, 0.0f, 0.0f, angle, nullptr), _type(type) {
+  SetAnimatedByParts();
+}
 
 AFieldObject::AFieldObject(const AFieldObject& other)
     : AGfxObject(other),
@@ -40,6 +43,13 @@ namespace {
 // Asked by every update of every object on the field: a still picture answers at once.
 bool AnimationPlays(const std::shared_ptr<zant::CSprite>& sprite) {
   return sprite && sprite->HasAnimation() && sprite->IsAnimationPlaying();
+}
+
+// A part is a plain sprite: without an animation or an effect block its update does
+// nothing, and most of a field's chips are such still pictures. Effects put on a
+// collected sprite give it a block, so they run.
+void UpdatePart(zant::CSprite* sprite, float dt) {
+  if (sprite && (sprite->HasAnimation() || sprite->GetEffectState() != nullptr)) sprite->Update(dt);
 }
 
 }  // namespace
@@ -90,8 +100,8 @@ void AFieldObject::OnAngleChanged() {
 void AFieldObject::OnUpdate(float dt) {
   if (!_has_parts) return;
   if (_emitter) _emitter->Update(dt);
-  if (_sprite) _sprite->Update(dt);
-  if (_sprite_2) _sprite_2->Update(dt);
+  UpdatePart(_sprite.get(), dt);
+  UpdatePart(_sprite_2.get(), dt);
 }
 
 void AFieldObject::OnRender() {

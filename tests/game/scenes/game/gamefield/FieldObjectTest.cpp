@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/picture.h"
 #include "engine/objects/GfxTestDoubles.h"
 #include "kernel/kernel.h"
 #include "objects/AEmitter.h"
@@ -33,7 +34,7 @@ namespace {
 using namespace zant;
 
 // Chip type 1 in six states; type 2 with the same looks as 1's DEFAULT; types 3 and 4
-// with sizes that keep the sprite's own on one or both axes.
+// with sizes that keep the sprite's own on one or both axes; type 5 a looping sprite.
 const char* const kFixtureBalls =
     "<Balls>"
     "<Ball type='1' default_sprite='chip' size='48 48'>"
@@ -47,6 +48,7 @@ const char* const kFixtureBalls =
     "<Ball type='2' default_sprite='chip' size='48 48'><State name='DEFAULT' emitter='glint'/></Ball>"
     "<Ball type='3' default_sprite='chip' size='nan 0'><State name='DEFAULT'/></Ball>"
     "<Ball type='4' default_sprite='chip' size='-5 30'><State name='DEFAULT'/></Ball>"
+    "<Ball type='5' size='48 48'><State name='DEFAULT' sprite='loop'/></Ball>"
     "</Balls>";
 
 class FieldObjectTest : public test::GameDepotTest {
@@ -425,6 +427,52 @@ TEST_F(FieldObjectTest, PlayingEffectsEndWithAResetOrASwitch) {
   chip.Reset();
   EXPECT_FALSE(chip.HasParts());
   EXPECT_EQ(chip.GetEmitter(), nullptr);
+}
+
+// An update reaches every part that can change: the emitter, an animated sprite, and a
+// still sprite once effects were put on it through CollectSprites. A still chip leaves
+// the picture still.
+TEST_F(FieldObjectTest, UpdateDrivesEveryPartThatCanChange) {
+  struct Case {
+    const char* what;
+    int type, state;
+    int faded;              // the collected sprite a fade goes on, or -1
+    float transparency[2];  // of the collected sprites after one step
+    int frame;              // of the first sprite after one step
+    bool picture_moves;
+  };
+  const Case cases[] = {
+      {"a still chip", 3, DEFAULT, -1, {0.0f, 0.0f}, 0, false},
+      {"a fade on the collected sprite", 3, DEFAULT, 0, {0.5f, 0.0f}, 0, true},
+      {"a fade on the collected second sprite", 1, SELECT, 1, {0.0f, 0.5f}, 0, true},
+      {"an animated sprite", 5, DEFAULT, -1, {0.0f, 0.0f}, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CChipFieldObject chip(c.type, 100, 100, 0);
+    ASSERT_TRUE(chip.SetState(c.state));
+    std::vector<std::shared_ptr<AGfxObject>> collected;
+    chip.CollectSprites(collected);
+    std::shared_ptr<test::FadeEffect> fade;
+    if (c.faded >= 0) {
+      ASSERT_LT(static_cast<size_t>(c.faded), collected.size());
+      fade = std::make_shared<test::FadeEffect>(0.0f, 1.0f, 0.3f);
+      ASSERT_EQ(collected[c.faded]->AddEffect(fade), 0);
+      fade->Play();
+    }
+    const uint64_t before = core::picture::Version();
+    chip.Update(0.15f);
+    EXPECT_EQ(core::picture::Version() != before, c.picture_moves);
+    for (size_t i = 0; i < collected.size(); ++i) {
+      EXPECT_FLOAT_EQ(collected[i]->GetTransparency(), c.transparency[i]) << i;
+    }
+    EXPECT_EQ(chip.GetSprite()->GetAnimationFrame(), c.frame);
+    if (fade) {
+      chip.Update(0.15f);
+      EXPECT_FLOAT_EQ(collected[c.faded]->GetTransparency(), 1.0f);
+      EXPECT_FALSE(fade->IsPlaying());
+    }
+  }
 }
 
 TEST_F(FieldObjectTest, CollectSpritesGivesTheSpritesNeverTheEmitter) {
