@@ -209,11 +209,14 @@ xdotool mousemove --window "$window" "$cursor_x" "$cursor_y"
 echo "gallery_game e2e: ${SECONDS} s: the game page"
 
 first=$(shot start-1)
+# A loaded machine may draw no new frame for a while: wait for one that moved both.
+# shellcheck disable=SC2046
+both_moved() { [ "$(differ "$first" "$1" $(cell fx_pulse 24))" -gt 0 ] && [ "$(differ "$first" "$1" $(cell fx_color 24))" -gt 0 ]; }
 sleep 0.25
-second=$(shot start-2)
+second=$(e2e_shot_until start-2 10 both_moved)
 for id in fx_pulse fx_color; do
   # shellcheck disable=SC2046
-  [ "$(differ "$first" "$second" $(cell "$id" 24))" -gt 0 ] || fail "$id's cell did not change in 0.25 s"
+  [ "$(differ "$first" "$second" $(cell "$id" 24))" -gt 0 ] || fail "$id's cell did not change within 10 s"
 done
 # shellcheck disable=SC2046
 [ "$(differ "$first" "$second" $(cell fx_still 4))" = 0 ] || fail "fx_still's cell changed"
