@@ -49,6 +49,8 @@ TEST_F(GameFieldSaveTest, WritesTheLevelTextByteForByte) {
 }
 
 TEST_F(GameFieldSaveTest, TheTextLoadsBackToTheSameText) {
+  // The board has no move: without a long wait, chips would break and fall for ever.
+  CGameField::LoadSettings(test::XmlRoot("<Common min_moves_count_at_start='0'><NoMoves delay='1000'/></Common>"));
   LoadBoard(kGoldenBoard, kGoldenSettings);
   Open();
   ASSERT_TRUE(StepUntilIdle());
