@@ -240,6 +240,14 @@ private:
   void UpdateBonusChipsFly();
   bool IsResourceFull(int resource) const;
 
+  // --- Input and scoring helpers (game_field_input.cpp, game_field_matches.cpp) ---
+  // The cell's chip is still on its way.
+  bool IsCellBusy(int cell) const;
+  // The prize Shape of the chip type, around the cell.
+  void SetOffShape(int cell, int chip_type);
+  // Blitz: the level timer gains the seconds and the display follows at once.
+  void AddBlitzTime(float seconds);
+
   static FieldSettings s_settings;
 
   // The members in the order of their construction.
