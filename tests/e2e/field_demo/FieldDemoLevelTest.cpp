@@ -121,7 +121,7 @@ const char* const kDemoBoard =
     "11c3 11c4 11c4 11c2 11c1 11c3 11c4 11c5 11c5 11c1 11c2 11c3 11c4 11c5 11c1 11c2";
 
 // The e2e's board after its drag is this one.
-TEST(FieldDemoLevelTest, DISABLED_TheDemosActionsGiveTheE2esBoard) {
+TEST(FieldDemoLevelTest, TheDemosActionsGiveTheE2esBoard) {
   gamedata::HeadlessEngine engine("field_demo_level");
   DemoPlay play;
   std::string error;
