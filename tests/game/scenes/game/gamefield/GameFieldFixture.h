@@ -93,14 +93,24 @@ protected:
     LoadLevelText(WriteLevelText(Board(text)), fresh);
   }
 
-  // The field answers whether it took the level.
+  // The field answers whether it took the level. A resume comes with statistics that count
+  // the level's puzzle layers, as a kept level's do; either way the level has time left.
   bool LoadLevelText(const std::string& text, bool fresh) {
     std::string reason;
     document = ParseLevelText(text, reason);
     const CXmlNode level = document ? document->GetNode("Level") : CXmlNode();
     if (!game) game = std::make_unique<CGameField>(&scene);
     saved = LevelPlayStatistics(kSignature);
-    return game->LoadLevel(level, fresh ? nullptr : &saved, kSignature);
+    LevelData data;
+    if (ReadLevelData(level, data)) {
+      for (const LevelCellData& cell : data.cells) {
+        saved.puzzle_statistics.n_puzzles += cell.tile.puzzle_count;
+        saved.puzzle_statistics.n_puzzle_cells += cell.tile.puzzle_count > 0 ? 1 : 0;
+      }
+    }
+    const bool loaded = game->LoadLevel(level, fresh ? nullptr : &saved, kSignature);
+    game->GetStatistics().time_left = kTimeLeft;
+    return loaded;
   }
 
   // Opens the field and runs the frame that completes the appear.
@@ -144,6 +154,7 @@ protected:
 
   static constexpr float kFrame = 0.02f;
   static constexpr int kSignature = 1002;
+  static constexpr float kTimeLeft = 60.0f;
 
   ScopedPlayerRecord player;
   RecordingScene scene;
