@@ -47,6 +47,8 @@ TEST_F(GameFieldLevelEndTest, RunningOutOfTimeLosesTheLevel) {
 }
 
 TEST_F(GameFieldLevelEndTest, ALevelWithoutPuzzleLayersEndsWonOnceOpen) {
+  // The board has no move: without a long wait, chips would break and fall meanwhile.
+  CGameField::LoadSettings(test::XmlRoot("<Common min_moves_count_at_start='0'><NoMoves delay='1000'/></Common>"));
   LoadBoard({"00c1 00c2 00c3", "00c4 00c5 00c1", "00c2 00c3 00c4"});
   EXPECT_TRUE(LevelEndEvents().empty());
   Open();
