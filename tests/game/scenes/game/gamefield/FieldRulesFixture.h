@@ -38,7 +38,7 @@ inline const char* const kRulesChipKinds =
 inline const char* const kRulesNumberPrefixes[FLYING_NUMBER_COUNT] = {"score", "match", "combo", "magnifier",
                                                                       "chain", "money", "stuff", "food"};
 
-inline std::string RulesCommonSettings() {
+inline std::string RulesCommonSettings(const std::string& no_moves_delay = "1000") {
   static const char* const kElements[FLYING_NUMBER_COUNT] = {
       "ScoreFlyingCompoundEmitter",          "MatchFlyingCompoundEmitter",      "ComboFlyingCompoundEmitter",
       "MagnifireScoreFlyingCompoundEmitter", "ChainComboFlyingCompoundEmitter", "PrizeMoneyFlyingCompoundEmitter",
@@ -48,7 +48,9 @@ inline std::string RulesCommonSettings() {
       " delay_after_break_lock='0.04' delay_after_break_freeze='0.04' delay_after_fly_away='0.04'"
       " min_moves_count_at_start='0' match_combo_distance='40 0' chain_combo_sound='chained'>"
       "<UserSwapBalls time='0.2' back_time='0.3' swap_sound='swish' mismatch_sound='nope'/>"
-      "<NoMoves delay='1000' kill_chips='2'/>"
+      "<NoMoves delay='" +
+      no_moves_delay +
+      "' kill_chips='2'/>"
       "<FallSounds><FallSound alias='fall0'/><FallSound alias='fall1'/></FallSounds>";
   for (int i = 0; i < FLYING_NUMBER_COUNT; ++i) {
     text += std::string("<") + kElements[i] + " height='10' base_alias='" + kRulesNumberPrefixes[i] +
@@ -114,15 +116,20 @@ protected:
   // all_puzzles, the statistics count one puzzle layer more than the board holds, so the
   // level plays on when the board's layers are broken.
   void Play(const std::vector<std::string>& rows, const std::string& settings = "", bool all_puzzles = false) {
-    std::string text = "play_time 600\n" + settings + "board\n";
-    for (const std::string& row : rows) text += row + "\n";
-    LoadBoard(text);
-    if (!all_puzzles) Field().GetStatistics().puzzle_statistics.n_puzzles += 1;
+    Load(rows, settings, all_puzzles);
     Settle(kFrame);
     TakeNumbers();
     TakeSounds();
     Host().events.clear();
     Host().calls.clear();
+  }
+
+  // The same without waiting: the field opens at the next step.
+  void Load(const std::vector<std::string>& rows, const std::string& settings = "", bool all_puzzles = false) {
+    std::string text = "play_time 600\n" + settings + "board\n";
+    for (const std::string& row : rows) text += row + "\n";
+    LoadBoard(text);
+    if (!all_puzzles) Field().GetStatistics().puzzle_statistics.n_puzzles += 1;
   }
 
   void Click(int cell) { driver->ClickCell(cell); }
