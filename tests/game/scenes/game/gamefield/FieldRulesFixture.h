@@ -62,10 +62,13 @@ inline std::string RulesCommonSettings(const std::string& no_moves_delay = "1000
   return text + "</Common>";
 }
 
-inline std::string RulesBallLooks() {
+// bonus_sprite: the bonus chip's picture; none by default.
+inline std::string RulesBallLooks(const std::string& bonus_sprite = "") {
   std::string text = "<Balls>";
   for (int type : {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 20, 21, 30, 31}) {
-    text += "<Ball type='" + std::to_string(type) + "'>";
+    text += "<Ball type='" + std::to_string(type) + "'";
+    if (type == 11 && !bonus_sprite.empty()) text += " default_sprite='" + bonus_sprite + "' size='48 48'";
+    text += ">";
     text += "<State name='DEFAULT'/><State name='CREATE'/><State name='DEAD' switch_sound='pop'/>";
     text += "<State name='STOP'/><State name='SELECT' switch_sound='pick'/><State name='FLIGHT'/>";
     text += "</Ball>";

@@ -8,6 +8,12 @@
 #include <vector>
 
 #include "FieldRulesFixture.h"
+#include "objects/CSprite.h"
+#include "objects/CTransformEffect.h"
+#include "resources/resources.h"
+#include "scenes/game/gamefield/flying_chip.h"
+#include "scenes/game/gamefield/flying_chips_widget.h"
+#include "support/MapSpriteCache.h"
 
 namespace zant::test {
 namespace {
@@ -100,6 +106,48 @@ TEST_F(FieldScoringTest, OneMoveInEachMode) {
     EXPECT_EQ(s.n_matches, 1);
     EXPECT_EQ(s.max_match_length, 4);
   }
+}
+
+// A magnifier multiplies the resources 1 to 3 of the matches it lasts for, and shows
+// their numbers with its own digits.
+TEST_F(FieldScoringTest, AMoveCountedMultiplierScalesTheAmountsOfItsMove) {
+  Play(kModeBoard);
+  Field().SetMultiplierForMoves(2, 1);
+  Click(2);
+  Click(7);
+  ASSERT_TRUE(StepUntilIdle());
+  EXPECT_EQ(TakeNumbers(),
+            std::vector<std::string>({"magnifier:12", "magnifier:12", "magnifier:12", "magnifier:12", "match:4"}));
+  EXPECT_EQ(Field().GetStatistics().resources[1], 48);
+  EXPECT_EQ(Field().GetStatistics().resources[4], 40) << "points are not multiplied";
+  EXPECT_EQ(Field().GetMultiplier(), 1);
+  const std::vector<std::string>& calls = Host().calls;
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "EndResourceMultiplier 0"), calls.end());
+}
+
+// In blitz, a prize ball buys time: each chip broken without a line its kill time, even
+// one that only loses its lock, and the prize its bomb time.
+TEST_F(FieldScoringTest, ABlitzPrizeBallAddsKillAndBombTime) {
+  Record().game_mode = GAME_MODE_BLITZ;
+  Play({
+      "10c1 10c2  10c1  10c3",
+      "10c4l 10c31 10c5 10c2",
+      "10c2 10c3  10c4  10c5",
+      "10c5 10c4  10c2  10c1",
+  });
+  Click(5);
+  Click(5);
+  // kill_time 0.5 x score: the prize's 20, then its Shape's two chips of 10 (the left one
+  // only unlocked); then bomb_ball_time 2.
+  EXPECT_EQ(TimeCalls(),
+            std::vector<std::string>({"AddLevelTime 10", "UpdateLevelTime 0", "AddLevelTime 5", "UpdateLevelTime 0",
+                                      "AddLevelTime 5", "UpdateLevelTime 0", "AddLevelTime 2", "UpdateLevelTime 0"}));
+  ASSERT_TRUE(StepUntilIdle());
+  EXPECT_EQ(Field().GetChips().GetChipType(4), 4);
+  EXPECT_FALSE(Field().GetChips().GetCell(4)->_chip->IsLocked());
+  // Blitz shows points: the Shape's chips first (the locked one scores too), then the
+  // prize's with its resource's digits.
+  EXPECT_EQ(TakeNumbers(), std::vector<std::string>({"score:10", "score:10", "stuff:20"}));
 }
 
 // The move's line drops chips that line up three times more, each fall a column further.
@@ -257,6 +305,60 @@ TEST_F(FieldScoringTest, BonusChipsFlyWhileTheirChargeHasRoom) {
       EXPECT_EQ(Record().GetResource(10), 6);
     }
   }
+}
+
+// With a picture, each chip flies along its path to its button, one cell delay after the
+// other, and its amount arrives when it lands.
+TEST_F(FieldScoringTest, BonusChipsFlyToTheirButtonOneAfterTheOther) {
+  fs->files["Settings/Scenes/Game/bonuses.xml"] =
+      "<Bonuses><Common><BonusChipFlight cell_delay='0.25' mid_point_k='4 6'><Movement duration='0.8'/>"
+      "</BonusChipFlight></Common></Bonuses>";
+  CreateBonusDepot();
+  MapSpriteCache pictures;
+  pictures.sprites["bonus_chip"] = SpriteDesc();
+  bool alive = true;
+  resources::sprites.Set(core::singleton_ptr<ISpriteCache>(&pictures, &alive));
+  DestroyFieldBallsDepot();
+  fs->files["flight_balls.xml"] = RulesBallLooks("bonus_chip");
+  CreateFieldBallsDepot("flight_balls.xml");
+  Record().SetResourceLimits(10, 0, 10);
+
+  Play({
+      "10c11 10c11 10c2  10c3",
+      "10c4  10c5  10c11 10c1",
+      "10c1  10c2  10c3  10c4",
+      "10c5  10c1  10c2  10c3",
+  });
+  Click(2);
+  Click(6);
+  for (int i = 0; i < 100 && Moves().empty(); ++i) Step();
+  const std::vector<std::shared_ptr<CFlyingChip>> flights = Host().FlyingChipsWidget()->GetFlights();
+  ASSERT_EQ(flights.size(), 3u);
+  std::vector<float> durations;
+  for (const std::shared_ptr<CFlyingChip>& flight : flights) {
+    EXPECT_EQ(flight->GetAmount(), 2);
+    EXPECT_EQ(flight->GetResourceType(), 10);
+    ASSERT_TRUE(flight->GetSprite());
+    for (unsigned e = 0; e < flight->GetSprite()->GetEffectCount(); ++e)
+      if (auto path = std::dynamic_pointer_cast<CTransformEffect>(flight->GetSprite()->GetEffect(static_cast<int>(e))))
+        durations.push_back(path->GetDuration());
+  }
+  ASSERT_EQ(durations.size(), 3u);
+  EXPECT_NEAR(durations[0], 0.8f, 1e-4f);
+  EXPECT_NEAR(durations[1], 1.05f, 1e-4f);
+  EXPECT_NEAR(durations[2], 1.3f, 1e-4f);
+  EXPECT_EQ(Record().GetResource(10), 0) << "nothing before they land";
+
+  const std::shared_ptr<CSprite> last = flights[2]->GetSprite();
+  ASSERT_TRUE(StepUntilIdle());
+  EXPECT_EQ(Record().GetResource(10), 6);
+  const core::vec2 button = FieldTestHost::BonusButtonPosition(0);
+  EXPECT_NEAR(last->GetPosition().x, button.x, 0.5f);
+  EXPECT_NEAR(last->GetPosition().y, button.y, 0.5f);
+
+  driver.reset();
+  resources::sprites.Reset();
+  DestroyBonusDepot();
 }
 
 // Where two lines cross, the cell takes one hit per chip type of its lines.
