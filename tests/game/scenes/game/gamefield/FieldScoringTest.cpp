@@ -108,6 +108,23 @@ TEST_F(FieldScoringTest, OneMoveInEachMode) {
   }
 }
 
+// Digits the settings lack draw nothing; the rest of the number stays in its place.
+TEST_F(FieldScoringTest, ADigitWithoutAnAliasDrawsNothing) {
+  std::string common = RulesCommonSettings();
+  const std::string high_digits =
+      "<Digit alias='score5'/><Digit alias='score6'/><Digit alias='score7'/><Digit alias='score8'/>"
+      "<Digit alias='score9'/>";
+  ASSERT_NE(common.find(high_digits), std::string::npos);
+  common.erase(common.find(high_digits), high_digits.size());
+  CGameField::LoadSettings(XmlRoot(common));
+  Play(kModeBoard);
+  Click(2);
+  Click(7);
+  ASSERT_TRUE(StepUntilIdle());
+  EXPECT_EQ(TakeNumbers(), std::vector<std::string>({"score:", "score:", "score:", "score:", "match:4"}));
+  EXPECT_EQ(Field().GetStatistics().resources[1], 24);
+}
+
 // A magnifier multiplies the resources 1 to 3 of the matches it lasts for, and shows
 // their numbers with its own digits.
 TEST_F(FieldScoringTest, AMoveCountedMultiplierScalesTheAmountsOfItsMove) {
