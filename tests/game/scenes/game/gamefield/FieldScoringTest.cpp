@@ -378,6 +378,32 @@ TEST_F(FieldScoringTest, BonusChipsFlyToTheirButtonOneAfterTheOther) {
   DestroyBonusDepot();
 }
 
+// Puzzle balls broken by the player's move lay the level's puzzle power on their tiles;
+// broken any other way they lay nothing and count as evaded.
+TEST_F(FieldScoringTest, PuzzleBallsLayPuzzlesOnlyFromAMove) {
+  const std::vector<std::string> board = {
+      "10c20 10c20 10c2  10c3",
+      "10c4  10c5  10c20 10c1",
+      "10c1  10c2  10c3  10c4",
+      "10c5  10c1  10c2  10c3",
+  };
+  const std::string settings = "puzzle_ball_power 1\npuzzle 10 0\npuzzle 11 0\n";
+  Play(board, settings);
+  const int layers_before = Field().GetStatistics().puzzle_statistics.n_puzzles;
+  Click(2);
+  Click(6);
+  ASSERT_TRUE(StepUntilIdle());
+  for (int cell : {0, 1, 2}) EXPECT_EQ(Field().GetTiles().GetPuzzleCount(cell), 1) << cell;
+  EXPECT_EQ(Field().GetStatistics().puzzle_statistics.n_puzzles, layers_before + 3);
+  EXPECT_EQ(Field().GetStatistics().lock_statistics.n_puzzle_chips_evaded, 0);
+
+  Play(board, settings);
+  LineUp({{8, 20}, {9, 20}, {10, 20}});
+  ASSERT_TRUE(StepUntilIdle());
+  for (int cell : {8, 9, 10}) EXPECT_EQ(Field().GetTiles().GetPuzzleCount(cell), 0) << cell;
+  EXPECT_EQ(Field().GetStatistics().lock_statistics.n_puzzle_chips_evaded, 3);
+}
+
 // Where two lines cross, the cell takes one hit per chip type of its lines.
 TEST_F(FieldScoringTest, CrossingLinesHitOncePerChipType) {
   // A locked multi ball where a line of 1 and a line of 2 cross: two hits, the lock and
