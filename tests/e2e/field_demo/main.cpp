@@ -29,6 +29,7 @@
 #include "CallerPath.h"
 #include "EngineDesc.h"
 #include "EngineRun.h"
+#include "FieldDemoSetup.h"
 #include "FieldDriver.h"
 #include "FrameDemo.h"
 #include "HostGameDepots.h"
@@ -60,9 +61,7 @@ namespace {
 
 using namespace zant;
 
-constexpr const char* kDemoLevel = "Settings/Scenes/Game/Levels/field_demo.xml";
-constexpr int kAdventureLevel = 2;
-constexpr int kScoreResource = 4;
+using field_demo::kScoreResource;
 
 struct FieldDemoOptions {
   demo::FrameDemoOptions frames;
@@ -127,6 +126,7 @@ EngineDesc FieldDemoDesc(bool headless) {
   desc.pak.use_pak = true;
   desc.pak.pak_name = "resources.pak";
   desc.pak.folder_mode = 0;  // resources.pak lies beside the program
+  desc.loop.show_debug_info = false;
   if (headless) {
     desc.backend = Backend::Headless;
     desc.driven_audio = true;
@@ -282,17 +282,13 @@ bool LoadDemoLevel(FieldDriver& driver, const FieldDemoOptions& options) {
       Say("level refused: cannot read " + options.resume);
       return false;
     }
-    LevelData data;
-    std::string why;
-    const xml_file_ptr parsed = ParseLevelText(text, why);
-    if (parsed) ReadLevelData(parsed->GetNode("Level"), data);
-    if (!driver.Resume(text, FieldDriver::ResumeStatistics(data), &reason)) {
-      Say("level refused: " + (reason.empty() ? std::string("the field refused the stored level") : reason));
+    if (!driver.Resume(text, &reason)) {
+      Say("level refused: " + reason);
       return false;
     }
     return true;
   }
-  const std::string name = options.level.empty() ? kDemoLevel : options.level;
+  const std::string name = options.level.empty() ? field_demo::kLevel : options.level;
   const std::string caller_path = options.level.empty() ? std::string() : tools::FromCallerFolder(options.level);
   std::string text;
   if (!ReadLevelSource(name, caller_path, text, reason)) {
@@ -310,7 +306,7 @@ bool LoadDemoLevel(FieldDriver& driver, const FieldDemoOptions& options) {
     Say("level refused: " + reason);
     return false;
   }
-  if (!driver.LoadText(text, GAME_MODE_ADVENTURE * 1000 + kAdventureLevel, &reason)) {
+  if (!driver.LoadText(text, field_demo::kSignature, &reason)) {
     Say("level refused: " + reason);
     return false;
   }
@@ -325,11 +321,7 @@ int RunFieldDemo(const FieldDemoOptions& options) {
   setup.own_loop_clock = false;
   setup.own_mouse = false;
   FieldDriver driver(setup);
-  HostPlayerRecord& record = driver.Host().Record();
-  record.game_mode = GAME_MODE_ADVENTURE;
-  record.level = kAdventureLevel;
-  record.completed_adventure_levels = kAdventureLevel - 1;
-  record.adventure_completed = true;
+  field_demo::PreparePlayer(driver.Host().Record());
   driver.Host().recording = false;
   driver.Host().on_move = [](const MoveStatData& move) { Say(MoveLine(move)); };
   if (!LoadDemoLevel(driver, options)) return 1;

@@ -62,7 +62,7 @@ bool FieldDriver::LoadDocument(const zant::CXmlNode& document, const LevelPlaySt
                                std::string* reason) {
   _document = document;
   if (!_field->LoadLevel(_document, saved, signature)) {
-    if (reason) *reason = "the field refused the level";
+    if (reason && reason->empty()) *reason = "the field refused the level (its log line says why)";
     return false;
   }
   const CLevelDepot* level = GetLevelDepot();
@@ -103,12 +103,24 @@ bool FieldDriver::LoadBoard(const std::string& board, bool fresh, std::string* r
   return Resume(WriteLevelText(data), ResumeStatistics(data), reason);
 }
 
-bool FieldDriver::Resume(const std::string& stored_text, const LevelPlayStatistics& statistics, std::string* reason) {
+zant::CXmlNode FieldDriver::ParseStored(const std::string& stored_text, std::string* reason) {
   std::string why;
   _stored = ParseLevelText(stored_text, why);
-  // A text that does not parse is an empty document, which the field refuses itself.
-  const zant::CXmlNode document = _stored ? _stored->GetNode("Level") : zant::CXmlNode();
   if (!_stored && reason) *reason = why;
+  // A text that does not parse is an empty document, which the field refuses itself.
+  return _stored ? _stored->GetNode("Level") : zant::CXmlNode();
+}
+
+bool FieldDriver::Resume(const std::string& stored_text, const LevelPlayStatistics& statistics, std::string* reason) {
+  const zant::CXmlNode document = ParseStored(stored_text, reason);
+  return LoadDocument(document, &statistics, -1, reason);
+}
+
+bool FieldDriver::Resume(const std::string& stored_text, std::string* reason) {
+  const zant::CXmlNode document = ParseStored(stored_text, reason);
+  LevelData data;
+  if (document.IsValid()) ReadLevelData(document, data);
+  const LevelPlayStatistics statistics = ResumeStatistics(data);
   return LoadDocument(document, &statistics, -1, reason);
 }
 

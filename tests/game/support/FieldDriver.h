@@ -50,6 +50,8 @@ public:
   // Stored level text with the statistics to continue (signature -1), as the scene
   // resumes an interrupted level. The text is parsed as a profile's is.
   bool Resume(const std::string& stored_text, const LevelPlayStatistics& statistics, std::string* reason = nullptr);
+  // The same with ResumeStatistics of what the text holds (none when it does not parse).
+  bool Resume(const std::string& stored_text, std::string* reason = nullptr);
   // The statistics a resume of that record continues with: its puzzle layers and cells,
   // its locks, locked chips and ice.
   static LevelPlayStatistics ResumeStatistics(const LevelData& data, int signature = -1);
@@ -100,6 +102,8 @@ public:
 private:
   bool LoadDocument(const zant::CXmlNode& document, const LevelPlayStatistics* saved, int signature,
                     std::string* reason);
+  // Parses stored text into _stored; the Level element, or an empty node with reason set.
+  zant::CXmlNode ParseStored(const std::string& stored_text, std::string* reason);
   void InputFrame() { Step(input_dt); }
 
   FieldTestHost _host;
