@@ -2,6 +2,7 @@
 // without moves, the hold on a settled field, and where the field takes the mouse.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -197,6 +198,39 @@ TEST_F(GameFieldFrameTest, AFieldWithoutMovesBreaksTwoChipsOffPuzzleTilesOnThePl
   int dying = 0;
   for (int cell : {1, 3, 4, 5, 7}) dying += Field().GetChips().GetCell(cell)->_cell_state == CChipsField::CELL_DYING;
   EXPECT_EQ(dying, 2);
+}
+
+// Every chip locked and no move: the field keeps trying each period and says once why
+// nothing happens.
+TEST_F(GameFieldFrameTest, AFieldWithNothingToBreakSaysSoOncePerLevel) {
+  LoadFrameBoard({"11c1l 00c2l 00c3l", "00c4l 00c5l 00c1l", "00c2l 00c3l 00c4l"});
+  for (int i = 0; i < 500; ++i) driver->Step(0.01f);  // five periods
+  const auto said = [this] {
+    const std::vector<std::string> warnings = Warnings();
+    return std::count(warnings.begin(), warnings.end(), "GameField: no move left and no chip to break.");
+  };
+  EXPECT_EQ(said(), 1);
+  EXPECT_FALSE(Field().GetNoMovesTimer().IsStopped());
+  EXPECT_EQ(Moves().size(), 5u);  // each try is reported, with nothing broken
+  for (const MoveStatData& move : Moves()) EXPECT_EQ(move.kind, MoveStatData::KIND_NO_MOVE_KILL);
+
+  // The next level may say it again.
+  LoadFrameBoard({"11c1l 00c2l 00c3l", "00c4l 00c5l 00c1l", "00c2l 00c3l 00c4l"});
+  for (int i = 0; i < 150; ++i) driver->Step(0.01f);
+  EXPECT_EQ(said(), 2);
+}
+
+TEST_F(GameFieldFrameTest, ForcingOpenOrClosedFinishesTheOppositeTransitionFirst) {
+  LoadFrameBoard(kFrameQuietBoard);
+  Settle();
+  Field().Close();
+  ASSERT_TRUE(Field().IsClosing());
+  ForceOpen(Field());
+  EXPECT_TRUE(Field().IsOpening() || Field().IsOpened());
+  ForceClose(Field());
+  EXPECT_TRUE(Field().IsClosing() || !Field().IsVisible());
+  driver->Step(0.01f);
+  EXPECT_FALSE(Field().IsVisible());
 }
 
 TEST_F(GameFieldFrameTest, TheHoldKeepsARefillsLineUntilItIsCleared) {
