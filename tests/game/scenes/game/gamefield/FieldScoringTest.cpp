@@ -20,6 +20,10 @@ namespace {
 
 class FieldScoringTest : public FieldRulesTest {
 protected:
+  MapSpriteCache _pictures;
+  bool _pictures_alive = true;
+  bool _bonus_depot = false;
+
   std::vector<int> Resources(const int (&values)[MoveStatData::kResourceCount]) const {
     return std::vector<int>(values, values + MoveStatData::kResourceCount);
   }
@@ -35,6 +39,25 @@ protected:
   void LineUp(const std::vector<std::pair<int, int>>& cells_and_types) {
     for (const auto& [cell, type] : cells_and_types) Field().GetChips().CreateChip(cell, type, 0, 0, 0.0f);
     Field().RequestRecheck();
+  }
+  // Bonus chips with a picture, and a chip flight of 0.8 s with 0.25 s between chips.
+  void UseBonusPictures() {
+    fs->files["Settings/Scenes/Game/bonuses.xml"] =
+        "<Bonuses><Common><BonusChipFlight cell_delay='0.25' mid_point_k='4 6'><Movement duration='0.8'/>"
+        "</BonusChipFlight></Common></Bonuses>";
+    CreateBonusDepot();
+    _pictures.sprites["bonus_chip"] = SpriteDesc();
+    resources::sprites.Set(core::singleton_ptr<ISpriteCache>(&_pictures, &_pictures_alive));
+    DestroyFieldBallsDepot();
+    fs->files["flight_balls.xml"] = RulesBallLooks("bonus_chip");
+    CreateFieldBallsDepot("flight_balls.xml");
+    _bonus_depot = true;
+  }
+  ~FieldScoringTest() override {
+    // The field's pictures go before their cache.
+    driver.reset();
+    resources::sprites.Reset();
+    if (_bonus_depot) DestroyBonusDepot();
   }
   int CountType(int type) {
     const std::vector<int> types = Types();
@@ -327,17 +350,7 @@ TEST_F(FieldScoringTest, BonusChipsFlyWhileTheirChargeHasRoom) {
 // With a picture, each chip flies along its path to its button, one cell delay after the
 // other, and its amount arrives when it lands.
 TEST_F(FieldScoringTest, BonusChipsFlyToTheirButtonOneAfterTheOther) {
-  fs->files["Settings/Scenes/Game/bonuses.xml"] =
-      "<Bonuses><Common><BonusChipFlight cell_delay='0.25' mid_point_k='4 6'><Movement duration='0.8'/>"
-      "</BonusChipFlight></Common></Bonuses>";
-  CreateBonusDepot();
-  MapSpriteCache pictures;
-  pictures.sprites["bonus_chip"] = SpriteDesc();
-  bool alive = true;
-  resources::sprites.Set(core::singleton_ptr<ISpriteCache>(&pictures, &alive));
-  DestroyFieldBallsDepot();
-  fs->files["flight_balls.xml"] = RulesBallLooks("bonus_chip");
-  CreateFieldBallsDepot("flight_balls.xml");
+  UseBonusPictures();
   Record().SetResourceLimits(10, 0, 10);
 
   Play({
@@ -372,10 +385,34 @@ TEST_F(FieldScoringTest, BonusChipsFlyToTheirButtonOneAfterTheOther) {
   const core::vec2 button = FieldTestHost::BonusButtonPosition(0);
   EXPECT_NEAR(last->GetPosition().x, button.x, 0.5f);
   EXPECT_NEAR(last->GetPosition().y, button.y, 0.5f);
+}
 
-  driver.reset();
-  resources::sprites.Reset();
-  DestroyBonusDepot();
+// Chips still in the air count against their charge: a second resolution before they land
+// finds the charge full.
+TEST_F(FieldScoringTest, ChipsInTheAirFillTheChargeForTheNextResolution) {
+  UseBonusPictures();
+  Record().SetResourceLimits(10, 0, 4);
+  // Swapping 2 and 10, then 6 and 14, lines up three bonus chips twice.
+  Play({
+      "10c11 10c11 10c2  10c3 10c11 10c11 10c4  10c5",
+      "10c4  10c5  10c11 10c1 10c2  10c3  10c11 10c1",
+      "10c1  10c2  10c3  10c4 10c5  10c1  10c2  10c3",
+      "10c3  10c4  10c5  10c1 10c2  10c3  10c4  10c5",
+  });
+  Click(2);
+  Click(10);
+  for (int i = 0; i < 100 && Moves().empty(); ++i) Step();
+  Click(6);
+  Click(14);
+  for (int i = 0; i < 100 && Moves().size() < 2; ++i) Step();
+  ASSERT_EQ(Moves().size(), 2u);
+  ASSERT_EQ(Host().FlyingChipsWidget()->GetFlights().size(), 3u) << "the first move's flights are still in the air";
+  ASSERT_TRUE(StepUntilIdle());
+  int flights = 0;
+  for (const std::string& call : Host().calls) flights += call.rfind("AddFlyingChip", 0) == 0;
+  EXPECT_EQ(flights, 3);
+  EXPECT_EQ(CountType(11), 0) << "the second line broke without flying";
+  EXPECT_EQ(Record().GetResource(10), 4);
 }
 
 // Puzzle balls broken by the player's move lay the level's puzzle power on their tiles;
