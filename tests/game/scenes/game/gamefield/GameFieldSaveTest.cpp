@@ -5,15 +5,38 @@
 #include <string>
 #include <vector>
 
-#include "GameFieldFixture.h"
+#include "LevelBoard.h"
 #include "scenes/game/depots/level_text.h"
+#include "support/FieldDriverFixture.h"
 
 namespace {
 
 using namespace zant;
-using test::GameFieldTest;
 
-using GameFieldSaveTest = GameFieldTest;
+class GameFieldSaveTest : public test::FieldDriverTest {
+protected:
+  void LoadSaveBoard(const std::vector<std::string>& rows, const std::string& settings) {
+    std::string text = "use_ball_types 1 2 3 4 5\n" + settings + "board\n";
+    for (const std::string& row : rows) text += row + "\n";
+    LoadBoard(text);
+  }
+  // The level record of a board, to change before it is stored.
+  static LevelData SaveBoardData(const std::string& board) {
+    LevelData data;
+    std::string error;
+    EXPECT_TRUE(gamedata::ParseLevelBoard(board, data, error)) << error;
+    return data;
+  }
+  bool ResumeData(const LevelData& data) {
+    return driver->Resume(WriteLevelText(data), FieldDriver::ResumeStatistics(data));
+  }
+  std::string SaveText() {
+    std::string text;
+    LevelPlayStatistics statistics;
+    EXPECT_TRUE(Field().SaveLevelState(text, statistics));
+    return text;
+  }
+};
 
 const std::vector<std::string> kGoldenBoard = {
     "11c1 00c2l 00c3",
@@ -23,7 +46,7 @@ const std::vector<std::string> kGoldenBoard = {
 const char* const kGoldenSettings = "play_time 90\nemitter_offset 0 -20\npuzzle 10 0\nposition 100 50\n";
 
 TEST_F(GameFieldSaveTest, WritesTheLevelTextByteForByte) {
-  LoadBoard(kGoldenBoard, kGoldenSettings);
+  LoadSaveBoard(kGoldenBoard, kGoldenSettings);
   const std::string expected =
       "<?xml version=\"1.0\" ?>\n"
       "<Level>\n"
@@ -49,17 +72,16 @@ TEST_F(GameFieldSaveTest, WritesTheLevelTextByteForByte) {
 }
 
 TEST_F(GameFieldSaveTest, TheTextLoadsBackToTheSameText) {
-  LoadBoard(kGoldenBoard, kGoldenSettings);
-  Open();
-  ASSERT_TRUE(StepUntilIdle());
+  LoadSaveBoard(kGoldenBoard, kGoldenSettings);
+  Settle();
   const std::string first = SaveText();
-  ASSERT_TRUE(LoadLevelText(first, false));
+  ASSERT_TRUE(driver->Resume(first, Field().GetStatistics()));
   EXPECT_EQ(SaveText(), first);
 }
 
 TEST_F(GameFieldSaveTest, AMovedFieldIsKeptWhereItIsNow) {
-  LoadBoard(kGoldenBoard, kGoldenSettings);
-  game->SetPosition(game->GetX() + 30.0f, game->GetY() - 10.0f);
+  LoadSaveBoard(kGoldenBoard, kGoldenSettings);
+  Field().SetPosition(Field().GetX() + 30.0f, Field().GetY() - 10.0f);
   EXPECT_NE(SaveText().find("pos_x=\"130\" pos_y=\"40\""), std::string::npos);
 }
 
@@ -70,42 +92,42 @@ TEST_F(GameFieldSaveTest, AnActiveCellWithoutATileIsKeptWithItsChip) {
   LevelCellData& bare = data.cells[2];
   bare.tile = LevelTileData();
   bare.ball.generator = true;
-  ASSERT_TRUE(LoadLevelText(WriteLevelText(data), false));
+  ASSERT_TRUE(ResumeData(data));
   const std::string first = SaveText();
   EXPECT_NE(first.find("<Cell x=\"2\" y=\"0\" >\n<Ball type=\"3\" active=\"1\" generator=\"1\"  /> </Cell>"),
             std::string::npos)
       << first;
 
-  ASSERT_TRUE(LoadLevelText(first, false));
-  EXPECT_EQ(game->GetChips().GetChipType(2), 3);
-  EXPECT_TRUE(game->GetChips().GetCell(2)->_generator);
+  ASSERT_TRUE(driver->Resume(first, FieldDriver::ResumeStatistics(data)));
+  EXPECT_EQ(Field().GetChips().GetChipType(2), 3);
+  EXPECT_TRUE(Field().GetChips().GetCell(2)->_generator);
   EXPECT_EQ(SaveText(), first);
 }
 
 TEST_F(GameFieldSaveTest, CellsOutsideThePlayWithoutATileAreNotWritten) {
-  LoadBoard({"00c1 00c2 ..", "00c2 00c3 00c1", "00c3 00c1 00c2"}, "position 100 50\n");
+  LoadSaveBoard({"00c1 00c2 ..", "00c2 00c3 00c1", "00c3 00c1 00c2"}, "position 100 50\n");
   EXPECT_EQ(SaveText().find("<Cell x=\"2\" y=\"0\""), std::string::npos);
 }
 
 TEST_F(GameFieldSaveTest, WithoutALevelNothingIsWritten) {
-  game = std::make_unique<CGameField>(&scene);
+  CGameField field(&Host());
   std::string text = "left over";
-  LevelPlayStatistics statistics(kSignature);
+  LevelPlayStatistics statistics(1001);
   statistics.n_user_moves = 7;
-  EXPECT_FALSE(game->SaveLevelState(text, statistics));
+  EXPECT_FALSE(field.SaveLevelState(text, statistics));
   EXPECT_EQ(text, "");
   EXPECT_EQ(statistics.level_signature, -1);
   EXPECT_EQ(statistics.n_user_moves, 0);
 }
 
 TEST_F(GameFieldSaveTest, TheSavedStatisticsComeBackWithTheText) {
-  LoadBoard(kGoldenBoard, kGoldenSettings);
-  game->GetStatistics().n_user_moves = 12;
+  LoadSaveBoard(kGoldenBoard, kGoldenSettings);
+  Field().GetStatistics().n_user_moves = 12;
   std::string text;
   LevelPlayStatistics statistics;
-  ASSERT_TRUE(game->SaveLevelState(text, statistics));
+  ASSERT_TRUE(Field().SaveLevelState(text, statistics));
   EXPECT_EQ(statistics.n_user_moves, 12);
-  EXPECT_EQ(statistics.level_signature, kSignature);
+  EXPECT_EQ(statistics.puzzle_statistics.n_puzzles, 1);
 }
 
 // A stored level comes from the player's profile: whatever is wrong with it, the field
@@ -132,14 +154,14 @@ TEST_F(GameFieldSaveTest, ADamagedStoredLevelIsRefusedWithoutEndingTheRun) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    LoadBoard(kGoldenBoard, kGoldenSettings);
-    ASSERT_TRUE(game->HasLevel());
+    LoadSaveBoard(kGoldenBoard, kGoldenSettings);
+    ASSERT_TRUE(Field().HasLevel());
     log->Clear();
     bool loaded = true;
-    EXPECT_NO_THROW(loaded = LoadLevelText(c.text, false));
+    EXPECT_NO_THROW(loaded = driver->Resume(c.text, LevelPlayStatistics(1001)));
     EXPECT_FALSE(loaded);
-    EXPECT_FALSE(game->HasLevel());
-    EXPECT_TRUE(game->IsFinished());
+    EXPECT_FALSE(Field().HasLevel());
+    EXPECT_TRUE(Field().IsFinished());
     EXPECT_EQ(GetLevelDepot(), nullptr);
     const std::vector<std::string> errors = log->Lines("Error");
     ASSERT_EQ(errors.size(), 1u);
@@ -150,10 +172,9 @@ TEST_F(GameFieldSaveTest, ADamagedStoredLevelIsRefusedWithoutEndingTheRun) {
     }
     std::string text = "x";
     LevelPlayStatistics statistics;
-    EXPECT_FALSE(game->SaveLevelState(text, statistics));
+    EXPECT_FALSE(Field().SaveLevelState(text, statistics));
     // Nothing is played or drawn without a level.
-    Step();
-    game->Render();
+    driver->Step(0.02f);
   }
 }
 
