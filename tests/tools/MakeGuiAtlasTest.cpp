@@ -202,7 +202,9 @@ TEST_F(GuiAtlasContentTest, TheGameSheetsMarksLeaveTheCellFreeAndEveryBonusIconI
     const std::string alias = "digit_" + std::to_string(digit);
     const pugi::xml_node sprite = doc.select_node(("//Sprite[@alias='" + alias + "']").c_str()).node();
     EXPECT_EQ(sprite.attribute("frames").as_int(), 2) << alias;
-    EXPECT_NE(std::string(sprite.attribute("ani_mode").value()).find("LOOP"), std::string::npos) << alias;
+    // Played once: a looping digit would keep the field's explosions, and so the field, busy.
+    EXPECT_EQ(std::string(sprite.attribute("ani_mode").value()).find("LOOP"), std::string::npos) << alias;
+    EXPECT_NE(std::string(sprite.attribute("ani_mode").value()).find("AUTOSTART"), std::string::npos) << alias;
   }
   for (const char* kind :
        {"hammer", "bomb", "chariot", "time", "lightning", "phoenix", "twist", "star", "last_chance", "magnifier"}) {

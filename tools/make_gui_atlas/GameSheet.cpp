@@ -662,9 +662,11 @@ std::vector<GamePiece> GamePieces() {
                     " fps=\"12\" ani_mode=\"LOOP|AUTOSTART\"", 0, &DrawSelectionRing});
   pieces.push_back({"field_mouse_over", kGameCell, kGameCell, 1, half, half, "", 0, &DrawMouseOverRing});
   pieces.push_back({"field_bonus_over", kGameCell, kGameCell, 1, half, half, "", 0, &DrawBonusOverMark});
+  // A flying digit plays once: the field's explosions drop a sprite when its animation
+  // ends, and the field waits for them before it counts as idle.
   for (int digit = 0; digit < 10; ++digit)
     pieces.push_back({"digit_" + std::to_string(digit), kDigitW, kDigitH, kDigitFrames, kDigitW / 2, kDigitH / 2,
-                      " fps=\"6\" ani_mode=\"LOOP|AUTOSTART\"", 0,
+                      " fps=\"6\" ani_mode=\"AUTOSTART\"", 0,
                       [digit](Canvas& c, int frame) { DrawDigit(c, digit, frame); }});
   for (const BonusIcon& icon : kBonusIcons)
     pieces.push_back({icon.alias, kIconSize, kIconSize, 1, kIconSize / 2, kIconSize / 2, "", icon.key,

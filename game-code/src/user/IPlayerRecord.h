@@ -30,6 +30,12 @@ public:
   virtual void GetResourceLimits(int index, int& min, int& max) const = 0;
   // Adds to the current mode's amount, clamped to its limits.
   virtual void AddResource(int index, int amount) = 0;
+  // Empties a bonus charge (resource 10 + bonus index) back to its minimum.
+  virtual void ResetBonus(int bonus_index) = 0;
+  // The time rate of the current blitz difficulty: blitz time gains are multiplied by it.
+  virtual float GetBlitzTimeRate() const = 0;
+  // The current epoch, from 0.
+  virtual int GetEpochIndex() const = 0;
 
 protected:
   ~IPlayerRecord() = default;

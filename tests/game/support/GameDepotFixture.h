@@ -49,6 +49,14 @@ public:
     const long sum = static_cast<long>(GetResource(index)) + amount;
     resources[index] = static_cast<int>(sum < min ? min : sum > max ? max : sum);
   }
+  void ResetBonus(int bonus_index) override {
+    reset_bonuses.push_back(bonus_index);
+    int min = 0, max = 0;
+    GetResourceLimits(10 + bonus_index, min, max);
+    resources[10 + bonus_index] = min;
+  }
+  float GetBlitzTimeRate() const override { return blitz_time_rate; }
+  int GetEpochIndex() const override { return epoch; }
 
   static constexpr int kNoLimit = 1000000;
 
@@ -61,12 +69,15 @@ public:
   bool adventure_completed = false;
   int tourney_resource = 0;
   int scarcest = 0;
+  float blitz_time_rate = 1.0f;
+  int epoch = 0;
   std::set<int> unavailable;  // resources the record refuses
   // What the depots told the record.
   std::vector<int> made_available;
   std::map<int, std::pair<int, int>> limits;
   std::map<int, int> resources;
   std::vector<std::pair<int, int>> added;  // (index, amount) of every AddResource
+  std::vector<int> reset_bonuses;          // bonus index of every ResetBonus
 };
 
 // Publishes a fake record for its lifetime.

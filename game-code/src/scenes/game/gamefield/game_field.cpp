@@ -2,8 +2,22 @@
 
 #include <string>
 
+#include "objects/CSprite.h"
+#include "scenes/game/depots/depot_providers.h"
 #include "scenes/game/depots/depot_xml.h"
+#include "scenes/game/depots/field_object_state.h"
+#include "scenes/game/depots/game_data_blitz.h"
+#include "scenes/game/depots/game_data_common.h"
+#include "scenes/game/depots/game_data_level.h"
+#include "scenes/game/gamefield/chip.h"
 #include "scenes/game/gamefield/chips_field.h"
+#include "scenes/game/gamefield/field_scene_services.h"
+#include "scenes/game/gamefield/field_user_events.h"
+#include "scenes/game/gamefield/flying_chip.h"
+#include "scenes/game/gamefield/flying_chips_widget.h"
+#include "systems/IObservers.h"
+#include "systems/engine.h"
+#include "user/IPlayerRecord.h"
 #include "xml/CXmlNode.h"
 #include "xml/CXmlNodeList.h"
 
@@ -102,4 +116,343 @@ void CGameField::LoadSettings(const zant::CXmlNode& common) {
 
   // The readers of the field's parts follow here, in order, with the same element.
   CChipsField::LoadSettings(common);
+}
+
+// --- Construction ---
+
+uint32_t CGameField::DurationMs(float seconds) {
+  const int ms = SecondsToMs(seconds, "GameField");
+  return ms > 0 ? static_cast<uint32_t>(ms) : 0u;
+}
+
+CGameField::CGameField(IFieldSceneServices* scene)
+    : zant::AWidget(0, 1, Closed),
+      _scene(scene),
+      _tiles(&_statistics.puzzle_statistics),
+      _chips(&_statistics.lock_statistics) {
+  const SelectionSprites& marks = s_settings.selections;
+  _mouse_over_mark.Make(marks.mouse_over_sprite, std::string());
+  _bonus_over_mark.Make(marks.bonus_over_sprite, std::string());
+  _selection_mark.Make(marks.selected_cell_sprite, std::string());
+}
+
+CGameField::~CGameField() {
+  // The depot points back at this field's explosions.
+  DestroyLevelDepot();
+}
+
+void CGameField::DropLevel() {
+  DestroyLevelDepot();
+  _has_level = false;
+  _finished = true;
+  _input_enabled = false;
+  _hints_enabled = false;
+  _button_held = false;
+  _swap.Clear();
+  _queued_swap.Clear();
+  _mouse_over_mark.Clear();
+  _bonus_over_mark.Clear();
+  _selection_mark.Clear();
+  _explosions.Clear();
+  _area = OccupiedArea();
+}
+
+// --- Operations of the scene ---
+
+void CGameField::FinishLevel(int code) {
+  // One end per level: a later code (the time running out after the scene ended the
+  // level) neither replaces the first nor tells the observers again.
+  if (code == RESULT_NONE || _level_result != RESULT_NONE) return;
+  _tiles.StopLightWave(false);
+  DisablePlay(false);
+  UnselectBonus(false);
+  _level_result = code;
+  if (zant::engine::observers.Get()) zant::engine::observers->Notify(kLevelEndEvent, zant::core::variant(code));
+}
+
+bool CGameField::IsIdle() const {
+  if (_fall_wait != 0.0f || _dirty || _settle_check || _explosions.HasAny() || _swap.IsValid()) return false;
+  if (_bonus_selection.HasActive()) return false;
+  const CFlyingChipsWidget* flights = _scene ? _scene->GetFlyingChips() : nullptr;
+  if (flights && !flights->GetFlights().empty()) return false;
+  return _chips.IsStable();
+}
+
+void CGameField::DisablePlay(bool keep_hints) {
+  const int selected = _selection_mark.GetCell();
+  if (selected != -1) _chips.SetChipState(selected, FieldObjectState::DEFAULT, false);
+  _selection_mark.Clear();
+  _input_enabled = false;
+  _button_held = false;
+  _hints_enabled = keep_hints;
+}
+
+void CGameField::EnablePlay() {
+  if (_finished || _level_result != RESULT_NONE) return;
+  _input_enabled = true;
+  _hints_enabled = true;
+}
+
+bool CGameField::UnselectBonus(bool with_sound) {
+  if (!_bonus_selection.IsArmed()) return false;
+  return _bonus_selection.FlyBack(with_sound);
+}
+
+void CGameField::ResumePlay() {
+  _level_result = RESULT_NONE;
+  _finished = !_has_level;
+  _tiles.StartLightWave();
+  EnablePlay();
+}
+
+void CGameField::ResetCounters() {
+  _match_series.clear();
+  _cascade = 0;
+  _chain_moves = 0;
+  _chain_timer.Stop();
+  _super_moves = 0;
+  _super_timer.Stop();
+}
+
+void CGameField::ResetLevelEffects() {
+  _bonus_selection.FinishAll();
+  if (_multiplier_timer.IsRunning() || _multiplier_timer.IsPaused()) EndTimedMultiplier(true);
+  StopLevelHeat();
+  _dirty = true;
+}
+
+void CGameField::EndTimedMultiplier(bool at_once) {
+  _multiplier = 1;
+  _multiplier_timer.Stop();
+  if (_scene) _scene->EndResourceMultiplier(at_once);
+}
+
+void CGameField::StopLevelHeat() {
+  if (_super_moves != 0) {
+    _super_moves = 0;
+    _super_timer.Stop();
+    _tiles.SetSuperLevel(0, true);
+  } else if (GetPlayerRecord() && GetPlayerRecord()->IsBlitzSuperMode() && _scene) {
+    _scene->EndSuperMode(true);
+  }
+}
+
+void CGameField::RequestRecheck() {
+  if (!_finished) _settle_check = true;
+}
+
+void CGameField::TintTiles(float factor) {
+  const uint32_t colour = CTilesField::TintColor(factor);
+  for (int cell = 0; cell < _chips.GetCellCount(); ++cell) {
+    if (_chips.GetCell(cell)->_cell_state == CChipsField::CELL_INACTIVE) _tiles.SetTileColor(cell, colour);
+  }
+}
+
+HintArrowData CGameField::GetPuzzleTilePosition(int count) const { return _tiles.FindPuzzleTile(count); }
+HintArrowData CGameField::GetFreezePosition() const { return _chips.FindFirstFrozenCell(); }
+HintArrowData CGameField::GetLockPosition(int count) const { return _chips.FindFirstLockedCell(count); }
+HintArrowData CGameField::GetChipPosition(int type) const { return _chips.FindNearestChipOfType(type); }
+
+// --- The widget ---
+
+bool CGameField::OnMoving(float& x, float& y) {
+  const zant::core::vec2 delta(x - GetX(), y - GetY());
+  _chips.MoveAll(delta);
+  _tiles.Offset(delta.x, delta.y);
+  if (GetLevelDepot()) GetLevelDepot()->OffsetField(delta);
+  return true;
+}
+
+zant::core::rect CGameField::GetBounds() {
+  const CGameCommonDepot* common = GetCommonDepot();
+  const float w = common ? common->cell_w : 0.0f;
+  const float h = common ? common->cell_h : 0.0f;
+  const float left = w * static_cast<float>(_area.first_column) + GetX() - w / 2.0f;
+  const float top = h * static_cast<float>(_area.first_row) + GetY() - h / 2.0f;
+  return zant::core::rect(left, top, left + w * static_cast<float>(_area.last_column - _area.first_column + 1),
+                          top + h * static_cast<float>(_area.last_row - _area.first_row + 1));
+}
+
+bool CGameField::ContainsPoint(float x, float y) {
+  if (!_has_level) return false;
+  const zant::core::rect bounds = GetBounds();
+  return x >= bounds.left && x <= bounds.right && y >= bounds.top && y <= bounds.bottom;
+}
+
+bool CGameField::GetHitBox(zant::core::rect& box) {
+  box = GetBounds();
+  return true;
+}
+
+bool CGameField::BeginOpening() {
+  DisablePlay(false);
+  _finished = !_has_level;
+  _moved_this_frame = false;
+  ResetIdleReport();
+  return true;
+}
+
+bool CGameField::BeginClosing() {
+  DisablePlay(false);
+  _bonus_selection.CancelAll();
+  _explosions.Clear();
+  ResetIdleReport();
+  _chain_timer.Pause();
+  _super_timer.Pause();
+  return true;
+}
+
+void CGameField::ResetIdleReport() {
+  if (_idle_seconds > 0.0f) {
+    _idle_seconds = 0.0f;
+    if (IFieldUserEvents* events = GetFieldUserEvents()) events->OnIdle(0.0f);
+  }
+  _idle_timer.Stop();
+}
+
+void CGameField::StepSequence() {
+  if (IsOpening()) {
+    CompleteOpening();
+    OnOpeningDone();
+  } else if (IsClosing()) {
+    CompleteClosing();
+  }
+}
+
+void CGameField::OnOpeningDone() {
+  if (!_has_level) return;
+  const PuzzleStatistics& puzzles = _statistics.puzzle_statistics;
+  if (puzzles.n_puzzles_broke == puzzles.n_puzzles) {
+    FinishLevel(RESULT_ALL_PUZZLES);
+    ResetLevelEffects();
+    return;
+  }
+  _bonus_selection.IdleAll();
+  EnablePlay();
+  _tiles.StartLightWave();
+  _chain_timer.Pause();
+  _super_timer.Pause();
+}
+
+// --- Drawing ---
+
+void CGameField::RenderTiles() { _tiles.Render(!_chips_hidden); }
+
+void CGameField::RenderMark(const CCellMark& mark, bool second) const { mark.Render(second); }
+
+void CGameField::DoRender() {
+  if (!_has_level) return;
+  RenderTiles();
+  const CCellMark& over = _bonus_selection.IsArmed() ? _bonus_over_mark : _mouse_over_mark;
+  if (_input_enabled) {
+    RenderMark(over, false);
+    RenderMark(_selection_mark, false);
+  }
+  _chips.Render();
+  if (_input_enabled) RenderMark(over, true);
+  _bonus_selection.Render(0);
+  _explosions.Render();
+}
+
+// --- Explosions ---
+
+void CGameField::AddExplosion(float x, float y, const std::string& alias, float scale) {
+  _explosions.Add(x, y, alias, scale);
+}
+
+void CGameField::AddExplosionAtCell(int cell, const std::string& alias, float scale) {
+  const CLevelDepot* level = GetLevelDepot();
+  float x = 0.0f, y = 0.0f;
+  if (alias.empty() || !level || cell < 0 || !level->GetCellCenterXY(static_cast<unsigned>(cell), x, y)) return;
+  _explosions.Add(x, y, alias, scale);
+}
+
+// --- What the bonuses ask of the field ---
+
+zant::core::vec2 CGameField::GetTargetPosition(int index) const {
+  return _scene ? _scene->GetTargetPosition(index) : zant::core::vec2();
+}
+
+zant::core::vec2 CGameField::GetTimeTargetPosition() const {
+  return _scene ? _scene->GetTimeTargetPosition() : zant::core::vec2();
+}
+
+bool CGameField::IsCellValid(int cell) const {
+  const CChipsField::Cell* slot = _chips.GetCell(cell);
+  return slot && slot->_cell_state != CChipsField::CELL_INACTIVE;
+}
+
+int CGameField::GetTilePuzzleCount(int cell) const { return _tiles.GetPuzzleCount(cell) > 0 ? 1 : 0; }
+bool CGameField::HasChip(int cell) const { return _chips.HasChip(cell); }
+bool CGameField::IsCellPlaced(int cell) const { return _chips.IsCellPlaced(cell); }
+bool CGameField::IsChipReady(int cell) const { return _chips.IsChipReady(cell); }
+bool CGameField::IsMultiBall(int cell) const { return _chips.IsMultiBall(cell); }
+bool CGameField::IsPrizeBall(int cell) const { return _chips.IsPrizeBall(cell); }
+
+bool CGameField::IsChipLocked(int cell) const {
+  const CChipsField::Cell* slot = _chips.GetCell(cell);
+  return slot && slot->_chip && slot->_chip->GetType() != -1 && slot->_chip->IsLocked();
+}
+
+bool CGameField::IsCellFrozen(int cell) const {
+  const CChipsField::Cell* slot = _chips.GetCell(cell);
+  return slot && slot->_freeze_count > 0;
+}
+
+bool CGameField::IsChipAvailable(int cell) const {
+  const CChipsField::Cell* slot = _chips.GetCell(cell);
+  if (!slot || !_chips.HasChip(cell) || !slot->_open) return false;
+  return slot->_cell_state == CChipsField::CELL_OCCUPIED || slot->_chip->IsMoving();
+}
+
+int CGameField::GetChipType(int cell) const { return _chips.GetChipType(cell); }
+
+void CGameField::FreezeTime(float seconds) {
+  if (_scene) _scene->FreezeTime(seconds);
+}
+
+bool CGameField::SwapCells(int a, int b) { return _chips.SwapCells(a, b); }
+
+void CGameField::SetMultiplierForMoves(int multiplier, int moves) {
+  _multiplier = multiplier;
+  _multiplier_moves = moves;
+  if (_scene) _scene->ShowResourceMultiplier(multiplier, 9999.0f);
+}
+
+void CGameField::SetMultiplierForTime(int multiplier, float seconds) {
+  _multiplier = multiplier;
+  _multiplier_timer.Restart(DurationMs(seconds));
+  if (_scene) _scene->ShowResourceMultiplier(multiplier, seconds);
+}
+
+void CGameField::OnBonusUsed(int index) {
+  IPlayerRecord* record = GetPlayerRecord();
+  if (record) record->ResetBonus(index);
+  if (_scene) _scene->SetUsedBonus(index);
+  _match_series.clear();
+  _moved_this_frame = true;
+  // The last-chance bonus is the time bonus of the blitz itself.
+  constexpr int kLastChanceBonus = 8;
+  const CGameBlitzDepot* blitz = GetBlitzDepot();
+  if (CurrentGameMode() == GAME_MODE_BLITZ && index != kLastChanceBonus && blitz && _scene) {
+    const float rate = record ? record->GetBlitzTimeRate() : 1.0f;
+    _scene->AddLevelTime(blitz->GetUseBonusTime(static_cast<unsigned>(CurrentBlitzDifficulty())) * rate);
+    _scene->UpdateLevelTime(0.0f);
+  }
+}
+
+void CGameField::AddFlyingChip(std::shared_ptr<CFlyingChip> flight) {
+  if (_scene) _scene->AddFlyingChip(std::move(flight));
+}
+
+// --- Free helpers ---
+
+void ForceOpen(zant::AWidget& widget) {
+  if (widget.IsClosing()) widget.CompleteClosing();
+  widget.Open();
+}
+
+void ForceClose(zant::AWidget& widget) {
+  if (widget.IsOpening()) widget.CompleteOpening();
+  widget.Close();
 }

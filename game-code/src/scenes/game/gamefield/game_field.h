@@ -1,14 +1,65 @@
-// The match-three field. For now only its class-wide settings, which every field shares.
+// The match-three field: the widget that plays one level frame by frame. It owns the
+// level's statistics, the tiles and chips layers, the explosions, the cell marks and the
+// bonus selection; it turns clicks into swaps, breaks lines and scores them, refills,
+// handles a field without moves, the chain combo, the blitz heat and the level's end.
+// Its rules are split by concern: frame, level, save and render (game_field*.cpp); input
+// and swapping (game_field_input.cpp); matches and scoring (game_field_matches.cpp).
+// The class-wide settings are shared by every field.
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/timer.h"
+#include "core/vec2.h"
+#include "gui/AWidget.h"
+#include "scenes/game/depots/explosion_container.h"
+#include "scenes/game/depots/hint_arrow_data.h"
+#include "scenes/game/gamefield/bonus_selection.h"
+#include "scenes/game/gamefield/cell_mark.h"
+#include "scenes/game/gamefield/cell_swap.h"
+#include "scenes/game/gamefield/chips_field.h"
+#include "scenes/game/gamefield/explosion_list.h"
 #include "scenes/game/gamefield/field_settings.h"
+#include "scenes/game/gamefield/prize_chip.h"
+#include "scenes/game/gamefield/tiles_field.h"
+#include "scenes/game/level_play_statistics.h"
 
 namespace zant {
 class CXmlNode;
 }
 
-class CGameField {
+class CFlyingChip;
+class IFieldSceneServices;
+struct CellMatchRecord;
+struct ChipDesc;
+struct MatchGroup;
+struct MoveStatData;
+struct ParallelLine;
+
+// The two cells of a move, or (-1, -1).
+using CellPair = std::pair<int, int>;
+
+// The rows and columns the level's tiles take up: the first and last rows with a tile;
+// the columns from those rows' tiles and the playing cells of the rows between.
+struct OccupiedArea {
+  int first_column = 0;
+  int last_column = 0;
+  int first_row = 0;
+  int last_row = 0;
+};
+
+class CGameField : public zant::AWidget, public IExplosionContainer {
 public:
+  // Observers event sent with the level result when a level ends.
+  static constexpr int kLevelEndEvent = 200;
+  // Level results.
+  enum LevelResult : int { RESULT_NONE = 0, RESULT_TIME_OUT = 1, RESULT_BY_SCENE = 2, RESULT_ALL_PUZZLES = 3 };
+
+  // --- Class-wide settings ---
   // The Common element of game_settings.xml; missing parts give the defaults.
   static void LoadSettings(const zant::CXmlNode& common);
   static void ReadAppearBlock(const zant::CXmlNode& node, FieldAppearDesc& out);
@@ -19,6 +70,241 @@ public:
   // Tests only: back to the defaults, so each test reads its own Common.
   static void ResetSettingsForTest() { s_settings = FieldSettings(); }
 
+  // --- Construction, level, frame ---
+  // scene: not owned; outlives the field.
+  explicit CGameField(IFieldSceneServices* scene);
+  // Drops the level depot first.
+  ~CGameField() override;
+
+  // level: the Level element. saved: the statistics of a resumed level (null starts it
+  // afresh with the signature). A resumed document that fails the level check is refused
+  // with a log line, leaving no level; the answer is whether a level is loaded.
+  bool LoadLevel(const zant::CXmlNode& level, const LevelPlayStatistics* saved, int level_signature);
+  // The level as level text and a copy of the statistics; false, an empty text and fresh
+  // statistics without a level.
+  bool SaveLevelState(std::string& text, LevelPlayStatistics& statistics) const;
+  bool HasLevel() const { return _has_level; }
+  // Of the level loaded now; all 0 without one.
+  OccupiedArea MeasureOccupiedArea() const;
+  const OccupiedArea& GetOccupiedArea() const { return _area; }
+
+  bool DoUpdate(float dt) override;
+  void DoRender() override;
+  zant::core::rect GetBounds() override;
+  // The whole of every border cell takes the mouse, not only the span between the
+  // outer cells' centres.
+  bool ContainsPoint(float x, float y) override;
+  bool GetHitBox(zant::core::rect& box) override;
+  bool OnMoving(float& x, float& y) override;
+  bool BeginOpening() override;
+  bool BeginClosing() override;
+  void OnLeftDown() override;
+  void OnLeftUp() override;
+  void OnRightDown() override;
+
+  // --- Operations of the scene ---
+  // Ends play with a level result; the field then waits for rest before it finishes.
+  void FinishLevel(int code);
+  bool IsIdle() const;
+  void DisablePlay(bool keep_hints);
+  void EnablePlay();
+  // Nothing, and false, while no bonus is armed.
+  bool UnselectBonus(bool with_sound);
+  // Play goes on after a level end was answered.
+  void ResumePlay();
+  void ResetCounters();
+  void ResetLevelEffects();
+  void SetTimeAlert(bool alert) { (void)alert; }
+  // Held while a window of the scene is up: a settled field is not searched for lines.
+  void SetSettleHold(bool hold) { _settle_hold = hold; }
+  bool IsSettleHeld() const { return _settle_hold; }
+  // Lines held back meanwhile break at the next update.
+  void RequestRecheck();
+  void ClearExplosions() { _explosions.Clear(); }
+  // The tiles of the cells outside the playing area take the time-alert colour (0..1).
+  void TintTiles(float factor);
+  void RenderTiles();
+
+  // Hint-arrow queries; an empty record when nothing is found.
+  HintArrowData GetPuzzleTilePosition(int count) const;
+  HintArrowData GetFreezePosition() const;
+  HintArrowData GetLockPosition(int count) const;
+  HintArrowData GetChipPosition(int type) const;
+
+  // --- Explosions ---
+  void AddExplosion(float x, float y, const std::string& alias, float scale) override;
+  void AddExplosionAtCell(int cell, const std::string& alias, float scale) override;
+
+  // --- What the bonuses ask of the field ---
+  zant::core::vec2 GetTargetPosition(int index) const;
+  zant::core::vec2 GetTimeTargetPosition() const;
+  bool IsCellValid(int cell) const;
+  int GetTilePuzzleCount(int cell) const;
+  bool HasChip(int cell) const;
+  bool IsCellPlaced(int cell) const;
+  bool IsChipReady(int cell) const;
+  bool IsMultiBall(int cell) const;
+  bool IsPrizeBall(int cell) const;
+  bool IsChipLocked(int cell) const;
+  bool IsCellFrozen(int cell) const;
+  bool IsChipAvailable(int cell) const;
+  int GetChipType(int cell) const;
+  bool DestroyCells(int cell, int hits, bool score);
+  void FreezeTime(float seconds);
+  bool SwapCells(int a, int b);
+  void SetMultiplierForMoves(int multiplier, int moves);
+  void SetMultiplierForTime(int multiplier, float seconds);
+  void OnBonusUsed(int index);
+  void AddFlyingChip(std::shared_ptr<CFlyingChip> flight);
+
+  // --- State read by the scene, the hosts and the tests ---
+  int GetResult() const { return _result; }
+  int GetLevelResult() const { return _level_result; }
+  bool IsFinished() const { return _finished; }
+  bool IsInputEnabled() const { return _input_enabled; }
+  bool AreHintsEnabled() const { return _hints_enabled; }
+  LevelPlayStatistics& GetStatistics() { return _statistics; }
+  const LevelPlayStatistics& GetStatistics() const { return _statistics; }
+  CTilesField& GetTiles() { return _tiles; }
+  const CTilesField& GetTiles() const { return _tiles; }
+  CChipsField& GetChips() { return _chips; }
+  const CChipsField& GetChips() const { return _chips; }
+  const CExplosionList& GetExplosions() const { return _explosions; }
+  const CBonusSelection& GetBonusSelection() const { return _bonus_selection; }
+  const CCellMark& GetSelectionMark() const { return _selection_mark; }
+  const CCellMark& GetMouseOverMark() const { return _mouse_over_mark; }
+  const CCellMark& GetBonusOverMark() const { return _bonus_over_mark; }
+  int GetSelectedCell() const { return _selection_mark.GetCell(); }
+  const CellSwap& GetSwap() const { return _swap; }
+  const CellSwap& GetQueuedSwap() const { return _queued_swap; }
+  const MatchSeries& GetMatchSeries() const { return _match_series; }
+  const zant::core::vec2& GetAreaCenter() const { return _area_center; }
+  unsigned GetCascade() const { return _cascade; }
+  unsigned GetChainMoves() const { return _chain_moves; }
+  const zant::core::timer& GetChainTimer() const { return _chain_timer; }
+  unsigned GetSuperMoves() const { return _super_moves; }
+  const zant::core::timer& GetSuperTimer() const { return _super_timer; }
+  const zant::core::game_timer& GetNoMovesTimer() const { return _no_moves_timer; }
+  int GetMultiplier() const { return _multiplier; }
+  float GetFallWait() const { return _fall_wait; }
+  float GetTimeCarry() const { return _time_carry; }
+  bool MovedThisFrame() const { return _moved_this_frame; }
+  float GetIdleSeconds() const { return _idle_seconds; }
+
 private:
+  // --- Frame, level and lifecycle (game_field.cpp, game_field_update.cpp) ---
+  // The appear or disappear, of no length for now: completes the transition.
+  void StepSequence();
+  // The end of the appear: play starts, or a complete level finishes.
+  void OnOpeningDone();
+  void ResetIdleReport();
+  // The blitz heat from the counted moves; starts the super mode when it is full.
+  void RecomputeSuperLevel();
+  void EndTimedMultiplier(bool at_once);
+  // Stops the chain and the heat; ends the super mode when it runs.
+  void StopLevelHeat();
+  void UpdateIdle(bool idle);
+  // The chain combo, or in blitz the heat, of a move just made.
+  void CountMove(CellPair move);
+  void Refill();
+  // Breaks what the move or the settled field lined up; the level may end here.
+  void Resolve(CellPair move);
+  // Drops the level depot and every trace of a level.
+  void DropLevel();
+  void RenderMark(const CCellMark& mark, bool second) const;
+  // Seconds as a timer's whole milliseconds; below 0 counts as 0.
+  static uint32_t DurationMs(float seconds);
+
+  // --- Input and swapping (game_field_input.cpp) ---
+  void UpdateHover();
+  void BeginSwap(int cell);
+  CellPair CompleteSwap(CellSwap& swap);
+  bool AreNeighbours(int a, int b) const;
+  bool CanSelectCell(int cell) const;
+  bool BreakIfPrizeBall(int cell);
+  void ShowBonusTarget(int cell);
+  // The cell under the mouse; -1 outside the field.
+  int CellUnderMouse() const;
+
+  // --- Matches and scoring (game_field_matches.cpp) ---
+  bool ProcessMatches(CellPair move);
+  bool ResolveMatches(CellPair move, MoveStatData& record);
+  bool BreakCell(int cell, int hits, bool score, const CellMatchRecord* record, bool from_move);
+  void AddChipGain(const ChipDesc& desc, bool flies, int count, int& shown, int& flying);
+  void ShowNumber(const ScoreFlyingCompoundDesc& settings, float x, float y, int value);
+  void ShowMatchNumbers(CellPair move, const std::vector<CellMatchRecord>& records,
+                        const std::vector<MatchGroup>& groups, const std::vector<ParallelLine>& lines);
+  void FlyBonusChip(int cell, int amount, float delay);
+  bool KillRandomChips(MoveStatData& record, int count);
+  bool BreakAllPrizeBalls();
+  void UpdateBonusChipsFly();
+  bool IsResourceFull(int resource) const;
+
+  // --- Input and scoring helpers (game_field_input.cpp, game_field_matches.cpp) ---
+  // The cell's chip is still on its way.
+  bool IsCellBusy(int cell) const;
+  // The prize Shape of the chip type, around the cell.
+  void SetOffShape(int cell, int chip_type);
+  // Blitz: the level timer gains the seconds and the display follows at once.
+  void AddBlitzTime(float seconds);
+
   static FieldSettings s_settings;
+
+  // The members in the order of their construction.
+  int _result = 0;  // 0 while playing; 4 lost on time, 1 otherwise
+  IFieldSceneServices* _scene;
+  LevelPlayStatistics _statistics;
+  CTilesField _tiles;
+  CChipsField _chips;
+  zant::core::vec2 _area_center;
+  CCellMark _mouse_over_mark;
+  CCellMark _bonus_over_mark;
+  CCellMark _selection_mark;
+  std::vector<int> _bonus_cells;
+  bool _deselect_on_release = false;
+  CellSwap _swap;
+  CellSwap _queued_swap;
+  CExplosionList _explosions;
+  int _hovered_cell = -1;
+  MatchSeries _match_series;
+  unsigned _cascade = 0;
+  unsigned _chain_moves = 0;
+  zant::core::timer _chain_timer;
+  unsigned _super_moves = 0;
+  zant::core::timer _super_timer;
+  bool _settle_check = false;
+  bool _button_held = false;
+  bool _input_enabled = false;
+  bool _hints_enabled = false;
+  float _fall_wait = 0.0f;
+  bool _dirty = false;
+  bool _finished = true;
+  bool _settle_hold = false;
+  bool _moved_this_frame = false;
+  float _time_carry = 0.0f;
+  zant::core::game_timer _no_moves_timer;
+  std::vector<PrizeChip> _prize_chips;
+  int _level_result = RESULT_NONE;
+  bool _bonus_chips_fly = false;
+  float _bonus_flight_delay = 0.0f;
+  CBonusSelection _bonus_selection;
+  zant::core::vec2 _start_emitter_offset;
+  bool _chips_hidden = false;
+  int _multiplier = 1;
+  int _multiplier_moves = 0;
+  zant::core::timer _multiplier_timer;
+  float _idle_seconds = 0.0f;
+  zant::core::timer _idle_timer;
+  unsigned _idle_period = 5000;  // ms
+  // Beside the level's own record: whether a level is loaded, its occupied area, its own
+  // emitter offset (saved as it came), and the warnings it has given once.
+  bool _has_level = false;
+  OccupiedArea _area;
+  zant::core::vec2 _level_emitter_offset;
+  bool _no_kill_logged = false;
+  bool _heat_divisor_warned = false;
 };
+
+// Open or close a widget even while its opposite transition runs.
+void ForceOpen(zant::AWidget& widget);
+void ForceClose(zant::AWidget& widget);

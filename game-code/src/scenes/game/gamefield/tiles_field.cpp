@@ -203,8 +203,8 @@ void CTilesField::RenderTile(int cell) {
 }
 
 void CTilesField::StartLightWave() {}
-void CTilesField::StopLightWave() {}
-void CTilesField::SetSuperLevel(int level) { _super_level = std::clamp(level, 0, 100); }
+void CTilesField::StopLightWave(bool /*at_once*/) {}
+void CTilesField::SetSuperLevel(int level, bool /*immediately*/) { _super_level = std::clamp(level, 0, 100); }
 
 void CTilesField::RebuildWaveSchedule() {
   _wave_schedule.clear();

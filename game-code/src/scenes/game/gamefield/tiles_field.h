@@ -69,10 +69,12 @@ public:
   void Render(bool with_glow);
   void RenderTile(int cell);
 
-  // The light wave and the tile super mode.
+  // The light wave and the tile super mode. at_once: the wave stops without finishing the
+  // running pass; immediately: the level shows without its change being animated.
   void StartLightWave();
-  void StopLightWave();
-  void SetSuperLevel(int level);
+  void StopLightWave(bool at_once = false);
+  void SetSuperLevel(int level, bool immediately = false);
+  int GetSuperLevel() const { return _super_level; }
 
   // The colour of the field's frame tiles while the level time runs out (factor 0..1):
   // opaque white at 0, turning to A 255, R 240, G 10, B 10 at 1.

@@ -1,0 +1,382 @@
+// The field demo: one level of the match-three field played in a 1024x768 window over the
+// game's content, with a stand-in for the game scene (FieldTestHost) whose player plays
+// adventure level 2 and has completed the adventure once.
+//   field_demo [--frames N] [--hold] [--screenshot FILE] [--seed N] [--fixed-dt S]
+//              [--print-board] [--dump-cells] [--headless] [--level PATH] [--resume FILE]
+// --level takes a level of the content or a file from the caller's folder (default: the
+// demo's own level); --resume takes level text as a profile keeps it, resumed with
+// statistics that count its puzzle layers and tiles. A refused level prints
+// "field_demo: level refused: REASON" and ends with status 1.
+// stdout, each line whole and flushed: with --dump-cells after the load
+// "field_demo: cell I L T R B" per cell (window pixels); once the field has opened and
+// rests, "field_demo: board ..." (--print-board), "field_demo: score S" and
+// "field_demo: ready"; each move report "field_demo: move kind=K cascade=C n_matches=N
+// max_length=L points=P"; each later rest (the field idle, no button held, after input or
+// play) the board, the score and "field_demo: idle"; the level's end
+// "field_demo: finished result=R"; "field_demo: press X Y" and "field_demo: release X Y"
+// when the left button goes down or up.
+// --fixed-dt S advances every frame by S seconds, the loop and play clocks with it.
+// --headless runs on the headless back ends and ends by printing the log's error,
+// warning and debug lines as "log: LINE". Escape, the close button and SIGTERM end it
+// with status 0; bad options print the usage and end with status 2.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "CallerPath.h"
+#include "EngineDesc.h"
+#include "EngineRun.h"
+#include "FieldDemoSetup.h"
+#include "FieldDriver.h"
+#include "FrameDemo.h"
+#include "HostGameDepots.h"
+#include "LastFrameShot.h"
+#include "ListingLog.h"
+#include "ProgramDesc.h"
+#include "core/clock.h"
+#include "core/random.h"
+#include "kernel/IFileSystem.h"
+#include "kernel/IGraphics.h"
+#include "kernel/IKeyboard.h"
+#include "kernel/IMouse.h"
+#include "kernel/IReadData.h"
+#include "kernel/KernelFactory.h"
+#include "kernel/Keys.h"
+#include "kernel/kernel.h"
+#include "scenes/game/depots/depot_providers.h"
+#include "scenes/game/depots/game_data_level.h"
+#include "scenes/game/depots/level_text.h"
+#include "scenes/game/gamefield/game_field.h"
+#include "scenes/game/gamefield/move_stat_data.h"
+#include "scenes/game/level_play_statistics.h"
+#include "systems/ILoop.h"
+#include "systems/IMagic.h"
+#include "systems/IRunnable.h"
+#include "systems/engine.h"
+
+namespace {
+
+using namespace zant;
+
+using field_demo::kScoreResource;
+
+struct FieldDemoOptions {
+  demo::FrameDemoOptions frames;
+  uint32_t seed = 0;  // 0: from the clock, as the game seeds
+  float fixed_dt = 0.0f;
+  bool print_board = false;
+  bool dump_cells = false;
+  bool headless = false;
+  std::string level;
+  std::string resume;
+};
+
+bool ReadNumber(const char* text, double& out) {
+  char* end = nullptr;
+  out = std::strtod(text, &end);
+  return end != text && *end == '\0';
+}
+
+bool ParseFieldDemo(int argc, char** argv, FieldDemoOptions& options) {
+  for (int i = 1; i < argc; ++i) {
+    const demo::OptionRead read = demo::ReadFrameDemoOption(argc, argv, i, options.frames);
+    if (read == demo::OptionRead::taken) continue;
+    if (read == demo::OptionRead::bad) return false;
+    const std::string word = argv[i];
+    const bool has_value = i + 1 < argc && argv[i + 1][0] != '\0';
+    double number = 0.0;
+    if (word == "--seed" && has_value && ReadNumber(argv[i + 1], number) && number >= 1.0 && number <= 4294967295.0 &&
+        number == static_cast<double>(static_cast<uint32_t>(number))) {
+      options.seed = static_cast<uint32_t>(number);
+      ++i;
+    } else if (word == "--fixed-dt" && has_value && ReadNumber(argv[i + 1], number) && number > 0.0 && number <= 0.2) {
+      options.fixed_dt = static_cast<float>(number);
+      ++i;
+    } else if (word == "--print-board") {
+      options.print_board = true;
+    } else if (word == "--dump-cells") {
+      options.dump_cells = true;
+    } else if (word == "--headless") {
+      options.headless = true;
+    } else if (word == "--level" && has_value) {
+      options.level = argv[++i];
+    } else if (word == "--resume" && has_value) {
+      options.resume = tools::FromCallerFolder(argv[++i]);
+    } else {
+      return false;
+    }
+  }
+  // A level named on the command line is looked for in the caller's folder first.
+  return options.level.empty() || options.resume.empty();
+}
+
+EngineDesc FieldDemoDesc(bool headless) {
+  EngineDesc desc;
+  tools::FillProgramDesc(desc);
+  desc.title = "Quillomar field demo";
+  desc.window.class_name = desc.title;
+  desc.window.caption = desc.title;
+  desc.window.windowed = true;
+  desc.graphics.mode = 4;  // 1024x768
+  desc.store.mode = 1;
+  desc.store.store_folder_in_work = "Quillomar/FieldDemo";
+  desc.pak.use_pak = true;
+  desc.pak.pak_name = "resources.pak";
+  desc.pak.folder_mode = 0;  // resources.pak lies beside the program
+  desc.loop.show_debug_info = false;
+  if (headless) {
+    desc.backend = Backend::Headless;
+    desc.driven_audio = true;
+    desc.log.enabled = false;
+  }
+  return desc;
+}
+
+void Say(const std::string& line) { std::cout << "field_demo: " << line << std::endl; }
+
+bool ReadDiskText(const std::string& path, std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  text = bytes.str();
+  return true;
+}
+
+// The emitters the chips, locks and ice break with; the engine starts with none.
+void LoadParticles() {
+  if (!engine::magic.IsAlive()) return;
+  const unsigned files = engine::magic->OpenScript("Settings/particles.xml");
+  engine::magic->LoadFiles(files);
+}
+
+// The level's text: a file from the caller's folder when one is there, else the
+// content's file of that name.
+bool ReadLevelSource(const std::string& name, const std::string& caller_path, std::string& text, std::string& reason) {
+  if (!caller_path.empty() && ReadDiskText(caller_path, text)) return true;
+  if (kernel::fs.IsAlive() && kernel::fs->IsFileExist(name.c_str())) {
+    const read_data_ptr data = kernel::fs->ReadFile(name.c_str());
+    if (data) {
+      text.assign(data->GetSize(), '\0');
+      if (!text.empty()) text.resize(data->Read(&text[0], static_cast<unsigned>(text.size())));
+      return true;
+    }
+  }
+  reason = "no level file " + name;
+  return false;
+}
+
+// Frames of the demo on the engine's loop: the field's input, its step and its drawing,
+// with the lines the e2e waits for.
+class FieldDemoApp final : public IRunnable {
+public:
+  FieldDemoApp(FieldDriver& driver, const FieldDemoOptions& options) : _driver(driver), _options(options) {}
+
+  void Start() override {}
+  void Stop() override {}
+  bool OnActivate() override { return true; }
+  bool OnDeactivate() override { return true; }
+  bool OnClose() override { return true; }
+  bool OnDeviceRestored() override { return true; }
+
+  void ProcessInput(float dt) override {
+    if (kernel::keyboard.IsAlive() && kernel::keyboard->IsKeyPressed(keys::kEscape)) _quit = true;
+    if (kernel::mouse.IsAlive()) {
+      IMouse& mouse = *kernel::mouse.Get();
+      if (mouse.IsAnyButtonPressed() || mouse.IsAnyButtonReleased()) _unsettled = true;
+      // The e2e holds a button until the demo has seen it go down, and up.
+      if (mouse.IsButtonPressed(0)) Say("press " + std::to_string(mouse.GetX()) + " " + std::to_string(mouse.GetY()));
+      if (mouse.IsButtonReleased(0))
+        Say("release " + std::to_string(mouse.GetX()) + " " + std::to_string(mouse.GetY()));
+    }
+    if (!Holding()) _driver.Input(Step(dt));
+  }
+
+  bool Update(float dt) override {
+    if (Holding()) {
+      if (!_hold_told) Say("holding");
+      _hold_told = true;
+      return !_quit;
+    }
+    const float step = Step(dt);
+    if (_options.fixed_dt > 0.0f) s_fixed_seconds += step;
+    _driver.Advance(step);
+    Report();
+    ++_frames;
+    return !_quit;
+  }
+
+  void Render() override {
+    // The loop has begun the scene.
+    kernel::graphics->Clear(0xFF1A2030, 1);
+    _driver.Draw();
+  }
+
+  bool IsLastFrame() const { return _options.frames.frames != 0 && _frames + 1 >= _options.frames.frames; }
+  bool Quit() const { return _quit || (ReachedLastFrame() && !_options.frames.hold); }
+
+  // The loop clock of --fixed-dt: whole ms of the summed fixed steps.
+  static uint32_t FixedClockMs() { return static_cast<uint32_t>(static_cast<uint64_t>(s_fixed_seconds * 1000.0)); }
+
+private:
+  bool ReachedLastFrame() const { return _options.frames.frames != 0 && _frames >= _options.frames.frames; }
+  // --hold: the last frame stays, drawn, until the window closes.
+  bool Holding() const { return ReachedLastFrame() && _options.frames.hold; }
+  float Step(float dt) const { return _options.fixed_dt > 0.0f ? _options.fixed_dt : dt; }
+
+  void Report() {
+    CGameField& field = _driver.Field();
+    if (field.GetResult() != 0 && !_finished_told) {
+      _finished_told = true;
+      Say("finished result=" + std::to_string(field.GetResult()));
+    }
+    const bool button_held = kernel::mouse.IsAlive() && kernel::mouse->IsAnyButtonDown();
+    if (!field.IsOpened() || !field.IsIdle() || button_held) {
+      if (field.IsOpened() && !field.IsIdle()) _unsettled = true;
+      return;
+    }
+    if (_ready && !_unsettled) return;
+    _unsettled = false;
+    if (_options.print_board) Say("board " + _driver.BoardString());
+    Say("score " + std::to_string(field.GetStatistics().resources[kScoreResource]));
+    Say(_ready ? "idle" : "ready");
+    _ready = true;
+  }
+
+  FieldDriver& _driver;
+  const FieldDemoOptions& _options;
+  unsigned _frames = 0;
+  bool _quit = false;
+  bool _ready = false;
+  bool _unsettled = false;
+  bool _finished_told = false;
+  bool _hold_told = false;
+  static inline double s_fixed_seconds = 0.0;
+};
+
+void DumpCells() {
+  const CLevelDepot* level = GetLevelDepot();
+  if (!level) return;
+  const float w = level->_cell_width;
+  const float h = level->_cell_height;
+  for (unsigned i = 0; i < level->_cell_count; ++i) {
+    float x = 0.0f;
+    float y = 0.0f;
+    if (!level->GetCellCenterXY(i, x, y)) continue;
+    char line[96];
+    std::snprintf(line, sizeof line, "cell %u %g %g %g %g", i, static_cast<double>(x - w / 2),
+                  static_cast<double>(y - h / 2), static_cast<double>(x + w / 2), static_cast<double>(y + h / 2));
+    Say(line);
+  }
+}
+
+std::string MoveLine(const MoveStatData& move) {
+  return "move kind=" + std::to_string(move.kind) + " cascade=" + std::to_string(move.cascade) +
+         " n_matches=" + std::to_string(move.n_matches) + " max_length=" + std::to_string(move.max_length) +
+         " points=" + std::to_string(move.resources[kScoreResource]);
+}
+
+// Loads the level the options name into the driver; false after saying why.
+bool LoadDemoLevel(FieldDriver& driver, const FieldDemoOptions& options) {
+  std::string reason;
+  if (!options.resume.empty()) {
+    std::string text;
+    if (!ReadDiskText(options.resume, text)) {
+      Say("level refused: cannot read " + options.resume);
+      return false;
+    }
+    if (!driver.Resume(text, &reason)) {
+      Say("level refused: " + reason);
+      return false;
+    }
+    return true;
+  }
+  const std::string name = options.level.empty() ? field_demo::kLevel : options.level;
+  const std::string caller_path = options.level.empty() ? std::string() : tools::FromCallerFolder(options.level);
+  std::string text;
+  if (!ReadLevelSource(name, caller_path, text, reason)) {
+    Say("level refused: " + reason);
+    return false;
+  }
+  const xml_file_ptr parsed = ParseLevelText(text, reason);
+  if (!parsed) {
+    Say("level refused: " + reason);
+    return false;
+  }
+  // Our own and the caller's files are checked before the field sees them: the field
+  // treats a broken level file as fatal.
+  if (!CheckLevelDocument(parsed->GetNode("Level"), reason)) {
+    Say("level refused: " + reason);
+    return false;
+  }
+  if (!driver.LoadText(text, field_demo::kSignature, &reason)) {
+    Say("level refused: " + reason);
+    return false;
+  }
+  return true;
+}
+
+int RunFieldDemo(const FieldDemoOptions& options) {
+  core::SeedRandom(options.seed);
+  LoadParticles();
+  HostGameDepots depots;
+  FieldDriver::Setup setup;
+  setup.own_loop_clock = false;
+  setup.own_mouse = false;
+  FieldDriver driver(setup);
+  field_demo::PreparePlayer(driver.Host().Record());
+  driver.Host().recording = false;
+  driver.Host().on_move = [](const MoveStatData& move) { Say(MoveLine(move)); };
+  if (!LoadDemoLevel(driver, options)) return 1;
+  if (options.dump_cells) DumpCells();
+
+  if (options.fixed_dt > 0.0f) core::loop_clock::SetSource(&FieldDemoApp::FixedClockMs);
+  FieldDemoApp app(driver, options);
+  demo::LastFrameShot runner(
+      app, [&app] { return app.IsLastFrame(); }, options.frames.screenshot);
+  struct QuitAfterFrames final : IRunnable {
+    QuitAfterFrames(IRunnable& inner, const FieldDemoApp& app) : inner(inner), app(app) {}
+    void ProcessInput(float dt) override { inner.ProcessInput(dt); }
+    bool Update(float dt) override { return inner.Update(dt) && !app.Quit(); }
+    void Render() override { inner.Render(); }
+    void Start() override { inner.Start(); }
+    void Stop() override { inner.Stop(); }
+    bool OnActivate() override { return inner.OnActivate(); }
+    bool OnDeactivate() override { return inner.OnDeactivate(); }
+    bool OnClose() override { return inner.OnClose(); }
+    bool OnDeviceRestored() override { return inner.OnDeviceRestored(); }
+    IRunnable& inner;
+    const FieldDemoApp& app;
+  } quit_after(runner, app);
+  const int result = engine::loop->Run(&quit_after);
+  if (options.fixed_dt > 0.0f) core::loop_clock::SetSource(nullptr);
+  return result == 3 || runner.Failed() ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  FieldDemoOptions options;
+  if (!ParseFieldDemo(argc, argv, options)) {
+    std::cerr << "usage: field_demo [--frames N] [--hold] [--screenshot FILE] [--seed N] [--fixed-dt S]\n"
+                 "                  [--print-board] [--dump-cells] [--headless] [--level PATH | --resume FILE]\n";
+    return 2;
+  }
+  setenv("ZANT_NO_MESSAGE_BOX", "1", 0);
+  if (options.headless) {
+    kernel_impl::KernelFactory factory = kernel_impl::DefaultKernelFactory();
+    factory.create_empty_log = &tools::CreateListingLog;
+    kernel_impl::SetKernelFactory(factory);
+  }
+  return tools::RunOnEngine(FieldDemoDesc(options.headless), "field_demo", [&options] {
+    const int status = RunFieldDemo(options);
+    if (options.headless && tools::ListingLog::Instance())
+      for (const std::string& line : tools::ListingLog::Instance()->Lines()) std::cout << "log: " << line << "\n";
+    std::cout.flush();
+    return status;
+  });
+}
