@@ -128,6 +128,10 @@ bool CSdlWindow::PollEvent(WindowEvent& event) {
 void CSdlWindow::SetMode(bool fullscreen, int x, int y, int width, int height) {
   if (_window == nullptr) return;
   if (fullscreen) {
+    // Without a window manager nothing gives the window the display's size for the
+    // full-screen state; it takes it itself first (a window manager then does the same).
+    SDL_SetWindowPosition(_window, x, y);
+    SDL_SetWindowSize(_window, width, height);
     if (SDL_SetWindowFullscreen(_window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) _fullscreen = true;
     return;
   }
