@@ -52,7 +52,9 @@ void DrawBorder(Canvas& c, const BorderLook& look) {
     c.Paint([&](float x, float) { return std::clamp(3.5f - std::fabs(x - rail), 0.0f, 1.0f); },
             FromRgb(kBorderGoldDark));
     c.Paint([&](float x, float) { return std::clamp(2.0f - std::fabs(x - rail), 0.0f, 1.0f); },
-            [&](float, float y) { return Mix(FromRgb(kBorderGold), FromRgb(0xF4DC9A), 0.5f + 0.5f * std::sin(y * 0.05f)); });
+            [&](float, float y) {
+              return Mix(FromRgb(kBorderGold), FromRgb(0xF4DC9A), 0.5f + 0.5f * std::sin(y * 0.05f));
+            });
   }
   c.Paint([&](float x, float) { return std::clamp(1.0f - std::fabs(x - (w - 12.0f)), 0.0f, 1.0f); },
           FromRgb(kBorderGold, 0.6f));
@@ -73,7 +75,8 @@ void DrawBorder(Canvas& c, const BorderLook& look) {
     c.Paint([&](float x, float y) { return CircleCoverage(x, y, kMedallionX, my, 38.0f); }, FromRgb(kBorderGoldDark));
     c.Paint([&](float x, float y) { return CircleCoverage(x, y, kMedallionX, my, 35.0f); },
             [&](float x, float y) {
-              return Mix(FromRgb(0xF4DC9A), FromRgb(kBorderGold), std::clamp((x - kMedallionX + y - my) / 50.0f + 0.5f, 0.0f, 1.0f));
+              return Mix(FromRgb(0xF4DC9A), FromRgb(kBorderGold),
+                         std::clamp((x - kMedallionX + y - my) / 50.0f + 0.5f, 0.0f, 1.0f));
             });
     for (int i = 0; i < 8; ++i) {
       const float a = static_cast<float>(i) * 3.14159265f / 4.0f;
@@ -99,8 +102,8 @@ void AddBorderSheet(GuiContent& content) {
     Canvas band(kBorderWidth, kBorderHeight);
     DrawBorder(band, looks[i]);
     sheet.Blit(band, 0, 0, kBorderWidth, kBorderHeight, i * kBorderWidth, 0);
-    content.keys.push_back({looks[i].alias, looks[i].face, static_cast<int>(kMedallionX),
-                            static_cast<int>(kMedallionYs[kKeyMedallion])});
+    content.keys.push_back(
+        {looks[i].alias, looks[i].face, static_cast<int>(kMedallionX), static_cast<int>(kMedallionYs[kKeyMedallion])});
     script += "    <Sprite alias=\"" + std::string(looks[i].alias) + "\" rect=\"" + std::to_string(i * kBorderWidth) +
               " 0 " + std::to_string(kBorderWidth) + " " + std::to_string(kBorderHeight) + "\"/>\n";
   }

@@ -54,7 +54,9 @@ public:
   int AddRef() override { return referrable::AddRef(); }
   int Release() override { return referrable::Release(); }
 
-  void SetVolume(int volume) override { _journal.calls.push_back(_name + " SetVolume(" + std::to_string(volume) + ")"); }
+  void SetVolume(int volume) override {
+    _journal.calls.push_back(_name + " SetVolume(" + std::to_string(volume) + ")");
+  }
   void SetPan(int) override {}
   void SetSpeed(float) override {}
   int GetVolume() override { return 0; }
@@ -107,8 +109,8 @@ public:
   bool IsMusicFading(const std::string&) override { return false; }
   int GetMusicVolume(const std::string&) override { return 0; }
   void PauseFades(bool) override {}
-  channel_ptr PlaySound(const std::string& alias, int volume, bool loop, int pan, float speed,
-                        const PlayParams* params, bool) override {
+  channel_ptr PlaySound(const std::string& alias, int volume, bool loop, int pan, float speed, const PlayParams* params,
+                        bool) override {
     std::string call = "play " + alias + " vol=" + std::to_string(volume) + (loop ? " loop" : " once") +
                        " pan=" + std::to_string(pan) + " speed=" + Format("%g", speed);
     if (params)
@@ -124,8 +126,7 @@ public:
     Add(call + " -> " + name);
     return channel_ptr(channel);
   }
-  void PlaySound(const std::string& alias, int volume, int pan, float speed, const PlayParams* params,
-                 bool) override {
+  void PlaySound(const std::string& alias, int volume, int pan, float speed, const PlayParams* params, bool) override {
     Add("once " + alias + " vol=" + std::to_string(volume) + " pan=" + std::to_string(pan) +
         " speed=" + Format("%g", speed) + (params ? " duck" : ""));
   }
@@ -224,8 +225,9 @@ protected:
 using Calls = std::vector<std::string>;
 
 TEST_F(SoundThemeTest, LoadReadsTheMusicAndEverySampleInOrder) {
-  LoadTheme(R"(<SoundTheme><Music alias="m" volume="40" pan="-30" fade_time="0.5"/><Environment>)"
-            R"(<Sample alias="a"/><Sample alias="b"/><Other alias="x"/><Sample alias="c"/></Environment></SoundTheme>)");
+  LoadTheme(
+      R"(<SoundTheme><Music alias="m" volume="40" pan="-30" fade_time="0.5"/><Environment>)"
+      R"(<Sample alias="a"/><Sample alias="b"/><Other alias="x"/><Sample alias="c"/></Environment></SoundTheme>)");
   EXPECT_EQ("m", theme.GetMusicAlias());
   EXPECT_EQ(40, theme.GetMusicVolume());
   EXPECT_EQ(-30, theme.GetMusicPan());
