@@ -17,7 +17,7 @@ namespace {
 // A negative time counts as 0, as everywhere in the media system.
 int PickTime(const RandomRangeSet& ranges) { return std::max(0, ranges.Pick()); }
 
-float Seconds(int ms) { return static_cast<float>(ms) / 1000.0f; }
+float SampleSeconds(int ms) { return static_cast<float>(ms) / 1000.0f; }
 
 void ReadRanges(const zant::CXmlNode& node, const char* name, RandomRangeSet::unit kind, const std::string& where,
                 RandomRangeSet& out) {
@@ -98,6 +98,6 @@ CSoundTheme::PlayingSound CSoundSample::PlayTracked() const {
   }
   entry.volume = picked_volume;
   if (entry.channel && entry.fade_time != 0)
-    entry.channel->Slide(Seconds(entry.fade_time), picked_volume, zant::kAudioOwnPan, -1.0f);
+    entry.channel->Slide(SampleSeconds(entry.fade_time), picked_volume, zant::kAudioOwnPan, -1.0f);
   return entry;
 }
