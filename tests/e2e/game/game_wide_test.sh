@@ -107,6 +107,21 @@ rms() {  # file [seconds]
   fi
   sox -t raw -e floating-point -b 32 -r 44100 -c 2 "$1" -n "${trim[@]}" stat 2>&1 | awk '/RMS +amplitude/ {print $3}'
 }
+# Screenshots of the window until one shows the hold with the pictures on the given sides;
+# each capture is bounded (a window that goes away mid-capture must not hang the test), and
+# the program's end or the bound fails the test with what the last shot showed.
+shoot_until_held() {  # name left_rgb right_rgb
+  image="$out/$1.png"
+  local end=$((SECONDS + 60))
+  while :; do
+    kill -0 "$demo_pid" 2>/dev/null || fail "$1: the program ended before a shot showed its hold"
+    if timeout 10 import -window "$window" "$image" 2>/dev/null && held_between "$2" "$3" "$image"; then
+      return 0
+    fi
+    [ "$SECONDS" -lt "$end" ] || explain "$image" "$1: no shot showed the hold within 60 s"
+    sleep 0.05
+  done
+}
 run_until_held() {  # name program left_rgb right_rgb
   export SDL_DISKAUDIOFILE=$out/$1.raw
   "$2" >"$out/$1.out" 2>"$out/$1.err" &
@@ -115,12 +130,13 @@ run_until_held() {  # name program left_rgb right_rgb
   [ -n "$window" ] || fail "$1: no window titled Quillomar"
   # The configuration has switched the window to full screen before the start-up scene.
   e2e_wait_log "$log" "Switch to scene Init. " 60
-  geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p') || true
+  geometry=$(timeout 10 xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p') || true
   [ "$geometry" = "${screen_w}x${screen_h}" ] || fail "$1: the window is $geometry, not full screen"
   # The drawn cursor out of the way of every probe: low in the middle, on black.
   xdotool mousemove $((screen_w / 2)) $((screen_h - 40))
-  image=$(e2e_shot_until "$1" 120 held_between "$3" "$4")
-  held_between "$3" "$4" "$image" || explain "$image" "$1: the hold is not as awaited"
+  # The hold begins once the steps have logged their last line.
+  e2e_wait_log "$log" "Running Quillomar 0.1..." 120
+  shoot_until_held "$1" "$3" "$4"
   [ "$(identify -format %wx%h "$image")" = "${screen_w}x${screen_h}" ] || fail "$1: the shot is not full screen"
 }
 
