@@ -225,6 +225,7 @@ void CGame::HandOverSplash() {
 
 void CGame::Render() {
   if (_current_scene) _current_scene->Render();
+  _decorator.Render();
 }
 
 bool CGame::OnActivate() {
@@ -241,6 +242,7 @@ bool CGame::OnDeactivate() {
 bool CGame::OnDeviceRestored() {
   if (kernel::audio.IsAlive()) kernel::audio->Start();
   if (_current_scene) _current_scene->OnDeviceRestored();
+  _decorator.Update();
   if (CConfigDepot* config = GetConfigDepot(); config && kernel::window.IsAlive())
     config->SetWindowed(kernel::window->IsWindowed());
   return true;
@@ -252,6 +254,7 @@ void CGame::Start() {
   if (kernel::log.IsAlive()) kernel::log->Header("Initializing %s...", WindowTitle());
   if (engine::loop.IsAlive()) engine::loop->SetRunInBackground(true);
   LoadGameConfig();
+  _decorator.Update();
   log::Trace("Splash scene creating...");
   _splash_scene = CreateSplashScene();
   AddScene(SCENE_SPLASH, _splash_scene);
@@ -334,6 +337,7 @@ void CGame::LoadGameConfig() {
     CreateText("game_version", game.GetAttribute("game_version", ""));
     CreateFlag("encrypt_user_data", game.GetAttributeBool("encrypt_user_data", false));
     CreateText("exit_url", game.GetAttribute("exit_url", ""));
+    _decorator.Load(*file);
   }
   LoadConfig();
 }

@@ -10,6 +10,7 @@
 #include "IGameInit.h"
 #include "core/timer.h"
 #include "systems/IRunnable.h"
+#include "wide_screen_decorator.h"
 
 namespace zant {
 class AScene;
@@ -53,6 +54,7 @@ public:
   int GetPreviousId() const { return _previous_id; }
   const std::shared_ptr<zant::AScene>& GetCurrentScene() const { return _current_scene; }
   const zant::core::timer& GetCheckTimer() const { return _check_timer; }
+  const CWideScreenDecorator& GetDecorator() const { return _decorator; }
 
 protected:
   // The debug resource grant of the common dialogs: true when it granted this frame.
@@ -68,6 +70,8 @@ private:
   void CreateDepots();
   void FinishInit();
 
+  // First, so that it goes last, after the scenes.
+  CWideScreenDecorator _decorator;
   std::shared_ptr<zant::AScene> _splash_scene;
   std::map<int, std::shared_ptr<zant::AScene>> _scenes;
   std::shared_ptr<zant::AScene> _current_scene;

@@ -102,6 +102,7 @@ const char* const kFieldBallsXml = "Settings/Scenes/Game/field_balls.xml";
 const char* const kFieldTilesXml = "Settings/Scenes/Game/field_tiles.xml";
 const char* const kFieldLocksXml = "Settings/Scenes/Game/field_locks.xml";
 const char* const kFieldFreezesXml = "Settings/Scenes/Game/field_freezes.xml";
+const char* const kInitLayoutXml = "Settings/Scenes/Init/init.xml";
 const GameAliasRow kGameAliasRows[] = {
     {kGameSettingsXml, "/GameSettings/Common/FieldAppear/*", "sound", GameRef::sound},
     {kGameSettingsXml, "/GameSettings/Common/LevelStart", "emitter", GameRef::emitter},
@@ -161,12 +162,20 @@ const GameAliasRow kGameAliasRows[] = {
     {kFieldFreezesXml, "/Freezes/Freeze/State", "emitter", GameRef::emitter},
     {kFieldFreezesXml, "/Freezes/Freeze/State", "switch_sound", GameRef::sound},
     {kFieldFreezesXml, "/Freezes/Freeze/State", "switch_effect", GameRef::effect},
+    // The pictures beside or above and below the game on a full screen of another shape.
+    {kGameConfigXml, "/Config/Screen", "left_border_sprite", GameRef::sprite},
+    {kGameConfigXml, "/Config/Screen", "top_border_sprite", GameRef::sprite},
+    {kGameConfigXml, "/Config/Screen", "right_border_sprite", GameRef::sprite},
+    {kGameConfigXml, "/Config/Screen", "bottom_border_sprite", GameRef::sprite},
+    // The start-up screen's sound theme.
+    {kInitLayoutXml, "/*/SoundTheme/Environment/Sample", "alias", GameRef::sound},
 };
 
 // Music aliases and the part of the program that plays each.
 const std::map<std::string, std::vector<std::string>> kMusicOwners = {
     {"gallery_theme", {"gallery"}},
     {"ambient", {"gallery"}},
+    {"init_theme", {"game"}},
 };
 
 // The values that the program creates for INDICATOR controls.

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <set>
 #include <sstream>
 
+#include "BorderSheet.h"
 #include "GuiAtlas.h"
 #include "tests/support/BuildTreePath.h"
 #include "tests/support/TempFolder.h"
@@ -141,6 +143,7 @@ TEST_F(GuiAtlasContentTest, KeyPatchesStandWhereTheTableSays) {
   std::map<std::string, SpriteRect> sprites = Sprites("Settings/Generated/gui_sprites.xml");
   for (const auto& entry : Sprites("Settings/Generated/sample_sprites.xml")) sprites.insert(entry);
   for (const auto& entry : Sprites("Settings/Generated/game_sprites.xml")) sprites.insert(entry);
+  for (const auto& entry : Sprites("Settings/Generated/border_sprites.xml")) sprites.insert(entry);
   std::map<std::string, std::pair<int, int>> frame_origin;  // "alias:n" → frame's top-left
   for (const auto& [alias, r] : sprites) {
     if (alias == "cursor_busy")
@@ -180,6 +183,27 @@ TEST_F(GuiAtlasContentTest, KeyPatchesStandWhereTheTableSays) {
   const std::string table = KeyColourTable(*content);
   EXPECT_NE(table.find("cursor_arrow "), std::string::npos);
   EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), static_cast<long>(content->keys.size()));
+}
+
+// The border pictures fill a band edge to edge: opaque everywhere, each keyed inside the
+// part a band narrower than the picture shows, with the two keys told apart.
+TEST_F(GuiAtlasContentTest, TheBorderPicturesAreOpaqueAndKeyedInTheirShownPart) {
+  const BgraImage& sheet = File("Textures/borders.png").image;
+  const auto sprites = Sprites("Settings/Generated/border_sprites.xml");
+  ASSERT_EQ(2u, sprites.size());
+  for (const char* alias : {"border_left", "border_right"}) {
+    SCOPED_TRACE(alias);
+    const SpriteRect& r = sprites.at(alias);
+    EXPECT_EQ(r.file, "Textures/borders.png");
+    EXPECT_EQ(kBorderWidth, r.w);
+    EXPECT_EQ(kBorderHeight, r.h);
+    for (int y = r.y; y < r.y + r.h; ++y)
+      for (int x = r.x; x < r.x + r.w; ++x) ASSERT_EQ(AlphaAt(sheet, x, y), 255) << x << "," << y;
+    const auto key =
+        std::find_if(content->keys.begin(), content->keys.end(), [&](const KeyPatch& k) { return k.name == alias; });
+    ASSERT_NE(key, content->keys.end());
+    EXPECT_LE(key->dx + kKeyPatch / 2, kBorderShownWidth);
+  }
 }
 
 TEST_F(GuiAtlasContentTest, TheGameSheetsMarksLeaveTheCellFreeAndEveryBonusIconIsKeyed) {
@@ -294,9 +318,9 @@ TEST(MakeGuiAtlasCommandTest, WritesTheKeyTableAndTheDataFiles) {
   ASSERT_EQ(std::system((tool + " --keys " + (folder / "keys.txt")).c_str()), 0);
   EXPECT_EQ(folder.Read("keys.txt"), KeyColourTable(MakeGuiContent()));
   ASSERT_EQ(std::system((tool + " --data " + (folder / "data")).c_str()), 0);
-  EXPECT_EQ(folder.Listing("data/Textures"), "anim_frames.png anim_grid.png cursors.png game.png gui.png");
+  EXPECT_EQ(folder.Listing("data/Textures"), "anim_frames.png anim_grid.png borders.png cursors.png game.png gui.png");
   EXPECT_EQ(folder.Listing("data/Settings/Generated"),
-            "game_sprites.xml gui_panels.xml gui_sprites.xml sample_sprites.xml");
+            "border_sprites.xml game_sprites.xml gui_panels.xml gui_sprites.xml sample_sprites.xml");
   const int status = std::system((tool + " --keys " + (folder / "no/such/keys.txt") + " 2>/dev/null").c_str());
   EXPECT_EQ(WEXITSTATUS(status), 1);
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <numeric>
 
+#include "BorderSheet.h"
 #include "Canvas.h"
 #include "GameSheet.h"
 #include "ReplaceFile.h"
@@ -798,6 +799,7 @@ GuiContent MakeGuiContent() {
   samples += "  </Texture>\n</ResourceScript>\n";
   content.files.push_back({"Settings/Generated/sample_sprites.xml", {}, samples});
   AddGameSheet(content);
+  AddBorderSheet(content);
   return content;
 }
 

@@ -276,6 +276,50 @@ std::vector<float> Burst() {
   return mix;
 }
 
+// The start-up screen's music: eight bars of 2 s over A minor, F, C and G, a soft pad
+// under a bell line from the walk, every note released before the loop point.
+std::vector<float> InitTheme() {
+  const float bar = 2.0f, quarter = bar / 4.0f;
+  const int chords[4][3] = {{57, 60, 64}, {53, 57, 60}, {48, 52, 55}, {55, 59, 62}};
+  std::vector<float> mix;
+  ScaleWalk walk(47);
+  for (int b = 0; b < 8; ++b) {
+    const int* chord = chords[b % 4];
+    const size_t at = Frames(bar * static_cast<float>(b));
+    for (int n = 0; n < 3; ++n) {
+      const float hz = NoteHz(chord[n] - 12);
+      AddNote(mix, at, MakeVoice(Wave::sine, hz, hz * 1.001f, 0.09f, {0.3f, 0.5f, 0.7f, 0.25f}), bar - 0.3f);
+      AddNote(mix, at, MakeVoice(Wave::square, hz / 2, hz / 2, 0.025f, {0.3f, 0.5f, 0.7f, 0.25f}, 400.0f), bar - 0.3f);
+    }
+    for (int q = 0; q < 4; ++q) {
+      const float hz = NoteHz(walk.Next() - 12);
+      AddNote(mix, at + Frames(quarter * static_cast<float>(q)),
+              MakeVoice(Wave::sine, hz, hz, 0.11f, {0.004f, 0.35f, 0.0f, 0.1f}), quarter - 0.1f);
+    }
+  }
+  mix.resize(Frames(kInitThemeSeconds), 0.0f);
+  return mix;
+}
+
+// The start-up screen's ambience: a breath of filtered noise that swells and dies away,
+// silent at both ends so it loops without a click.
+std::vector<float> Breeze() {
+  std::vector<float> mix(Frames(3.0f), 0.0f);
+  uint32_t noise = 4747;
+  float low = 0.0f, lower = 0.0f;
+  for (size_t i = 0; i < mix.size(); ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(mix.size());
+    const float swell = std::sin(static_cast<float>(M_PI) * t);
+    const float cutoff = 500.0f + 900.0f * swell;
+    const float alpha = 1.0f - std::exp(-2.0f * static_cast<float>(M_PI) * cutoff / kSynthRate);
+    noise = noise * 1664525u + 1013904223u;
+    low += alpha * (static_cast<float>(noise >> 8) / static_cast<float>(1u << 23) - 1.0f - low);
+    lower += alpha * (low - lower);
+    mix[i] = 0.9f * swell * swell * lower;
+  }
+  return mix;
+}
+
 }  // namespace
 
 std::vector<MadeSound> MakeSounds() {
@@ -302,8 +346,10 @@ std::vector<MadeSound> MakeSounds() {
       {"Sounds/trophy_appear.wav", 1, TrophyAppear(), false},
       {"Sounds/rocket_flight.wav", 1, RocketFlight(), false},
       {"Sounds/burst.wav", 1, Burst(), false},
+      {"Sounds/breeze.wav", 1, Breeze(), false},
       {"Music/gallery_theme.ogg", 2, Stereo(GalleryTheme()), true},
       {"Music/ambient.ogg", 2, Stereo(Ambient()), true},
+      {"Music/init_theme.ogg", 2, Stereo(InitTheme()), true},
   };
 }
 

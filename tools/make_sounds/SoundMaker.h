@@ -17,6 +17,7 @@ struct MadeSound {
 inline constexpr float kGalleryThemeSeconds = 20.0f;
 inline constexpr float kAmbientSeconds = 15.0f;
 inline constexpr float kVideoTrackSeconds = 2.0f;
+inline constexpr float kInitThemeSeconds = 16.0f;
 
 // Every sample and music, in a fixed order.
 std::vector<MadeSound> MakeSounds();

@@ -1,11 +1,13 @@
 // One sound of a scene's sound theme or of an intro: an alias and the random ranges its
 // volume, pan, speed, play time and delays are picked from, read from a "Sample" (or
-// "Music") element. The playing side lives with the theme and the intro.
+// "Music") element. A theme arms and plays its samples through the operations below; the
+// intro plays its own.
 #pragma once
 
 #include <string>
 
 #include "core/timer.h"
+#include "sound/CSoundTheme.h"
 #include "sound/RandomRangeSet.h"
 
 namespace zant {
@@ -20,6 +22,18 @@ public:
 
   // Whether the element gave play-time ranges (an intro plays such a sound for a while).
   bool HasPlayTime() const { return play_time.GetCount() > 0; }
+
+  // A theme starts afresh: the countdown runs to the first play (a start delay, else a
+  // repeat delay, else at once).
+  void Arm();
+  // After each play: a sample without repeat delays is done after its first play; one
+  // with them waits a picked repeat delay.
+  void Rearm();
+  // Plays once at picked settings; nobody follows the channel.
+  void PlayOnce() const;
+  // Plays at picked settings, fading in over the fade time when there is one, and answers
+  // the entry the theme follows (without a channel when nothing played).
+  CSoundTheme::PlayingSound PlayTracked() const;
 
   std::string alias;      // handed whole to the media system
   RandomRangeSet volume;  // 0..100

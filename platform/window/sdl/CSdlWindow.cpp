@@ -128,6 +128,15 @@ bool CSdlWindow::PollEvent(WindowEvent& event) {
 void CSdlWindow::SetMode(bool fullscreen, int x, int y, int width, int height) {
   if (_window == nullptr) return;
   if (fullscreen) {
+    // Without a window manager a window switched before it was first shown keeps its
+    // windowed size; it takes its display's bounds itself first (a window manager then
+    // does the same).
+    SDL_Rect bounds;
+    const int display = SDL_GetWindowDisplayIndex(_window);
+    if (display >= 0 && SDL_GetDisplayBounds(display, &bounds) == 0) {
+      SDL_SetWindowPosition(_window, bounds.x, bounds.y);
+      SDL_SetWindowSize(_window, bounds.w, bounds.h);
+    }
     if (SDL_SetWindowFullscreen(_window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) _fullscreen = true;
     return;
   }

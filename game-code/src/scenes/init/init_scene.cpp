@@ -21,7 +21,9 @@ CInitScene::~CInitScene() = default;
 
 bool CInitScene::DoLoad() {
   const xml_file_ptr file = resources::xml.IsAlive() ? resources::xml->GetFile(kLayout) : xml_file_ptr();
-  const CXmlNode element = file ? file->GetNode("/*").GetNode("Dialogs/Init") : CXmlNode();
+  const CXmlNode root = file ? file->GetNode("/*") : CXmlNode();
+  _theme.Load(root.GetNode("SoundTheme"));
+  const CXmlNode element = root.GetNode("Dialogs/Init");
   if (!element.IsValid()) {
     // The steps still run; only the bar is missing.
     log::Warning("Init: the layout %s has no Dialogs/Init; the start-up runs without its progress bar.", kLayout);
@@ -50,11 +52,15 @@ void CInitScene::DoStart() {
     _bar->SetRange(0.0f, static_cast<float>(_count > 1 ? _count - 1 : 1));
     _bar->SetValue(0.0f, false);
   }
+  _theme.Play();
 }
+
+void CInitScene::DoStop() { _theme.Stop(); }
 
 bool CInitScene::Update(float dt) {
   const bool running = AScene::Update(dt);
   if (!running) return false;
+  _theme.Update();
   // The first update comes with the switch, before any frame: the empty bar is shown once
   // before the heavy steps begin.
   if (!_shown) {
@@ -69,6 +75,7 @@ bool CInitScene::Update(float dt) {
     return true;
   }
   if (HoldEnded(dt)) {
+    _theme.Stop();
     Finish(0);
     return false;
   }
