@@ -18,22 +18,13 @@
 #include "scenes/game/gamefield/chip_field_object.h"
 #include "support/MapSpriteCache.h"
 #include "support/MemoryFileSystem.h"
+#include "support/PixelMatch.h"
 #include "support/RealGlGraphicsTest.h"
 #include "xml/CXmlFile.h"
 
 namespace {
 
 using namespace zant;
-
-::testing::AssertionResult Rgb(uint32_t argb, uint32_t rgb) {
-  for (int shift : {16, 8, 0}) {
-    const int got = static_cast<int>((argb >> shift) & 0xFF);
-    const int want = static_cast<int>((rgb >> shift) & 0xFF);
-    if (std::abs(got - want) > 2)
-      return ::testing::AssertionFailure() << std::hex << "got " << (argb & 0xFFFFFF) << ", want " << rgb;
-  }
-  return ::testing::AssertionSuccess();
-}
 
 class FieldObjectGlPixels : public test::RealGlGraphicsTest {
 protected:
@@ -98,13 +89,13 @@ TEST_F(FieldObjectGlPixels, TheBodyIsCentredAndTheSecondSpriteDrawsOverIt) {
       {"below the body", 200, 168, 0x000000u},
       {"where an uncentred body would be", 225, 175, 0x000000u},
   };
-  for (const Probe& p : probes) EXPECT_TRUE(Rgb(image.At(p.x, p.y), p.rgb)) << p.what;
+  for (const Probe& p : probes) EXPECT_TRUE(test::RgbNear(image.At(p.x, p.y), p.rgb)) << p.what;
 
   // Back to DEFAULT: the dot goes, the body stays where it was.
   ASSERT_TRUE(chip.SetState(DEFAULT));
   const platform::PixelImage plain = Frame([&] { chip.Render(); });
-  EXPECT_TRUE(Rgb(plain.At(200, 150), 0xE03020u));
-  EXPECT_TRUE(Rgb(plain.At(182, 150), 0x000000u));
+  EXPECT_TRUE(test::RgbNear(plain.At(200, 150), 0xE03020u));
+  EXPECT_TRUE(test::RgbNear(plain.At(182, 150), 0x000000u));
 }
 
 }  // namespace

@@ -24,22 +24,13 @@
 #include "support/FakeEngineReceivers.h"
 #include "support/MapSpriteCache.h"
 #include "support/MemoryFileSystem.h"
+#include "support/PixelMatch.h"
 #include "support/RealGlGraphicsTest.h"
 #include "xml/CXmlFile.h"
 
 namespace {
 
 using namespace zant;
-
-::testing::AssertionResult Rgb(uint32_t argb, uint32_t rgb, int tolerance = 2) {
-  for (int shift : {16, 8, 0}) {
-    const int got = static_cast<int>((argb >> shift) & 0xFF);
-    const int want = static_cast<int>((rgb >> shift) & 0xFF);
-    if (std::abs(got - want) > tolerance)
-      return ::testing::AssertionFailure() << std::hex << "got " << (argb & 0xFFFFFF) << ", want " << rgb;
-  }
-  return ::testing::AssertionSuccess();
-}
 
 // The chips' own colours, one a type; the ice, the ring and the floor.
 const uint32_t kChipColour[6] = {0, 0xE4483Cu, 0x47C25Au, 0x3C8CE8u, 0xF6CE3Au, 0xA05CDCu};
@@ -170,27 +161,28 @@ TEST_F(GameFieldGlPixels, EveryChipTypeShowsItsColourAtItsCellsCentre) {
     int column, row, type;
   };
   for (const Probe& p : {Probe{0, 0, 3}, Probe{4, 0, 5}, Probe{0, 1, 2}, Probe{4, 1, 4}, Probe{5, 1, 1}})
-    EXPECT_TRUE(Rgb(image.At(X(p.column), Y(p.row)), kChipColour[p.type])) << "cell " << p.column << "," << p.row;
+    EXPECT_TRUE(test::RgbNear(image.At(X(p.column), Y(p.row)), kChipColour[p.type]))
+        << "cell " << p.column << "," << p.row;
   // Between the chips the floor shows.
-  EXPECT_TRUE(Rgb(image.At(X(4) + 20, Y(0)), kFloor));
+  EXPECT_TRUE(test::RgbNear(image.At(X(4) + 20, Y(0)), kFloor));
 }
 
 TEST_F(GameFieldGlPixels, TheSelectedCellWearsTheRingRoundItsChip) {
   driver->ClickCell(11);  // column 5, row 1
   ASSERT_EQ(driver->Field().GetSelectedCell(), 11);
   const platform::PixelImage image = Draw();
-  EXPECT_TRUE(Rgb(image.At(X(5), Y(1)), kChipColour[1])) << "the chip over the ring's clear middle";
+  EXPECT_TRUE(test::RgbNear(image.At(X(5), Y(1)), kChipColour[1])) << "the chip over the ring's clear middle";
   for (const auto& [dx, dy] : {std::pair{22, 0}, std::pair{-22, 0}, std::pair{0, 22}, std::pair{0, -22}})
-    EXPECT_TRUE(Rgb(image.At(X(5) + dx, Y(1) + dy), kRing)) << "the ring at " << dx << "," << dy;
-  EXPECT_TRUE(Rgb(image.At(X(4) + 22, Y(1)), kFloor)) << "no ring round an unselected chip";
+    EXPECT_TRUE(test::RgbNear(image.At(X(5) + dx, Y(1) + dy), kRing)) << "the ring at " << dx << "," << dy;
+  EXPECT_TRUE(test::RgbNear(image.At(X(4) + 22, Y(1)), kFloor)) << "no ring round an unselected chip";
 }
 
 TEST_F(GameFieldGlPixels, IceCoversARestingChipAndASwappingChipPassesOverTheIce) {
   // Cells draw in index order, each its resting chip and then its ice; moving chips last.
   const platform::PixelImage still = Draw();
-  EXPECT_TRUE(Rgb(still.At(X(2), Y(0)), kIce)) << "the cover over its own resting chip";
-  EXPECT_TRUE(Rgb(still.At(X(1) + 14, Y(0)), kIce)) << "the ice over the resting chip of an earlier cell";
-  EXPECT_TRUE(Rgb(still.At(X(3) - 14, Y(0)), kChipColour[4])) << "a later cell's resting chip over the ice";
+  EXPECT_TRUE(test::RgbNear(still.At(X(2), Y(0)), kIce)) << "the cover over its own resting chip";
+  EXPECT_TRUE(test::RgbNear(still.At(X(1) + 14, Y(0)), kIce)) << "the ice over the resting chip of an earlier cell";
+  EXPECT_TRUE(test::RgbNear(still.At(X(3) - 14, Y(0)), kChipColour[4])) << "a later cell's resting chip over the ice";
 
   // The chips of column 1 swap down and up; the one coming down from row 0 is drawn over
   // the ice while it moves.
@@ -210,7 +202,7 @@ TEST_F(GameFieldGlPixels, IceCoversARestingChipAndASwappingChipPassesOverTheIce)
   }
   ASSERT_EQ(type, 1) << "the chip from row 0 was never seen moving through the ice";
   const platform::PixelImage moving = Draw();
-  EXPECT_TRUE(Rgb(moving.At(static_cast<int>(at.x) + 14, static_cast<int>(at.y)), kChipColour[1]))
+  EXPECT_TRUE(test::RgbNear(moving.At(static_cast<int>(at.x) + 14, static_cast<int>(at.y)), kChipColour[1]))
       << "the moving chip over the ice";
 }
 
@@ -218,8 +210,8 @@ TEST_F(GameFieldGlPixels, TheCellsOutOfPlayTakeTheTintOverAWhiteTile) {
   driver->Field().TintTiles(0.5f);
   const platform::PixelImage image = Draw();
   for (int column = 0; column < 6; ++column)
-    EXPECT_TRUE(Rgb(image.At(X(column), Y(2)), 0xF78484u)) << "column " << column;
-  EXPECT_TRUE(Rgb(image.At(X(3) + 20, Y(1)), kFloor)) << "a tile in play keeps its colour";
+    EXPECT_TRUE(test::RgbNear(image.At(X(column), Y(2)), 0xF78484u)) << "column " << column;
+  EXPECT_TRUE(test::RgbNear(image.At(X(3) + 20, Y(1)), kFloor)) << "a tile in play keeps its colour";
 }
 
 }  // namespace
