@@ -87,6 +87,9 @@ void AddXml(SeedWriter& seeds, const fs::path& data) {
   seeds.Add("fuzz_xml", "merged.xml", merged);
   seeds.AddFiles("fuzz_xml", data / "Settings", {".xml"});
   seeds.AddFiles("fuzz_level", data / "Settings" / "Scenes" / "Game" / "Levels", {".xml"});
+  // A level as the game field stores it in a profile (the field demo's, checked by its tests).
+  seeds.AddFile("fuzz_level", data / ".." / "tests" / "e2e" / "field_demo" / "field_demo_stored.txt",
+                "stored_field_demo.xml");
   int config_seed = 0;
   for (const char* text : zant::test::kConfigSeeds)
     seeds.Add("fuzz_config", "config_" + std::to_string(config_seed++) + ".xml", std::string(text));

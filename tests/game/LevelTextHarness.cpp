@@ -1,6 +1,9 @@
 #include "LevelTextHarness.h"
 
+#include <random>
+
 #include "ChipsFieldDriver.h"
+#include "FieldDriver.h"
 #include "core/crush_exception.h"
 #include "core/failure.h"
 #include "scenes/game/depots/depot_providers.h"
@@ -10,6 +13,7 @@
 #include "scenes/game/gamefield/chips_field.h"
 #include "scenes/game/gamefield/game_field.h"
 #include "support/DebugCapture.h"
+#include "support/FakeEngineReceivers.h"
 #include "support/GameDepotFixture.h"
 #include "xml/CXmlFile.h"
 
@@ -73,6 +77,59 @@ std::string PlayLevel(const CXmlNode& level, const LevelData& read) {
     problems += "the played level does not parse";
   }
   return problems;
+}
+
+// The text resumed into a game field on its test host, played with seeded random input
+// and stored; the stored text resumes and stores again to itself. What went wrong.
+std::string PlayThroughField(const std::string& text) {
+  // At most this many frames to come to rest after the input.
+  constexpr int kFieldRestFrames = 2000;
+  ScopedReceivers receivers;
+  FieldDriver driver;
+  driver.render = false;
+  std::string reason;
+  if (!driver.Resume(text, &reason)) return "an accepted level was refused by the field: " + reason;
+  const int cells = driver.Field().GetChips().GetCellCount();
+  const int width = driver.Field().GetChips().GetWidth();
+  std::mt19937 pick(7);
+  const auto any = [&pick](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(pick); };
+  for (int frame = 0; frame < kFieldFrames; ++frame) {
+    if (frame % 10 == 0 && cells > 0) {
+      const int a = any(0, cells - 1);
+      const int b = a + (any(0, 1) == 0 ? 1 : width);
+      switch (any(0, 3)) {
+        case 0:
+          driver.ClickCell(a);
+          break;
+        case 1:
+          driver.Drag(a, b);
+          break;
+        case 2:
+          driver.RightClick(a);
+          break;
+        default:
+          driver.Hover(a);
+          break;
+      }
+    }
+    driver.Step(gamedata::ChipsFieldDriver::kFrame);
+    receivers.media.sounds.clear();
+  }
+  // A resting field is stored as it stands; a field caught mid-fall is filled (and a field
+  // short of moves is given some) when it is loaded again, so only a resting one with its
+  // moves must come back as it was.
+  const bool rests = driver.StepUntilIdle(gamedata::ChipsFieldDriver::kFrame, kFieldRestFrames);
+  const bool stable =
+      rests && driver.Field().GetChips().GetMoveCount() >= CChipsField::Settings().min_moves_count_at_start;
+  std::string stored;
+  LevelPlayStatistics statistics;
+  if (!driver.Field().SaveLevelState(stored, statistics)) return "the played field stored nothing";
+  if (!driver.Resume(stored, statistics, &reason)) return "the field refused its own stored text: " + reason;
+  std::string again;
+  LevelPlayStatistics statistics_again;
+  driver.Field().SaveLevelState(again, statistics_again);
+  if (stable && again != stored) return "the field's stored text did not resume and store to itself";
+  return "";
 }
 
 }  // namespace
@@ -153,6 +210,7 @@ std::string RunLevelText(const std::string& text, bool play) {
   }
   if (WriteLevelText(second) != written) problems += "the written level does not write back to itself";
   if (play) problems += PlayLevel(level, first);
+  if (play) problems += PlayThroughField(text);
   return problems;
 }
 

@@ -2,7 +2,9 @@
 // it as well as the game-data mutation test: parsed and checked as a level kept in a
 // player's profile is, then loaded into the level depot, its cells asked for, and written
 // back. Played, it is also resumed into the tiles layer and the chips field, stepped
-// through the field's frame and written back from the live field.
+// through the field's frame and written back from the live field; and resumed into a game
+// field on its test host, played with seeded random input, stored, and its stored text
+// resumed and stored again to itself.
 #pragma once
 
 #include <cstddef>
@@ -19,6 +21,8 @@ std::string RunLevelText(const std::string& text, bool play = false);
 
 // The frames a played level is stepped.
 constexpr int kPlayFrames = 200;
+// The frames it is played through the game field.
+constexpr int kFieldFrames = 300;
 
 // Chip kinds with every kind: plain balls 1 to 5, a bonus ball, the puzzle ball 20, the
 // multi ball 21 and two prize balls.

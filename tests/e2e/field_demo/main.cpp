@@ -13,7 +13,8 @@
 // "field_demo: ready"; each move report "field_demo: move kind=K cascade=C n_matches=N
 // max_length=L points=P"; each later rest (the field idle, no button held, after input or
 // play) the board, the score and "field_demo: idle"; the level's end
-// "field_demo: finished result=R".
+// "field_demo: finished result=R"; "field_demo: press X Y" and "field_demo: release X Y"
+// when the left button goes down or up.
 // --fixed-dt S advances every frame by S seconds, the loop and play clocks with it.
 // --headless runs on the headless back ends and ends by printing the log's error,
 // warning and debug lines as "log: LINE". Escape, the close button and SIGTERM end it
@@ -184,8 +185,14 @@ public:
 
   void ProcessInput(float dt) override {
     if (kernel::keyboard.IsAlive() && kernel::keyboard->IsKeyPressed(keys::kEscape)) _quit = true;
-    if (kernel::mouse.IsAlive() && (kernel::mouse->IsAnyButtonPressed() || kernel::mouse->IsAnyButtonReleased()))
-      _unsettled = true;
+    if (kernel::mouse.IsAlive()) {
+      IMouse& mouse = *kernel::mouse.Get();
+      if (mouse.IsAnyButtonPressed() || mouse.IsAnyButtonReleased()) _unsettled = true;
+      // The e2e holds a button until the demo has seen it go down, and up.
+      if (mouse.IsButtonPressed(0)) Say("press " + std::to_string(mouse.GetX()) + " " + std::to_string(mouse.GetY()));
+      if (mouse.IsButtonReleased(0))
+        Say("release " + std::to_string(mouse.GetX()) + " " + std::to_string(mouse.GetY()));
+    }
     if (!Holding()) _driver.Input(Step(dt));
   }
 

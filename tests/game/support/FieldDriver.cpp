@@ -68,7 +68,7 @@ bool FieldDriver::LoadDocument(const zant::CXmlNode& document, const LevelPlaySt
   const CLevelDepot* level = GetLevelDepot();
   const float play_time = level ? level->_play_time : 0.0f;
   if (saved)
-    _host.StartLevelTimer(saved->time_max > 0.0f ? saved->time_max : play_time, saved->time_left);
+    _host.ResumeLevelTimer(saved->time_max > 0.0f ? saved->time_max : play_time, saved->time_left, saved->time);
   else
     _host.StartLevelTimer(play_time, -1.0f);
   _field->Open();

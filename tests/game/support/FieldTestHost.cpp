@@ -60,6 +60,11 @@ void FieldTestHost::StartLevelTimer(float time_max, float time_left) {
   StepLevelTime(0.0f);
 }
 
+void FieldTestHost::ResumeLevelTimer(float time_max, float time_left, float play_time) {
+  _timer.Resume(time_max, time_left, play_time);
+  StepLevelTime(0.0f);
+}
+
 void FieldTestHost::Frame(float dt) {
   if (!_paused) StepLevelTime(dt);
 }

@@ -53,6 +53,8 @@ public:
   // The level timer starts as the scene starts a level: a fresh one with its play time, a
   // resumed one from its statistics' `time_max` (or the play time) and `time_left`.
   void StartLevelTimer(float time_max, float time_left);
+  // A resumed level's timer goes on from the statistics' play time.
+  void ResumeLevelTimer(float time_max, float time_left, float play_time);
   // One frame: unless paused, the level time steps by dt (the timer, the statistics, the
   // super mode's end) and the play clock moves with it.
   void Frame(float dt);

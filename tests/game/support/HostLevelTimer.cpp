@@ -15,6 +15,11 @@ void HostLevelTimer::Start(float time_max, float time_left) {
   _rate_slope = 1.0f;
 }
 
+void HostLevelTimer::Resume(float time_max, float time_left, float play_time) {
+  Start(time_max, time_left);
+  _play_time = play_time > 0.0f ? play_time : 0.0f;
+}
+
 void HostLevelTimer::Update(float dt, bool timeless) {
   _play_time += dt;
   const bool was_frozen = _freeze_time > 0.0f;

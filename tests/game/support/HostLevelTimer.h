@@ -9,6 +9,8 @@ public:
   // time_left not above 0 means the full time_max. A freeze or super time still running
   // is cut, and reported as ended by the next Update.
   void Start(float time_max, float time_left);
+  // A resumed level's timer: started, then its play time carried on from where it stood.
+  void Resume(float time_max, float time_left, float play_time);
   // timeless: the time left does not fall.
   void Update(float dt, bool timeless);
   // Nothing is added while frozen, unless super time runs; never above time_max. Update

@@ -1,0 +1,238 @@
+#!/usr/bin/env bash
+# The field demo as a player meets it, under a private Xvfb: every chip the board line
+# names shows its key colour at its cell's centre; a clicked chip wears the selection
+# ring; a click on its plain neighbour swaps them back (a wrong move) and leaves every
+# chip as it was; dragging the cascade pair's chip onto its partner breaks its line and
+# the line the fall makes, scores them, and leaves the board the driver test of the same
+# level, seed, step and actions expects; a press on the outer quarter of a last-column
+# chip selects it. Every wait is for a line of the demo, bounded; screenshots stay in
+# OUT_DIR.
+# Usage: field_demo_test.sh DEMO OUT_DIR WITH_XVFB KEY_COLOURS EXPECTED_BOARD
+set -euo pipefail
+
+demo=$1
+out=$2
+with_xvfb=$3
+keys=$4
+expected_board=$5
+caption='^Quillomar field demo$'
+stdout_file=$out/demo.txt
+fail() {
+  echo "field_demo e2e: FAIL: $*" >&2
+  [ -e "$stdout_file" ] && { echo "--- $stdout_file" >&2; grep -v '^field_demo: cell ' "$stdout_file" | tail -n 40 >&2; }
+  exit 1
+}
+# shellcheck source=../e2e_common.sh
+source "$(dirname "$0")/../e2e_common.sh"
+[ -n "${ZANT_E2E_INSIDE:-}" ] || export SDL_AUDIODRIVER=dummy
+e2e_reexec_under_xvfb field_demo 1280x1024x24 "$0" "$@"
+
+# The cells the demo's level was made for (tests/e2e/field_demo/FieldDemoSetup.h).
+plain_chip=22
+plain_neighbour=23
+cascade_chip=52
+cascade_partner=51
+last_column_chip=15
+
+# The key colour of an alias as "r g b".
+key_of() {  # alias
+  local hex
+  hex=$(awk -v a="$1" '$1 == a { print $2; exit }' "$keys")
+  [ -n "$hex" ] || fail "no key colour for '$1' in $keys"
+  echo "$((16#${hex:0:2})) $((16#${hex:2:2})) $((16#${hex:4:2}))"
+}
+
+# The centre of a cell, from the demo's "cell I L T R B" lines.
+centre_of() {  # cell
+  awk -v c="$1" '$1 == "field_demo:" && $2 == "cell" && $3 == c { printf "%d %d\n", ($4 + $6) / 2, ($5 + $7) / 2; exit }' \
+    "$stdout_file"
+}
+
+# Checks an image against queries, one a line, in one pass over the pixels of the field's
+# area (with the ring's reach round it); prints one line per failed query:
+#   key X Y R G B WHAT   the pixel is R G B within 2
+#   ring X Y WHAT        the selection ring's gold or light dashes show round (X, Y) on at
+#                        least three sides
+judge() {  # image queries
+  convert "$1" -crop "$area_w"x"$area_h"+"$area_x"+"$area_y" +repage -depth 8 txt:- | awk -v ox="$area_x" -v oy="$area_y" '
+    function near(v, w, t) { return (v > w ? v - w : w - v) <= t }
+    function is(x, y, r, g, b, t) { k = x SUBSEP y; return (k in R) && near(R[k], r, t) && near(G[k], g, t) && near(B[k], b, t) }
+    function ringish(x, y) { return is(x, y, 240, 192, 64, 24) || is(x, y, 255, 251, 224, 24) }
+    function box_hit(x0, y0, w, h,   x, y) {
+      for (y = y0; y < y0 + h; y++) for (x = x0; x < x0 + w; x++) if (ringish(x, y)) return 1
+      return 0
+    }
+    FNR == NR { q[++n] = $0; next }
+    /^[0-9]/ {
+      split($1, at, "[,:]"); s = $2; gsub(/[()]/, "", s); split(s, c, ",")
+      k = (at[1] + ox) SUBSEP (at[2] + oy); R[k] = c[1] + 0; G[k] = c[2] + 0; B[k] = c[3] + 0
+    }
+    END {
+      for (i = 1; i <= n; i++) {
+        split(q[i], f, " "); kind = f[1]; x = f[2] + 0; y = f[3] + 0
+        if (kind == "key" && !is(x, y, f[4], f[5], f[6], 2)) {
+          k = x SUBSEP y
+          print q[i] ": pixel is " R[k] "," G[k] "," B[k]
+        } else if (kind == "ring") {
+          hits = box_hit(x + 19, y - 3, 5, 7) + box_hit(x - 23, y - 3, 5, 7) + box_hit(x - 3, y + 19, 7, 5) + \
+                 box_hit(x - 3, y - 23, 7, 5)
+          if (hits < 3) print q[i] ": no ring"
+        }
+      }
+    }' "$2" -
+}
+
+# Queries: every cell of the board line shows its chip's key colour.
+board_queries() {  # board_line
+  local i=0 token type x y r g b
+  for token in $1; do
+    if [[ $token =~ c([0-9]+) ]]; then
+      type=${BASH_REMATCH[1]}
+      read -r x y <<<"$(centre_of $i)"
+      read -r r g b <<<"$(key_of "chip_$type")"
+      echo "key $x $y $r $g $b cell $i (chip $type)"
+    fi
+    i=$((i + 1))
+  done
+}
+
+# Takes screenshots until the queries hold, at most 10 s, and fails with what is still
+# wrong in the last one.
+expect_shot() {  # name queries what
+  local image="$out/$1.png" end=$((SECONDS + 10)) found
+  while :; do
+    import -window "$window" "$image" || fail "import could not capture the window"
+    found=$(judge "$image" "$2")
+    [ -n "$found" ] || return 0
+    [ "$SECONDS" -lt "$end" ] || fail "$3: $(basename "$image"): $found"
+    sleep 0.05
+  done
+}
+
+last_board() {
+  grep '^field_demo: board ' "$stdout_file" | tail -n1 | sed 's/^field_demo: board //'
+}
+last_score() {
+  grep '^field_demo: score ' "$stdout_file" | tail -n1 | sed 's/^field_demo: score //'
+}
+count() {  # line
+  grep -cx -- "$1" "$stdout_file" || true
+}
+
+# A left press and release at a window point, each held until the demo has seen it; then
+# the field's next rest.
+press_at() {  # x y
+  local before
+  before=$(grep -c '^field_demo: press ' "$stdout_file" || true)
+  xdotool mousemove --window "$window" "$1" "$2" mousedown 1
+  local end=$((SECONDS + 20))
+  while [ "$(grep -c '^field_demo: press ' "$stdout_file" || true)" -le "$before" ]; do
+    [ "$SECONDS" -lt "$end" ] || { xdotool mouseup 1; fail "the press at $1 $2 was not seen within 20 s"; }
+    sleep 0.02
+  done
+}
+release_here() {
+  local before
+  before=$(grep -c '^field_demo: release ' "$stdout_file" || true)
+  xdotool mouseup 1
+  local end=$((SECONDS + 20))
+  while [ "$(grep -c '^field_demo: release ' "$stdout_file" || true)" -le "$before" ]; do
+    [ "$SECONDS" -lt "$end" ] || fail "the release was not seen within 20 s"
+    sleep 0.02
+  done
+}
+click_at() {  # x y
+  local idle
+  idle=$(count 'field_demo: idle')
+  press_at "$1" "$2"
+  release_here
+  e2e_wait_count 'field_demo: idle' $((idle + 1)) 60
+}
+
+# A wrong option: the usage and status 2, without a window.
+status=0
+"$demo" --bogus >"$out/usage.txt" 2>&1 || status=$?
+[ "$status" = 2 ] || fail "a wrong option ended the demo with status $status, not 2"
+grep -q '^usage: field_demo' "$out/usage.txt" || fail "a wrong option printed no usage"
+
+"$demo" --seed 42 --fixed-dt 0.004 --print-board --dump-cells >"$stdout_file" 2>&1 &
+demo_pid=$!
+wait_line 'field_demo: ready' 60
+[ "$(grep -c '^field_demo: cell ' "$stdout_file")" = 64 ] || fail "the demo did not list the 64 cells of its level"
+window=$(find_window)
+[ -n "$window" ] || fail "no window named 'Quillomar field demo' within 30 s"
+# The field's area, from the first cell's top left to the last cell's bottom right.
+read -r area_x area_y < <(awk '$2 == "cell" && $3 == 0 { print $4 - 30, $5 - 30; exit }' "$stdout_file")
+read -r area_w area_h < <(awk -v x="$area_x" -v y="$area_y" '$2 == "cell" { w = $6 + 30 - x; h = $7 + 30 - y } END { print w, h }' "$stdout_file")
+e2e_wait_drawn 30
+timeout 5 xdotool windowfocus --sync "$window" || fail "the window did not take the focus"
+# Out of the field, so no mark shows yet.
+xdotool mousemove --window "$window" 900 700
+
+# 1. Every chip where the board line names it.
+first_board=$(last_board)
+board_queries "$first_board" >"$out/step1_queries.txt"
+expect_shot step1_board "$out/step1_queries.txt" "the first board"
+
+# 2. A clicked chip wears the selection ring.
+read -r px py <<<"$(centre_of $plain_chip)"
+click_at "$px" "$py"
+{ echo "ring $px $py the selected chip"; } >"$out/step2_queries.txt"
+expect_shot step2_selected "$out/step2_queries.txt" "the clicked chip"
+
+# 3. Its plain neighbour: a wrong move, swapped back; every chip as in step 1.
+moves=$(grep -c '^field_demo: move ' "$stdout_file" || true)
+read -r nx ny <<<"$(centre_of $plain_neighbour)"
+click_at "$nx" "$ny"
+grep '^field_demo: move ' "$stdout_file" | sed -n "$((moves + 1))p" | grep -q ' kind=2 ' ||
+  fail "the plain swap was not reported as a wrong move (kind 2)"
+xdotool mousemove --window "$window" 900 700
+[ "$(last_board)" = "$first_board" ] || fail "the wrong move changed the board: $(last_board)"
+expect_shot step3_swapped_back "$out/step1_queries.txt" "the board after the wrong move"
+
+# 4. The cascade pair dragged: its line, then the line the fall makes (cascade 1); the
+# score grows by their points; the board is the driver test's.
+moves=$(grep -c '^field_demo: move ' "$stdout_file" || true)
+score_before=$(last_score)
+idle=$(count 'field_demo: idle')
+read -r ax ay <<<"$(centre_of $cascade_chip)"
+read -r bx by <<<"$(centre_of $cascade_partner)"
+press_at "$ax" "$ay"
+# Held onto the partner until the swap has been reported: the drag alone swaps.
+xdotool mousemove --window "$window" "$bx" "$by"
+end=$((SECONDS + 60))
+while [ "$(grep -c '^field_demo: move ' "$stdout_file" || true)" -le "$moves" ]; do
+  [ "$SECONDS" -lt "$end" ] || { xdotool mouseup 1; fail "dragging onto the partner made no move within 60 s"; }
+  sleep 0.02
+done
+release_here
+e2e_wait_count 'field_demo: idle' $((idle + 1)) 60
+reports=$(grep '^field_demo: move ' "$stdout_file" | sed -n "$((moves + 1)),\$p")
+first=$(sed -n 1p <<<"$reports")
+second=$(sed -n 2p <<<"$reports")
+grep -q ' kind=1 ' <<<"$first" || fail "the drag was not reported as a move (kind 1): $first"
+grep -q ' kind=3 cascade=1 ' <<<"$second" || fail "no cascade 1 (kind 3) followed the move: $second"
+points=0
+while read -r line; do
+  points=$((points + ${line##*points=}))
+done <<<"$reports"
+score_after=$(last_score)
+[ "$points" -gt 0 ] || fail "the drag's reports scored no points"
+[ "$score_after" = $((score_before + points)) ] ||
+  fail "the score went from $score_before to $score_after, not by the reports' $points points"
+xdotool mousemove --window "$window" 900 700
+after_board=$(last_board)
+[ "$after_board" = "$(tr -d '\n' <"$expected_board")" ] ||
+  fail "the board after the drag is not the driver test's: $after_board"
+board_queries "$after_board" >"$out/step4_queries.txt"
+expect_shot step4_after_cascade "$out/step4_queries.txt" "the board after the cascade"
+
+# 5. A press on the outer quarter of a last-column chip selects it.
+read -r lx ly <<<"$(centre_of $last_column_chip)"
+click_at $((lx + 18)) "$ly"
+xdotool mousemove --window "$window" 900 700
+{ echo "ring $lx $ly the last-column chip pressed on its outer quarter"; } >"$out/step5_queries.txt"
+expect_shot step5_outer_quarter "$out/step5_queries.txt" "the last-column chip"
+
+! grep -q '^field_demo: finished' "$stdout_file" || fail "the level ended during the e2e"
+e2e_end_within term 2000
