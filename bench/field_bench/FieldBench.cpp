@@ -13,7 +13,17 @@
 //                of the scan's rate. The level starts again (untimed) when no move is left.
 //   at rest:     UpdateCells on a board where nothing moves allocates nothing.
 //   load:        the seeded level loaded with its initial fill, reported in scans.
-//   zant_bench_field [--pak FILE] [benchmark options]
+// With --through-field, the game field over its test host (null device, recording off,
+// nobody listening to the user events) against the chips' own parts:
+//   through the field: the same level (with puzzle layers, so it stays in play) and the
+//                same move policy played by clicks through CGameField to rest (explosions
+//                dropped, as the chips' driver only records them): at least half the
+//                moves per second of the chips field's driver.
+//   idle frame:  the field's DoUpdate + DoRender at rest against the tiles' and chips' own
+//                Update + Render: at most 1.5 times their cost, and no allocation.
+//   store:       SaveLevelState of the 9 x 9 field against formatting the same attributes
+//                into one reused string: at most 3 times its cost.
+//   zant_bench_field [--pak FILE] [--through-field] [benchmark options]
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -27,12 +37,14 @@
 #include "AllocationCounter.h"
 #include "BenchEngine.h"
 #include "ChipsFieldDriver.h"
+#include "FieldDriver.h"
 #include "RatioReporter.h"
 #include "scenes/game/depots/depot_providers.h"
 #include "scenes/game/depots/game_data_chips.h"
 #include "scenes/game/depots/level_text.h"
 #include "scenes/game/gamefield/cell_match_record.h"
 #include "scenes/game/gamefield/chips_field.h"
+#include "scenes/game/gamefield/game_field.h"
 #include "scenes/game/gamefield/hint_move.h"
 #include "scenes/game/gamefield/match_group.h"
 #include "scenes/game/gamefield/parallel_line.h"
@@ -283,6 +295,172 @@ void BM_LoadWithInitialFill(benchmark::State& state) {
   for (auto _ : state) g_driver->Load(node, true, reason);
 }
 
+// --- Through the game field (--through-field) ---
+
+std::unique_ptr<FieldDriver> g_field_driver;
+std::string g_field_level;
+double g_field_moves = 0;
+double g_field_frames = 0;  // reloads included
+long g_idle_allocations = -1;
+double g_idle_frames = 0;
+
+// The driver's level with nine puzzle layers on every tile (a level without any ends once
+// it has opened) and an hour to play.
+bool MakeFieldLevel() {
+  const zant::xml_file_ptr level(new zant::CXmlFile(g_driver_level, true));
+  LevelData data;
+  if (!ReadLevelData(level->GetNode("Level"), data)) return false;
+  data.puzzles = {PuzzleLook{10, 0.0f}};
+  data.play_time = 3600.0f;  // the time does not run out during a run
+  for (LevelCellData& cell : data.cells) cell.tile.puzzle_count = 9;
+  g_field_level = WriteLevelText(data);
+  // The field's own settings over the same timings; its marks are made with the field.
+  const zant::xml_file_ptr timings(new zant::CXmlFile(
+      "<Common ball_fall_time_per_cell='0.001' ball_grow_time='0.001' ball_die_time='0.001' chest_die_time='0.001'"
+      " twist_time='0.001' delay_after_break_freeze='0.001' delay_after_break_lock='0.001'"
+      " delay_after_fly_away='0.001'><UserSwapBalls time='0.001' back_time='0.001'/></Common>",
+      true));
+  CGameField::LoadSettings(timings->GetNode("Common"));
+  return true;
+}
+
+// Resumed as a kept level (its chips as placed, the initial fill), stepped to rest. The
+// field's driver is made here, after the chips' benchmarks: it moves the loop clock itself
+// from then on.
+void LoadFieldLevel() {
+  if (!g_field_driver) {
+    g_field_driver = std::make_unique<FieldDriver>();
+    g_field_driver->Host().recording = false;
+    g_field_driver->Host().pending.clear();
+  }
+  g_field_driver->Resume(g_field_level);
+  g_field_driver->StepUntilIdle(kDriverDt, 100000);
+}
+
+void BM_MovesThroughField(benchmark::State& state) {
+  LoadFieldLevel();
+  const uint64_t first_frame = g_field_driver->Frames();
+  long moves = 0;
+  for (auto _ : state) {
+    CChipsField& chips = g_field_driver->Field().GetChips();
+    int a = -1;
+    int b = -1;
+    if (!g_field_driver->Field().IsFinished() && chips.GetMoveCount() > 0) {
+      const std::vector<int>& bits = chips.GetMoveBits();
+      for (int i = 0; i < kCells && a < 0; ++i) {
+        if (bits[i] & 1)
+          a = i, b = i + 1;
+        else if (bits[i] & 2)
+          a = i, b = i + kSide;
+      }
+    }
+    if (a < 0) {
+      state.PauseTiming();
+      LoadFieldLevel();
+      state.ResumeTiming();
+      continue;
+    }
+    g_field_driver->ClickCell(a);
+    g_field_driver->ClickCell(b);
+    // To rest as the chips' driver rests: its explosions are only recorded, so here they
+    // are dropped each frame rather than played out.
+    CGameField& field = g_field_driver->Field();
+    for (int frame = 0; frame < 100000; ++frame) {
+      g_field_driver->Step(kDriverDt);
+      field.ClearExplosions();
+      if (field.IsIdle()) break;
+    }
+    ++moves;
+  }
+  g_field_moves = static_cast<double>(moves);
+  g_field_frames = static_cast<double>(g_field_driver->Frames() - first_frame);
+  state.counters["moves"] = g_field_moves;
+}
+
+void BM_FieldIdleFrame(benchmark::State& state) {
+  LoadFieldLevel();
+  CGameField& field = g_field_driver->Field();
+  for (int i = 0; i < 10; ++i) g_field_driver->Step(kDriverDt);
+  const long before = zant::bench::AllocationCount();
+  for (auto _ : state) {
+    field.DoUpdate(kDriverDt);
+    field.DoRender();
+  }
+  g_idle_allocations = zant::bench::AllocationCount() - before;
+  g_idle_frames = static_cast<double>(state.iterations());
+}
+
+void BM_LayersIdleFrame(benchmark::State& state) {
+  LoadFieldLevel();
+  CGameField& field = g_field_driver->Field();
+  for (int i = 0; i < 10; ++i) g_field_driver->Step(kDriverDt);
+  CTilesField& tiles = field.GetTiles();
+  CChipsField& chips = field.GetChips();
+  for (auto _ : state) {
+    tiles.Update(kDriverDt);
+    chips.UpdateCells(kDriverDt);
+    tiles.Render(true);
+    chips.Render();
+  }
+}
+
+void BM_SaveLevelState(benchmark::State& state) {
+  LoadFieldLevel();
+  const CGameField& field = g_field_driver->Field();
+  std::string text;
+  LevelPlayStatistics statistics;
+  for (auto _ : state) {
+    field.SaveLevelState(text, statistics);
+    benchmark::DoNotOptimize(text.data());
+  }
+  state.counters["bytes"] = static_cast<double>(text.size());
+}
+
+// The cells' attributes as the stored text holds them, formatted into one reused string.
+void BM_FormatCells(benchmark::State& state) {
+  LoadFieldLevel();
+  const CGameField& field = g_field_driver->Field();
+  std::vector<LevelCellData> cells(kCells);
+  for (int i = 0; i < kCells; ++i) {
+    cells[i].x = i % kSide;
+    cells[i].y = i / kSide;
+    field.GetTiles().WriteTile(i, cells[i].tile);
+    field.GetChips().WriteBall(i, cells[i].ball);
+  }
+  std::string text;
+  char line[160];
+  for (auto _ : state) {
+    text.clear();
+    for (const LevelCellData& c : cells) {
+      const int n = std::snprintf(line, sizeof line,
+                                  "<Cell x=\"%d\" y=\"%d\" >\n<Tile type=\"%d\" puzzle_count=\"%d\" />\n"
+                                  "<Ball type=\"%d\" active=\"%d\" generator=\"%d\" lock=\"%d\"  /> </Cell>\n",
+                                  c.x, c.y, c.tile.type, c.tile.puzzle_count, c.ball.chip_type, c.ball.active ? 1 : 0,
+                                  c.ball.generator ? 1 : 0, c.ball.lock);
+      text.append(line, static_cast<size_t>(n));
+    }
+    benchmark::DoNotOptimize(text.data());
+  }
+}
+
+void RegisterThroughField() {
+  benchmark::RegisterBenchmark("BM_MovesThroughField", BM_MovesThroughField)->Unit(benchmark::kNanosecond);
+  benchmark::RegisterBenchmark("BM_FieldIdleFrame", BM_FieldIdleFrame)->Unit(benchmark::kNanosecond);
+  benchmark::RegisterBenchmark("BM_LayersIdleFrame", BM_LayersIdleFrame)->Unit(benchmark::kNanosecond);
+  benchmark::RegisterBenchmark("BM_SaveLevelState", BM_SaveLevelState)->Unit(benchmark::kNanosecond);
+  benchmark::RegisterBenchmark("BM_FormatCells", BM_FormatCells)->Unit(benchmark::kNanosecond);
+}
+
+void PrintThroughField(const zant::bench::RatioReporter& reporter) {
+  if (g_idle_allocations >= 0 && g_idle_frames > 0)
+    std::printf("allocations per idle field frame: %.3f (target 0)\n",
+                static_cast<double>(g_idle_allocations) / g_idle_frames);
+  const double through = reporter.TimeOf("BM_MovesThroughField");
+  if (through > 0 && g_field_moves > 0)
+    std::printf("moves through the field: %.0f moves/s, %.1f frames per move (reloads included)\n", 1e9 / through,
+                g_field_frames / g_field_moves);
+}
+
 BENCHMARK(BM_ScanBoard)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_CountMoves)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_FindMatchesAfterMove)->Unit(benchmark::kNanosecond);
@@ -327,6 +505,16 @@ int main(int argc, char** argv) {
     else
       rest.push_back(argv[i]);
   }
+  bool through_field = false;
+  for (auto it = rest.begin() + 1; it != rest.end();) {
+    if (std::strcmp(*it, "--through-field") == 0) {
+      through_field = true;
+      it = rest.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  if (through_field) RegisterThroughField();
   zant::bench::BenchEngine engine;
   std::string why;
   if (!engine.Start(pak, false, &why)) {
@@ -334,16 +522,23 @@ int main(int argc, char** argv) {
     return 1;
   }
   int status = 1;
-  if (MakeFields(&why) && MakeDriverLevel()) {
+  if (MakeFields(&why) && MakeDriverLevel() && (!through_field || MakeFieldLevel())) {
     int rest_count = static_cast<int>(rest.size());
-    status =
-        zant::bench::RunRatioBenchmarks(rest_count, rest.data(),
-                                        {{"CountMoves / bare scan", "BM_CountMoves", "BM_ScanBoard", 0.125},
-                                         {"moves resolved / bare scan", "BM_MovesResolved", "BM_ScanBoard", 0.0025}},
-                                        &PrintScans);
+    status = zant::bench::RunRatioBenchmarks(
+        rest_count, rest.data(),
+        {{"CountMoves / bare scan", "BM_CountMoves", "BM_ScanBoard", 0.125},
+         {"moves resolved / bare scan", "BM_MovesResolved", "BM_ScanBoard", 0.0025},
+         {"moves through the field / through the chips' driver", "BM_MovesThroughField", "BM_MovesResolved", 0.5},
+         {"idle field frame / tiles and chips alone", "BM_FieldIdleFrame", "BM_LayersIdleFrame", 1.0 / 1.5},
+         {"SaveLevelState 9 x 9 / formatting its cells", "BM_SaveLevelState", "BM_FormatCells", 1.0 / 3.0}},
+        [](const zant::bench::RatioReporter& reporter) {
+          PrintScans(reporter);
+          PrintThroughField(reporter);
+        });
   } else {
     std::cerr << "zant_bench_field: " << why << "\n";
   }
+  g_field_driver.reset();
   g_driver.reset();
   g_after_move.reset();
   g_field.reset();
@@ -352,6 +547,7 @@ int main(int argc, char** argv) {
   DestroyFieldTilesDepot();
   DestroyFieldBallsDepot();
   CChipsField::ResetSettings();
+  CGameField::ResetSettingsForTest();
   DestroyLevelDepot();
   DestroyChipsDepot();
   DestroyCommonDepot();
