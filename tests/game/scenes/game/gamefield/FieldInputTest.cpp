@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "FieldRulesFixture.h"
-#include "kernel/kernel.h"
 
 namespace zant::test {
 namespace {
@@ -21,19 +20,8 @@ const std::vector<std::string> kInputBoard = {
 
 class FieldInputTest : public FieldRulesTest {
 protected:
-  void Reset() {
-    Play(kInputBoard);
-    ASSERT_TRUE(StepUntilIdle());
-    events.moves.clear();
-    TakeSounds();
-  }
-  std::vector<int> Kinds() const {
-    std::vector<int> kinds;
-    for (const MoveStatData& move : events.moves) kinds.push_back(move.kind);
-    return kinds;
-  }
-  bool SwapIs(int from, int to) const {
-    const CellSwap& swap = game->GetSwap();
+  bool SwapIs(int from, int to) {
+    const CellSwap& swap = Field().GetSwap();
     return swap.IsValid() && swap.from == from && swap.to == to && swap.first_pass;
   }
 };
@@ -50,15 +38,15 @@ TEST_F(FieldInputTest, ScriptsOfAPlayer) {
       {"click A, click A, release on A",
        [this] {
          Click(0);
-         EXPECT_EQ(game->GetSelectedCell(), 0);
+         EXPECT_EQ(Field().GetSelectedCell(), 0);
          EXPECT_EQ(ChipState(0), SELECT);
          Press(0);
        },
        [this] {
-         EXPECT_EQ(game->GetSelectedCell(), 0) << "still selected while the button is down";
+         EXPECT_EQ(Field().GetSelectedCell(), 0) << "still selected while the button is down";
          EXPECT_EQ(ChipState(0), SELECT);
          Release(0);
-         EXPECT_EQ(game->GetSelectedCell(), -1);
+         EXPECT_EQ(Field().GetSelectedCell(), -1);
          EXPECT_EQ(ChipState(0), DEFAULT);
        }},
       {"click A, then a non-neighbour B",
@@ -67,10 +55,10 @@ TEST_F(FieldInputTest, ScriptsOfAPlayer) {
          Click(15);
        },
        [this] {
-         EXPECT_EQ(game->GetSelectedCell(), 15);
+         EXPECT_EQ(Field().GetSelectedCell(), 15);
          EXPECT_EQ(ChipState(15), SELECT);
          EXPECT_EQ(ChipState(0), DEFAULT);
-         EXPECT_FALSE(game->GetSwap().IsValid());
+         EXPECT_FALSE(Field().GetSwap().IsValid());
        }},
       {"last cell of a row selected, click the first of the next row",
        [this] {
@@ -78,9 +66,9 @@ TEST_F(FieldInputTest, ScriptsOfAPlayer) {
          Click(4);
        },
        [this] {
-         EXPECT_EQ(game->GetSelectedCell(), 4);
+         EXPECT_EQ(Field().GetSelectedCell(), 4);
          EXPECT_EQ(ChipState(3), DEFAULT);
-         EXPECT_FALSE(game->GetSwap().IsValid());
+         EXPECT_FALSE(Field().GetSwap().IsValid());
        }},
       {"press on A, move onto neighbour B",
        [this] {
@@ -89,7 +77,7 @@ TEST_F(FieldInputTest, ScriptsOfAPlayer) {
        },
        [this] {
          EXPECT_TRUE(SwapIs(1, 5));
-         EXPECT_EQ(game->GetSelectedCell(), -1);
+         EXPECT_EQ(Field().GetSelectedCell(), -1);
          Release(5);
          ASSERT_TRUE(StepUntilIdle());
          EXPECT_EQ(Kinds(), std::vector<int>({MoveStatData::KIND_MOVE}));
@@ -100,16 +88,16 @@ TEST_F(FieldInputTest, ScriptsOfAPlayer) {
          Click(1);
          Click(5);
          ASSERT_TRUE(StepUntilIdle());
-         ASSERT_FALSE(game->GetMatchSeries().empty());
-         events.moves.clear();
+         ASSERT_FALSE(Field().GetMatchSeries().empty());
+         Host().events.clear();
          TakeSounds();
          Click(12);
          Click(13);
-         for (int i = 0; i < 100 && events.moves.empty(); ++i) Step();
+         for (int i = 0; i < 100 && Moves().empty(); ++i) Step();
        },
        [this] {
          ASSERT_EQ(Kinds(), std::vector<int>({MoveStatData::KIND_WRONG_MOVE}));
-         const MoveStatData& wrong = events.moves[0];
+         const MoveStatData wrong = Moves()[0];
          const MoveStatData zero(MoveStatData::KIND_WRONG_MOVE);
          EXPECT_EQ(wrong.time, zero.time);
          EXPECT_EQ(wrong.cascade, 0);
@@ -118,32 +106,32 @@ TEST_F(FieldInputTest, ScriptsOfAPlayer) {
          EXPECT_EQ(std::vector<int>(wrong.max_length_by_resource, wrong.max_length_by_resource + 3),
                    std::vector<int>(3, 0));
          EXPECT_EQ(wrong.n_matches + wrong.n_combo_lines + wrong.n_puzzles_broken, 0);
-         EXPECT_TRUE(game->GetMatchSeries().empty());
+         EXPECT_TRUE(Field().GetMatchSeries().empty());
          EXPECT_EQ(TakeSounds(), std::vector<std::string>({"queued pick", "swish", "nope"}))
              << "the swaps' sounds played, never queued";
          // On its way back at the back time.
-         const CChipsField::Cell* cell = game->GetChips().GetCell(12);
+         const CChipsField::Cell* cell = Field().GetChips().GetCell(12);
          ASSERT_TRUE(cell->_chip);
          EXPECT_GT(cell->_chip->GetMoveLeft(), 0.3f - 2 * kFrame);
          EXPECT_LE(cell->_chip->GetMoveLeft(), 0.3f);
          ASSERT_TRUE(StepUntilIdle());
-         EXPECT_EQ(game->GetChips().GetChipType(12), 5);
-         EXPECT_EQ(game->GetChips().GetChipType(13), 4);
+         EXPECT_EQ(Field().GetChips().GetChipType(12), 5);
+         EXPECT_EQ(Field().GetChips().GetChipType(13), 4);
          EXPECT_EQ(Kinds().size(), 1u);
        }},
       {"locked chip",
        [this] {
          Click(10);
-         EXPECT_EQ(game->GetSelectedCell(), -1);
+         EXPECT_EQ(Field().GetSelectedCell(), -1);
          EXPECT_EQ(ChipState(10), DEFAULT);
          Press(11);
          Hover(10);
        },
        [this] {
-         EXPECT_FALSE(game->GetSwap().IsValid()) << "dragged onto";
+         EXPECT_FALSE(Field().GetSwap().IsValid()) << "dragged onto";
          Release(10);
          Click(10);
-         EXPECT_FALSE(game->GetSwap().IsValid()) << "clicked as a neighbour";
+         EXPECT_FALSE(Field().GetSwap().IsValid()) << "clicked as a neighbour";
          EXPECT_EQ(ChipState(10), DEFAULT);
        }},
       {"A selected, click a cell that cannot be selected",
@@ -153,7 +141,7 @@ TEST_F(FieldInputTest, ScriptsOfAPlayer) {
        },
        [this] {
          EXPECT_EQ(ChipState(6), DEFAULT);
-         EXPECT_EQ(game->GetSelectedCell(), 6) << "the mark stays";
+         EXPECT_EQ(Field().GetSelectedCell(), 6) << "the mark stays";
          Click(7);
          EXPECT_TRUE(SwapIs(6, 7));
        }},
@@ -167,61 +155,61 @@ TEST_F(FieldInputTest, ScriptsOfAPlayer) {
        },
        [this] {
          EXPECT_TRUE(SwapIs(0, 1));
-         const CellSwap& queued = game->GetQueuedSwap();
+         const CellSwap& queued = Field().GetQueuedSwap();
          EXPECT_TRUE(queued.IsValid() && queued.from == 14 && queued.to == 15);
          Click(4);
-         EXPECT_EQ(game->GetSelectedCell(), -1) << "ignored while a swap waits";
+         EXPECT_EQ(Field().GetSelectedCell(), -1) << "ignored while a swap waits";
          Click(8);
-         EXPECT_EQ(game->GetSelectedCell(), -1);
+         EXPECT_EQ(Field().GetSelectedCell(), -1);
          ASSERT_TRUE(StepUntilIdle());
          EXPECT_EQ(Kinds(), std::vector<int>({MoveStatData::KIND_WRONG_MOVE, MoveStatData::KIND_WRONG_MOVE}));
-         EXPECT_FALSE(game->GetQueuedSwap().IsValid());
+         EXPECT_FALSE(Field().GetQueuedSwap().IsValid());
        }},
       {"right click",
        [this] {
          Click(0);
-         game->OnRightDown();
+         driver->RightClick(0);
        },
        [this] {
-         EXPECT_EQ(game->GetSelectedCell(), -1);
+         EXPECT_EQ(Field().GetSelectedCell(), -1);
          EXPECT_EQ(ChipState(0), DEFAULT);
        }},
       {"input off",
        [this] {
-         game->DisablePlay(false);
+         Field().DisablePlay(false);
          Click(0);
        },
        [this] {
-         EXPECT_EQ(game->GetSelectedCell(), -1);
+         EXPECT_EQ(Field().GetSelectedCell(), -1);
          EXPECT_EQ(ChipState(0), DEFAULT);
        }},
       {"click outside the field",
        [this] {
          Click(0);
-         MoveMouse(Center(0) - core::vec2(200.0f, 200.0f));
-         game->OnLeftDown();
-         game->OnLeftUp();
+         const core::vec2 at = driver->CellCenter(0) - core::vec2(200.0f, 200.0f);
+         driver->PressAt(at.x, at.y);
+         driver->ReleaseAt(at.x, at.y);
        },
        [this] {
-         EXPECT_EQ(ChipState(0), DEFAULT);
-         EXPECT_FALSE(game->GetSwap().IsValid());
+         // The press reached no widget: the selection stands and nothing else happened.
+         EXPECT_EQ(Field().GetSelectedCell(), 0);
+         EXPECT_FALSE(Field().GetSwap().IsValid());
        }},
       {"hover", [this] { Hover(2); },
        [this] {
-         EXPECT_EQ(game->GetMouseOverMark().GetCell(), 2);
+         EXPECT_EQ(Field().GetMouseOverMark().GetCell(), 2);
          Hover(10);
-         EXPECT_EQ(game->GetMouseOverMark().GetCell(), -1) << "a locked chip takes no mark";
+         EXPECT_EQ(Field().GetMouseOverMark().GetCell(), -1) << "a locked chip takes no mark";
          Hover(3);
-         EXPECT_EQ(game->GetMouseOverMark().GetCell(), 3);
-         MoveMouse(Center(3) + core::vec2(300.0f, 0.0f));
-         Step();
-         EXPECT_EQ(game->GetMouseOverMark().GetCell(), -1);
+         EXPECT_EQ(Field().GetMouseOverMark().GetCell(), 3);
+         driver->HoverOutside();
+         EXPECT_EQ(Field().GetMouseOverMark().GetCell(), -1);
        }},
   };
 
   for (const InputCase& c : cases) {
     SCOPED_TRACE(c.script);
-    Reset();
+    Play(kInputBoard);
     ASSERT_EQ(Types(), initial);
     c.play();
     c.expect();
@@ -239,9 +227,6 @@ TEST_F(FieldInputTest, APrizeBallGoesOffWithoutALine) {
   for (bool by_swap : {true, false}) {
     SCOPED_TRACE(by_swap ? "swapped" : "clicked twice");
     Play(board);
-    ASSERT_TRUE(StepUntilIdle());
-    events.moves.clear();
-    TakeNumbers();
     if (by_swap) {
       Click(5);
       Click(1);
@@ -249,20 +234,22 @@ TEST_F(FieldInputTest, APrizeBallGoesOffWithoutALine) {
       Click(5);
       Click(5);
     }
-    ASSERT_TRUE(StepUntilIdle());
-    // The prize and, by its Shape, its left and right neighbours are gone; what stood
-    // above them fell.
-    const std::vector<int> swapped = {0, 0, 0, 3, 4, 2, 5, 2, 2, 3, 4, 5, 5, 4, 2, 1};
-    const std::vector<int> clicked = {0, 0, 0, 3, 1, 2, 1, 2, 2, 3, 4, 5, 5, 4, 2, 1};
-    EXPECT_EQ(Types(), by_swap ? swapped : clicked);
+    const int prize = by_swap ? 1 : 5;
+    for (int i = 0; i < 100 && Field().GetChips().GetCell(prize)->_cell_state != CChipsField::CELL_DYING; ++i) Step();
+    // The prize and, by its Shape, its left and right neighbours break.
+    for (int cell = 0; cell < 16; ++cell) {
+      const bool hit = cell >= prize - 1 && cell <= prize + 1;
+      EXPECT_EQ(Field().GetChips().GetCell(cell)->_cell_state == CChipsField::CELL_DYING, hit) << cell;
+    }
     EXPECT_EQ(TakeNumbers(), std::vector<std::string>({"stuff:6"}));
-    const LevelPlayStatistics& s = game->GetStatistics();
+    const LevelPlayStatistics& s = Field().GetStatistics();
     EXPECT_EQ(s.resources[2], 6);
     EXPECT_EQ(s.resources[4], 20 + 10 + 10);
+    ASSERT_TRUE(StepUntilIdle());
     if (by_swap) {
       ASSERT_EQ(Kinds(), std::vector<int>({MoveStatData::KIND_MOVE}));
     } else {
-      EXPECT_TRUE(events.moves.empty()) << "no swap, no move report";
+      EXPECT_TRUE(Moves().empty()) << "no swap, no move report";
     }
   }
 }

@@ -1,5 +1,5 @@
-// What the input and scoring suites of the game field share: chip kinds with scores and
-// credits, short timings, numbers drawn with one emitter per digit whose alias names the
+// What the input and scoring suites of the game field share, over the field driver: chip
+// kinds with scores and credits, short timings, numbers drawn with one emitter per digit whose alias names the
 // number and the digit ("score4") behind a base emitter that starts it ("score@"), a mouse scripted as a player moves
 // it, and a level resumed from a board that keeps playing: its time never runs out, and its statistics count one puzzle
 // layer more than the board holds.
@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "GameFieldFixture.h"
+#include "FieldDriverFixture.h"
 #include "scenes/game/depots/depot_providers.h"
 #include "scenes/game/depots/field_object_state.h"
 #include "scenes/game/depots/game_data_level.h"
-#include "support/ScriptedInput.h"
+#include "scenes/game/gamefield/move_stat_data.h"
 
 namespace zant::test {
 
@@ -38,7 +38,7 @@ inline const char* const kRulesChipKinds =
 inline const char* const kRulesNumberPrefixes[FLYING_NUMBER_COUNT] = {"score", "match", "combo", "magnifier",
                                                                       "chain", "money", "stuff", "food"};
 
-inline std::string RulesCommonSettings() {
+inline std::string RulesCommonSettings(const std::string& no_moves_delay = "1000") {
   static const char* const kElements[FLYING_NUMBER_COUNT] = {
       "ScoreFlyingCompoundEmitter",          "MatchFlyingCompoundEmitter",      "ComboFlyingCompoundEmitter",
       "MagnifireScoreFlyingCompoundEmitter", "ChainComboFlyingCompoundEmitter", "PrizeMoneyFlyingCompoundEmitter",
@@ -48,7 +48,9 @@ inline std::string RulesCommonSettings() {
       " delay_after_break_lock='0.04' delay_after_break_freeze='0.04' delay_after_fly_away='0.04'"
       " min_moves_count_at_start='0' match_combo_distance='40 0' chain_combo_sound='chained'>"
       "<UserSwapBalls time='0.2' back_time='0.3' swap_sound='swish' mismatch_sound='nope'/>"
-      "<NoMoves delay='1000' kill_chips='2'/>"
+      "<NoMoves delay='" +
+      no_moves_delay +
+      "' kill_chips='2'/>"
       "<FallSounds><FallSound alias='fall0'/><FallSound alias='fall1'/></FallSounds>";
   for (int i = 0; i < FLYING_NUMBER_COUNT; ++i) {
     text += std::string("<") + kElements[i] + " height='10' base_alias='" + kRulesNumberPrefixes[i] +
@@ -60,10 +62,13 @@ inline std::string RulesCommonSettings() {
   return text + "</Common>";
 }
 
-inline std::string RulesBallLooks() {
+// bonus_sprite: the bonus chip's picture; none by default.
+inline std::string RulesBallLooks(const std::string& bonus_sprite = "") {
   std::string text = "<Balls>";
   for (int type : {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 20, 21, 30, 31}) {
-    text += "<Ball type='" + std::to_string(type) + "'>";
+    text += "<Ball type='" + std::to_string(type) + "'";
+    if (type == 11 && !bonus_sprite.empty()) text += " default_sprite='" + bonus_sprite + "' size='48 48'";
+    text += ">";
     text += "<State name='DEFAULT'/><State name='CREATE'/><State name='DEAD' switch_sound='pop'/>";
     text += "<State name='STOP'/><State name='SELECT' switch_sound='pick'/><State name='FLIGHT'/>";
     text += "</Ball>";
@@ -87,7 +92,7 @@ private:
   FakeParticles& _inner;
 };
 
-class FieldRulesTest : public GameFieldTest {
+class FieldRulesTest : public FieldDriverTest {
 protected:
   FieldRulesTest() {
     DestroyFieldBallsDepot();
@@ -102,105 +107,93 @@ protected:
       particles.known.push_back(prefix + std::string("@"));
       for (int d = 0; d < 10; ++d) particles.known.push_back(prefix + std::to_string(d));
     }
-    // Whatever the mode, every depot exists; the player's record picks the mode.
-    CreateAdventureDepot(XmlRoot(ModeScoring("Adventure", "")));
-    CreateTourneyDepot(XmlRoot(ModeScoring("Tourney", "")));
-    CreateExtrasDepot(XmlRoot(ModeScoring("Extras", "")));
-    CreateBlitzDepot(XmlRoot(
-        ModeScoring("Blitz", "<Difficulty><Easy match_time='1.5' kill_time='0.25' bomb_ball_time='3'/></Difficulty>")));
-    player->game_mode = GAME_MODE_ADVENTURE;
-    player->blitz_difficulty = 1;
+    Record().game_mode = GAME_MODE_ADVENTURE;
+    Record().blitz_difficulty = 1;
   }
   ~FieldRulesTest() override {
-    game.reset();
+    driver.reset();
     engine::particles.Reset();
-    DestroyBlitzDepot();
-    DestroyExtrasDepot();
-    DestroyTourneyDepot();
-    DestroyAdventureDepot();
   }
 
-  // Lines of four score twice, five three times; two parallel lines twice.
-  static std::string ModeScoring(const std::string& element, const std::string& more) {
-    return "<" + element +
-           "><Score><Match><Line size='4' multiplier='2'/><Line size='5' multiplier='3'/></Match>"
-           "<Combo><Line count='2' multiplier='2'/></Combo></Score>" +
-           more + "</" + element + ">";
+  // Resumes the board (chips as placed, 600 s to play) and lets it open and rest. Unless
+  // all_puzzles, the statistics count one puzzle layer more than the board holds, so the
+  // level plays on when the board's layers are broken.
+  void Play(const std::vector<std::string>& rows, const std::string& settings = "", bool all_puzzles = false) {
+    Load(rows, settings, all_puzzles);
+    Settle(kFrame);
+    TakeNumbers();
+    TakeSounds();
+    Host().events.clear();
+    Host().calls.clear();
   }
 
-  // Resumes the board (chips as written) and opens it. The statistics count one puzzle
-  // layer more than the board holds unless all_puzzles, so the level plays on.
-  void Play(const std::vector<std::string>& rows, bool all_puzzles = false, const std::string& settings = "") {
-    std::string text = "use_ball_types 1 2 3 4 5\n" + settings + "board\n";
+  // The same without waiting: the field opens at the next step.
+  void Load(const std::vector<std::string>& rows, const std::string& settings = "", bool all_puzzles = false) {
+    std::string text = "play_time 600\n" + settings + "board\n";
     for (const std::string& row : rows) text += row + "\n";
-    ASSERT_TRUE(LoadLevelText(WriteLevelText(Board(text)), false));
-    int layers = 0;
-    for (int i = 0; i < game->GetChips().GetCellCount(); ++i) layers += game->GetTiles().GetPuzzleCount(i);
-    game->GetStatistics().puzzle_statistics.n_puzzles = layers + (all_puzzles ? 0 : 1);
-    // No scene runs the level time down here.
-    game->GetStatistics().time_left = 1000.0f;
-    Open();
+    LoadBoard(text);
+    if (!all_puzzles) Field().GetStatistics().puzzle_statistics.n_puzzles += 1;
   }
 
-  core::vec2 Center(int cell) const { return GetLevelDepot()->GetCellCenter(static_cast<unsigned>(cell)); }
-  void MoveMouse(const core::vec2& at) {
-    input.MoveTo(static_cast<int>(at.x), static_cast<int>(at.y));
-    input.Frame();
-  }
-  void Press(int cell) {
-    MoveMouse(Center(cell));
-    game->OnLeftDown();
-  }
+  void Click(int cell) { driver->ClickCell(cell); }
+  void Press(int cell) { driver->Press(cell); }
   void Release(int cell) {
-    MoveMouse(Center(cell));
-    game->OnLeftUp();
+    const core::vec2 at = driver->CellCenter(cell);
+    driver->ReleaseAt(at.x, at.y);
   }
-  void Click(int cell) {
-    Press(cell);
-    Release(cell);
-  }
-  // The mouse moves there and a frame passes.
-  void Hover(int cell) {
-    MoveMouse(Center(cell));
-    Step();
-  }
+  void Hover(int cell) { driver->Hover(cell); }
+  void Step() { driver->Step(kFrame); }
+  bool StepUntilIdle() { return driver->StepUntilIdle(kFrame, 2000); }
 
-  int ChipState(int cell) const {
-    const CChipsField::Cell* slot = game->GetChips().GetCell(cell);
+  int ChipState(int cell) {
+    const CChipsField::Cell* slot = Field().GetChips().GetCell(cell);
     return slot && slot->_chip ? slot->_chip->GetChipObject().GetState() : -1;
   }
-  std::vector<int> Types() const {
+  std::vector<int> Types() {
     std::vector<int> types;
-    for (int i = 0; i < game->GetChips().GetCellCount(); ++i) types.push_back(game->GetChips().GetChipType(i));
+    for (int i = 0; i < Field().GetChips().GetCellCount(); ++i) types.push_back(Field().GetChips().GetChipType(i));
     return types;
+  }
+  std::vector<int> Kinds() const {
+    std::vector<int> kinds;
+    for (const MoveStatData& move : Moves()) kinds.push_back(move.kind);
+    return kinds;
   }
 
   // The numbers drawn since the last call, as "prefix:value" in the order they were drawn.
   std::vector<std::string> TakeNumbers() {
     std::vector<std::string> numbers;
+    number_points.clear();
     for (; _seen_calls < calls.size(); ++_seen_calls) {
       const std::string& call = calls[_seen_calls];
       if (call.rfind("CreateEmitter(", 0) != 0) continue;
-      const std::string name = call.substr(14, call.find(',') - 14);
+      const size_t comma = call.find(',');
+      const std::string name = call.substr(14, comma - 14);
       const std::string prefix = name.substr(0, name.size() - 1);
       bool ours = false;
       for (const char* p : kRulesNumberPrefixes) ours = ours || prefix == p;
       if (!ours) continue;
       if (name.back() == '@') {
         numbers.push_back(prefix + ":");
+        number_points.push_back(call.substr(comma + 1, call.rfind(',') - comma - 1));
       } else if (!numbers.empty()) {
         numbers.back() += name.back();
       }
     }
     return numbers;
   }
+  // The sounds played and queued since the last call.
   std::vector<std::string> TakeSounds() {
-    std::vector<std::string> taken(receivers.media.sounds.begin() + _seen_sounds, receivers.media.sounds.end());
-    _seen_sounds = receivers.media.sounds.size();
+    const std::vector<std::string>& all = receivers.media.sounds;
+    std::vector<std::string> taken(all.begin() + static_cast<std::ptrdiff_t>(_seen_sounds), all.end());
+    _seen_sounds = all.size();
     return taken;
   }
 
-  ScriptedInput input;
+  static constexpr float kFrame = 0.02f;
+
+  // Where the last TakeNumbers' numbers started: their base emitters' points, "(x,y)".
+  std::vector<std::string> number_points;
 
 private:
   OneShotParticles _one_shot{particles};

@@ -79,6 +79,49 @@ TEST_F(GameFieldSaveTest, TheTextLoadsBackToTheSameText) {
   EXPECT_EQ(SaveText(), first);
 }
 
+// Played states of a refilled field with locks, ice and puzzle layers: each rest is kept,
+// resumed and kept again to the same text, and play goes on from the resumed level.
+TEST_F(GameFieldSaveTest, EveryRestingStateOfAPlayedLevelResumesToTheSameText) {
+  CChipsField::LoadSettings(
+      test::XmlRoot("<Common ball_fall_time_per_cell='0.02' ball_die_time='0.02'"
+                    " ball_grow_time='0.02'><UserSwapBalls time='0.1' back_time='0.1'/></Common>"));
+  std::string board = "play_time 600\nuse_ball_types 1 2 3 4 5\npuzzle 10 0\npuzzle 10 90\nposition 100 50\nboard\n";
+  for (int row = 0; row < 8; ++row) {
+    for (int column = 0; column < 8; ++column) {
+      const int k = row * 8 + column;
+      board += row == 0      ? "10g "
+               : k % 7 == 0  ? "12 "
+               : k % 11 == 0 ? "11F "
+               : k % 5 == 0  ? "11c" + std::to_string(1 + k % 4) + "l "
+                             : "10 ";
+    }
+    board += "\n";
+  }
+  std::string reason;
+  ASSERT_TRUE(driver->LoadBoard(board, true, &reason)) << reason;
+  Settle();
+  int rests = 0;
+  for (int move = 0; move < 12; ++move) {
+    const std::string kept = SaveText();
+    ASSERT_TRUE(driver->Resume(kept, Field().GetStatistics()));
+    ASSERT_EQ(SaveText(), kept) << "after move " << move;
+    ++rests;
+    const std::vector<int>& bits = Field().GetChips().GetMoveBits();
+    int from = -1, to = -1;
+    for (int cell = 0; cell < static_cast<int>(bits.size()) && from == -1; ++cell) {
+      if (bits[cell] & 1)
+        from = cell, to = cell + 1;
+      else if (bits[cell] & 2)
+        from = cell, to = cell + 8;
+    }
+    if (from == -1) break;
+    driver->Drag(from, to);
+    ASSERT_TRUE(driver->StepUntilIdle(0.01f, 3000));
+    if (Field().IsFinished()) break;
+  }
+  EXPECT_GE(rests, 5);
+}
+
 TEST_F(GameFieldSaveTest, AMovedFieldIsKeptWhereItIsNow) {
   LoadSaveBoard(kGoldenBoard, kGoldenSettings);
   Field().SetPosition(Field().GetX() + 30.0f, Field().GetY() - 10.0f);
