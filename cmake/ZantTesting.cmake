@@ -36,6 +36,29 @@ if(ZANT_TEST_PCH)
     <gtest/gtest.h> <gmock/gmock.h> <algorithm> <cstdint> <functional> <map> <memory> <string> <vector>)
 endif()
 
+# The sanitizer build runs each suite as a few processes, not one a case: under ASan,
+# UBSan and LSan the start and exit of a test program cost more than most cases do. The
+# cases are split by GoogleTest's own sharding into ZANT_SUITE_SHARDS CTest tests per
+# suite (NAME.shard-I-of-N), so a long suite still runs beside others. A failure names
+# its case in the output ("[  FAILED  ] Suite.Case"; a sanitizer's report follows the
+# "[ RUN      ]" line of the case that caused it). One case alone, by hand:
+# build-asan/.../NAME --gtest_filter=Suite.Case.
+set(ZANT_SUITE_SHARDS 3 CACHE STRING "CTest tests per suite in the sanitizer build, each a share of its cases")
+function(zant_add_suite_shards target label)
+  if(NOT ZANT_SUITE_SHARDS GREATER 0)
+    message(FATAL_ERROR "ZANT_SUITE_SHARDS must be a whole number above 0, not '${ZANT_SUITE_SHARDS}'")
+  endif()
+  math(EXPR last "${ZANT_SUITE_SHARDS} - 1")
+  foreach(index RANGE ${last})
+    math(EXPR shown "${index} + 1")
+    set(name ${target}.shard-${shown}-of-${ZANT_SUITE_SHARDS})
+    add_test(NAME ${name} COMMAND ${target})
+    # Every case of a shard runs even after one failed; the summary lists each failure.
+    set_tests_properties(${name} PROPERTIES LABELS ${label}
+                         ENVIRONMENT "GTEST_TOTAL_SHARDS=${ZANT_SUITE_SHARDS};GTEST_SHARD_INDEX=${index}")
+  endforeach()
+endfunction()
+
 # zant_test_suite(<target> LABEL <label> [SANITIZED] [LIBS <libs>...])
 # Sources are added with target_sources() from the area's subfolders. Each suite is
 # compiled and run by one build of `make test`:
@@ -68,6 +91,10 @@ function(zant_test_suite target)
   endif()
   if(ARG_LABEL STREQUAL "unit")
     add_dependencies(zant_unit_suites ${target})
+  endif()
+  if(ZANT_SANITIZE)
+    zant_add_suite_shards(${target} ${ARG_LABEL})
+    return()
   endif()
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST

@@ -145,15 +145,18 @@ struct WalkRun {
   bool ended = false;
 };
 
-WalkRun RunWalk(const std::string& copy, const std::string& scratch) {
+// inventory: "--inventory-out FILE" or "--inventory FILE" (content_fuzz_walk's usage).
+WalkRun RunWalk(const std::string& copy, const std::string& scratch, const char* inventory_option,
+                const std::string& inventory) {
   WalkRun run;
   const std::string out = scratch + "/walk.out", err = scratch + "/walk.err";
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  std::string program = zant::test::InBuildTree(ZANT_FUZZ_WALK), data = kData;
-  char* argv[] = {program.data(), const_cast<char*>(copy.c_str()), data.data(), nullptr};
+  std::string program = zant::test::InBuildTree(ZANT_FUZZ_WALK), data = kData, option = inventory_option,
+              file = inventory;
+  char* argv[] = {program.data(), const_cast<char*>(copy.c_str()), data.data(), option.data(), file.data(), nullptr};
   pid_t child = 0;
   const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
@@ -271,7 +274,9 @@ protected:
     namespace fs = std::filesystem;
     fs::copy(kData, _folder / "data", fs::copy_options::recursive);
     _copy = _folder / "data";
-    const WalkRun clean = RunWalk(_copy, _folder.Path());
+    // The clean run checks the shipped content once; every seed's run takes its findings.
+    _inventory = _folder / "inventory.txt";
+    const WalkRun clean = RunWalk(_copy, _folder.Path(), "--inventory-out", _inventory);
     ASSERT_NO_FATAL_FAILURE(ExpectFinished(clean));
     ASSERT_EQ(clean.stopped, "");
     ASSERT_EQ(clean.exception, "");
@@ -333,7 +338,7 @@ protected:
     else
       std::ofstream(path, std::ios::binary | std::ios::trunc) << damaged;
 
-    const WalkRun run = RunWalk(_copy, _folder.Path());
+    const WalkRun run = Walk();
     Judge(run, damage, file, path, damaged, damaged != original || damage == Damage::Delete);
     std::ofstream(path, std::ios::binary | std::ios::trunc) << original;
   }
@@ -362,8 +367,10 @@ protected:
         << "the damaged file no longer reads and no log line names it:" << log;
   }
 
+  WalkRun Walk() const { return RunWalk(_copy, _folder.Path(), "--inventory", _inventory); }
+
   test::TempFolder _folder;
-  std::string _copy;
+  std::string _copy, _inventory;
   std::set<std::string> _read;
   std::map<std::string, std::vector<std::string>> _files;  // kind → files
 };
@@ -384,7 +391,7 @@ TEST_F(ContentFuzzEngineTest, AGlyphWithoutItsSpriteEndsTheRunByDesign) {
   ASSERT_NE(at, std::string::npos);
   damaged.replace(at, 7, "<Sprits");
   std::ofstream(path, std::ios::binary | std::ios::trunc) << damaged;
-  const WalkRun run = RunWalk(_copy, _folder.Path());
+  const WalkRun run = Walk();
   EXPECT_EQ(run.stopped, "sprite_node.IsValid()");
   Judge(run, Damage::Flip, file, path, damaged, true);
 }

@@ -1,9 +1,12 @@
 // content_fuzz_walk: one run of the engine walk over a (damaged) copy of the content, for
 // the content fuzz test, which starts it once per seed because the engine starts only once
-// a process. Usage: content_fuzz_walk COPY ORIGINAL
+// a process. Usage: content_fuzz_walk COPY ORIGINAL [--inventory-out FILE | --inventory FILE]
 //   COPY      the data folder to walk
 //   ORIGINAL  the shipped data folder, whose resources are the ones asked for (a program
 //             asks for the names it knows, whatever a damaged script still defines)
+//   --inventory-out FILE  also writes what the check of ORIGINAL found into FILE
+//   --inventory FILE      takes that from FILE instead of checking ORIGINAL again: it is
+//                         the same for every seed, and the check is a third of a run
 // After the walk, 60 frames of the gallery's first page run on the same engine.
 // Prints one record a line: "line: TEXT" for each log line the walk answers, "opened: FILE"
 // for each file of COPY the run opened, "stopped: TEXT" when a fatal error ended it,
@@ -23,6 +26,7 @@
 #include "ContentCheck.h"
 #include "EngineWalk.h"
 #include "Gallery.h"
+#include "InventoryFile.h"
 
 namespace {
 
@@ -82,23 +86,42 @@ void Print(const char* kind, std::string text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: content_fuzz_walk COPY ORIGINAL\n");
+  const std::string option = argc == 5 ? argv[3] : "";
+  if (argc != 3 && !(argc == 5 && (option == "--inventory-out" || option == "--inventory"))) {
+    std::fprintf(stderr, "usage: content_fuzz_walk COPY ORIGINAL [--inventory-out FILE | --inventory FILE]\n");
     return 2;
   }
   const std::string copy = std::filesystem::absolute(argv[1]).string();
-  const zant::content::FolderSource original(argv[2], false);
-  zant::content::ContentCheck check(original);
-  check.Run();
+  zant::content::Inventory inventory;
+  std::string why;
+  if (option == "--inventory") {
+    if (!zant::content::ReadInventory(argv[4], inventory, why)) {
+      std::fprintf(stderr, "content_fuzz_walk: %s\n", why.c_str());
+      return 2;
+    }
+  } else {
+    const zant::content::FolderSource original(argv[2], false);
+    zant::content::ContentCheck check(original);
+    check.Run();
+    inventory = check.Found();
+    // Read back at once: a later run that walked less than this one would prove less.
+    zant::content::Inventory again;
+    if (option == "--inventory-out" &&
+        (!zant::content::WriteInventory(inventory, argv[4], why) ||
+         !zant::content::ReadInventory(argv[4], again, why) || !zant::content::SameInventory(inventory, again))) {
+      std::fprintf(stderr, "content_fuzz_walk: the inventory did not survive its file: %s\n",
+                   why.empty() ? argv[4] : why.c_str());
+      return 2;
+    }
+  }
 
   OpenedFiles opened(copy);
   std::vector<std::string> lines;
-  std::string why;
   bool walked = false;
   try {
     // Steps a program takes over the content after the walk go into the callback, so
     // they run on the same engine and their fatal errors are caught as the walk's.
-    walked = zant::content::WalkThroughEngine(copy, check.Found(), lines, why, [] {
+    walked = zant::content::WalkThroughEngine(copy, inventory, lines, why, [] {
       // The gallery's first page for a second of its frames, as a player would meet the
       // damaged content; its own printed lines are not the walk's records.
       std::ostringstream gallery_lines;

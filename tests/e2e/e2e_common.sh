@@ -31,6 +31,7 @@ cleanup() {
     kill -KILL "$demo_pid" 2>/dev/null
     wait "$demo_pid" 2>/dev/null
   fi
+  [ -z "${out:-}" ] || rm -rf "$out/.pixels"
   return 0
 }
 trap cleanup EXIT
@@ -66,8 +67,58 @@ rgb_words() {
   sed -E -e 's/^srgba?\(([0-9]+),([0-9]+),([0-9]+).*/\1,\2,\3/' -e 's/^graya?\(([0-9]+)[,)].*/\1,\1,\1/'
 }
 
+# Pixel probes read one decode of each image: its first probe has ImageMagick write the
+# image's raw RGB bytes into $out/.pixels/, and every later probe of it reads three bytes
+# there. Starting ImageMagick costs far more than a decode, and a check asks many pixels
+# of one screenshot. Probes run in command substitutions, so what is known of a decode
+# lives in files, not variables: the image's size, change time and inode beside its
+# bytes, so a screenshot taken again into the same file is decoded again. The newest few
+# decodes are kept (a 1024x768 one is 2.4 MB); the folder goes at exit.
+e2e_decoded() {  # image: sets e2e_raw (the bytes), e2e_raw_w and e2e_raw_h; fails when it cannot
+  [ -n "${out:-}" ] || return 1
+  local dir="$out/.pixels" key name stamp seen size kept oldest file
+  key=$(stat -L -c '%s %.9Y %.9Z %i' -- "$1" 2>/dev/null) || return 1
+  # ImageMagick reads % and [ in a file name it writes as its own syntax.
+  name=${1//\//_}
+  [[ "${#name}" -le 200 && "$name" != *[%[]* ]] || return 1
+  e2e_raw="$dir/$name.rgb"
+  stamp="$dir/$name.key"
+  if [ -f "$stamp" ] && [ -f "$e2e_raw" ]; then
+    { read -r seen && read -r e2e_raw_w e2e_raw_h; } <"$stamp" || seen=
+    [ "$seen" != "$key" ] || return 0
+  fi
+  mkdir -p "$dir" || return 1
+  rm -f "$stamp"
+  while :; do
+    kept=0 oldest=
+    for file in "$dir"/*.rgb; do
+      [ -f "$file" ] && [ "$file" != "$e2e_raw" ] || continue
+      kept=$((kept + 1))
+      if [ -z "$oldest" ] || [ "$file" -ot "$oldest" ]; then oldest=$file; fi
+    done
+    [ "$kept" -ge 4 ] || break
+    rm -f "$oldest" "${oldest%.rgb}.key"
+  done
+  size=$(convert "$1" -alpha off -depth 8 -write "rgb:$e2e_raw" -format '%w %h' info: 2>/dev/null) || return 1
+  [[ "$size" =~ ^([0-9]+)\ ([0-9]+)$ ]] || return 1
+  e2e_raw_w=${BASH_REMATCH[1]} e2e_raw_h=${BASH_REMATCH[2]}
+  printf '%s\n%s\n' "$key" "$size" >"$stamp"
+}
+
 # R,G,B of one pixel of an image, or ImageMagick's own words when it is not a colour.
+# A point off the image answers the nearest edge pixel, as ImageMagick does.
 pixel() {  # image x y
+  local x=$2 y=$3 r g b e2e_raw e2e_raw_w e2e_raw_h
+  if [[ "$x" =~ ^-?[0-9]+$ && "$y" =~ ^-?[0-9]+$ ]] && e2e_decoded "$1"; then
+    if ((x < 0)); then x=0; elif ((x >= e2e_raw_w)); then x=$((e2e_raw_w - 1)); fi
+    if ((y < 0)); then y=0; elif ((y >= e2e_raw_h)); then y=$((e2e_raw_h - 1)); fi
+    read -r r g b < <(od -An -tu1 -v -j $(((y * e2e_raw_w + x) * 3)) -N3 -- "$e2e_raw" 2>/dev/null) || true
+    if [[ "${r:-},${g:-},${b:-}" =~ ^[0-9]+,[0-9]+,[0-9]+$ ]]; then
+      echo "$r,$g,$b"
+      return 0
+    fi
+  fi
+  # Whatever the raw path cannot answer, ImageMagick answers in its own words.
   convert "$1" -format "%[pixel:p{$2,$3}]" info: | rgb_words
 }
 
