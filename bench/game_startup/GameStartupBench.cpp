@@ -136,8 +136,15 @@ bool MatchReads(const std::vector<std::string>& names, std::string* why) {
   return true;
 }
 
-// Every baseline step must succeed once, or it would measure a shortcut.
+// Every baseline step must succeed once, or it would measure a shortcut; and the samples
+// of step 19 must be among the reads, or both sides would leave them out.
 bool CheckBaseline(std::string* why) {
+  bool samples = false;
+  for (const StartupRead& read : g_reads) samples = samples || read.wav;
+  if (!samples) {
+    *why = "the start-up read no sample: step 19 precached nothing";
+    return false;
+  }
   for (const StartupRead& read : g_reads) {
     long length = 0;
     const std::unique_ptr<uint8_t[]> bytes = ReadPlain(read.plain_path, &length);
@@ -262,7 +269,11 @@ int main(int argc, char** argv) {
       rest.push_back(argv[i]);
   }
   std::string why;
-  if (!bench::EnterBenchArchive(pak, g_desc, &why) || !NoteStartupReads(&why) || !CheckBaseline(&why)) {
+  const bool entered = bench::EnterBenchArchive(pak, g_desc, &why);
+  // Without an output the headless mixer is "no sound" and loads no sample, so step 19
+  // would cost nothing; the driven output opens like a device and the samples decode.
+  g_desc.driven_audio = true;
+  if (!entered || !NoteStartupReads(&why) || !CheckBaseline(&why)) {
     std::cerr << "zant_bench_game_startup: " << why << "\n";
     return 1;
   }
