@@ -1,6 +1,6 @@
 // The engine's start-up and shutdown (InitEngine + ShutdownEngine) on the headless back
 // ends over the built resources.pak, against the least work it must do: a warm-up start
-// notes every file it reads (a wrapper over kernel::fs), then
+// notes every file it reads (bench/support/StartupReads), then
 //   (a) reads the same bytes from the plain files under data/ with fread;
 //   (b) the same reads, plus a bare pugixml parse of each XML file every time the
 //       start-up reads it, plus a bare libpng decode of each image it loads.
@@ -8,28 +8,21 @@
 // is dominated by decoding the font sheets, which the engine cannot avoid.
 //   zant_bench_engine_startup [--pak FILE] [benchmark options]
 #include <benchmark/benchmark.h>
-#include <png.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
-#include <map>
-#include <memory>
-#include <pugixml.hpp>
 #include <string>
 #include <vector>
 
 #include "BenchEngine.h"
 #include "Engine.h"
 #include "EngineDesc.h"
-#include "NotingFileSystem.h"
 #include "RatioReporter.h"
+#include "StartupReads.h"
 #include "core/crush_exception.h"
-#include "kernel/KernelFactory.h"
-#include "kernel/file_system/impl/PakFormat.h"
 #include "tests/support/BuildTreePath.h"
 
 #ifndef ZANT_BENCH_DATA_DIR
@@ -40,98 +33,8 @@ namespace {
 
 using namespace zant;
 
-// One read of the start-up, in its order, with the file it came from.
-struct StartupRead {
-  std::string name;
-  std::string plain_path;
-  bool xml = false;
-  bool image = false;
-};
-
 EngineDesc g_desc;
-std::vector<StartupRead> g_reads;
-
-bool EndsWith(const std::string& text, const char* end) {
-  const size_t length = std::strlen(end);
-  return text.size() >= length && text.compare(text.size() - length, length, end) == 0;
-}
-
-std::string LowerCase(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
-
-std::unique_ptr<uint8_t[]> ReadPlain(const std::string& path, long* length) {
-  std::FILE* in = std::fopen(path.c_str(), "rb");
-  if (in == nullptr) {
-    *length = 0;
-    return nullptr;
-  }
-  std::fseek(in, 0, SEEK_END);
-  *length = std::ftell(in);
-  std::fseek(in, 0, SEEK_SET);
-  std::unique_ptr<uint8_t[]> bytes(new uint8_t[static_cast<size_t>(*length)]);
-  if (std::fread(bytes.get(), 1, static_cast<size_t>(*length), in) != static_cast<size_t>(*length)) bytes.reset();
-  std::fclose(in);
-  return bytes;
-}
-
-bool ParseXml(const uint8_t* bytes, long length) {
-  pugi::xml_document document;
-  const bool parsed = document.load_buffer(bytes, static_cast<size_t>(length));
-  benchmark::DoNotOptimize(document.first_child());
-  return parsed;
-}
-
-// Decoded to 32-bit BGRA, the layout the engine's textures keep.
-bool DecodePng(const uint8_t* bytes, long length) {
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&image, bytes, static_cast<size_t>(length))) return false;
-  image.format = PNG_FORMAT_BGRA;
-  std::unique_ptr<uint8_t[]> pixels(new uint8_t[PNG_IMAGE_SIZE(image)]);
-  const bool decoded = png_image_finish_read(&image, nullptr, pixels.get(), 0, nullptr) != 0;
-  benchmark::DoNotOptimize(pixels.get());
-  png_image_free(&image);
-  return decoded;
-}
-
-// The noted names, each with its file under data/ (names match case-insensitively, as
-// the archive's keys do). False with the reason for a name that has no plain file.
-bool MatchReads(const std::vector<std::string>& names, std::string* why) {
-  namespace fs = std::filesystem;
-  std::map<std::string, std::string> by_key;
-  const std::string data = zant::test::InBuildTree(ZANT_BENCH_DATA_DIR);
-  std::error_code error;
-  for (const auto& entry : fs::recursive_directory_iterator(data, error))
-    if (entry.is_regular_file())
-      by_key[kernel_impl::PakKey(fs::relative(entry.path(), data).generic_string().c_str())] = entry.path().string();
-  for (const std::string& name : names) {
-    const auto found = by_key.find(kernel_impl::PakKey(name.c_str()));
-    if (found == by_key.end()) {
-      *why = "the start-up read '" + name + "', which has no file under data/";
-      return false;
-    }
-    const std::string lower = LowerCase(name);
-    g_reads.push_back({name, found->second, EndsWith(lower, ".xml"), EndsWith(lower, ".png")});
-  }
-  return true;
-}
-
-// Every baseline step must succeed once, or it would measure a shortcut.
-bool CheckBaseline(std::string* why) {
-  for (const StartupRead& read : g_reads) {
-    long length = 0;
-    const std::unique_ptr<uint8_t[]> bytes = ReadPlain(read.plain_path, &length);
-    if (!bytes) *why = "cannot read " + read.plain_path;
-    if (bytes && read.xml && !ParseXml(bytes.get(), length)) *why = "pugixml cannot parse " + read.plain_path;
-    if (bytes && read.image && !DecodePng(bytes.get(), length)) *why = "libpng cannot decode " + read.plain_path;
-    if (!why->empty()) return false;
-  }
-  return true;
-}
+bench::StartupReads g_reads;
 
 void BM_EngineStartup(benchmark::State& state) {
   for (auto _ : state) {
@@ -148,24 +51,12 @@ void BM_EngineStartup(benchmark::State& state) {
 
 // (a)
 void BM_FreadSameBytes(benchmark::State& state) {
-  for (auto _ : state)
-    for (const StartupRead& read : g_reads) {
-      long length = 0;
-      const std::unique_ptr<uint8_t[]> bytes = ReadPlain(read.plain_path, &length);
-      benchmark::DoNotOptimize(bytes.get());
-    }
+  for (auto _ : state) g_reads.ReadAll();
 }
 
 // (b)
 void BM_FreadParseDecode(benchmark::State& state) {
-  for (auto _ : state)
-    for (const StartupRead& read : g_reads) {
-      long length = 0;
-      const std::unique_ptr<uint8_t[]> bytes = ReadPlain(read.plain_path, &length);
-      if (read.xml) ParseXml(bytes.get(), length);
-      if (read.image) DecodePng(bytes.get(), length);
-      benchmark::DoNotOptimize(bytes.get());
-    }
+  for (auto _ : state) g_reads.ReadParseDecodeAll();
 }
 
 BENCHMARK(BM_EngineStartup)->Unit(benchmark::kMillisecond);
@@ -179,39 +70,10 @@ void PrintSummary(const bench::RatioReporter& reporter) {
   if (startup > 0 && plain > 0) std::printf("start-up / (a) fread of the same bytes in time: %.1f\n", startup / plain);
   if (startup > 0 && bare > 0)
     std::printf("start-up / (b) fread + pugixml + libpng in time: %.2f (target <= 2.00)\n", startup / bare);
-  int xml = 0;
-  int images = 0;
-  for (const StartupRead& read : g_reads) {
-    xml += read.xml ? 1 : 0;
-    images += read.image ? 1 : 0;
-  }
-  std::printf("the start-up reads %zu files (%d XML parses, %d images):", g_reads.size(), xml, images);
-  for (const StartupRead& read : g_reads) std::printf(" %s", read.name.c_str());
+  std::printf("the start-up reads %zu files (%d XML parses, %d images):", g_reads.Reads().size(), g_reads.XmlCount(),
+              g_reads.ImageCount());
+  for (const bench::StartupReads::Read& read : g_reads.Reads()) std::printf(" %s", read.name.c_str());
   std::printf("\n");
-}
-
-// A warm-up start whose file system notes every name read.
-bool NoteStartupReads(std::string* why) {
-  kernel_impl::KernelFactory factory = kernel_impl::DefaultKernelFactory();
-  factory.create_file_system = [](const char* pak_name, int folder_mode) {
-    auto inner = kernel_impl::DefaultKernelFactory().create_file_system(pak_name, folder_mode);
-    if (inner.IsEmpty()) return inner;
-    return core::singleton<bench::NotingFileSystem>::Create<kernel_impl::IFileSystemManager>(inner);
-  };
-  kernel_impl::SetKernelFactory(factory);
-  std::vector<std::string> names;
-  bench::NotingFileSystem::NoteInto(&names);
-  bool started = true;
-  try {
-    InitEngine(g_desc);
-  } catch (const core::crush_exception& crash) {
-    *why = std::string("the engine did not start: ") + crash.what();
-    started = false;
-  }
-  ShutdownEngine();
-  bench::NotingFileSystem::NoteInto(nullptr);
-  kernel_impl::SetKernelFactory(kernel_impl::DefaultKernelFactory());
-  return started && MatchReads(names, why);
 }
 
 }  // namespace
@@ -226,7 +88,9 @@ int main(int argc, char** argv) {
       rest.push_back(argv[i]);
   }
   std::string why;
-  if (!bench::EnterBenchArchive(pak, g_desc, &why) || !NoteStartupReads(&why) || !CheckBaseline(&why)) {
+  if (!bench::EnterBenchArchive(pak, g_desc, &why) ||
+      !g_reads.Note(
+          "the engine", [] { InitEngine(g_desc); }, zant::test::InBuildTree(ZANT_BENCH_DATA_DIR), &why)) {
     std::cerr << "zant_bench_engine_startup: " << why << "\n";
     return 1;
   }

@@ -27,7 +27,7 @@ CMemoryTexture::CMemoryTexture(std::shared_ptr<DeviceLink> link, int width, int 
     Level& level = _levels[static_cast<size_t>(i)];
     level.width = w;
     level.height = h;
-    level.pixels.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
+    level.pixels = ZeroedPixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
     level.surface = std::make_unique<CMemorySurface>(link, SurfaceDesc{format, usage, pool, w, h}, this, i, false);
     w = std::max(w / 2, 1);
     h = std::max(h / 2, 1);

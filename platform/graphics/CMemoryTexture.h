@@ -9,6 +9,7 @@
 #include "platform/graphics/CMemorySurface.h"
 #include "platform/graphics/DeviceLink.h"
 #include "platform/graphics/DeviceResources.h"
+#include "platform/graphics/ZeroedPixels.h"
 
 namespace zant::platform {
 
@@ -53,7 +54,7 @@ private:
   struct Level {
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> pixels;
+    ZeroedPixels pixels;
     bool locked = false;
     bool writing = false;
     std::unique_ptr<CMemorySurface> surface;

@@ -53,7 +53,8 @@ public:
   virtual bool HasDevice() const = 0;
   virtual const PresentParameters& GetPresentParameters() const = 0;
 
-  // --- Resources (null on failure, with the reason in *result when given).
+  // --- Resources (null on failure, with the reason in *result when given). A new
+  // texture's pixels are zero bytes.
   virtual std::unique_ptr<IDeviceTexture> CreateTexture(int width, int height, int levels, uint32_t usage,
                                                         uint32_t format, uint32_t pool,
                                                         DeviceResult* result = nullptr) = 0;

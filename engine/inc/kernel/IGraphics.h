@@ -63,6 +63,7 @@ public:
   virtual void DrawTriangle(const BatchTriangle& triangle) = 0;
   virtual void DrawLine(const BatchLine& line) = 0;
 
+  // One A8R8G8B8 level, managed; its pixels start transparent black.
   virtual texture_ptr CreateTexture(int width, int height) = 0;
   // size 0: data_or_file is a file name read through kernel::fs. flags bit 0: full mip
   // chain; flags −1 logs the load statistics, resets them and answers null.

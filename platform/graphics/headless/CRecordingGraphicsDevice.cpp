@@ -34,8 +34,6 @@ CRecordingGraphicsDevice::CRecordingGraphicsDevice(WindowSize drawable, IPlatfor
     : _facts(DefaultFacts()), _drawable(drawable), _window(window) {
   _back_buffer.width = std::max(drawable.width, 0);
   _back_buffer.height = std::max(drawable.height, 0);
-  _back_buffer.pixels.assign(static_cast<size_t>(_back_buffer.width) * static_cast<size_t>(_back_buffer.height),
-                             kAlphaOpaque);
   _model.Link()->backend = this;
   _model.Link()->on_lock = [this](const LockCall& call, DeviceResult result) { Record(LockCall(call), result); };
 }
@@ -92,7 +90,8 @@ void CRecordingGraphicsDevice::MakeSurfaces(const PresentParameters& parameters)
   }
   _back_buffer.width = width;
   _back_buffer.height = height;
-  _back_buffer.pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), kAlphaOpaque);
+  _back_buffer.pixels.clear();
+  _back_buffer_fill = kAlphaOpaque;
   if (_window != nullptr) _window->SetBackBufferSize({width, height});
 }
 
@@ -245,7 +244,14 @@ DeviceResult CRecordingGraphicsDevice::Clear(uint32_t flags, Argb colour, float 
   if (allowed == DeviceResult::Ok && (flags & kClearTarget) != 0 && _recording) {
     const DeviceState& state = _model.State();
     if (state.target == _back_buffer_surface.get()) {
-      FillRect(_back_buffer.pixels.data(), _back_buffer.width, state.viewport, colour | kAlphaOpaque);
+      const Viewport& area = state.viewport;
+      if (area.x == 0 && area.y == 0 && area.width == _back_buffer.width && area.height == _back_buffer.height) {
+        // The whole buffer one colour: kept as that colour until someone looks.
+        _back_buffer_fill = colour | kAlphaOpaque;
+        _back_buffer.pixels.clear();
+      } else {
+        FillRect(BackBufferPixels(), _back_buffer.width, area, colour | kAlphaOpaque);
+      }
     } else if (auto* surface = dynamic_cast<CMemorySurface*>(state.target); surface && surface->Texture()) {
       CMemoryTexture* texture = surface->Texture();
       // The pixels are BGRA bytes, so one 0xAARRGGBB value per pixel on this little-endian machine.
@@ -311,8 +317,15 @@ DeviceResult CRecordingGraphicsDevice::Present() {
 }
 
 bool CRecordingGraphicsDevice::ReadBackBuffer(PixelImage& image) {
+  BackBufferPixels();
   image = _back_buffer;
   return true;
+}
+
+uint32_t* CRecordingGraphicsDevice::BackBufferPixels() {
+  const size_t count = static_cast<size_t>(_back_buffer.width) * static_cast<size_t>(_back_buffer.height);
+  if (_back_buffer.pixels.size() != count) _back_buffer.pixels.assign(count, _back_buffer_fill);
+  return _back_buffer.pixels.data();
 }
 
 }  // namespace zant::platform

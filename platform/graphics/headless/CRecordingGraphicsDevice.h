@@ -126,12 +126,16 @@ private:
   // Makes the back buffer (and depth buffer) for `parameters`.
   void MakeSurfaces(const PresentParameters& parameters);
   DrawnData Drawn(uint32_t start_vertex, uint32_t count) const;
+  // The back buffer's pixels, made on first use from _back_buffer_fill: a start-up that
+  // clears the whole buffer and never reads it would otherwise fill megabytes for nothing.
+  uint32_t* BackBufferPixels();
 
   CDeviceModel _model;
   AdapterFacts _facts;
   WindowSize _drawable;
   IPlatformWindow* _window;
-  PixelImage _back_buffer;
+  PixelImage _back_buffer;  // no pixels while the whole buffer is _back_buffer_fill
+  Argb _back_buffer_fill = kAlphaOpaque;
   std::unique_ptr<CMemorySurface> _back_buffer_surface;
   std::unique_ptr<CMemorySurface> _depth_surface;
   std::vector<RecordedCall> _calls;

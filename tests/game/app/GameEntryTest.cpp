@@ -15,8 +15,28 @@
 #include "ProgramDesc.h"
 #include "core/crush_exception.h"
 #include "game_entry.h"
+#include "kernel/IFileSystem.h"
+#include "kernel/IStore.h"
+#include "kernel/IWindow.h"
+#include "kernel/KernelFactory.h"
+#include "kernel/kernel.h"
+#include "os/services/impl/CWin32Services.h"
+#include "platform/os/headless/CHeadlessOs.h"
+#include "platform/window/headless/CHeadlessWindow.h"
+#include "resources/ICursorCache.h"
+#include "resources/IFontCache.h"
+#include "resources/IGuiCache.h"
+#include "resources/ILocaleCache.h"
+#include "resources/ISpriteCache.h"
+#include "resources/ITextureCache.h"
+#include "resources/resources.h"
 #include "support/GameFixture.h"
+#include "support/ScopedEnv.h"
+#include "support/TempFolder.h"
+#include "systems/ILoop.h"
 #include "systems/IRunnable.h"
+#include "systems/engine.h"
+#include "tests/support/BuildTreePath.h"
 
 namespace zant::test {
 namespace {
@@ -177,6 +197,74 @@ TEST(GameEntryTest, TheRecordHoldsTheGamesValues) {
   EXPECT_EQ("default", desc.cursor.default_cursor);
   EXPECT_TRUE(desc.cursor.custom_cursor);
   EXPECT_EQ(Backend::Real, desc.backend);
+}
+
+// A record left at its defaults, with only the back end switched to the headless one: the
+// program's folder (a temporary one here) becomes current and holds the save folder and
+// the log; no archive; the engine's own window and frame rate; every cache empty, though
+// the engine fixture's scripts lie at their usual places.
+class DefaultRecordTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    std::filesystem::copy(InBuildTree(ZANT_ENGINE_FIXTURE_DIR), program.Path(),
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    program.WriteFile("loose.txt", "on disk");
+    _old_folder = std::filesystem::current_path().string();
+    kernel_impl::KernelFactory factory = kernel_impl::DefaultKernelFactory();
+    const std::string folder = program.Path();
+    factory.create_os_services = [folder](Backend) {
+      auto os = std::make_unique<platform::CHeadlessOs>();
+      os->SetExecFolder(folder);
+      return os_impl::CreateOsServices(std::move(os), /*message_boxes=*/false);
+    };
+    kernel_impl::SetKernelFactory(factory);
+  }
+  void TearDown() override {
+    ShutdownEngine();
+    kernel_impl::SetKernelFactory(kernel_impl::DefaultKernelFactory());
+    std::filesystem::current_path(_old_folder);
+  }
+
+  TempFolder program;
+  TempFolder home;
+  ScopedEnv home_env{"HOME", home.Path().c_str()};
+  ScopedEnv box_env{"ZANT_NO_MESSAGE_BOX", "1"};
+
+private:
+  std::string _old_folder;
+};
+
+TEST_F(DefaultRecordTest, StartsOnLooseFilesBesideTheProgramWithEmptyCaches) {
+  EngineDesc desc;
+  desc.backend = Backend::Headless;
+  InitEngine(desc);
+
+  namespace fs = std::filesystem;
+  EXPECT_TRUE(fs::equivalent(program.Path(), fs::current_path()));
+  EXPECT_TRUE(fs::equivalent(program.Path(), kernel::store->GetSaveFolder()));
+  ASSERT_TRUE(program.Has("log.html"));
+  EXPECT_TRUE(home.Listing().find(".local") == std::string::npos) << home.Listing();
+  EXPECT_NE(std::string::npos, program.Read("log.html").find("pak file (none) not found"));
+  EXPECT_TRUE(kernel::fs->IsFileExist("loose.txt"));
+  EXPECT_FALSE(kernel::fs->IsFilePacked("loose.txt"));
+
+  EXPECT_EQ("Unnamed Game Title", kernel::window->GetTitle());
+  EXPECT_TRUE(kernel::window->IsWindowed());
+  EXPECT_EQ(1024, kernel::window->GetWidth(0));
+  EXPECT_EQ(768, kernel::window->GetHeight(0));
+  const auto* window = static_cast<const platform::CHeadlessWindow*>(
+      static_cast<platform::IPlatformWindow*>(kernel::window->GetHandle()));
+  EXPECT_EQ("Unnamed Game Title", window->Desc().caption);
+  EXPECT_EQ((platform::WindowSize{1024, 768}), window->Desc().size);
+  EXPECT_FLOAT_EQ(60.0f, engine::loop->GetFps());
+
+  // What the fixture's scripts would give each cache.
+  EXPECT_FALSE(resources::textures->GetTexture("white", 0));
+  EXPECT_FALSE(resources::sprites->HasSprite("cursor"));
+  EXPECT_EQ(nullptr, resources::fonts->GetFont("main").texture);
+  EXPECT_FALSE(resources::locales->GetLocale("en"));
+  EXPECT_TRUE(resources::cursors->GetCursor("trail").emitter.empty());
+  EXPECT_EQ(nullptr, resources::gui->GetPanelKind("frame"));
 }
 
 // The real engine hooks over the headless back ends: a game whose first frame hits the

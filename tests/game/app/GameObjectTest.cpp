@@ -1,7 +1,9 @@
 // The game object on the headless engine: the scene switch table, the frame roles, the
 // exit, the configuration and the start-up steps.
 #include <algorithm>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,20 +15,25 @@
 #include "kernel/ILog.h"
 #include "kernel/IMouse.h"
 #include "kernel/IWindow.h"
+#include "kernel/IWindowInternal.h"
 #include "kernel/kernel.h"
 #include "os/IOsRun.h"
 #include "os/os.h"
+#include "platform/window/WindowMessage.h"
+#include "platform/window/headless/CHeadlessWindow.h"
 #include "scenes/game/depots/config_depot.h"
 #include "scenes/game/depots/depot_providers.h"
 #include "scenes/init/init_scene.h"
 #include "support/GameFixture.h"
 #include "systems/CGameValue.h"
+#include "systems/ICursor.h"
 #include "systems/ILoop.h"
 #include "systems/IMagic.h"
 #include "systems/IObserver.h"
 #include "systems/IObservers.h"
 #include "systems/IValues.h"
 #include "systems/engine.h"
+#include "tests/support/BuildTreePath.h"
 
 namespace zant::test {
 namespace {
@@ -234,6 +241,49 @@ TEST_F(GameObjectTest, ASingleNumberAsMousePositionMovesTheMouseToTheCorner) {
   EXPECT_EQ(0, y);
 }
 
+// The hand-over puts the mouse at "default_mouse_pos" only while the player is at the
+// window: a mouse that moves under a window in the background would jump elsewhere.
+TEST_F(GameObjectTest, TheHandOverMovesTheMouseOnlyWhileTheWindowIsActive) {
+  auto* window =
+      static_cast<platform::CHeadlessWindow*>(static_cast<platform::IPlatformWindow*>(kernel::window->GetHandle()));
+  ASSERT_NE(nullptr, window);
+  engine::values->CreateValue("default_mouse_pos", core::variant("300, 200"));
+  const struct {
+    bool active;
+    int x;
+    int y;
+  } rows[] = {{true, 300, 200}, {false, 100, 80}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.active ? "active" : "inactive");
+    platform::WindowMessage activation;
+    activation.type = platform::MessageType::ActivateApp;
+    activation.active = row.active;
+    window->Push(activation);
+    while (kernel::window_internal->PumpOne() == pump_result::dispatched) {}
+    ASSERT_EQ(row.active, kernel::window->IsActive());
+    kernel::mouse->SetPosition(100, 80);
+    const std::optional<platform::CursorWarp> warp_before = window->LastWarp();
+
+    CGame game;
+    AddScenes(game);
+    ASSERT_TRUE(game.SwitchScene(SCENE_SPLASH, 0));
+    scenes[SCENE_SPLASH]->finish_with = 0;
+    EXPECT_TRUE(game.Update(0.01f));
+    EXPECT_EQ(SCENE_MENU, game.GetCurrentId());
+    EXPECT_FALSE(game.SwitchScene(SCENE_SPLASH, 0));  // dropped either way
+
+    int x = -1, y = -1;
+    kernel::mouse->GetPosition(&x, &y);
+    EXPECT_EQ(row.x, x);
+    EXPECT_EQ(row.y, y);
+    if (!row.active) {
+      ASSERT_TRUE(window->LastWarp().has_value());
+      EXPECT_EQ(warp_before->x, window->LastWarp()->x);  // the system cursor stayed too
+      EXPECT_EQ(warp_before->y, window->LastWarp()->y);
+    }
+  }
+}
+
 // Records the pages the exit opens.
 class RecordingRun : public IOsRun {
 public:
@@ -312,6 +362,110 @@ TEST_F(GameObjectTest, TheEmitterStepsLoadTheFilesInEighths) {
     engine::magic.Set(old_magic);
     EXPECT_EQ(row.loads, magic.loads) << "n = " << row.n;
   }
+}
+
+// The real Magic system and cursor over the engine fixture, whose default cursor "trail"
+// draws the emitter "dot" of its particles script: the cursor is made before the game
+// loads the particles, so the emitter exists only once the game has set the cursor again.
+class GameCursorTest : public GameEngineTest {
+protected:
+  void SetUp() override {
+    std::filesystem::copy(InBuildTree(ZANT_ENGINE_FIXTURE_DIR), data.Path(),
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    desc.resources.textures.script = "Settings/graphics.xml";
+    desc.resources.sprites.script = "Settings/graphics.xml";
+    desc.resources.cursors.script = "Settings/cursors.xml";
+    desc.cursor.default_cursor = "trail";
+    desc.cursor.custom_cursor = true;
+    StartEngine();
+  }
+};
+
+// Forwards to the engine's Magic system and cursor, noting the loads and the restores in
+// one list.
+class NotingMagic : public IMagic {
+public:
+  NotingMagic(IMagic& real, std::vector<std::string>& calls) : _real(real), _calls(calls) {}
+  void Load(const char* script) override { _real.Load(script); }
+  unsigned OpenScript(const char* script) override { return _real.OpenScript(script); }
+  void LoadFiles(unsigned upto) override {
+    _calls.push_back("LoadFiles(" + std::to_string(upto) + ")");
+    _real.LoadFiles(upto);
+  }
+  IMagicEmitter* CreateEmitter(const char* name) override { return _real.CreateEmitter(name); }
+  bool HasEmitter(const char* name) override { return _real.HasEmitter(name); }
+  char GetSignature() override { return _real.GetSignature(); }
+
+private:
+  IMagic& _real;
+  std::vector<std::string>& _calls;
+};
+
+class NotingCursor : public ICursor {
+public:
+  NotingCursor(ICursor& real, std::vector<std::string>& calls) : _real(real), _calls(calls) {}
+  void SetCursor(const CursorDesc& desc) override { _real.SetCursor(desc); }
+  void SetCursor(const std::string& alias) override { _real.SetCursor(alias); }
+  void SetDefaultCursor(const CursorDesc& desc) override { _real.SetDefaultCursor(desc); }
+  void SetDefaultCursor(const std::string& alias) override { _real.SetDefaultCursor(alias); }
+  void SwitchDefaultCursor(const CursorDesc& desc) override { _real.SwitchDefaultCursor(desc); }
+  void SwitchDefaultCursor(const std::string& alias) override { _real.SwitchDefaultCursor(alias); }
+  void RestoreDefaultCursor() override {
+    _calls.push_back("RestoreDefaultCursor");
+    _real.RestoreDefaultCursor();
+  }
+  void AttachEmitter(std::shared_ptr<AEmitter> emitter, int mode, const core::vec2& offset) override {
+    _real.AttachEmitter(std::move(emitter), mode, offset);
+  }
+  void SetCustomCursorEnabled(bool enabled) override { _real.SetCustomCursorEnabled(enabled); }
+  bool IsCustomCursorEnabled() const override { return _real.IsCustomCursorEnabled(); }
+  void Hide() override { _real.Hide(); }
+  void Show() override { _real.Show(); }
+  bool IsShown() const override { return _real.IsShown(); }
+  const CursorDesc& GetCursorDesc() const override { return _real.GetCursorDesc(); }
+  const CursorDesc& GetDefaultCursorDesc() const override { return _real.GetDefaultCursorDesc(); }
+  std::shared_ptr<CSprite> GetSprite() const override { return _real.GetSprite(); }
+  std::shared_ptr<AEmitter> GetEmitter() const override { return _real.GetEmitter(); }
+  int GetSystemCursor() const override { return _real.GetSystemCursor(); }
+  std::shared_ptr<AEmitter> GetAttachedEmitter() const override { return _real.GetAttachedEmitter(); }
+
+private:
+  ICursor& _real;
+  std::vector<std::string>& _calls;
+};
+
+size_t CountOf(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+  return count;
+}
+
+TEST_F(GameCursorTest, TheDefaultCursorIsSetAgainOnceAfterTheLastEmitterLoad) {
+  const std::string failed = "Particles: fail to create emitter";
+  ASSERT_EQ(nullptr, engine::cursor->GetEmitter());
+  ASSERT_EQ(1u, CountOf(LogText(), failed));  // the engine's own start, before any particles
+
+  std::vector<std::string> calls;
+  NotingMagic magic(*engine::magic.Get(), calls);
+  NotingCursor cursor(*engine::cursor.Get(), calls);
+  const bool alive = true;
+  const auto old_magic = engine::magic.Slot();
+  const auto old_cursor = engine::cursor.Slot();
+  engine::magic.Set(core::singleton_ptr<IMagic>(&magic, &alive));
+  engine::cursor.Set(core::singleton_ptr<ICursor>(&cursor, &alive));
+  {
+    CGame game;
+    for (int step = 0; step <= 7; ++step) game.InitStep(step);
+  }
+  engine::magic.Set(old_magic);
+  engine::cursor.Set(old_cursor);
+
+  // One data file: nothing loads before the eighth step, which loads it.
+  EXPECT_EQ((std::vector<std::string>{"LoadFiles(0)", "LoadFiles(0)", "LoadFiles(0)", "LoadFiles(0)", "LoadFiles(0)",
+                                      "LoadFiles(0)", "LoadFiles(0)", "LoadFiles(1)", "RestoreDefaultCursor"}),
+            calls);
+  EXPECT_NE(nullptr, engine::cursor->GetEmitter());
+  EXPECT_EQ(1u, CountOf(LogText(), failed));
 }
 
 TEST_F(GameObjectTest, TheDepotStepCreatesEveryDepotFromTheSettings) {

@@ -1,5 +1,6 @@
 #include "tests/platform/graphics/DeviceContract.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -206,6 +207,32 @@ TEST_P(GraphicsDeviceContract, LocksAnswerThePixelAndRefuseRectanglesOutside) {
   EXPECT_EQ(texture->LockRect(0, &locked, &outside, 0), DeviceResult::InvalidCall);
   EXPECT_EQ(locked.bits, nullptr);
   EXPECT_EQ(ReadTexture(*texture)[599], 0xFF000000u | 599) << "what was written stays";
+}
+
+// A part cleared, then the whole: nothing of the part is left.
+TEST_P(GraphicsDeviceContract, AWholeClearCoversAPartClearedBefore) {
+  ASSERT_EQ(device().SetViewport({10, 20, 30, 5, 0.0f, 1.0f}), DeviceResult::Ok);
+  ASSERT_EQ(device().Clear(kClearTarget, 0xFFFF8000, 1.0f, 0), DeviceResult::Ok);
+  ASSERT_EQ(device().SetViewport({0, 0, device().BackBufferWidth(), device().BackBufferHeight(), 0.0f, 1.0f}),
+            DeviceResult::Ok);
+  ASSERT_EQ(device().Clear(kClearTarget, 0xFF2A7BC4, 1.0f, 0), DeviceResult::Ok);
+  EXPECT_TRUE(AllPixelsAre(device(), 0xFF2A7BC4));
+}
+
+// Particle atlases leave their padding as a new texture has it: transparent black, also
+// where the memory of a texture written and freed before is handed out again.
+TEST_P(GraphicsDeviceContract, NewTexturesStartTransparentBlack) {
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    auto texture = device().CreateTexture(256, 256, 1, 0, platform::kFormatA8R8G8B8, platform::kPoolManaged, nullptr);
+    ASSERT_NE(texture, nullptr);
+    const std::vector<Argb> pixels = ReadTexture(*texture);
+    EXPECT_EQ(pixels, std::vector<Argb>(256 * 256, 0u));
+    LockedRect whole;
+    ASSERT_EQ(texture->LockRect(0, &whole, nullptr, 0), DeviceResult::Ok);
+    std::fill_n(static_cast<Argb*>(whole.bits), 256 * 256, 0xFFFFFFFFu);
+    ASSERT_EQ(texture->UnlockRect(0), DeviceResult::Ok);
+  }
 }
 
 // Reset refuses while a default-pool object lives, then brings every state back.

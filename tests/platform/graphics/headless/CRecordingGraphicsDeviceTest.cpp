@@ -253,6 +253,17 @@ TEST_F(RecordingDevice, ResetTakesTheNewBackBufferSizeAndTellsTheWindow) {
   EXPECT_EQ(sized.BackBufferHeight(), 50);
   EXPECT_EQ(sized.GetViewport(), (Viewport{0, 0, 100, 50, 0, 1}));
   EXPECT_EQ(sized.GetRenderTarget()->GetDesc().width, 100);
+  PixelImage image;
+  ASSERT_TRUE(sized.ReadBackBuffer(image));
+  EXPECT_EQ(image.pixels, std::vector<Argb>(100 * 50, kAlphaOpaque)) << "a new buffer is black";
+}
+
+TEST_F(RecordingDevice, AResetBlackensABufferClearedBefore) {
+  ASSERT_EQ(device.Clear(kClearTarget, 0xFF336699, 1.0f, 0), DeviceResult::Ok);
+  ASSERT_EQ(device.Reset(WithDepth(true)), DeviceResult::Ok);
+  PixelImage image;
+  ASSERT_TRUE(device.ReadBackBuffer(image));
+  EXPECT_EQ(image.pixels, std::vector<Argb>(64 * 32, kAlphaOpaque));
 }
 
 // Callers assume pitch = width × 4 and get no pitch: a sub-rectangle starts at

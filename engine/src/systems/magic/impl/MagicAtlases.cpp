@@ -65,8 +65,8 @@ texture_ptr DrawAtlas(const platform::ParticleAtlas& atlas, const std::string& t
   to.pitch = texture->GetWidth();
   to.width = std::min(atlas.width, texture->GetWidth());
   to.height = std::min(atlas.height, texture->GetHeight());
-  // The padding between frames must stay transparent: filtering reads across it.
-  std::memset(to.bits, 0, static_cast<size_t>(to.pitch) * static_cast<size_t>(texture->GetHeight()) * 4);
+  // The padding between frames must stay transparent (filtering reads across it): a new
+  // texture is, and clearing it again would write every page of the atlas.
   for (const platform::ParticleAtlasJob& job : atlas.jobs) {
     texture_ptr frame = LoadFrame(job, texture_folder);
     if (!frame) continue;
