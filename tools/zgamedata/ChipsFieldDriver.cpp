@@ -11,6 +11,7 @@
 #include "scenes/game/depots/game_data_level.h"
 #include "scenes/game/gamefield/cell_match_record.h"
 #include "scenes/game/gamefield/chip.h"
+#include "scenes/game/gamefield/fall_frame_cut.h"
 #include "scenes/game/gamefield/game_field.h"
 #include "scenes/game/gamefield/match_group.h"
 #include "scenes/game/gamefield/parallel_line.h"
@@ -103,14 +104,7 @@ void ChipsFieldDriver::Step(float dt) {
   if (!_loaded) return;
   const ChipsFieldSettings& settings = CChipsField::Settings();
 
-  // The frame time stops where the fall wait runs out; the rest goes to the next frame.
-  float t = dt + _time_carry;
-  if (_fall_wait > 0.0f && t > _fall_wait) {
-    _time_carry = t - _fall_wait;
-    t = _fall_wait;
-  } else {
-    _time_carry = 0.0f;
-  }
+  const float t = CutFrameAtFallEnd(dt, _fall_wait, _time_carry);
   _dirty = false;
 
   _tiles->Update(t);

@@ -7,6 +7,7 @@
 #include "scenes/game/depots/game_data_adventure.h"
 #include "scenes/game/depots/game_data_blitz.h"
 #include "scenes/game/gamefield/field_scene_services.h"
+#include "scenes/game/gamefield/fall_frame_cut.h"
 #include "scenes/game/gamefield/field_user_events.h"
 #include "scenes/game/gamefield/game_field.h"
 #include "systems/IMedia.h"
@@ -35,14 +36,7 @@ bool CGameField::DoUpdate(float dt) {
   }
   if (_finished || !_has_level) return true;
 
-  // A fall that ends inside the frame cuts it there; the rest waits for the next frame.
-  float t = dt + _time_carry;
-  if (_fall_wait > 0.0f && t > _fall_wait) {
-    _time_carry = t - _fall_wait;
-    t = _fall_wait;
-  } else {
-    _time_carry = 0.0f;
-  }
+  const float t = CutFrameAtFallEnd(dt, _fall_wait, _time_carry);
   _dirty = was_opening;
   _moved_this_frame = false;
 
