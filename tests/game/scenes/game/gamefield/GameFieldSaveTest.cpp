@@ -162,14 +162,14 @@ TEST_F(GameFieldSaveTest, AChipInACellOutOfPlayIsNotKeptAndTheTextResumesToItsel
   out_of_play.ball.active = false;
   ASSERT_TRUE(ResumeData(data));
   const std::vector<std::string> warnings = Warnings();
-  EXPECT_NE(std::find(warnings.begin(), warnings.end(), "ChipsField: cell 5 is not active; its chip type 1 is ignored."),
-            warnings.end());
+  EXPECT_NE(
+      std::find(warnings.begin(), warnings.end(), "ChipsField: cell 5 is not active; its chip type 1 is ignored."),
+      warnings.end());
   Settle();
   EXPECT_EQ(Field().GetChips().GetCell(5)->_cell_state, CChipsField::CELL_INACTIVE);
   EXPECT_FALSE(Field().GetChips().HasChip(5));
   const std::string first = SaveText();
-  EXPECT_NE(first.find("<Cell x=\"1\" y=\"1\" >\n<Tile type=\"1\" />\n<Ball  /> </Cell>"), std::string::npos)
-      << first;
+  EXPECT_NE(first.find("<Cell x=\"1\" y=\"1\" >\n<Tile type=\"1\" />\n<Ball  /> </Cell>"), std::string::npos) << first;
 
   ASSERT_TRUE(driver->Resume(first, Field().GetStatistics()));
   Settle();
