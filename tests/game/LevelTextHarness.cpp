@@ -118,28 +118,20 @@ std::string PlayThroughField(const std::string& text) {
     driver.Step(gamedata::ChipsFieldDriver::kFrame);
     receivers.media.sounds.clear();
   }
-  // The field is stored as it stands, resting or not. Loading may normalise what it stored
-  // (holes are filled, a field short of moves is given some), so the stored text is
-  // resumed and stored once; when that load left a full field with its moves, its text
-  // must then come back as itself.
-  driver.StepUntilIdle(gamedata::ChipsFieldDriver::kFrame, kFieldRestFrames);
+  // A resting field is stored as it stands; a field caught mid-fall is filled (and a field
+  // short of moves is given some) when it is loaded again, so only a resting one with its
+  // moves must come back as it was.
+  const bool rests = driver.StepUntilIdle(gamedata::ChipsFieldDriver::kFrame, kFieldRestFrames);
+  const bool stable =
+      rests && driver.Field().GetChips().GetMoveCount() >= CChipsField::Settings().min_moves_count_at_start;
   std::string stored;
   LevelPlayStatistics statistics;
   if (!driver.Field().SaveLevelState(stored, statistics)) return "the played field stored nothing";
-  bool settled = false;
-  for (int round = 0; round < 2; ++round) {
-    if (!driver.Resume(stored, statistics, &reason)) return "the field refused its own stored text: " + reason;
-    std::string again;
-    LevelPlayStatistics statistics_again;
-    driver.Field().SaveLevelState(again, statistics_again);
-    if (round == 1 && settled && again != stored) return "the field's stored text did not resume and store to itself";
-    CChipsField& chips = driver.Field().GetChips();
-    settled = chips.GetMoveCount() >= CChipsField::Settings().min_moves_count_at_start;
-    for (const CChipsField::Cell& cell : chips.GetCells())
-      if (cell._cell_state == CChipsField::CELL_EMPTY || cell._cell_state == CChipsField::CELL_WAITING) settled = false;
-    stored = again;
-    statistics = statistics_again;
-  }
+  if (!driver.Resume(stored, statistics, &reason)) return "the field refused its own stored text: " + reason;
+  std::string again;
+  LevelPlayStatistics statistics_again;
+  driver.Field().SaveLevelState(again, statistics_again);
+  if (stable && again != stored) return "the field's stored text did not resume and store to itself";
   return "";
 }
 

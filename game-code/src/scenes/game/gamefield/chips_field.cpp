@@ -256,6 +256,12 @@ void CChipsField::Load(const zant::CXmlNode& level_node, bool fresh) {
 
     int type = ball.chip_type;
     if (type == -1) return;
+    if (cell._cell_state == CELL_INACTIVE) {
+      // A chip there could never move or match, and a stored level could not keep it out
+      // of play: it would come back active and break its neighbours' lines.
+      zant::log::Warning("ChipsField: cell %d is not active; its chip type %d is ignored.", index, type);
+      return;
+    }
     if (cell._freeze_count > 0) {
       // A chip under ice would stay behind in the cell when it thaws.
       zant::log::Warning("ChipsField: cell %d is frozen; its chip type %d is ignored.", index, type);

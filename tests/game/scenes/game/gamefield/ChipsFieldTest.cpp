@@ -194,6 +194,24 @@ TEST_F(ChipsFieldTest, AFrozenCellIgnoresItsChipAndThawsEmpty) {
   EXPECT_FALSE(cell._chip);
 }
 
+// A cell out of play keeps no chip: it could never move or match, and written back it
+// would come back in play.
+TEST_F(ChipsFieldTest, AnInactiveCellIgnoresItsChipAndIsWrittenWithout) {
+  LevelData data = Board(OneCellBoard("10c2"));
+  for (LevelCellData& cell : data.cells)
+    if (cell.x == 1 && cell.y == 2) cell.ball.active = false;
+  LoadText(WriteLevelText(data), false);
+  EXPECT_TRUE(Contains(Warnings(), "ChipsField: cell 7 is not active; its chip type 2 is ignored."));
+  const CChipsField::Cell& cell = CellAt(7);
+  EXPECT_EQ(cell._cell_state, CChipsField::CELL_INACTIVE);
+  EXPECT_FALSE(cell._open);
+  EXPECT_FALSE(cell._chip);
+  EXPECT_EQ(field->GetChipType(7), 0);
+  LevelBallData ball;
+  field->WriteBall(7, ball);
+  EXPECT_EQ(BallText(ball), "<Ball  />");
+}
+
 // Each state's step of Cell::Update, with the flags it reports.
 TEST_F(ChipsFieldTest, CellUpdateStateTable) {
   struct Case {

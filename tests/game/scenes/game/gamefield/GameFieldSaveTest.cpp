@@ -2,6 +2,7 @@
 // cells without a tile, and the stored texts it refuses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,34 @@ TEST_F(GameFieldSaveTest, AnActiveCellWithoutATileIsKeptWithItsChip) {
   ASSERT_TRUE(driver->Resume(first, FieldDriver::ResumeStatistics(data)));
   EXPECT_EQ(Field().GetChips().GetChipType(2), 3);
   EXPECT_TRUE(Field().GetChips().GetCell(2)->_generator);
+  EXPECT_EQ(SaveText(), first);
+}
+
+// A level naming a chip in a cell out of play: the resumed field leaves the cell empty,
+// so the 1s above and below it make no line, and its kept text resumes to itself. Kept
+// as the live field had it, the chip was written back in play and the resume broke the
+// column it completed.
+TEST_F(GameFieldSaveTest, AChipInACellOutOfPlayIsNotKeptAndTheTextResumesToItself) {
+  LevelData data = Board(
+      "use_ball_types 1 2 3 4 5\npuzzle 10 0\nposition 100 50\nboard\n"
+      "10c2 10c1 10c3 10c4\n10c3 10c1 10c4 10c2\n10c4 10c1 10c2 10c3\n10c2 10c3 10c4 11c5\n");
+  LevelCellData& out_of_play = data.cells[5];
+  ASSERT_EQ(out_of_play.x, 1);
+  ASSERT_EQ(out_of_play.y, 1);
+  out_of_play.ball.active = false;
+  ASSERT_TRUE(ResumeData(data));
+  const std::vector<std::string> warnings = Warnings();
+  EXPECT_NE(
+      std::find(warnings.begin(), warnings.end(), "ChipsField: cell 5 is not active; its chip type 1 is ignored."),
+      warnings.end());
+  Settle();
+  EXPECT_EQ(Field().GetChips().GetCell(5)->_cell_state, CChipsField::CELL_INACTIVE);
+  EXPECT_FALSE(Field().GetChips().HasChip(5));
+  const std::string first = SaveText();
+  EXPECT_NE(first.find("<Cell x=\"1\" y=\"1\" >\n<Tile type=\"1\" />\n<Ball  /> </Cell>"), std::string::npos) << first;
+
+  ASSERT_TRUE(driver->Resume(first, Field().GetStatistics()));
+  Settle();
   EXPECT_EQ(SaveText(), first);
 }
 
