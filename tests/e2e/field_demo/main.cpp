@@ -116,23 +116,8 @@ bool ParseFieldDemo(int argc, char** argv, FieldDemoOptions& options) {
 
 EngineDesc FieldDemoDesc(bool headless) {
   EngineDesc desc;
-  tools::FillProgramDesc(desc);
-  desc.title = "Quillomar field demo";
-  desc.window.class_name = desc.title;
-  desc.window.caption = desc.title;
-  desc.window.windowed = true;
-  desc.graphics.mode = 4;  // 1024x768
-  desc.store.mode = 1;
-  desc.store.store_folder_in_work = "Quillomar/FieldDemo";
-  desc.pak.use_pak = true;
-  desc.pak.pak_name = "resources.pak";
-  desc.pak.folder_mode = 0;  // resources.pak lies beside the program
+  tools::FillWindowProgramDesc(desc, "Quillomar field demo", "Quillomar/FieldDemo", headless);
   desc.loop.show_debug_info = false;
-  if (headless) {
-    desc.backend = Backend::Headless;
-    desc.driven_audio = true;
-    desc.log.enabled = false;
-  }
   return desc;
 }
 

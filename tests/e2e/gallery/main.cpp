@@ -79,24 +79,8 @@ bool ParseGallery(int argc, char** argv, GalleryOptions& options) {
 
 EngineDesc GalleryDesc(bool headless) {
   EngineDesc desc;
-  tools::FillProgramDesc(desc);
-  desc.title = "zant gallery";
-  desc.window.class_name = desc.title;
-  desc.window.caption = desc.title;
-  desc.window.windowed = true;
-  desc.graphics.mode = 4;  // 1024x768
-  desc.store.mode = 1;
-  desc.store.store_folder_in_work = "Quillomar/Gallery";
-  desc.pak.use_pak = true;
-  desc.pak.pak_name = "resources.pak";
-  desc.pak.folder_mode = 0;  // resources.pak and Video/ lie beside the program
-  if (headless) {
-    // As the content check runs the engine: no window, a sound output that mixes only
-    // when asked (so sounds still load and decode), and the log's lines kept for the end.
-    desc.backend = Backend::Headless;
-    desc.driven_audio = true;
-    desc.log.enabled = false;
-  }
+  // Video/ lies beside the program too.
+  tools::FillWindowProgramDesc(desc, "zant gallery", "Quillomar/Gallery", headless);
   return desc;
 }
 
