@@ -30,7 +30,7 @@ inline const char* const kFieldTileLooks =
     "</Tiles>";
 
 // The field's timings of our content (a fall of 0.12 s a cell, swaps of 0.2 s), three fall
-// sounds, the chain's defaults, no initial moves forced onto a board.
+// sounds, the chain's defaults, no initial moves forced onto a board, a short landing bounce.
 inline const char* const kFieldCommon =
     "<Common ball_fall_time_per_cell='0.12' ball_grow_time='0.25' ball_die_time='0.25' chest_die_time='0.4'"
     " twist_time='1.5' min_moves_count_at_start='0' delay_after_break_freeze='0.1' delay_after_break_lock='0.1'"
@@ -38,6 +38,7 @@ inline const char* const kFieldCommon =
     "<UserSwapBalls time='0.2' back_time='0.2' swap_sound='swap' mismatch_sound='mismatch'/>"
     "<NoMoves delay='1.0' kill_chips='2'/>"
     "<FallSounds><FallSound alias='fall1'/><FallSound alias='fall2'/></FallSounds>"
+    "<BounceEffect height='6' time='0.12' row_delay='0.02' flattening_time='0.1' flattening_scale='-0.2'/>"
     "</Common>";
 
 // One scoring table for every mode: lines of 3, 4 and 5 score 1, 2 and 4 times.

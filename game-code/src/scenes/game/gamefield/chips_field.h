@@ -77,7 +77,8 @@ public:
     // --- Falling and moves ---
     void SwapWith(Cell& other, bool animate, int mode, float time);
     bool StartChipMove(int mode, float time);
-    void LandChip(int bottom_row);
+    // row and bottom_row: the cell's row and the lowest row of the landing.
+    void LandChip(int row, int bottom_row);
 
     int _index = -1;
     zant::core::vec2 _center;

@@ -14,6 +14,7 @@
 #include "scenes/game/depots/field_object_state.h"
 #include "scenes/game/depots/game_data_chips.h"
 #include "scenes/game/depots/game_data_level.h"
+#include "scenes/game/gamefield/bounce_effect.h"
 #include "scenes/game/gamefield/chip.h"
 #include "scenes/game/gamefield/chips_field.h"
 #include "systems/IMedia.h"
@@ -216,12 +217,11 @@ bool CChipsField::Cell::StartChipMove(int mode, float time) {
   return true;
 }
 
-void CChipsField::Cell::LandChip(int bottom_row) {
+void CChipsField::Cell::LandChip(int row, int bottom_row) {
   if (!_chip) return;
   _chip->SetState(STOP, true);
-  // The landing bounce (for this cell and bottom_row) attaches here, to the chip and a
-  // clone to its lock, once the field has one; until then STOP ends in the next update.
-  static_cast<void>(bottom_row);
+  // STOP lasts while the bounce runs; the lock gets a clone, so chip and lock bounce together.
+  _chip->AddEffect(std::make_shared<CBounceEffect>(row, bottom_row), false);
 }
 
 // --- Swaps ---
@@ -443,6 +443,6 @@ void CChipsField::LandChips() {
     if (!cell._chip || cell._cell_state != CELL_OCCUPIED || !cell._open) continue;
     if (cell._chip->GetMoves() == 0 || cell._chip->GetChipObject().GetState() == STOP) continue;
     if (bottom_row < 0) bottom_row = index / _width;
-    cell.LandChip(bottom_row);
+    cell.LandChip(index / _width, bottom_row);
   }
 }

@@ -9,6 +9,7 @@
 #include "scenes/game/depots/game_data_blitz.h"
 #include "scenes/game/depots/game_data_common.h"
 #include "scenes/game/depots/game_data_level.h"
+#include "scenes/game/gamefield/bounce_effect.h"
 #include "scenes/game/gamefield/chip.h"
 #include "scenes/game/gamefield/chips_field.h"
 #include "scenes/game/gamefield/field_scene_services.h"
@@ -116,6 +117,7 @@ void CGameField::LoadSettings(const zant::CXmlNode& common) {
 
   // The readers of the field's parts follow here, in order, with the same element.
   CChipsField::LoadSettings(common);
+  CBounceEffect::LoadBounceSettings(common.GetChild("BounceEffect"));
 }
 
 // --- Construction ---

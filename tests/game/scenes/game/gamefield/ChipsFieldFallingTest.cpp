@@ -22,6 +22,7 @@
 #include "core/spline_path.h"
 #include "scenes/game/depots/field_object_state.h"
 #include "scenes/game/depots/game_data_chips.h"
+#include "scenes/game/gamefield/bounce_effect.h"
 #include "support/BuildTreePath.h"
 #include "support/ChipsFieldFixture.h"
 
@@ -499,7 +500,12 @@ TEST_F(ChipsFallingTest, ChipsThatArrivedLandOnce) {
   // A landed chip lands only once.
   field->LandChips();
   EXPECT_EQ(receivers.media.sounds.size(), 1u);
-  // With no bounce attached, STOP ends in the next update.
+  // The landing bounce holds STOP until it ends and leaves the chip.
+  ASSERT_EQ(ChipAt(4).GetChipObject().GetEffectCount(), 1u);
+  Step(0.02f);
+  EXPECT_EQ(ChipAt(4).GetChipObject().GetState(), STOP);
+  Step(CBounceEffect::TotalTime(0.0f));
+  EXPECT_EQ(ChipAt(4).GetChipObject().GetEffectCount(), 0u);
   Step(0.02f);
   EXPECT_EQ(ChipAt(4).GetChipObject().GetState(), DEFAULT);
   EXPECT_EQ(ChipAt(4).GetMoves(), 0);
