@@ -237,7 +237,8 @@ const char* const kRuleSettings =
     " ace_time='10' gold_time='20' silver_time='30' bronze_time='40'/></Levels>"
     "<AutoHiscores><Bot name='Bot'><Page gold='1'/></Bot></AutoHiscores></Tourney>"
     "<Extras><Levels folder='L'><Level id='1' file='a.xml'/></Levels></Extras>"
-    "<Common><ChipsHideMode hide_time='0.3' show_time='0.2'/></Common>"
+    "<Common><ChipsHideMode hide_time='0.3' show_time='0.2'/>"
+    "<BounceEffect height='6' time='0.12' flattening_time='0.1'/></Common>"
     "</GameSettings>";
 const char* const kRuleBonuses =
     "<Bonuses><Common selected_bonus_to_cursor_speed='500'>"
@@ -288,6 +289,9 @@ TEST(GameContentRulesTest, EachRuleFiresOnItsBreach) {
       {"trail step", "<Tail step_length='12'/>", "<Tail/>", false, true},
       {"divisors", "mid_point_k='3 5'", "mid_point_k='3 0'", false, true},
       {"divisors", "selected_bonus_to_cursor_speed='500'", "selected_bonus_to_cursor_speed='0'", false, true},
+      {"bounce time", "flattening_time='0.1'", "flattening_time='0.3'", true},
+      {"bounce time", "<BounceEffect height='6' time='0.12' flattening_time='0.1'/>", "", true},
+      {"bounce time", "time='0.12'", "time='nan'", true},
   };
   for (const Case& c : cases) {
     const bool level_change = !c.settings_change && !c.bonuses_change;

@@ -227,6 +227,21 @@ void CheckHideTimes(const CXmlNode& settings, const LevelOpener&, std::vector<st
                          " must be above 0; the chips' fade divides by it");
 }
 
+// The field rests only once a landing's bounce ends: a long one holds up every move after a
+// fall. Missing keys count at the game's defaults, which are far too slow to play.
+void CheckBounceTime(const CXmlNode& settings, const LevelOpener&, std::vector<std::string>& problems) {
+  const CXmlNode bounce = settings.GetChild("Common").GetChild("BounceEffect");
+  const float squash = bounce.GetAttributeFloat("flattening_time", 1.5f);
+  const float rise = bounce.GetAttributeFloat("time", 0.5f);
+  const float total = squash + 2.0f * rise;
+  if (!(total < 0.5f)) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(total));
+    problems.push_back(std::string("Common/BounceEffect: a bounce lasts ") + text +
+                       " s (flattening_time + 2 x time); under 0.5 s keeps the field from waiting on every landing");
+  }
+}
+
 // Chip kinds: game_balls.xml and the chip types the settings and levels name.
 const char* const kChipKindElements[] = {"Ball", "BonusBall", "PuzzleBall", "MultiBall", "PrizeBall"};
 
@@ -536,6 +551,7 @@ const std::vector<GameContentRule>& GameContentRules() {
       {"object looks", &CheckObjectLooks},
       {"state names", &CheckStateNames},
       {"empty aliases", &CheckEmptyAliases},
+      {"bounce time", &CheckBounceTime},
   };
   return rules;
 }
