@@ -511,6 +511,31 @@ TEST_F(ChipsFallingTest, ChipsThatArrivedLandOnce) {
   EXPECT_EQ(ChipAt(4).GetMoves(), 0);
 }
 
+TEST_F(ChipsFallingTest, ALandedChipsLockBouncesWithItAndTheRowsAboveWait) {
+  LoadBoard({"10c1 10c4 10c5", "10c2 10c5 10c1", "10c3 10c1 10c3", "10c4 10c2 10c4"});
+  field->SetChipState(10, DEAD, true);
+  Step(1.0f);
+  // The column's three chips fall one cell together and land with row 3 at the bottom.
+  ASSERT_TRUE(field->FallColumn(1, false));
+  Step(1.0f);
+  ChipAt(7).SetLock(1);
+  field->LandChips();
+
+  for (int index : {4, 7, 10}) EXPECT_EQ(ChipAt(index).GetChipObject().GetEffectCount(), 1u) << index;
+  EXPECT_EQ(ChipAt(7).GetLockObject().GetEffectCount(), 1u);
+  const float row_delay = CBounceEffect::GetSettings().row_delay;
+  Step(CBounceEffect::TotalTime(0.0f) + 0.001f);
+  EXPECT_EQ(ChipAt(10).GetChipObject().GetEffectCount(), 0u) << "the bottom row ends first";
+  EXPECT_EQ(ChipAt(7).GetChipObject().GetEffectCount(), 1u) << "the row above waits one row delay";
+  EXPECT_EQ(ChipAt(7).GetLockObject().GetEffectCount(), 1u);
+  Step(row_delay);
+  EXPECT_EQ(ChipAt(7).GetChipObject().GetEffectCount(), 0u);
+  EXPECT_EQ(ChipAt(7).GetLockObject().GetEffectCount(), 0u) << "chip and lock end together";
+  EXPECT_EQ(ChipAt(4).GetChipObject().GetEffectCount(), 1u);
+  Step(row_delay);
+  EXPECT_EQ(ChipAt(4).GetChipObject().GetEffectCount(), 0u);
+}
+
 // --- Refill ---
 
 TEST_F(ChipsFallingTest, AGeneratorGrowsANewChipOnlyWhenFree) {
