@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "kernel/IGraphics.h"
@@ -15,12 +16,14 @@
 #include "resources/resources.h"
 #include "scenes/game/depots/depot_providers.h"
 #include "scenes/game/depots/field_object_state.h"
+#include "scenes/game/gamefield/bounce_effect.h"
 #include "scenes/game/gamefield/chip_field_object.h"
 #include "support/MapSpriteCache.h"
 #include "support/MemoryFileSystem.h"
 #include "support/PixelMatch.h"
 #include "support/RealGlGraphicsTest.h"
 #include "xml/CXmlFile.h"
+#include "xml/CXmlNode.h"
 
 namespace {
 
@@ -96,6 +99,43 @@ TEST_F(FieldObjectGlPixels, TheBodyIsCentredAndTheSecondSpriteDrawsOverIt) {
   const platform::PixelImage plain = Frame([&] { chip.Render(); });
   EXPECT_TRUE(test::RgbNear(plain.At(200, 150), 0xE03020u));
   EXPECT_TRUE(test::RgbNear(plain.At(182, 150), 0x000000u));
+}
+
+// The rows of column x, from y0 to y1, showing the body.
+int BodyRows(const platform::PixelImage& image, int x, int y0, int y1, int* first) {
+  int count = 0;
+  *first = -1;
+  for (int y = y0; y <= y1; ++y) {
+    if (!test::RgbNear(image.At(x, y), 0xE03020u)) continue;
+    if (*first < 0) *first = y;
+    ++count;
+  }
+  return count;
+}
+
+TEST_F(FieldObjectGlPixels, ALandingBounceSquashesTheChipThenLiftsItWholeAndPutsItBack) {
+  CBounceEffect::LoadBounceSettings(CXmlNode());  // 10 px, squash to 1/1.8 over 1.5 s, 0.5 s up and down
+  CChipFieldObject chip(1, 200, 150, 0);
+  chip.SetState(DEFAULT);
+  chip.AddEffect(std::make_shared<CBounceEffect>(5, 5));
+  int first = -1;
+
+  chip.Update(1.5f);  // the deepest squash: the body's height shrinks, its width stays
+  const platform::PixelImage squashed = Frame([&] { chip.Render(); });
+  EXPECT_NEAR(BodyRows(squashed, 200, 100, 200, &first), 18, 2);
+  EXPECT_TRUE(test::RgbNear(squashed.At(185, 150), 0xE03020u));
+  EXPECT_TRUE(test::RgbNear(squashed.At(215, 150), 0xE03020u));
+
+  chip.Update(0.5f);  // the top: full height, 10 px up
+  const platform::PixelImage top = Frame([&] { chip.Render(); });
+  EXPECT_NEAR(BodyRows(top, 200, 100, 200, &first), 32, 1);
+  EXPECT_NEAR(first, 124, 1);
+
+  chip.Update(0.5f);  // the end: back in its cell
+  const platform::PixelImage rest = Frame([&] { chip.Render(); });
+  EXPECT_NEAR(BodyRows(rest, 200, 100, 200, &first), 32, 1);
+  EXPECT_NEAR(first, 134, 1);
+  EXPECT_EQ(chip.GetEffectCount(), 0u);
 }
 
 }  // namespace
