@@ -324,16 +324,27 @@ std::vector<float> Breeze() {
 // of both over the two seconds so the loop joins without a click; the fire catching (a
 // rising roar) and dying down (a falling hiss).
 std::vector<float> Heating() {
-  std::vector<float> mix(Frames(2.0f), 0.0f);
+  const size_t frames = Frames(2.0f), overlap = Frames(0.1f);
+  // The crackle runs on past the loop point and is faded into the head, so it carries on
+  // across the join as if unbroken.
+  std::vector<float> crackle(frames + overlap, 0.0f);
   uint32_t noise = 5151;
   float low = 0.0f;
   const float alpha = 1.0f - std::exp(-2.0f * static_cast<float>(M_PI) * 1200.0f / kSynthRate);
-  for (size_t i = 0; i < mix.size(); ++i) {
-    const float t = static_cast<float>(i) / kSynthRate;
-    const float throb = 0.6f + 0.4f * std::sin(2.0f * static_cast<float>(M_PI) * 2.0f * t);
+  for (float& sample : crackle) {
     noise = noise * 1664525u + 1013904223u;
     low += alpha * (static_cast<float>(noise >> 8) / static_cast<float>(1u << 23) - 1.0f - low);
-    mix[i] = 0.25f * std::sin(2.0f * static_cast<float>(M_PI) * 60.0f * t) + 0.5f * throb * low;
+    sample = low;
+  }
+  for (size_t i = 0; i < overlap; ++i) {
+    const float head = static_cast<float>(i) / static_cast<float>(overlap);
+    crackle[i] = head * crackle[i] + (1.0f - head) * crackle[frames + i];
+  }
+  std::vector<float> mix(frames, 0.0f);
+  for (size_t i = 0; i < frames; ++i) {
+    const float t = static_cast<float>(i) / kSynthRate;
+    const float throb = 0.6f + 0.4f * std::sin(2.0f * static_cast<float>(M_PI) * 2.0f * t);
+    mix[i] = 0.25f * std::sin(2.0f * static_cast<float>(M_PI) * 60.0f * t) + 0.5f * throb * crackle[i];
   }
   return mix;
 }
