@@ -268,15 +268,14 @@ void CTilesField::SetSuperLevel(int level, bool immediately) {
     for (TileCell& slot : _tiles)
       if (slot.HasState(SUPER)) slot.SetState(DEFAULT, true);
   } else if (clipped < 100) {
-    if (_heating_channel && _heating_channel->IsActive()) {
-      _heating_channel->Slide(kHeatingSlideTime, clipped, kKeepPan, kKeepSpeed);
-    } else {
+    if (!_heating_channel || !_heating_channel->IsActive()) {
       _heating_channel.reset();
-      // Starts silent: the next rise slides it up.
+      // Starts silent and fades in with the slide below.
       if (!heat.sound_heating.empty() && zant::engine::media.IsAlive())
         _heating_channel = zant::engine::media->PlaySound(heat.sound_heating, 0, true, zant::kAudioOwnPan,
                                                           zant::kAudioOwnSpeed, nullptr, false);
     }
+    if (_heating_channel) _heating_channel->Slide(kHeatingSlideTime, clipped, kKeepPan, kKeepSpeed);
     const float transparency = 1.0f - static_cast<float>(clipped) / 100.0f;
     for (TileCell& slot : _tiles) {
       if (!slot.HasState(PRE_SUPER)) continue;

@@ -164,7 +164,8 @@ TEST_F(TileSuperModeTest, LevelsAreClippedAndTheSameLevelTwiceDoesNothing) {
 TEST_F(TileSuperModeTest, HeatingLoopsSilentlyThenSlidesWithTheLevelAsTheHeatLooksFadeIn) {
   Tiles().SetSuperLevel(40);
   EXPECT_EQ(Count("play heating volume 0 loop 1 pan -201 speed -202"), 1);
-  EXPECT_TRUE(channel->slides.empty());
+  // It fades in from silence.
+  EXPECT_EQ(channel->slides, std::vector<std::string>{"Slide(0.1,40,-101,-1)"});
   for (int cell : kHeatCells) {
     EXPECT_EQ(State(cell), PRE_SUPER) << cell;
     ASSERT_TRUE(Tile(cell).object.GetSprite2()) << cell;
@@ -173,6 +174,7 @@ TEST_F(TileSuperModeTest, HeatingLoopsSilentlyThenSlidesWithTheLevelAsTheHeatLoo
   for (int cell : kColdCells) EXPECT_EQ(State(cell), DEFAULT) << cell;
   EXPECT_EQ(Count("queued warm"), static_cast<int>(kHeatCells.size()));
 
+  channel->slides.clear();
   Tiles().SetSuperLevel(60);
   EXPECT_EQ(channel->slides, std::vector<std::string>{"Slide(0.1,60,-101,-1)"});
   EXPECT_EQ(Count("play heating volume 0 loop 1 pan -201 speed -202"), 1);
@@ -184,7 +186,7 @@ TEST_F(TileSuperModeTest, HeatingLoopsSilentlyThenSlidesWithTheLevelAsTheHeatLoo
   channel->active = false;
   Tiles().SetSuperLevel(70);
   EXPECT_EQ(Count("play heating volume 0 loop 1 pan -201 speed -202"), 2);
-  EXPECT_EQ(channel->slides.size(), 1u);
+  EXPECT_EQ(channel->slides.back(), "Slide(0.1,70,-101,-1)");
 }
 
 TEST_F(TileSuperModeTest, WithoutAHeatingSampleTheLevelStillShowsAndNothingPlays) {
@@ -200,6 +202,7 @@ TEST_F(TileSuperModeTest, WithoutAHeatingSampleTheLevelStillShowsAndNothingPlays
 
 TEST_F(TileSuperModeTest, AtFullHeatTheHeatingFadesOutAndTheTilesCatchFire) {
   Tiles().SetSuperLevel(50);
+  channel->slides.clear();
   Tiles().SetSuperLevel(100);
   EXPECT_EQ(channel->slides, std::vector<std::string>{"Slide(0.1,-100,-101,-1)"});
   EXPECT_EQ(Count("queued fire_start"), 1);
