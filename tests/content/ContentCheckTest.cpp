@@ -118,7 +118,9 @@ std::map<std::string, std::string> Base() {
        "<GameSettings><Common chain_combo_sound=\"click\"><LevelStart emitter=\"trail\" sound=\"click\"/>"
        "<Selections selected_cell_sprite=\"s\"/><ScoreFlyingCompoundEmitter base_alias=\"trail\">"
        "<Digits><Digit alias=\"g\"/></Digits></ScoreFlyingCompoundEmitter>"
-       "<FallSounds><FallSound alias=\"click\"/></FallSounds></Common></GameSettings>"},
+       "<FallSounds><FallSound alias=\"click\"/></FallSounds>"
+       "<HeatFieldFrame sound_heating=\"click\" sound_fire_start=\"click\" sound_fire_end=\"click\"/>"
+       "</Common></GameSettings>"},
       {"Settings/Scenes/Game/bonuses.xml",
        "<Bonuses><Common bonus_unselect_sound=\"click\"/><Hammer cursor=\"trail\" expl_alias=\"s\"/>"
        "<Bomb expl_alias=\"trail\"/></Bonuses>"},
@@ -279,6 +281,8 @@ const Damage kDamages[] = {
     {"emitter-ref", "Settings/Scenes/Game/game_settings.xml", "emitter=\"trail\"", "emitter=\"nope\""},
     {"sound-ref", "Settings/Scenes/Game/game_settings.xml", "<FallSound alias=\"click\"/>",
      "<FallSound alias=\"thud\"/>"},
+    {"sound-ref", "Settings/Scenes/Game/game_settings.xml", "sound_heating=\"click\"", "sound_heating=\"hiss\""},
+    {"sound-ref", "Settings/Scenes/Game/game_settings.xml", "sound_fire_end=\"click\"", "sound_fire_end=\"hiss\""},
     {"cursor-ref", "Settings/Scenes/Game/bonuses.xml", "cursor=\"trail\"", "cursor=\"nothing\""},
     {"effect-ref", "Settings/Scenes/Game/bonuses.xml", "expl_alias=\"s\"", "expl_alias=\"zz\""},
     // The field objects' looks.

@@ -647,6 +647,8 @@ std::vector<FieldLook> FieldLooks() {
   looks.push_back({"tile_11", 0x9E6430, [](Canvas& c) { DrawTile(c, 0x9E6430, 0xC88C50, 0x5A3210, 2); }});
   looks.push_back({"tile_wave", 0, [](Canvas& c) { DrawTileSheen(c, 0xDDF0FF, 0.7f); }});
   looks.push_back({"tile_glow", 0, [](Canvas& c) { DrawTileSheen(c, 0xFFD060, 0.85f); }});
+  looks.push_back({"tile_heat", 0, [](Canvas& c) { DrawTileSheen(c, 0xFF5A1E, 0.8f); }});
+  looks.push_back({"tile_blaze", 0, [](Canvas& c) { DrawTileSheen(c, 0xFFB030, 0.9f); }});
   looks.push_back({"lock_1", 0x8C98AA, [](Canvas& c) { DrawLock(c, 1, 0x8C98AA); }});
   looks.push_back({"lock_2", 0xB27A34, [](Canvas& c) { DrawLock(c, 2, 0xB27A34); }});
   looks.push_back({"freeze_0", 0xC4DCEC, [](Canvas& c) { DrawIce(c, 0, 0xC4DCEC); }});

@@ -320,6 +320,49 @@ std::vector<float> Breeze() {
   return mix;
 }
 
+// The blitz heat: a low rumble under a crackle that throbs twice a second, whole cycles
+// of both over the two seconds so the loop joins without a click; the fire catching (a
+// rising roar) and dying down (a falling hiss).
+std::vector<float> Heating() {
+  const size_t frames = Frames(2.0f), overlap = Frames(0.1f);
+  // The crackle runs on past the loop point and is faded into the head, so it carries on
+  // across the join as if unbroken.
+  std::vector<float> crackle(frames + overlap, 0.0f);
+  uint32_t noise = 5151;
+  float low = 0.0f;
+  const float alpha = 1.0f - std::exp(-2.0f * static_cast<float>(M_PI) * 1200.0f / kSynthRate);
+  for (float& sample : crackle) {
+    noise = noise * 1664525u + 1013904223u;
+    low += alpha * (static_cast<float>(noise >> 8) / static_cast<float>(1u << 23) - 1.0f - low);
+    sample = low;
+  }
+  for (size_t i = 0; i < overlap; ++i) {
+    const float head = static_cast<float>(i) / static_cast<float>(overlap);
+    crackle[i] = head * crackle[i] + (1.0f - head) * crackle[frames + i];
+  }
+  std::vector<float> mix(frames, 0.0f);
+  for (size_t i = 0; i < frames; ++i) {
+    const float t = static_cast<float>(i) / kSynthRate;
+    const float throb = 0.6f + 0.4f * std::sin(2.0f * static_cast<float>(M_PI) * 2.0f * t);
+    mix[i] = 0.25f * std::sin(2.0f * static_cast<float>(M_PI) * 60.0f * t) + 0.5f * throb * crackle[i];
+  }
+  return mix;
+}
+
+std::vector<float> FireStart() {
+  std::vector<float> mix;
+  AddNote(mix, 0, MakeVoice(Wave::noise, 0, 0, 0.5f, {0.08f, 0.3f, 0.4f, 0.3f}, 2500.0f, 131), 0.5f);
+  AddNote(mix, 0, MakeVoice(Wave::sine, 90, 220, 0.35f, {0.05f, 0.3f, 0.3f, 0.25f}), 0.5f);
+  return mix;
+}
+
+std::vector<float> FireEnd() {
+  std::vector<float> mix;
+  AddNote(mix, 0, MakeVoice(Wave::noise, 0, 0, 0.4f, {0.01f, 0.5f, 0.0f, 0.2f}, 1800.0f, 137), 0.5f);
+  AddNote(mix, 0, MakeVoice(Wave::sine, 240, 70, 0.25f, {0.01f, 0.4f, 0.0f, 0.15f}), 0.4f);
+  return mix;
+}
+
 }  // namespace
 
 std::vector<MadeSound> MakeSounds() {
@@ -347,6 +390,9 @@ std::vector<MadeSound> MakeSounds() {
       {"Sounds/rocket_flight.wav", 1, RocketFlight(), false},
       {"Sounds/burst.wav", 1, Burst(), false},
       {"Sounds/breeze.wav", 1, Breeze(), false},
+      {"Sounds/heating.wav", 1, Heating(), false},
+      {"Sounds/fire_start.wav", 1, FireStart(), false},
+      {"Sounds/fire_end.wav", 1, FireEnd(), false},
       {"Music/gallery_theme.ogg", 2, Stereo(GalleryTheme()), true},
       {"Music/ambient.ogg", 2, Stereo(Ambient()), true},
       {"Music/init_theme.ogg", 2, Stereo(InitTheme()), true},

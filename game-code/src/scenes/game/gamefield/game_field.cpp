@@ -116,6 +116,7 @@ void CGameField::LoadSettings(const zant::CXmlNode& common) {
   for (unsigned i = 0; i < falls.GetCount(); ++i) s.fall_sounds.push_back(falls.GetNode(i).GetAttribute("alias"));
 
   // The readers of the field's parts follow here, in order, with the same element.
+  CTilesField::LoadTilesFieldSettings(common);
   CChipsField::LoadSettings(common);
   CBounceEffect::LoadBounceSettings(common.GetChild("BounceEffect"));
 }

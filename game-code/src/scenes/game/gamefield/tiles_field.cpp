@@ -3,18 +3,47 @@
 #include <algorithm>
 #include <cmath>
 
+#include "effects/CTransparencyEffect.h"
+#include "kernel/AudioMarkers.h"
 #include "kernel/IChannel.h"
 #include "kernel/SafeLog.h"
 #include "objects/AEmitter.h"
 #include "objects/CSprite.h"
 #include "scenes/game/depots/depot_providers.h"
+#include "scenes/game/depots/depot_xml.h"
 #include "scenes/game/depots/field_object_state.h"
 #include "scenes/game/depots/game_data_level.h"
 #include "scenes/game/depots/level_text.h"
 #include "scenes/game/level_play_statistics.h"
+#include "systems/IMedia.h"
+#include "systems/engine.h"
 #include "xml/CXmlNode.h"
 
 namespace {
+
+HeatFieldFrameSettings s_heat_settings;
+
+// The heating volume slides and fades over this time, keeping pan and speed.
+constexpr float kHeatingSlideTime = 0.1f;
+constexpr int kKeepPan = -101;
+constexpr float kKeepSpeed = -1.0f;
+
+// A fade time of the fire's end: finite and never negative (a negative one would run the
+// fades backwards and never let the timer expire).
+float ReadFadeTime(const zant::CXmlNode& heat, const char* name) {
+  const float value = ReadFiniteFloat(heat, name, 0.1f, "Common/HeatFieldFrame");
+  if (value >= 0.0f) return value;
+  zant::log::Warning("%s: Common/HeatFieldFrame '%s' is negative; it counts as 0.", kGameSettingsFile, name);
+  return 0.0f;
+}
+
+uint32_t FadeMs(float seconds) {
+  return static_cast<uint32_t>(std::max(SecondsToMs(seconds, "Common/HeatFieldFrame"), 0));
+}
+
+void QueueHeatSound(const std::string& alias) {
+  if (!alias.empty() && zant::engine::media.IsAlive()) zant::engine::media->QueueSound(alias);
+}
 
 // Inside 0..255: a damaged profile's huge count must not overflow the signed statistics.
 int ClampedPuzzleCount(int cell, int count) {
@@ -204,7 +233,62 @@ void CTilesField::RenderTile(int cell) {
 
 void CTilesField::StartLightWave() {}
 void CTilesField::StopLightWave(bool /*at_once*/) {}
-void CTilesField::SetSuperLevel(int level, bool /*immediately*/) { _super_level = std::clamp(level, 0, 100); }
+void CTilesField::LoadTilesFieldSettings(const zant::CXmlNode& common) {
+  HeatFieldFrameSettings heat;
+  const zant::CXmlNode node = common.GetChild("HeatFieldFrame");
+  heat.sound_heating = node.GetAttribute("sound_heating");
+  heat.sound_fire_start = node.GetAttribute("sound_fire_start");
+  heat.sound_fire_end = node.GetAttribute("sound_fire_end");
+  heat.fire_emitter_fade_time = ReadFadeTime(node, "fire_emitter_fade_time");
+  heat.fire_sprite_fade_time = ReadFadeTime(node, "fire_sprite_fade_time");
+  s_heat_settings = heat;
+}
+
+const HeatFieldFrameSettings& CTilesField::GetHeatSettings() { return s_heat_settings; }
+
+void CTilesField::FadeOutHeating() {
+  if (_heating_channel && _heating_channel->IsActive())
+    _heating_channel->Slide(kHeatingSlideTime, zant::kAudioFadeOut, kKeepPan, kKeepSpeed);
+}
+
+void CTilesField::SetSuperLevel(int level, bool immediately) {
+  const int clipped = std::clamp(level, 0, 100);
+  if (clipped == _super_level) return;
+  // The fire dies down through the end sequence; the level stays at 100 until it has run.
+  if (_super_level == 100 && clipped == 0 && !immediately) {
+    if (_super_end_phase == -1) _super_end_phase = 0;
+    return;
+  }
+  _super_end_phase = -1;
+  _super_end_timer.Stop();
+  _super_level = clipped;
+  const HeatFieldFrameSettings& heat = s_heat_settings;
+  if (clipped == 0) {
+    FadeOutHeating();
+    for (TileCell& slot : _tiles)
+      if (slot.HasState(SUPER)) slot.SetState(DEFAULT, true);
+  } else if (clipped < 100) {
+    if (!_heating_channel || !_heating_channel->IsActive()) {
+      _heating_channel.reset();
+      // Starts silent and fades in with the slide below.
+      if (!heat.sound_heating.empty() && zant::engine::media.IsAlive())
+        _heating_channel = zant::engine::media->PlaySound(heat.sound_heating, 0, true, zant::kAudioOwnPan,
+                                                          zant::kAudioOwnSpeed, nullptr, false);
+    }
+    if (_heating_channel) _heating_channel->Slide(kHeatingSlideTime, clipped, kKeepPan, kKeepSpeed);
+    const float transparency = 1.0f - static_cast<float>(clipped) / 100.0f;
+    for (TileCell& slot : _tiles) {
+      if (!slot.HasState(PRE_SUPER)) continue;
+      if (slot.object.GetState() != PRE_SUPER) slot.SetState(PRE_SUPER, true);
+      if (slot.object.GetSprite2()) slot.object.GetSprite2()->SetTransparency(transparency);
+    }
+  } else {
+    FadeOutHeating();
+    QueueHeatSound(heat.sound_fire_start);
+    for (TileCell& slot : _tiles)
+      if (slot.HasState(SUPER)) slot.SetState(SUPER, true);
+  }
+}
 
 void CTilesField::RebuildWaveSchedule() {
   _wave_schedule.clear();
@@ -220,7 +304,45 @@ void CTilesField::ResetGlow() {
 
 void CTilesField::UpdateLightWave() {}
 void CTilesField::UpdateGlow(float /*dt*/) {}
-void CTilesField::UpdateSuperEnd() {}
+void CTilesField::UpdateSuperEnd() {
+  const HeatFieldFrameSettings& heat = s_heat_settings;
+  switch (_super_end_phase) {
+    case 0:
+      QueueHeatSound(heat.sound_fire_end);
+      _super_end_timer.Restart(FadeMs(heat.fire_emitter_fade_time));
+      for (TileCell& slot : _tiles) {
+        if (!slot.HasState(POST_SUPER)) continue;
+        slot.SetState(POST_SUPER, true);
+        if (slot.object.GetEmitter())
+          slot.object.GetEmitter()->AddEffect(std::make_shared<CTransparencyEffect>(
+              CTransparencyEffect::Params{heat.fire_emitter_fade_time, 0.0f, 1.0f, true, true}));
+      }
+      _super_end_phase = 1;
+      break;
+    case 1:
+      if (!_super_end_timer.IsExpired()) break;
+      _super_end_timer.Restart(FadeMs(heat.fire_sprite_fade_time));
+      for (TileCell& slot : _tiles) {
+        if (!slot.HasState(POST_SUPER_2)) continue;
+        slot.SetState(POST_SUPER_2, true);
+        if (slot.object.GetSprite2())
+          slot.object.GetSprite2()->AddEffect(std::make_shared<CTransparencyEffect>(
+              CTransparencyEffect::Params{heat.fire_sprite_fade_time, 0.0f, 1.0f, true, true}));
+      }
+      _super_end_phase = 2;
+      break;
+    case 2:
+      if (!_super_end_timer.IsExpired()) break;
+      _super_level = 0;
+      _super_end_timer.Stop();
+      for (TileCell& slot : _tiles)
+        if (slot.HasState(POST_SUPER_2)) slot.SetState(DEFAULT, true);
+      _super_end_phase = -1;
+      break;
+    default:
+      break;
+  }
+}
 
 uint32_t CTilesField::TintColor(float factor) {
   if (!(factor > 0.0f)) return 0xFFFFFFFFu;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/referrable.h"
@@ -31,6 +32,15 @@ struct GlowItem {
 struct WaveStep {
   int cell = -1;
   uint32_t delay_ms = 0;
+};
+
+// The heat looks of the blitz super mode: the samples and the two fades of the fire's end.
+struct HeatFieldFrameSettings {
+  std::string sound_heating;  // looped while the level is 1..99
+  std::string sound_fire_start;
+  std::string sound_fire_end;
+  float fire_emitter_fade_time = 0.1f;  // seconds, never negative
+  float fire_sprite_fade_time = 0.1f;
 };
 
 class CTilesField {
@@ -69,12 +79,19 @@ public:
   void Render(bool with_glow);
   void RenderTile(int cell);
 
+  // The tiles' class-wide settings from the game settings' Common element; missing parts
+  // take their defaults, so a reload starts from scratch.
+  static void LoadTilesFieldSettings(const zant::CXmlNode& common);
+  static const HeatFieldFrameSettings& GetHeatSettings();
+
   // The light wave and the tile super mode. at_once: the wave stops without finishing the
   // running pass; immediately: the level shows without its change being animated.
   void StartLightWave();
   void StopLightWave(bool at_once = false);
   void SetSuperLevel(int level, bool immediately = false);
   int GetSuperLevel() const { return _super_level; }
+  // -1 none, 0 requested, 1 the fire emitters fading, 2 the second sprites fading.
+  int GetSuperEndPhase() const { return _super_end_phase; }
 
   // The colour of the field's frame tiles while the level time runs out (factor 0..1):
   // opaque white at 0, turning to A 255, R 240, G 10, B 10 at 1.
@@ -94,6 +111,8 @@ private:
   void UpdateLightWave();
   void UpdateGlow(float dt);
   void UpdateSuperEnd();
+  // Fades the heating sample out and stops it, when it still plays.
+  void FadeOutHeating();
 
   std::vector<TileCell> _tiles;
   PuzzleStatistics* _statistics = nullptr;

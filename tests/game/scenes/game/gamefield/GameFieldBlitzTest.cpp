@@ -151,4 +151,31 @@ TEST_F(GameFieldBlitzTest, NoMovesToCompleteTheHeatGiveNoHeatAndOneWarning) {
   }
 }
 
+// The super mode's end lets the fire die down on the tiles over two long fades: a move
+// played meanwhile neither starts the super mode again nor cuts the fire short, and the
+// tiles end cold.
+TEST_F(GameFieldBlitzTest, AMoveWhileTheFireDiesDownLeavesTheSuperModeOffAndTheFireEndsCold) {
+  CTilesField::LoadTilesFieldSettings(
+      test::XmlRoot("<Common><HeatFieldFrame fire_emitter_fade_time='3' fire_sprite_fade_time='3'/></Common>"));
+  LoadRefilledBoard();
+  for (int move = 1; move <= 6; ++move) ASSERT_TRUE(PlayMove());
+  ASSERT_EQ(Calls("StartSuperMode"), 1);
+  ASSERT_EQ(Field().GetTiles().GetSuperLevel(), 100);
+
+  Host().EndSuperMode(false);
+  driver->Step(0.01f);
+  ASSERT_EQ(Field().GetTiles().GetSuperEndPhase(), 1);
+  ASSERT_TRUE(PlayMove());
+  EXPECT_EQ(Field().GetSuperMoves(), 1u);
+  EXPECT_EQ(Calls("StartSuperMode"), 1);
+  EXPECT_EQ(Field().GetTiles().GetSuperLevel(), 100);
+  EXPECT_NE(Field().GetTiles().GetSuperEndPhase(), -1);
+
+  for (int frame = 0; frame < 800 && Field().GetTiles().GetSuperEndPhase() != -1; ++frame) driver->Step(0.01f);
+  EXPECT_EQ(Field().GetTiles().GetSuperEndPhase(), -1);
+  EXPECT_EQ(Field().GetTiles().GetSuperLevel(), 0);
+  EXPECT_EQ(Calls("StartSuperMode"), 1);
+  CTilesField::LoadTilesFieldSettings(test::XmlRoot("<Common/>"));
+}
+
 }  // namespace

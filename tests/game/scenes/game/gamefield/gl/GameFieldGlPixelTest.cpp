@@ -214,4 +214,28 @@ TEST_F(GameFieldGlPixels, TheCellsOutOfPlayTakeTheTintOverAWhiteTile) {
   EXPECT_TRUE(test::RgbNear(image.At(X(3) + 20, Y(1)), kFloor)) << "a tile in play keeps its colour";
 }
 
+// The blitz heat: the floor's red sheen drawn over it as much as the level says; the fire's
+// own look, full at once (a sheen kept from the heating would stay part faded); the floor
+// again when the fire is cut.
+TEST_F(GameFieldGlPixels, TheHeatSheenBlendsOverTheFloorWithTheLevel) {
+  constexpr uint32_t kHeat = 0xFF3000u;
+  constexpr uint32_t kBlaze = 0xFFB030u;
+  AddSolid("heat", kHeat, 48);
+  AddSolid("blaze", kBlaze, 48);
+  DestroyFieldTilesDepot();
+  fs->files["tiles.xml"] =
+      "<Tiles><Tile type='1' default_sprite='floor'><State name='DEFAULT'/>"
+      "<State name='PRE_SUPER' sprite_2='heat'/><State name='SUPER' sprite_2='blaze'/></Tile></Tiles>";
+  CreateFieldTilesDepot("tiles.xml");
+  CTilesField& tiles = driver->Field().GetTiles();
+
+  tiles.SetSuperLevel(60);
+  // 60 % of the sheen over 40 % of the white floor.
+  EXPECT_TRUE(test::RgbNear(Draw().At(X(4) + 20, Y(0)), 0xFF8366u, 3));
+  tiles.SetSuperLevel(100);
+  EXPECT_TRUE(test::RgbNear(Draw().At(X(4) + 20, Y(0)), kBlaze));
+  tiles.SetSuperLevel(0, true);
+  EXPECT_TRUE(test::RgbNear(Draw().At(X(4) + 20, Y(0)), kFloor));
+}
+
 }  // namespace
