@@ -1,5 +1,8 @@
 #include "FieldDriver.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
@@ -128,17 +131,21 @@ LevelPlayStatistics FieldDriver::ResumeStatistics(const LevelData& data, int sig
   LevelPlayStatistics statistics(signature);
   statistics.time_max = data.play_time;
   statistics.time_left = data.play_time;
+  // A stored text is outside input: its counts add up without overflow.
+  const auto add = [](int& total, int more) {
+    total = static_cast<int>(std::min<int64_t>(INT_MAX, static_cast<int64_t>(total) + std::max(more, 0)));
+  };
   for (const LevelCellData& cell : data.cells) {
     if (cell.tile.type >= 0 && cell.tile.puzzle_count > 0) {
-      statistics.puzzle_statistics.n_puzzles += cell.tile.puzzle_count;
-      statistics.puzzle_statistics.n_puzzle_cells += 1;
+      add(statistics.puzzle_statistics.n_puzzles, cell.tile.puzzle_count);
+      add(statistics.puzzle_statistics.n_puzzle_cells, 1);
     }
     const int locks = LevelLockLayers(cell.ball.lock, cell.ball.chip_type != -1);
     if (locks > 0) {
-      statistics.lock_statistics.n_locks += locks;
-      statistics.lock_statistics.n_locked_chips += 1;
+      add(statistics.lock_statistics.n_locks, locks);
+      add(statistics.lock_statistics.n_locked_chips, 1);
     }
-    statistics.lock_statistics.n_freezes += cell.ball.freeze > 0 ? cell.ball.freeze : 0;
+    add(statistics.lock_statistics.n_freezes, cell.ball.freeze);
   }
   return statistics;
 }

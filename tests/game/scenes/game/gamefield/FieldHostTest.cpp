@@ -3,6 +3,7 @@
 // and loading. The field's own rules are tested over it elsewhere.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -190,6 +191,21 @@ TEST_F(FieldHostTest, AResumeWithStatisticsCountsTheBoardsPuzzleLayersLocksAndIc
   EXPECT_EQ(statistics.lock_statistics.n_freezes, 3);
   EXPECT_FLOAT_EQ(statistics.time_left, 40.0f);
   EXPECT_EQ(statistics.level_signature, -1);
+}
+
+TEST_F(FieldHostTest, AResumeCountsUpToTheLargestNumberWithoutOverflowing) {
+  LevelData data;
+  for (int i = 0; i < 2; ++i) {
+    LevelCellData cell;
+    cell.tile.type = 1;
+    cell.tile.puzzle_count = INT_MAX;
+    cell.ball.freeze = INT_MAX;
+    data.cells.push_back(cell);
+  }
+  const LevelPlayStatistics statistics = FieldDriver::ResumeStatistics(data);
+  EXPECT_EQ(statistics.puzzle_statistics.n_puzzles, INT_MAX);
+  EXPECT_EQ(statistics.puzzle_statistics.n_puzzle_cells, 2);
+  EXPECT_EQ(statistics.lock_statistics.n_freezes, INT_MAX);
 }
 
 TEST_F(FieldHostTest, StoredTextThatDoesNotParseIsRefusedWithoutALevel) {
