@@ -12,6 +12,7 @@
 #include "scenes/game/gamefield/tiles_field.h"
 #include "support/BuildTreePath.h"
 #include "support/ChipsFieldFixture.h"
+#include "support/SoakLevel.h"
 
 namespace {
 
@@ -169,20 +170,6 @@ TEST_F(ChipsFieldDriverTest, RestThatDoesNotComeInTheBudgetIsReported) {
   EXPECT_EQ(driver->Moves(), 1);
 }
 
-// The shipped level with every obstacle, puzzle balls raised to 5 %.
-std::string SoakLevelText() {
-  std::ifstream in(test::InBuildTree(ZANT_DATA_DIR) + "/Settings/Scenes/Game/Levels/Adventure/adv_03.xml");
-  std::stringstream text;
-  text << in.rdbuf();
-  std::string reason;
-  const xml_file_ptr document = ParseLevelText(text.str(), reason);
-  EXPECT_TRUE(document) << reason;
-  LevelData data;
-  if (document) ReadLevelData(document->GetNode("Level"), data);
-  data.puzzle_ball_probability = 5.0f;
-  return WriteLevelText(data);
-}
-
 struct SoakRecord {
   std::vector<std::string> boards;
   std::vector<std::string> sounds;
@@ -210,7 +197,7 @@ protected:
   // moves seeded random legal moves, each stepped to rest, checked after every rest.
   SoakRecord Soak(uint32_t seed, int moves) {
     SoakRecord record;
-    const std::string level = SoakLevelText();
+    const std::string level = test::SoakLevelText();
     // The chips depot keeps what it chose for a level: each run starts from a new one.
     DestroyChipsDepot();
     CreateChipsDepot();

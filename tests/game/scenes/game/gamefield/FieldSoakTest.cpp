@@ -14,6 +14,7 @@
 #include "scenes/game/depots/level_text.h"
 #include "support/BuildTreePath.h"
 #include "support/FieldDriverFixture.h"
+#include "support/SoakLevel.h"
 
 namespace {
 
@@ -22,20 +23,6 @@ using namespace zant;
 constexpr float kSoakDt = 0.02f;
 // An action's consequences (a cascade, the no-move kill and its refill) rest well within.
 constexpr int kIdleBudget = 3000;
-
-// The shipped level with every obstacle, puzzle balls raised to 5 %.
-std::string SoakLevelText() {
-  std::ifstream in(test::InBuildTree(ZANT_DATA_DIR) + "/Settings/Scenes/Game/Levels/Adventure/adv_03.xml");
-  std::stringstream text;
-  text << in.rdbuf();
-  std::string reason;
-  const xml_file_ptr document = ParseLevelText(text.str(), reason);
-  EXPECT_TRUE(document) << reason;
-  LevelData data;
-  if (document) ReadLevelData(document->GetNode("Level"), data);
-  data.puzzle_ball_probability = 5.0f;
-  return WriteLevelText(data);
-}
 
 // What one run did, to compare two runs of one seed.
 struct SoakLog {
@@ -176,7 +163,7 @@ protected:
 
   SoakLog Soak(uint32_t seed, int actions) {
     SoakLog log;
-    const std::string level = SoakLevelText();
+    const std::string level = test::SoakLevelText();
     core::SeedRandom(seed);
     _pick.seed(seed);
     Start(level);
