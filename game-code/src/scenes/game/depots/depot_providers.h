@@ -82,6 +82,14 @@ CConfigDepot* GetConfigDepot();
 void CreateConfigDepot();
 void DestroyConfigDepot();
 
+// The current player's record. CreateUser also publishes it as the rules' player record
+// (SetPlayerRecord); DestroyUser withdraws it before deleting it. The holder must be empty
+// for CreateUser.
+class CUser;
+CUser* GetUser();
+void CreateUser();
+void DestroyUser();
+
 // The shop's epochs catalogue, from the Epochs element of the file at path; a missing file
 // is logged by the XML document and gives empty lists. The holder must be empty.
 class CEpochsDepot;
