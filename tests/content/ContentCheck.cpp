@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "PngWriter.h"
+#include "user/resource_value_names.h"
 
 namespace zant::content {
 
@@ -179,10 +180,22 @@ const std::map<std::string, std::vector<std::string>> kMusicOwners = {
     {"gallery_theme", {"gallery"}},
     {"ambient", {"gallery"}},
     {"init_theme", {"game"}},
+    // The adventure levels, by epoch.
+    {"level_theme_1", {"game"}},
+    {"level_theme_2", {"game"}},
+    {"level_theme_3", {"game"}},
 };
 
 // The values that the program creates for INDICATOR controls.
-const std::set<std::string> kIndicatorValues = {"gallery_coins", "gallery_level", "gallery_stars"};
+const std::set<std::string> kIndicatorValues = [] {
+  std::set<std::string> values = {"gallery_coins", "gallery_level", "gallery_stars"};
+  // The player's record publishes these.
+  values.insert(kLevelValueName);
+  values.insert(kTourneyPageLevelValueName);
+  for (const char* name : kResourceValueNames)
+    if (*name) values.insert(name);
+  return values;
+}();
 
 // Layout attributes that name a file: the video of an IMAGE or VIDEO control, and the
 // meshes of a 3D object (its mesh, the mesh whose box frames it, a scroll's reference
@@ -205,6 +218,7 @@ bool LooseVideo(const std::string& file) {
 
 // Files that code reads by name rather than through a script.
 bool NamedByCode(const std::string& file) {
+  if (file == "Settings/Scenes/Shop/epochs.xml") return true;
   return file.rfind("Settings/Scenes/Game/", 0) == 0 || file == "README.md" || file == "Fonts/LICENSE-DejaVu.txt";
 }
 

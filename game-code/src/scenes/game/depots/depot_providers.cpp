@@ -130,7 +130,10 @@ const char* const kEpochsFile = "Settings/Scenes/Shop/epochs.xml";
 
 CEpochsDepot* GetEpochsDepot() { return g_epochs_depot_holder.instance; }
 void CreateEpochsDepot(const char* path) {
-  const zant::xml_file_ptr file(new zant::CXmlFile(path ? path : "", false));
+  // A missing or broken catalogue is a warning and reads as empty: the game goes on
+  // without a shop to buy in.
+  const zant::xml_file_ptr file(new zant::CXmlFile());
+  file->Load(path ? path : "");
   g_epochs_depot_holder.Create(file->GetNode("Epochs"));
 }
 void DestroyEpochsDepot() { g_epochs_depot_holder.Destroy(); }
