@@ -488,7 +488,8 @@ TEST(GameContentRulesTest, EachEpochsRuleFiresOnItsBreach) {
   const std::string construction_tail =
       "<Timed><Ball type='11'/><Price><Resource type='1' amount='5'/></Price></Timed>"
       "<Timeless><Ball type='1'/><Price><Resource type='4' amount='2'/></Price></Timeless></Construction>";
-  std::string epochs_base = "<Epochs><ResourceStrings><ResourceString alias='r1' color='0xFF00FF00'/></ResourceStrings>";
+  std::string epochs_base =
+      "<Epochs><ResourceStrings><ResourceString alias='r1' color='0xFF00FF00'/></ResourceStrings>";
   for (const char* epoch : {"a", "b"}) {
     epochs_base += std::string("<Epoch title='") + epoch + "' background='1' music='tune'>";
     for (const char* slot : {"1", "2", "3", "4"})
@@ -501,7 +502,7 @@ TEST(GameContentRulesTest, EachEpochsRuleFiresOnItsBreach) {
       "<BlitzEpoch><Construction id='blitz'/></BlitzEpoch></Epochs>";
   const std::map<std::string, std::string> base = {
       {kEpochsFile, epochs_base},
-      {gamedata::kChipKindsFile, "<Balls><Ball type='1'/><BonusBall type='11'/></Balls>"},
+      {gamedata::kChipKindsFile, "<Balls><Ball type='1'/><Ball type='3'/><BonusBall type='11'/></Balls>"},
       {"Settings/musics.xml", "<ResourceScript><Music alias='tune' file='t.ogg' volume='50'/></ResourceScript>"},
   };
   struct Case {
@@ -523,7 +524,8 @@ TEST(GameContentRulesTest, EachEpochsRuleFiresOnItsBreach) {
        "<Epoch title='a' background='1' music='Tune'>"},
       {"epoch music", kEpochsFile, "<Construction id='b3' music='tune'>", "<Construction id='b3' music='song'>"},
       {"epoch music", "Settings/musics.xml", "alias='tune'", "alias='other'"},
-      {"epoch slots", kEpochsFile, "<Construction id='b4' music='tune'>", "<Construction id='b5' music='tune'>"
+      {"epoch slots", kEpochsFile, "<Construction id='b4' music='tune'>",
+       "<Construction id='b5' music='tune'>"
        "<Timed/></Construction><Construction id='b4' music='tune'>"},
       {"epoch slots", kEpochsFile, "</Epoch><FinalEpoch>", "</Epoch><Epoch background='0'/><FinalEpoch>"},
   };

@@ -35,8 +35,8 @@
 #include "scenes/game/depots/game_data_tourney.h"
 #include "scenes/game/depots/level_text.h"
 #include "scenes/game/gamefield/game_field.h"
-#include "support/DebugCapture.h"
 #include "scenes/shop/epochs_depot.h"
+#include "support/DebugCapture.h"
 #include "support/GameDepotFixture.h"
 #include "tests/platform/os/fuzz/ByteMutator.h"
 #include "tests/support/BuildTreePath.h"
@@ -871,8 +871,8 @@ protected:
     ASSERT_EQ(&depot.GetFinalConstruction(depot.GetFinalConstructionCount()), &CEpochsDepot::EmptyConstruction());
     ASSERT_EQ(depot.GetConstructionGroup(""), CONSTRUCTION_GROUP_FINAL);
     CUser& user = *GetUser();
-    for (const int epoch : {-1, 0, 1, static_cast<int>(epochs) - 1, static_cast<int>(epochs),
-                            static_cast<int>(epochs) + 1, 2147483647}) {
+    for (const int epoch :
+         {-1, 0, 1, static_cast<int>(epochs) - 1, static_cast<int>(epochs), static_cast<int>(epochs) + 1, 2147483647}) {
       user._i_epoch = epoch;
       for (const PlayMode play : {PLAY_MODE_NONE, PLAY_MODE_TIMED, PLAY_MODE_TIMELESS}) {
         user._play_mode = play;

@@ -46,5 +46,5 @@ expect "$work/broken.txt" "2 breaches"
 rm "$epochs"
 run 1 "$work/missing.txt" --data "$work/data" epochs
 expect "$work/missing.txt" "regular epochs: 0"
-expect "$work/missing.txt" "1 problems in the log"
+expect "$work/missing.txt" "failed to open xml file 'Settings/Scenes/Shop/epochs.xml'"
 echo "zgamedata epochs: all cases passed"

@@ -30,8 +30,8 @@ void PrintEpochsPrice(const char* play, int ball, const std::vector<PriceItem>& 
 
 void PrintEpochsConstruction(const CEpochsDepot& depot, const std::string& list, const ConstructionData& c,
                              std::ostream& out) {
-  out << "  construction " << c.id << ": " << list << ", group " << depot.GetConstructionGroup(c.id)
-      << ", background " << c.background << ", music '" << c.music << "'";
+  out << "  construction " << c.id << ": " << list << ", group " << depot.GetConstructionGroup(c.id) << ", background "
+      << c.background << ", music '" << c.music << "'";
   PrintEpochsPrice("timed", c.timed_ball, c.timed_price, out);
   PrintEpochsPrice("timeless", c.timeless_ball, c.timeless_price, out);
   out << "\n";

@@ -552,8 +552,8 @@ void CheckEpochBackgrounds(const CXmlNode&, const LevelOpener& open, std::vector
   const CXmlNodeList regular = open(kEpochsFile).GetNodes("Epoch");
   for (unsigned i = 0; i < regular.GetCount(); ++i)
     if (regular.GetNode(i).GetAttribute("background").empty())
-      problems.push_back(EpochsProblem("Epoch " + std::to_string(i + 1) +
-                                       " sets no background; its levels would start with none"));
+      problems.push_back(
+          EpochsProblem("Epoch " + std::to_string(i + 1) + " sets no background; its levels would start with none"));
 }
 
 void CheckEpochConstructionIds(const CXmlNode&, const LevelOpener& open, std::vector<std::string>& problems) {
@@ -577,8 +577,8 @@ void CheckEpochBalls(const CXmlNode&, const LevelOpener& open, std::vector<std::
       if (!ball.IsValid()) continue;
       const int type = ball.GetAttributeInt("type", 0);
       if (!chips.count(type))
-        problems.push_back(EpochsProblem(where + ": " + play + " Ball type " + std::to_string(type) + " is no chip of " +
-                                         kChipKindsFile + "; buying it would unlock nothing"));
+        problems.push_back(EpochsProblem(where + ": " + play + " Ball type " + std::to_string(type) +
+                                         " is no chip of " + kChipKindsFile + "; buying it would unlock nothing"));
     }
 }
 
@@ -625,9 +625,12 @@ void CheckEpochSlots(const CXmlNode&, const LevelOpener& open, std::vector<std::
 
 const std::vector<GameContentRule>& EpochsContentRules() {
   static const std::vector<GameContentRule> rules = {
-      {"epoch backgrounds", &CheckEpochBackgrounds}, {"construction ids", &CheckEpochConstructionIds},
-      {"construction balls", &CheckEpochBalls},      {"price types", &CheckEpochPriceTypes},
-      {"epoch music", &CheckEpochMusic},             {"epoch slots", &CheckEpochSlots},
+      {"epoch backgrounds", &CheckEpochBackgrounds},
+      {"construction ids", &CheckEpochConstructionIds},
+      {"construction balls", &CheckEpochBalls},
+      {"price types", &CheckEpochPriceTypes},
+      {"epoch music", &CheckEpochMusic},
+      {"epoch slots", &CheckEpochSlots},
   };
   return rules;
 }

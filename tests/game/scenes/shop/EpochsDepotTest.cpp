@@ -128,10 +128,8 @@ TEST_F(EpochsDepotTest, LookupsSearchTheListsInOrderAndAnswerEmptyRecordsPastThe
   };
   const Case cases[] = {
       {"shared", CONSTRUCTION_GROUP_EPOCH, 4},  // the regular epoch, not the blitz list
-      {"final_only", CONSTRUCTION_GROUP_FINAL, 0},
-      {"tourney_statue_01", CONSTRUCTION_GROUP_MODE, 2},
-      {"blitz_only", CONSTRUCTION_GROUP_MODE, 0},
-      {"nowhere", CONSTRUCTION_GROUP_FINAL, 0},
+      {"final_only", CONSTRUCTION_GROUP_FINAL, 0}, {"tourney_statue_01", CONSTRUCTION_GROUP_MODE, 2},
+      {"blitz_only", CONSTRUCTION_GROUP_MODE, 0},  {"nowhere", CONSTRUCTION_GROUP_FINAL, 0},
       {"", CONSTRUCTION_GROUP_FINAL, 0},
   };
   for (const Case& c : cases) {
@@ -162,11 +160,8 @@ TEST_F(EpochsDepotTest, CurrentPlayerReadsFollowTheStageOfTheEpochList) {
     bool buyable;
   };
   const Case cases[] = {
-      {0, 4, "shared", 5, true, true},
-      {1, 0, "", 0, false, false},
-      {2, 2, "final_only", 1, true, false},
-      {3, 0, "", 0, false, false},
-      {-1, 0, "", 0, false, false},
+      {0, 4, "shared", 5, true, true}, {1, 0, "", 0, false, false},  {2, 2, "final_only", 1, true, false},
+      {3, 0, "", 0, false, false},     {-1, 0, "", 0, false, false},
   };
   for (const Case& c : cases) {
     user->_i_epoch = c.epoch;
