@@ -297,6 +297,7 @@ void CGame::DestroyObjects() {
   log::Trace("Destroying game objects...");
   _scenes.clear();
   DestroyUser();
+  DestroyEpochsDepot();
   DestroyChipsDepot();
   DestroyFieldLocksDepot();
   DestroyFieldFreezesDepot();
@@ -402,6 +403,9 @@ void CGame::InitStep(int step) {
   } else if (step == 10) {
     CreateChipsDepot();
     CreateBonusDepot();
+  } else if (step == 16) {
+    // The shop's own guard: a reload of the shop keeps the catalogue.
+    if (!GetEpochsDepot()) CreateEpochsDepot(kEpochsFile);
   } else if (step == 19) {
     if (resources::sounds.IsAlive()) resources::sounds->LoadGroup(0);
   } else if (step == 20) {

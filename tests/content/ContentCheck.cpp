@@ -180,6 +180,10 @@ const std::map<std::string, std::vector<std::string>> kMusicOwners = {
     {"gallery_theme", {"gallery"}},
     {"ambient", {"gallery"}},
     {"init_theme", {"game"}},
+    // The adventure levels, by epoch.
+    {"level_theme_1", {"game"}},
+    {"level_theme_2", {"game"}},
+    {"level_theme_3", {"game"}},
 };
 
 // The values that the program creates for INDICATOR controls: the gallery's, and the
@@ -215,6 +219,7 @@ bool LooseVideo(const std::string& file) {
 
 // Files that code reads by name rather than through a script.
 bool NamedByCode(const std::string& file) {
+  if (file == "Settings/Scenes/Shop/epochs.xml") return true;
   return file.rfind("Settings/Scenes/Game/", 0) == 0 || file == "README.md" || file == "Fonts/LICENSE-DejaVu.txt";
 }
 

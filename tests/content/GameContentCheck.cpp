@@ -90,6 +90,8 @@ void DestroyFieldLocksDepotRow() { DestroyFieldLocksDepot(); }
 void CreateFieldFreezesDepotRow() { CreateFieldFreezesDepot(kFieldFreezesFile); }
 void DestroyFieldFreezesDepotRow() { DestroyFieldFreezesDepot(); }
 void CreateSettingsDepotsRow() { gamedata::CreateSettingsDepots(); }
+void CreateEpochsDepotRow() { CreateEpochsDepot(kEpochsFile); }
+void DestroyEpochsDepotRow() { DestroyEpochsDepot(); }
 void DestroySettingsDepotsRow() { gamedata::DestroySettingsDepots(); }
 
 }  // namespace
@@ -123,6 +125,7 @@ const std::vector<GameDepotCreator>& GameDepotCreators() {
       {"chips depot", &CreateChipsDepotRow, &DestroyChipsDepotRow},
       {"bonus depot", &CreateBonusDepotRow, &DestroyBonusDepotRow},
       {"field settings", &LoadFieldSettingsRow, &KeepFieldSettingsRow},
+      {"epochs depot", &CreateEpochsDepotRow, &DestroyEpochsDepotRow},
   };
   return creators;
 }

@@ -27,6 +27,7 @@
 #include "scenes/game/depots/game_data_mode.h"
 #include "scenes/game/depots/level_text.h"
 #include "scenes/game/gamefield/game_field.h"
+#include "scenes/shop/epochs_depot.h"
 #include "support/ExactName.h"
 #include "tests/support/BuildTreePath.h"
 #include "xml/CXmlFile.h"
@@ -197,6 +198,29 @@ TEST_F(GameContentTest, TheContentChecksWalkCreatesEveryGameDepotWithoutAWarning
   EXPECT_EQ(GetCommonDepot(), nullptr);
   EXPECT_EQ(GetFieldBallsDepot(), nullptr);
   EXPECT_EQ(GetFieldFreezesDepot(), nullptr);
+  const std::vector<std::string> problems = kernel->Problems();
+  EXPECT_EQ(std::vector<std::string>(problems.begin() + static_cast<long>(before), problems.end()),
+            std::vector<std::string>());
+}
+
+// The shop's catalogue as the game opens it: no warning, and the shape the shop and the
+// tourney build on.
+TEST_F(GameContentTest, TheEpochsLoadWithoutAWarning) {
+  const size_t before = kernel->Problems().size();
+  CreateEpochsDepot(kEpochsFile);
+  ASSERT_NE(GetEpochsDepot(), nullptr);
+  const CEpochsDepot& depot = *GetEpochsDepot();
+  EXPECT_GE(depot.GetEpochCount(), 2u);
+  EXPECT_LE(depot.GetEpochCount(), 3u);
+  for (unsigned e = 0; e < depot.GetEpochCount(); ++e) {
+    EXPECT_EQ(depot.GetEpoch(e).constructions.size(), 4u) << e;
+    EXPECT_GE(depot.GetEpoch(e).background, 0) << e;
+  }
+  EXPECT_GT(depot.GetFinalConstructionCount(), 0u);
+  EXPECT_EQ(depot.GetConstructionGroup("tourney_statue_01"), CONSTRUCTION_GROUP_MODE);
+  EXPECT_GT(depot.GetBlitzConstructionCount(), 0u);
+  EXPECT_GT(depot.GetResourceStringCount(), 0u);
+  DestroyEpochsDepot();
   const std::vector<std::string> problems = kernel->Problems();
   EXPECT_EQ(std::vector<std::string>(problems.begin() + static_cast<long>(before), problems.end()),
             std::vector<std::string>());
@@ -454,6 +478,80 @@ TEST(GameContentRulesTest, EachFieldLooksRuleFiresOnItsBreach) {
       const std::vector<std::string> broken = run(settings_text, level_text, files, rule);
       EXPECT_EQ(!broken.empty(), std::string(rule.name) == c.rule)
           << c.rule << " <- " << c.to << " / " << rule.name << ": " << (broken.empty() ? "" : broken[0]);
+    }
+  }
+}
+
+// The epochs catalogue's rules on a small catalogue that keeps them all: each row breaks
+// one rule with one change in epochs.xml, game_balls.xml or the music script.
+TEST(GameContentRulesTest, EachEpochsRuleFiresOnItsBreach) {
+  const std::string construction_tail =
+      "<Timed><Ball type='11'/><Price><Resource type='1' amount='5'/></Price></Timed>"
+      "<Timeless><Ball type='1'/><Price><Resource type='4' amount='2'/></Price></Timeless></Construction>";
+  std::string epochs_base =
+      "<Epochs><ResourceStrings><ResourceString alias='r1' color='0xFF00FF00'/></ResourceStrings>";
+  for (const char* epoch : {"a", "b"}) {
+    epochs_base += std::string("<Epoch title='") + epoch + "' background='1' music='tune'>";
+    for (const char* slot : {"1", "2", "3", "4"})
+      epochs_base += std::string("<Construction id='") + epoch + slot + "' music='tune'>" + construction_tail;
+    epochs_base += "</Epoch>";
+  }
+  epochs_base +=
+      "<FinalEpoch><Construction id='final'/></FinalEpoch>"
+      "<TourneyEpoch><Construction id='tourney_statue_01'/></TourneyEpoch>"
+      "<BlitzEpoch><Construction id='blitz'/></BlitzEpoch></Epochs>";
+  const std::map<std::string, std::string> base = {
+      {kEpochsFile, epochs_base},
+      {gamedata::kChipKindsFile, "<Balls><Ball type='1'/><Ball type='3'/><BonusBall type='11'/></Balls>"},
+      {"Settings/musics.xml", "<ResourceScript><Music alias='tune' file='t.ogg' volume='50'/></ResourceScript>"},
+  };
+  struct Case {
+    const char* rule;
+    const char* file;
+    const char* from;
+    const char* to;
+  };
+  const Case cases[] = {
+      {"epoch backgrounds", kEpochsFile, "<Epoch title='b' background='1'", "<Epoch title='b'"},
+      {"construction ids", kEpochsFile, "<Construction id='blitz'/>", "<Construction id='a2'/>"},
+      {"construction ids", kEpochsFile, "<Construction id='final'/>", "<Construction/>"},
+      {"construction balls", kEpochsFile, "<Ball type='11'/>", "<Ball type='12'/>"},
+      {"construction balls", kEpochsFile, "<Timeless><Ball type='1'/>", "<Timeless><Ball/>"},
+      {"construction balls", gamedata::kChipKindsFile, "<Ball type='1'/>", ""},
+      {"price types", kEpochsFile, "<Resource type='1' amount='5'/>", "<Resource type='5' amount='5'/>"},
+      {"price types", kEpochsFile, "<Resource type='4' amount='2'/>", "<Resource amount='2'/>"},
+      {"epoch music", kEpochsFile, "<Epoch title='a' background='1' music='tune'>",
+       "<Epoch title='a' background='1' music='Tune'>"},
+      {"epoch music", kEpochsFile, "<Construction id='b3' music='tune'>", "<Construction id='b3' music='song'>"},
+      {"epoch music", "Settings/musics.xml", "alias='tune'", "alias='other'"},
+      {"epoch slots", kEpochsFile, "<Construction id='b4' music='tune'>",
+       "<Construction id='b5' music='tune'>"
+       "<Timed/></Construction><Construction id='b4' music='tune'>"},
+      {"epoch slots", kEpochsFile, "</Epoch><FinalEpoch>", "</Epoch><Epoch background='0'/><FinalEpoch>"},
+  };
+  const auto run = [](const std::map<std::string, std::string>& files, const gamedata::GameContentRule& rule) {
+    std::vector<std::string> problems;
+    rule.check(
+        RootOf(kRuleSettings),
+        [&](const std::string& path) {
+          const auto file = files.find(path);
+          if (file != files.end()) return RootOf(file->second);
+          return path == "L/a.xml" || path == kEmptyLevelFile ? RootOf(kRuleLevel) : CXmlNode();
+        },
+        problems);
+    return problems;
+  };
+  for (const gamedata::GameContentRule& rule : gamedata::GameContentRules())
+    EXPECT_EQ(run(base, rule), std::vector<std::string>()) << rule.name;
+  for (const Case& c : cases) {
+    std::map<std::string, std::string> files = base;
+    files[c.file] = Replaced(files[c.file], c.from, c.to);
+    for (const gamedata::GameContentRule& rule : gamedata::GameContentRules()) {
+      const std::vector<std::string> broken = run(files, rule);
+      EXPECT_EQ(!broken.empty(), std::string(rule.name) == c.rule)
+          << c.rule << " <- " << c.to << " / " << rule.name << ": " << (broken.empty() ? "" : broken[0]);
+      // Every breach names the catalogue, so the content check files it there.
+      for (const std::string& line : broken) EXPECT_EQ(line.rfind(std::string(kEpochsFile) + ": ", 0), 0u) << line;
     }
   }
 }

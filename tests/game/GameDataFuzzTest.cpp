@@ -35,10 +35,12 @@
 #include "scenes/game/depots/game_data_tourney.h"
 #include "scenes/game/depots/level_text.h"
 #include "scenes/game/gamefield/game_field.h"
+#include "scenes/shop/epochs_depot.h"
 #include "support/DebugCapture.h"
 #include "support/GameDepotFixture.h"
 #include "tests/platform/os/fuzz/ByteMutator.h"
 #include "tests/support/BuildTreePath.h"
+#include "user/user.h"
 
 namespace {
 
@@ -48,6 +50,7 @@ constexpr int kSettingsMutants = 300;
 constexpr int kLevelMutants = 400;
 constexpr int kChipsMutants = 300;
 constexpr int kFieldObjectMutants = 150;
+constexpr int kEpochsMutants = 150;
 
 const char* const kFuzzLevels[] = {
     "Settings/Scenes/Game/Levels/Adventure/adv_01.xml", "Settings/Scenes/Game/Levels/Adventure/adv_02.xml",
@@ -832,3 +835,82 @@ TEST_F(GameDataFuzzTest, PlayedLevelWithAChipOutOfPlayStoresToItself) {
   const test::ScopedPlayDepots depots(*fs.operator->());
   EXPECT_EQ("", test::RunLevelText(kOutOfPlayChipFinding, true));
 }
+
+namespace {
+
+// The epochs catalogue through its holder (as the game opens it) from damaged copies of
+// epochs.xml, then every read for the current player at each stage of the epoch list and
+// with indices just outside the lists, on the real player's record.
+class EpochsDataFuzzTest : public test::GameDepotTest {
+protected:
+  EpochsDataFuzzTest() {
+    previous = core::GetFailureHandler();
+    core::SetFailureHandler(&SilentFuzzFailure);
+    CreateUser();
+    GetUser()->SetGameMode(GAME_MODE_ADVENTURE);
+  }
+  ~EpochsDataFuzzTest() override {
+    DestroyEpochsDepot();
+    DestroyUser();
+    core::SetFailureHandler(previous);
+  }
+
+  void RunEpochs(const std::string& text) {
+    fs->files[kEpochsFile] = text;
+    DestroyEpochsDepot();
+    CreateEpochsDepot(kEpochsFile);  // a broken text is a warning and an empty catalogue
+    const CEpochsDepot& depot = *GetEpochsDepot();
+    const unsigned epochs = depot.GetEpochCount();
+    for (unsigned e = 0; e <= epochs; ++e)
+      for (const ConstructionData& c : depot.GetEpoch(e).constructions) {
+        const ConstructionData& found = depot.FindConstruction(c.id);
+        ASSERT_EQ(found.id, c.id);
+        ASSERT_LE(depot.GetConstructionGroup(c.id), 2);
+      }
+    ASSERT_EQ(&depot.GetEpoch(epochs), &CEpochsDepot::EmptyEpoch());
+    ASSERT_EQ(&depot.GetFinalConstruction(depot.GetFinalConstructionCount()), &CEpochsDepot::EmptyConstruction());
+    ASSERT_EQ(depot.GetConstructionGroup(""), CONSTRUCTION_GROUP_FINAL);
+    CUser& user = *GetUser();
+    for (const int epoch :
+         {-1, 0, 1, static_cast<int>(epochs) - 1, static_cast<int>(epochs), static_cast<int>(epochs) + 1, 2147483647}) {
+      user._i_epoch = epoch;
+      for (const PlayMode play : {PLAY_MODE_NONE, PLAY_MODE_TIMED, PLAY_MODE_TIMELESS}) {
+        user._play_mode = play;
+        const unsigned count = depot.GetCurEpochConstructionCount();
+        for (const unsigned index : {0u, 1u, count - 1, count, count + 1, ~0u}) {
+          const ConstructionData& c = depot.GetCurEpochConstruction(index);
+          if (index >= count) {
+            ASSERT_EQ(&c, &CEpochsDepot::EmptyConstruction());
+          }
+          for (const int type : {-1, 0, 1, 4, 5, 20}) {
+            const int price = depot.GetCurEpochPrice(index, type);
+            if (epoch < 0 || epoch > static_cast<int>(epochs)) {
+              ASSERT_EQ(price, 0);
+            }
+          }
+          const bool can_buy = depot.CanBuyCurEpochConstruction(index);
+          if (epoch < 0 || epoch > static_cast<int>(epochs) || (epoch < static_cast<int>(epochs) && index >= count)) {
+            ASSERT_FALSE(can_buy);
+          }
+        }
+        depot.HasBuyableConstruction();
+      }
+    }
+  }
+
+  core::failure_handler previous;
+  test::DebugCapture quiet;
+};
+
+TEST_F(EpochsDataFuzzTest, DamagedEpochs) {
+  const std::string epochs = ReadContent("Settings/Scenes/Shop/epochs.xml");
+  RunEpochs(epochs);
+  ASSERT_GT(GetEpochsDepot()->GetEpochCount(), 0u);
+  ValueMutator values(20261217u);
+  for (int i = 0; i < kEpochsMutants; ++i) RunEpochs(values.Next(epochs));
+  test::ByteMutator bytes(epochs, 20261218u);
+  for (int i = 0; i < kEpochsMutants / 3; ++i) RunEpochs(bytes.Next());
+  for (size_t cut = 0; cut < epochs.size(); cut += epochs.size() / 20 + 1) RunEpochs(epochs.substr(0, cut));
+}
+
+}  // namespace

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "EpochsCommand.h"
 #include "ExplodeCommand.h"
 #include "GameDataCommands.h"
 #include "HeadlessEngine.h"
@@ -27,6 +28,8 @@ int Usage() {
                "  blitz D              difficulty D (1 easy, 2 normal, 3 hard): times, time rates, super mode, cups\n"
                "  tourney --seed N     the tourney levels and the default hiscores the seed makes\n"
                "  level FILE           a level's geometry and cells as a board, or why it is refused\n"
+               "  epochs               the shop's epochs, their constructions and resource strings as the game\n"
+               "                       loads them, and every breach of their content rules\n"
                "  make-level BOARD     the level XML of a board file (no --data needed)\n"
                "  explode ALIAS [--scale S] [--delay D]\n"
                "                       one explosion at the screen's centre, frame by frame at 60 fps, until it\n"
@@ -146,6 +149,8 @@ int main(int argc, char** argv) {
     if (args.size() != 3 || args[1] != "--seed" || (number = Number(args[2])) < 0) return Usage();
   } else if (command == "level") {
     if (args.size() != 2) return Usage();
+  } else if (command == "epochs") {
+    if (args.size() != 1) return Usage();
   } else {
     return Usage();
   }
@@ -166,6 +171,8 @@ int main(int argc, char** argv) {
       status = zant::gamedata::PrintBlitz(static_cast<unsigned>(number), std::cout);
     else if (command == "tourney")
       status = zant::gamedata::PrintTourney(static_cast<unsigned>(number), std::cout);
+    else if (command == "epochs")
+      status = zant::gamedata::PrintEpochs(std::cout);
     else
       status = zant::gamedata::PrintLevel(args[1], std::cout);
   } catch (const zant::core::crush_exception& crash) {

@@ -24,6 +24,7 @@
 #include "scenes/game/depots/config_depot.h"
 #include "scenes/game/depots/depot_providers.h"
 #include "scenes/init/init_scene.h"
+#include "scenes/shop/epochs_depot.h"
 #include "support/GameFixture.h"
 #include "systems/CGameValue.h"
 #include "systems/ICursor.h"
@@ -511,6 +512,36 @@ TEST_F(GameObjectTest, TheProfilesStepCreatesThePlayersRecordBeforeTheChipsDepot
   EXPECT_EQ(nullptr, GetUser());
   EXPECT_EQ(nullptr, GetPlayerRecord());
   EXPECT_NE(std::string::npos, LogText().find("Profiles loading..."));
+}
+
+// The shop's step creates the epochs catalogue once (a second run keeps it, as a reload of
+// the shop will); the destroy step removes it after the player's record, before the chips.
+TEST_F(GameObjectTest, TheShopStepCreatesTheEpochsOnceAndTheDestroyStepRemovesThem) {
+  CopyGameData();
+  std::filesystem::copy(InBuildTree(ZANT_DATA_DIR) + "/Settings/Scenes/Shop", data.MakeFolder("Settings/Scenes/Shop"),
+                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  std::vector<std::string> destroyed;
+  g_destroyed = &destroyed;
+  SetDepotDestroyProbe([](const char* type) { g_destroyed->push_back(type); });
+  {
+    CGame game;
+    for (int step = 8; step <= 10; ++step) game.InitStep(step);
+    EXPECT_EQ(nullptr, GetEpochsDepot());
+    game.InitStep(16);
+    const CEpochsDepot* created = GetEpochsDepot();
+    ASSERT_NE(nullptr, created);
+    EXPECT_EQ(3u, created->GetEpochCount());
+    game.InitStep(16);
+    EXPECT_EQ(created, GetEpochsDepot());
+    game.DestroyObjects();
+    EXPECT_EQ(nullptr, GetEpochsDepot());
+  }
+  SetDepotDestroyProbe(nullptr);
+  ASSERT_GE(destroyed.size(), 3u);
+  EXPECT_EQ((std::vector<std::string>{"CUser", "CEpochsDepot", "CChipsDepot"}),
+            std::vector<std::string>(destroyed.begin(), destroyed.begin() + 3));
+  ExpectLinesInOrder(LogText(), {"Profiles loading...", "Shop scene creating...", "Destroying game objects..."});
+  EXPECT_EQ(std::string::npos, LogText().find("epochs.xml"));
 }
 
 TEST_F(GameObjectTest, StepsOutsideTheRangeDoNothing) {

@@ -10,6 +10,7 @@
 #include "scenes/game/depots/game_data_field_objects.h"
 #include "scenes/game/depots/game_data_level.h"
 #include "scenes/game/depots/game_data_tourney.h"
+#include "scenes/shop/epochs_depot.h"
 #include "user/user.h"
 #include "utils/depot_provider.h"
 #include "xml/CXmlFile.h"
@@ -142,3 +143,19 @@ void CreateUser() {
   SetPlayerRecord(g_user_holder.instance);
 }
 void DestroyUser() { g_user_holder.Destroy(); }
+
+namespace {
+named_depot_provider<CEpochsDepot> g_epochs_depot_holder("CEpochsDepot");
+}  // namespace
+
+const char* const kEpochsFile = "Settings/Scenes/Shop/epochs.xml";
+
+CEpochsDepot* GetEpochsDepot() { return g_epochs_depot_holder.instance; }
+void CreateEpochsDepot(const char* path) {
+  // A missing or broken catalogue is a warning and reads as empty: the game goes on
+  // without a shop to buy in.
+  const zant::xml_file_ptr file(new zant::CXmlFile());
+  file->Load(path ? path : "");
+  g_epochs_depot_holder.Create(file->GetNode("Epochs"));
+}
+void DestroyEpochsDepot() { g_epochs_depot_holder.Destroy(); }
