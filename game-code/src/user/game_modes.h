@@ -11,6 +11,7 @@ enum GameMode : int {
 };
 
 enum PlayMode : int {
+  PLAY_MODE_NONE = 0,
   PLAY_MODE_TIMED = 1,
   PLAY_MODE_TIMELESS = 2,
 };

@@ -81,3 +81,11 @@ void SetDepotDestroyProbe(DepotDestroyProbe probe);
 CConfigDepot* GetConfigDepot();
 void CreateConfigDepot();
 void DestroyConfigDepot();
+
+// The current player's record. CreateUser also publishes it as the rules' player record
+// (SetPlayerRecord); DestroyUser withdraws it before deleting it. The holder must be empty
+// for CreateUser.
+class CUser;
+CUser* GetUser();
+void CreateUser();
+void DestroyUser();
