@@ -296,6 +296,7 @@ void CGame::Save() {
 void CGame::DestroyObjects() {
   log::Trace("Destroying game objects...");
   _scenes.clear();
+  DestroyEpochsDepot();
   DestroyChipsDepot();
   DestroyFieldLocksDepot();
   DestroyFieldFreezesDepot();
@@ -399,6 +400,9 @@ void CGame::InitStep(int step) {
   } else if (step == 10) {
     CreateChipsDepot();
     CreateBonusDepot();
+  } else if (step == 16) {
+    // The shop's own guard: a reload of the shop keeps the catalogue.
+    if (!GetEpochsDepot()) CreateEpochsDepot(kEpochsFile);
   } else if (step == 19) {
     if (resources::sounds.IsAlive()) resources::sounds->LoadGroup(0);
   } else if (step == 20) {

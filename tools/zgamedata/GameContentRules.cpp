@@ -523,8 +523,125 @@ std::vector<std::string> ListedLevelFiles(const CXmlNode& settings) {
   return files;
 }
 
-const std::vector<GameContentRule>& GameContentRules() {
+// The shop's epochs catalogue. A missing epochs.xml is the loader's finding.
+namespace {
+
+const char* const kEpochsMusicFile = "Settings/musics.xml";
+const char* const kEpochsListNames[] = {"FinalEpoch", "TourneyEpoch", "BlitzEpoch"};
+
+// Every Construction of the file as (where, element), in the depot's search order.
+std::vector<std::pair<std::string, CXmlNode>> EpochsConstructions(const CXmlNode& epochs) {
+  std::vector<std::pair<std::string, CXmlNode>> out;
+  const auto add = [&out](const CXmlNode& parent, const std::string& where) {
+    const CXmlNodeList list = parent.GetNodes("Construction");
+    for (unsigned i = 0; i < list.GetCount(); ++i) {
+      const CXmlNode node = list.GetNode(i);
+      const std::string id = node.GetAttribute("id");
+      out.emplace_back(where + " construction " + (id.empty() ? std::to_string(i + 1) : "'" + id + "'"), node);
+    }
+  };
+  const CXmlNodeList regular = epochs.GetNodes("Epoch");
+  for (unsigned i = 0; i < regular.GetCount(); ++i) add(regular.GetNode(i), "Epoch " + std::to_string(i + 1));
+  for (const char* name : kEpochsListNames) add(epochs.GetChild(name), name);
+  return out;
+}
+
+std::string EpochsProblem(const std::string& text) { return std::string(kEpochsFile) + ": " + text; }
+
+void CheckEpochBackgrounds(const CXmlNode&, const LevelOpener& open, std::vector<std::string>& problems) {
+  const CXmlNodeList regular = open(kEpochsFile).GetNodes("Epoch");
+  for (unsigned i = 0; i < regular.GetCount(); ++i)
+    if (regular.GetNode(i).GetAttribute("background").empty())
+      problems.push_back(EpochsProblem("Epoch " + std::to_string(i + 1) +
+                                       " sets no background; its levels would start with none"));
+}
+
+void CheckEpochConstructionIds(const CXmlNode&, const LevelOpener& open, std::vector<std::string>& problems) {
+  std::set<std::string> seen;
+  for (const auto& [where, node] : EpochsConstructions(open(kEpochsFile))) {
+    const std::string id = node.GetAttribute("id");
+    if (id.empty())
+      problems.push_back(EpochsProblem(where + " has no id; the player's city cannot keep it"));
+    else if (!seen.insert(id).second)
+      problems.push_back(EpochsProblem(where + " repeats an id; only its first occurrence is ever found"));
+  }
+}
+
+void CheckEpochBalls(const CXmlNode&, const LevelOpener& open, std::vector<std::string>& problems) {
+  const CXmlNode epochs = open(kEpochsFile);
+  if (!epochs.IsValid()) return;
+  const std::set<int> chips = ChipTypesOf(open(kChipKindsFile), nullptr);
+  for (const auto& [where, node] : EpochsConstructions(epochs))
+    for (const char* play : {"Timed", "Timeless"}) {
+      const CXmlNode ball = node.GetChild(play).GetChild("Ball");
+      if (!ball.IsValid()) continue;
+      const int type = ball.GetAttributeInt("type", 0);
+      if (!chips.count(type))
+        problems.push_back(EpochsProblem(where + ": " + play + " Ball type " + std::to_string(type) + " is no chip of " +
+                                         kChipKindsFile + "; buying it would unlock nothing"));
+    }
+}
+
+void CheckEpochPriceTypes(const CXmlNode&, const LevelOpener& open, std::vector<std::string>& problems) {
+  for (const auto& [where, node] : EpochsConstructions(open(kEpochsFile)))
+    for (const char* play : {"Timed", "Timeless"}) {
+      const CXmlNodeList items = node.GetChild(play).GetChild("Price").GetNodes("Resource");
+      for (unsigned i = 0; i < items.GetCount(); ++i) {
+        const int type = items.GetNode(i).GetAttributeInt("type", 0);
+        if (type < 1 || type > 4)
+          problems.push_back(EpochsProblem(where + ": " + play + " price type " + std::to_string(type) +
+                                           " is not a resource the shop takes (1 to 4)"));
+      }
+    }
+}
+
+void CheckEpochMusic(const CXmlNode&, const LevelOpener& open, std::vector<std::string>& problems) {
+  const CXmlNode epochs = open(kEpochsFile);
+  if (!epochs.IsValid()) return;
+  std::set<std::string> aliases;
+  const CXmlNodeList musics = open(kEpochsMusicFile).GetNodes("Music");
+  for (unsigned i = 0; i < musics.GetCount(); ++i) aliases.insert(musics.GetNode(i).GetAttribute("alias"));
+  const auto check = [&](const std::string& where, const CXmlNode& node) {
+    const std::string music = node.GetAttribute("music");
+    if (!music.empty() && !aliases.count(music))
+      problems.push_back(EpochsProblem(where + " plays music '" + music + "', which " + kEpochsMusicFile + " lacks"));
+  };
+  const CXmlNodeList regular = epochs.GetNodes("Epoch");
+  for (unsigned i = 0; i < regular.GetCount(); ++i) check("Epoch " + std::to_string(i + 1), regular.GetNode(i));
+  for (const auto& [where, node] : EpochsConstructions(epochs)) check(where, node);
+}
+
+void CheckEpochSlots(const CXmlNode&, const LevelOpener& open, std::vector<std::string>& problems) {
+  const CXmlNodeList regular = open(kEpochsFile).GetNodes("Epoch");
+  for (unsigned i = 0; i < regular.GetCount(); ++i) {
+    const unsigned count = regular.GetNode(i).GetNodes("Construction").GetCount();
+    if (count != 4)
+      problems.push_back(EpochsProblem("Epoch " + std::to_string(i + 1) + " has " + std::to_string(count) +
+                                       " constructions; the shop shows exactly four"));
+  }
+}
+
+}  // namespace
+
+const std::vector<GameContentRule>& EpochsContentRules() {
   static const std::vector<GameContentRule> rules = {
+      {"epoch backgrounds", &CheckEpochBackgrounds}, {"construction ids", &CheckEpochConstructionIds},
+      {"construction balls", &CheckEpochBalls},      {"price types", &CheckEpochPriceTypes},
+      {"epoch music", &CheckEpochMusic},             {"epoch slots", &CheckEpochSlots},
+  };
+  return rules;
+}
+
+namespace {
+// The game's rules followed by the epochs catalogue's.
+std::vector<GameContentRule> WithEpochsRules(std::vector<GameContentRule> rules) {
+  rules.insert(rules.end(), EpochsContentRules().begin(), EpochsContentRules().end());
+  return rules;
+}
+}  // namespace
+
+const std::vector<GameContentRule>& GameContentRules() {
+  static const std::vector<GameContentRule> rules = WithEpochsRules({
       {"blitz times", &CheckBlitzTimes},
       {"blitz slow start", &CheckBlitzSlowTime},
       {"blitz heat", &CheckBlitzHeat},
@@ -552,7 +669,7 @@ const std::vector<GameContentRule>& GameContentRules() {
       {"state names", &CheckStateNames},
       {"empty aliases", &CheckEmptyAliases},
       {"bounce time", &CheckBounceTime},
-  };
+  });
   return rules;
 }
 

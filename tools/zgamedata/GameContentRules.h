@@ -22,6 +22,8 @@ struct GameContentRule {
 };
 
 const std::vector<GameContentRule>& GameContentRules();
+// The rules of the shop's epochs catalogue (epochs.xml), part of GameContentRules too.
+const std::vector<GameContentRule>& EpochsContentRules();
 
 // The chip kinds file the chip rules open.
 extern const char* const kChipKindsFile;

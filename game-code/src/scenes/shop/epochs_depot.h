@@ -107,6 +107,8 @@ private:
   static void LoadConstruction(const zant::CXmlNode& node, ConstructionData& out);
   static void LoadConstructionList(const zant::CXmlNode& parent, std::vector<ConstructionData>& out);
   static void LoadPrice(const zant::CXmlNode& node, std::vector<PriceItem>& out);
+  // The group of the first match in the search order, with the match (null when none).
+  int FindFirst(const std::string& id, const ConstructionData*& found) const;
 
   std::vector<EpochData> _epochs;
   EpochData _final;

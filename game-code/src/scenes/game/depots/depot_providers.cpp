@@ -10,6 +10,7 @@
 #include "scenes/game/depots/game_data_field_objects.h"
 #include "scenes/game/depots/game_data_level.h"
 #include "scenes/game/depots/game_data_tourney.h"
+#include "scenes/shop/epochs_depot.h"
 #include "utils/depot_provider.h"
 #include "xml/CXmlFile.h"
 #include "xml/CXmlNode.h"
@@ -120,3 +121,16 @@ void SetDepotDestroyProbe(DepotDestroyProbe probe) { g_depot_destroy_probe = pro
 CConfigDepot* GetConfigDepot() { return g_config_depot_holder.instance; }
 void CreateConfigDepot() { g_config_depot_holder.Create(); }
 void DestroyConfigDepot() { g_config_depot_holder.Destroy(); }
+
+namespace {
+named_depot_provider<CEpochsDepot> g_epochs_depot_holder("CEpochsDepot");
+}  // namespace
+
+const char* const kEpochsFile = "Settings/Scenes/Shop/epochs.xml";
+
+CEpochsDepot* GetEpochsDepot() { return g_epochs_depot_holder.instance; }
+void CreateEpochsDepot(const char* path) {
+  const zant::xml_file_ptr file(new zant::CXmlFile(path ? path : "", false));
+  g_epochs_depot_holder.Create(file->GetNode("Epochs"));
+}
+void DestroyEpochsDepot() { g_epochs_depot_holder.Destroy(); }

@@ -89,3 +89,12 @@ class CUser;
 CUser* GetUser();
 void CreateUser();
 void DestroyUser();
+
+// The shop's epochs catalogue, from the Epochs element of the file at path; a missing file
+// is logged by the XML document and gives empty lists. The holder must be empty.
+class CEpochsDepot;
+CEpochsDepot* GetEpochsDepot();
+void CreateEpochsDepot(const char* path);
+void DestroyEpochsDepot();
+// Where the game keeps it.
+extern const char* const kEpochsFile;
