@@ -296,6 +296,7 @@ void CGame::Save() {
 void CGame::DestroyObjects() {
   log::Trace("Destroying game objects...");
   _scenes.clear();
+  DestroyUser();
   DestroyEpochsDepot();
   DestroyChipsDepot();
   DestroyFieldLocksDepot();
@@ -397,6 +398,8 @@ void CGame::InitStep(int step) {
     LoadEmitters(step);
   } else if (step == 8) {
     CreateDepots();
+  } else if (step == 9) {
+    CreateUser();
   } else if (step == 10) {
     CreateChipsDepot();
     CreateBonusDepot();

@@ -34,6 +34,8 @@
 #include "systems/IValues.h"
 #include "systems/engine.h"
 #include "tests/support/BuildTreePath.h"
+#include "user/IPlayerRecord.h"
+#include "user/user.h"
 
 namespace zant::test {
 namespace {
@@ -320,9 +322,10 @@ TEST_F(GameObjectTest, StopSavesThenDestroysInOrderAndOpensTheExitPage) {
   os::run.Set(old_run);
   SetDepotDestroyProbe(nullptr);
 
-  EXPECT_EQ((std::vector<std::string>{"CChipsDepot", "CFieldObjectsDepot", "CFieldObjectsDepot", "CFieldObjectsDepot",
-                                      "CBonusDepot", "CFieldObjectsDepot", "CGameCommonDepot", "CGameAdventureDepot",
-                                      "CGameBlitzDepot", "CGameTourneyDepot", "CGameExtrasDepot", "CConfigDepot"}),
+  EXPECT_EQ((std::vector<std::string>{"CUser", "CChipsDepot", "CFieldObjectsDepot", "CFieldObjectsDepot",
+                                      "CFieldObjectsDepot", "CBonusDepot", "CFieldObjectsDepot", "CGameCommonDepot",
+                                      "CGameAdventureDepot", "CGameBlitzDepot", "CGameTourneyDepot", "CGameExtrasDepot",
+                                      "CConfigDepot"}),
             destroyed);
   EXPECT_EQ(std::vector<std::string>{"https://example.org/bye"}, run.opened);
   EXPECT_TRUE(Called("game.Stop"));
@@ -487,6 +490,27 @@ TEST_F(GameObjectTest, TheDepotStepCreatesEveryDepotFromTheSettings) {
   EXPECT_NE(nullptr, GetBonusDepot());
   game.DestroyObjects();
   EXPECT_EQ(nullptr, GetCommonDepot());
+}
+
+TEST_F(GameObjectTest, TheProfilesStepCreatesThePlayersRecordBeforeTheChipsDepot) {
+  CopyGameData();
+  CGame game;
+  game.InitStep(8);
+  EXPECT_EQ(nullptr, GetUser());
+  game.InitStep(9);
+  ASSERT_NE(nullptr, GetUser());
+  EXPECT_EQ(static_cast<IPlayerRecord*>(GetUser()), GetPlayerRecord());
+  EXPECT_NE(nullptr, engine::values->FindValue("GV_RESOURCE_4"));
+  // The chips depot's bonus ranges reach the record.
+  game.InitStep(10);
+  int min = -1, max = -1;
+  GetUser()->GetResourceLimits(10, min, max);
+  EXPECT_EQ(0, min);
+  EXPECT_EQ(10, max);
+  game.DestroyObjects();
+  EXPECT_EQ(nullptr, GetUser());
+  EXPECT_EQ(nullptr, GetPlayerRecord());
+  EXPECT_NE(std::string::npos, LogText().find("Profiles loading..."));
 }
 
 TEST_F(GameObjectTest, StepsOutsideTheRangeDoNothing) {

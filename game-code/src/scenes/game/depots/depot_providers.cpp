@@ -11,6 +11,7 @@
 #include "scenes/game/depots/game_data_level.h"
 #include "scenes/game/depots/game_data_tourney.h"
 #include "scenes/shop/epochs_depot.h"
+#include "user/user.h"
 #include "utils/depot_provider.h"
 #include "xml/CXmlFile.h"
 #include "xml/CXmlNode.h"
@@ -49,6 +50,20 @@ named_depot_provider<CGameTourneyDepot> g_tourney_depot_holder("CGameTourneyDepo
 named_depot_provider<CGameExtrasDepot> g_extras_depot_holder("CGameExtrasDepot");
 named_depot_provider<CLevelDepot> g_level_depot_holder("CLevelDepot");
 named_depot_provider<CConfigDepot> g_config_depot_holder("CConfigDepot");
+
+// The player's record is also the rules' record: it leaves the seam before it dies.
+class user_depot_provider : public named_depot_provider<CUser> {
+public:
+  user_depot_provider() : named_depot_provider<CUser>("CUser") {}
+  ~user_depot_provider() override { Destroy(); }
+
+  void Destroy() override {
+    if (this->instance && GetPlayerRecord() == this->instance) SetPlayerRecord(nullptr);
+    named_depot_provider<CUser>::Destroy();
+  }
+};
+
+user_depot_provider g_user_holder;
 
 void CreateFieldObjectsDepot(named_depot_provider<CFieldObjectsDepot>& holder, const char* path, const char* root_name,
                              const char* item_name) {
@@ -134,3 +149,10 @@ void CreateEpochsDepot(const char* path) {
   g_epochs_depot_holder.Create(file->GetNode("Epochs"));
 }
 void DestroyEpochsDepot() { g_epochs_depot_holder.Destroy(); }
+
+CUser* GetUser() { return g_user_holder.instance; }
+void CreateUser() {
+  g_user_holder.Create();
+  SetPlayerRecord(g_user_holder.instance);
+}
+void DestroyUser() { g_user_holder.Destroy(); }
