@@ -132,7 +132,8 @@ void CUser::AddMediaHistory(const MediaHistory& entry) {
   std::vector<MediaHistory> merged;
   size_t i = 0;
   // The entries up to the last change stay; the planned ones up to the new level give way.
-  for (; i < _media_history.size() && static_cast<uint32_t>(_media_history[i].level) <= static_cast<uint32_t>(_media_level);
+  for (; i < _media_history.size() &&
+         static_cast<uint32_t>(_media_history[i].level) <= static_cast<uint32_t>(_media_level);
        ++i)
     merged.push_back(_media_history[i]);
   while (i < _media_history.size() && static_cast<uint32_t>(_media_history[i].level) <= level) ++i;
@@ -186,7 +187,8 @@ void CUser::VaryLevelMedia() {
     }
   }
   if (zant::core::Random(1, 4) == 1 && !_media_history.empty()) {
-    music = _media_history[static_cast<size_t>(zant::core::Random(0, static_cast<int>(_media_history.size()) - 1))].music;
+    music =
+        _media_history[static_cast<size_t>(zant::core::Random(0, static_cast<int>(_media_history.size()) - 1))].music;
     changed = true;
   }
   if (changed) AddMediaHistory({GetLevel(GAME_MODE_ADVENTURE), background, music});
@@ -195,7 +197,8 @@ void CUser::VaryLevelMedia() {
 void CUser::AddTrophy(const std::string& name, TrophyData data) {
   _trophies.emplace(name, data);  // a trophy won again keeps its first data
   _has_not_shown_trophies = true;
-  if (zant::engine::observers.Get()) zant::engine::observers->Notify(kUserCityTrophyWonEvent, zant::core::variant(name));
+  if (zant::engine::observers.IsAlive())
+    zant::engine::observers->Notify(kUserCityTrophyWonEvent, zant::core::variant(name));
 }
 
 bool CUser::HasTrophy(const std::string& name) const { return _trophies.count(name) != 0; }
@@ -205,5 +208,6 @@ int CUser::GetTrophiesCoins() const {
   if (!events) return 0;
   int64_t sum = 0;
   for (const auto& trophy : _trophies) sum += events->GetTrophyCoins(trophy.first);
-  return static_cast<int>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+  return static_cast<int>(
+      std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }

@@ -35,8 +35,8 @@ void UserProgressReportInvalidMode(int line) {
 // Sums that content and saves can push past the int range stay at its ends.
 int32_t UserProgressSaturatedSum(int64_t a, int64_t b) {
   const int64_t sum = a + b;
-  return static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
-                                                  std::numeric_limits<int32_t>::max()));
+  return static_cast<int32_t>(
+      std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 unsigned UserProgressLevelCount(GameMode mode) {
@@ -72,7 +72,8 @@ int32_t UserProgressRoundAmount(double amount) {
 GameMode UserProgressModeOf(const CUser& user, GameMode mode) { return mode == GAME_MODE_ANY ? user._game_mode : mode; }
 
 bool UserProgressHasLevels(GameMode mode) {
-  return mode == GAME_MODE_ADVENTURE || mode == GAME_MODE_TOURNEY || mode == GAME_MODE_BLITZ || mode == GAME_MODE_EXTRAS;
+  return mode == GAME_MODE_ADVENTURE || mode == GAME_MODE_TOURNEY || mode == GAME_MODE_BLITZ ||
+         mode == GAME_MODE_EXTRAS;
 }
 
 // The playing-level state of a mode with levels (mode resolved); null for a bad blitz
@@ -189,8 +190,8 @@ void CUser::CompleteLevel(LevelPlayStatistics& stats, GameMode mode, int difficu
         const float time_multiplier = adventure ? adventure->time_multiplier : 1.0f;
         const unsigned count = UserProgressLevelCount(GAME_MODE_ADVENTURE);
         // Without levels the bonus is the time alone rather than a division by zero.
-        const float f = count == 0 ? 1.0f
-                                   : static_cast<float>(GetLevel()) * level_multiplier / static_cast<float>(count) + 1.0f;
+        const float f =
+            count == 0 ? 1.0f : static_cast<float>(GetLevel()) * level_multiplier / static_cast<float>(count) + 1.0f;
         stats.bonus_resource_type = type;
         stats.bonus_resource_amount = UserProgressRoundAmount(f * (time_multiplier * stats.time_left));
       }
@@ -199,8 +200,8 @@ void CUser::CompleteLevel(LevelPlayStatistics& stats, GameMode mode, int difficu
             UserProgressSaturatedSum(_adv_level_bonus_resources[slot], _adv_prize_resources[slot]);
         stats.resources[slot] = UserProgressSaturatedSum(stats.resources[slot], _adv_prize_resources[slot]);
       }
-      _adv_level_bonus_resources[stats.bonus_resource_type] = UserProgressSaturatedSum(
-          _adv_level_bonus_resources[stats.bonus_resource_type], stats.bonus_resource_amount);
+      _adv_level_bonus_resources[stats.bonus_resource_type] =
+          UserProgressSaturatedSum(_adv_level_bonus_resources[stats.bonus_resource_type], stats.bonus_resource_amount);
       _adv_n_completed_levels = _adv_level;
       if (static_cast<uint32_t>(_adv_n_completed_levels) > static_cast<uint32_t>(_trn_max_avail_level))
         _trn_max_avail_level = _adv_n_completed_levels;
@@ -217,7 +218,8 @@ void CUser::CompleteLevel(LevelPlayStatistics& stats, GameMode mode, int difficu
         data.n_wins = UserProgressSaturatedSum(data.n_wins, 1);
         const CGameBlitzDepot* blitz = GetBlitzDepot();
         const int cup = blitz ? blitz->FindCupIndex(static_cast<unsigned>(data.n_wins)) : -1;
-        if (cup != -1 && (data.save_point == -1 || static_cast<uint32_t>(data.save_point) < static_cast<uint32_t>(cup))) {
+        if (cup != -1 &&
+            (data.save_point == -1 || static_cast<uint32_t>(data.save_point) < static_cast<uint32_t>(cup))) {
           data.save_point = cup;
           data.save_score = data.resources[RESOURCE_SCORE];
           std::copy(std::begin(data.resources), std::end(data.resources), std::begin(data.restart_resources));
@@ -242,7 +244,8 @@ void CUser::AdvanceLevel(GameMode mode, int difficulty) {
   switch (m) {
     case GAME_MODE_ADVENTURE:
       _adv_level = UserProgressSaturatedSum(_adv_level, 1);
-      if (skip > 0) _adv_level = UserProgressCapLevel(UserProgressLevelCount(GAME_MODE_ADVENTURE), int64_t{_adv_level} + skip);
+      if (skip > 0)
+        _adv_level = UserProgressCapLevel(UserProgressLevelCount(GAME_MODE_ADVENTURE), int64_t{_adv_level} + skip);
       break;
     case GAME_MODE_BLITZ: {
       const int d = difficulty == 0 ? _blz_difficulty : difficulty;
@@ -258,7 +261,8 @@ void CUser::AdvanceLevel(GameMode mode, int difficulty) {
     }
     case GAME_MODE_EXTRAS:
       _ext_level = UserProgressSaturatedSum(_ext_level, 1);
-      if (skip > 0) _ext_level = UserProgressCapLevel(UserProgressLevelCount(GAME_MODE_EXTRAS), int64_t{_ext_level} + skip);
+      if (skip > 0)
+        _ext_level = UserProgressCapLevel(UserProgressLevelCount(GAME_MODE_EXTRAS), int64_t{_ext_level} + skip);
       break;
     default:  // the tourney only takes the skip
       break;
@@ -278,7 +282,8 @@ void CUser::StartAdventure(bool keep_progress, PlayMode play_mode) {
   _adv_playing_level_state = PLAYING_LEVEL_NONE;
   if (!keep_progress) {
     std::fill(std::begin(_adv_resource_avails), std::end(_adv_resource_avails), false);
-    for (int slot : {1, int{RESOURCE_SCORE}, int{RESOURCE_LIVES}, int{RESOURCE_LIVES_FOR_SCORE}}) _adv_resource_avails[slot] = true;
+    for (int slot : {1, int{RESOURCE_SCORE}, int{RESOURCE_LIVES}, int{RESOURCE_LIVES_FOR_SCORE}})
+      _adv_resource_avails[slot] = true;
   }
   std::fill(std::begin(_adv_resources), std::end(_adv_resources), 0);
   std::fill(std::begin(_adv_prize_resources), std::end(_adv_prize_resources), 0);
@@ -297,13 +302,12 @@ void CUser::StartAdventure(bool keep_progress, PlayMode play_mode) {
   } else if (chips) {
     chips->ResetLastUsedBonus();
   }
-  if (zant::engine::observers.Get()) zant::engine::observers->Notify(kUserProgressTrophiesResetEvent);
+  if (zant::engine::observers.IsAlive()) zant::engine::observers->Notify(kUserProgressTrophiesResetEvent);
   SaveEpochStart();
   _media_level = 0;
   if (!keep_progress) {
     const CEpochsDepot* epochs = GetEpochsDepot();
-    const EpochData& epoch =
-        epochs ? epochs->GetEpoch(static_cast<unsigned>(_i_epoch)) : CEpochsDepot::EmptyEpoch();
+    const EpochData& epoch = epochs ? epochs->GetEpoch(static_cast<unsigned>(_i_epoch)) : CEpochsDepot::EmptyEpoch();
     AddMediaHistory({1, epoch.background, epoch.music});
   }
   _adv_cur_scene = RESUME_SCENE_GAME;
@@ -374,8 +378,7 @@ void CUser::RestartEpoch() {
     _adv_level = _adv_start_epoch_level;
     _adv_n_completed_levels = _adv_start_epoch_finished_levels;
     _adv_n_lives_delta = _adv_start_epoch_lives_delta;
-    std::copy(std::begin(_adv_start_epoch_resources), std::end(_adv_start_epoch_resources),
-              std::begin(_adv_resources));
+    std::copy(std::begin(_adv_start_epoch_resources), std::end(_adv_start_epoch_resources), std::begin(_adv_resources));
     std::copy(std::begin(_adv_start_epoch_resource_avails), std::end(_adv_start_epoch_resource_avails),
               std::begin(_adv_resource_avails));
     std::copy(std::begin(_adv_start_epoch_prize_resources), std::end(_adv_start_epoch_prize_resources),
@@ -385,7 +388,7 @@ void CUser::RestartEpoch() {
     if (CChipsDepot* chips = GetChipsDepot()) chips->RestoreState(_adv_start_epoch_chips);
     _trophies = _adv_start_epoch_trophies;
     _has_not_shown_trophies = false;
-    if (zant::engine::observers.Get()) zant::engine::observers->Notify(kUserProgressTrophiesResetEvent);
+    if (zant::engine::observers.IsAlive()) zant::engine::observers->Notify(kUserProgressTrophiesResetEvent);
     if (IPlayerUserEvents* events = GetPlayerUserEvents()) events->RestoreGameStates(_adv_start_epoch_user_events);
     // The history itself stays: later levels keep their planned looks.
     _media_level = _adv_start_epoch_media_level;
