@@ -95,6 +95,7 @@ TEST_F(UserProgressTest, ExtrasLevelsBorrowTheAdventuresLooks) {
   // Without extras levels every level reads the first adventure level's look.
   DestroyExtrasDepot();
   CreateExtrasDepot(test::XmlRoot("<Extras/>"));
+  UserCitySetHistory(user, {{0, 9, "Z"}, {1, 1, "A"}, {2, 2, "B"}}, 2);
   user._ext_level = 20;
   EXPECT_EQ(user.GetLevelMusic(GAME_MODE_EXTRAS), "A");
   EXPECT_EQ(user.GetLevelBackground(GAME_MODE_EXTRAS), 1);
@@ -168,8 +169,6 @@ TEST_F(UserProgressTest, ReadingTheCityCreatesNoEntry) {
 }
 
 TEST_F(UserProgressTest, BuyingAConstructionBringsItsLookItsChipAndTheEvent) {
-  fs->files["Settings/Scenes/Game/game_balls.xml"] = "<Balls><Ball type='3'/><Ball type='4'/></Balls>";
-  CreateChipsDepot();
   for (const PlayMode play_mode : {PLAY_MODE_TIMED, PLAY_MODE_TIMELESS}) {
     GetChipsDepot()->ResetState();
     CUser record;
@@ -190,7 +189,6 @@ TEST_F(UserProgressTest, BuyingAConstructionBringsItsLookItsChipAndTheEvent) {
     record.BuyConstruction("shed");
     EXPECT_EQ(UserCityHistoryText(record), "1:4:tune_a 5:7:tune_mill 9:0:tune_mill");
   }
-  DestroyChipsDepot();
 }
 
 TEST_F(UserProgressTest, ATrophyWonAgainKeepsItsDataAndIsAnnouncedAgain) {

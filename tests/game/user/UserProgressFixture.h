@@ -1,6 +1,6 @@
 // What the progress and city suites of the player's record share: the mode depots made
 // from XML strings (60 adventure levels, 30 extras levels, three blitz cups), an epochs
-// catalogue in the memory file system, recorders plugged in as the hiscores and the user
+// catalogue and two chips in the memory file system, recorders plugged in as the hiscores and the user
 // events, recorded observers, and a fresh record.
 #pragma once
 
@@ -101,6 +101,9 @@ protected:
     CreateBlitzDepot(XmlRoot(UserProgressBlitzXml()));
     fs->files[kEpochsFile] = UserProgressEpochsXml();
     CreateEpochsDepot(kEpochsFile);
+    // The mill's chips: 3 in timed play, 4 in timeless play.
+    fs->files["Settings/Scenes/Game/game_balls.xml"] = "<Balls><Ball type='3'/><Ball type='4'/></Balls>";
+    CreateChipsDepot();
     SetPlayerHiscores(&hiscores);
     SetPlayerUserEvents(&events);
   }
@@ -108,6 +111,7 @@ protected:
     SetPlayerHiscores(nullptr);
     SetPlayerUserEvents(nullptr);
     DestroyEpochsDepot();
+    DestroyChipsDepot();
     DestroyCommonDepot();
     DestroyAdventureDepot();
     DestroyTourneyDepot();

@@ -9,6 +9,7 @@
 
 #include "core/failure.h"
 #include "scenes/game/depots/game_data_adventure.h"
+#include "scenes/game/depots/game_data_chips.h"
 #include "scenes/game/depots/game_data_common.h"
 #include "user/UserProgressFixture.h"
 
@@ -310,6 +311,8 @@ TEST_F(UserProgressTest, AnAdventureStartsAfreshOrKeepsTheCityAndTrophies) {
     record.GivePlan("mill");
     record.AddTrophy("first", {});
     record._media_level = 8;
+    GetChipsDepot()->ResetState();
+    GetChipsDepot()->MakeChipAvailable(4, false);
     events.calls.clear();
     receivers.observers.events.clear();
 
@@ -332,6 +335,7 @@ TEST_F(UserProgressTest, AnAdventureStartsAfreshOrKeepsTheCityAndTrophies) {
     EXPECT_EQ(record.HasConstructionPlan("mill"), keep) << name;
     EXPECT_EQ(record.HasTrophy("first"), keep) << name;
     EXPECT_EQ(record._media_level, keep ? 0 : 1) << name;
+    EXPECT_EQ(GetChipsDepot()->IsChipAvailable(4), keep) << name;
     const bool reset = !events.calls.empty() && events.calls.front() == "reset lifespan 1";
     EXPECT_EQ(reset, !keep) << name;
   }
@@ -382,6 +386,7 @@ TEST_F(UserProgressTest, RestartingAnEpochReturnsToItsStart) {
   user._adv_resource_avails[3] = true;
   user._adv_prize_resources[1] = 8;
   user.BuyConstruction("mill");
+  ASSERT_TRUE(GetChipsDepot()->IsChipAvailable(3));
   user.AddTrophy("second", {});
   user._adv_is_started = false;
   events.calls.clear();
@@ -398,6 +403,7 @@ TEST_F(UserProgressTest, RestartingAnEpochReturnsToItsStart) {
   EXPECT_EQ(user._adv_prize_resources[1], 4);
   EXPECT_TRUE(user.HasConstructionPlan("mill"));
   EXPECT_FALSE(user.IsConstructionBought("mill"));
+  EXPECT_FALSE(GetChipsDepot()->IsChipAvailable(3));  // the chip bought since is taken back
   EXPECT_TRUE(user.HasTrophy("first"));
   EXPECT_FALSE(user.HasTrophy("second"));
   EXPECT_FALSE(user._has_not_shown_trophies);
