@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "PngWriter.h"
+#include "user/resource_value_names.h"
 
 namespace zant::content {
 
@@ -181,8 +182,17 @@ const std::map<std::string, std::vector<std::string>> kMusicOwners = {
     {"init_theme", {"game"}},
 };
 
-// The values that the program creates for INDICATOR controls.
-const std::set<std::string> kIndicatorValues = {"gallery_coins", "gallery_level", "gallery_stars"};
+// The values that the program creates for INDICATOR controls: the gallery's, and the
+// player's record's (its level, its tourney page level and its named resource slots).
+std::set<std::string> IndicatorValues() {
+  std::set<std::string> names = {"gallery_coins", "gallery_level", "gallery_stars"};
+  names.insert(kLevelValueName);
+  names.insert(kTourneyPageLevelValueName);
+  for (const char* name : kResourceValueNames)
+    if (*name) names.insert(name);
+  return names;
+}
+const std::set<std::string> kIndicatorValues = IndicatorValues();
 
 // Layout attributes that name a file: the video of an IMAGE or VIDEO control, and the
 // meshes of a 3D object (its mesh, the mesh whose box frames it, a scroll's reference

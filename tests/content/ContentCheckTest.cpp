@@ -320,6 +320,26 @@ TEST(ContentCheckTest, AnEmitterAProgramMakesByNameMustExist) {
             "Settings/particles.xml: emitter-ref: weather_demo makes emitter 'rain', which no particle file holds");
 }
 
+// The player's record publishes its level and its named resource slots; an empty slot has
+// no value to bind to.
+TEST(ContentCheckTest, IndicatorsMayShowThePlayersRecordValues) {
+  const std::string page = "Settings/Scenes/page.xml";
+  for (const char* value : {"GV_LIVES", "GV_RESOURCE_4", "GV_BNS_MAGNIFIER", "GV_LEVEL", "GV_TRN_PAGE_LEVEL", ""}) {
+    std::map<std::string, std::string> files = Base();
+    const std::string control = std::string("<Control type=\"INDICATOR\" id=\"i\" value=\"") + value + "\"/>";
+    const size_t end = files[page].rfind("</Dialog>");
+    ASSERT_NE(end, std::string::npos);
+    files[page].insert(end, control);
+    const std::vector<Finding> findings = Check(files);
+    if (*value) {
+      EXPECT_EQ(Lines(findings), "") << value;
+    } else {
+      ASSERT_EQ(findings.size(), 1u) << Lines(findings);
+      EXPECT_EQ(findings[0].rule, "indicator-value");
+    }
+  }
+}
+
 // The build copies only Video/ beside the pak, so a video anywhere else would be packed.
 TEST(ContentCheckTest, AVideoOutsideTheLooseFolderIsFound) {
   std::map<std::string, std::string> files = Base();
