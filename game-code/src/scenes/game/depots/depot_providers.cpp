@@ -137,6 +137,13 @@ CConfigDepot* GetConfigDepot() { return g_config_depot_holder.instance; }
 void CreateConfigDepot() { g_config_depot_holder.Create(); }
 void DestroyConfigDepot() { g_config_depot_holder.Destroy(); }
 
+CUser* GetUser() { return g_user_holder.instance; }
+void CreateUser() {
+  g_user_holder.Create();
+  SetPlayerRecord(g_user_holder.instance);
+}
+void DestroyUser() { g_user_holder.Destroy(); }
+
 namespace {
 named_depot_provider<CEpochsDepot> g_epochs_depot_holder("CEpochsDepot");
 }  // namespace
@@ -145,14 +152,10 @@ const char* const kEpochsFile = "Settings/Scenes/Shop/epochs.xml";
 
 CEpochsDepot* GetEpochsDepot() { return g_epochs_depot_holder.instance; }
 void CreateEpochsDepot(const char* path) {
-  const zant::xml_file_ptr file(new zant::CXmlFile(path ? path : "", false));
+  // A missing or broken catalogue is a warning and reads as empty: the game goes on
+  // without a shop to buy in.
+  const zant::xml_file_ptr file(new zant::CXmlFile());
+  file->Load(path ? path : "");
   g_epochs_depot_holder.Create(file->GetNode("Epochs"));
 }
 void DestroyEpochsDepot() { g_epochs_depot_holder.Destroy(); }
-
-CUser* GetUser() { return g_user_holder.instance; }
-void CreateUser() {
-  g_user_holder.Create();
-  SetPlayerRecord(g_user_holder.instance);
-}
-void DestroyUser() { g_user_holder.Destroy(); }

@@ -90,8 +90,8 @@ CUser* GetUser();
 void CreateUser();
 void DestroyUser();
 
-// The shop's epochs catalogue, from the Epochs element of the file at path; a missing file
-// is logged by the XML document and gives empty lists. The holder must be empty.
+// The shop's epochs catalogue, from the Epochs element of the file at path; a missing or
+// broken file is a warning and gives empty lists. The holder must be empty.
 class CEpochsDepot;
 CEpochsDepot* GetEpochsDepot();
 void CreateEpochsDepot(const char* path);
