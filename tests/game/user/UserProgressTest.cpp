@@ -455,6 +455,8 @@ TEST_F(UserProgressTest, TheTourneyLevelKeepsItsChoiceAndOneResource) {
   EXPECT_EQ(user._trn_level, 1);  // none chosen
   user.SetTourneyChoice(0, 3, 3, 15.5f);
   user.SetTourneyBonus(12);
+  user.SetTourneyBonus(20);  // past the slots: logged and ignored
+  EXPECT_EQ(user.GetTourneyResourceType(), 12);
   user._trn_resources[CUser::RESOURCE_SCORE] = 55;
   user._trn_resources[1] = 9;
   user.StartTourneyLevel();
