@@ -176,10 +176,9 @@ void CUser::AddResource(int slot, int amount) {
   _cur_resources[slot] = now;
   const int32_t gain = UserClampToInt(static_cast<int64_t>(now) - old);
 
-  if (gain > 0) {
-    // Trigger 4, a resource gained (slot, gain), goes to the user events here once their
-    // interface exists.
-  }
+  // TODO(user events): trigger 4, a resource gained, once IPlayerUserEvents is on this
+  // branch: if (IPlayerUserEvents* events = GetPlayerUserEvents()) events->OnResourceGained(slot, gain);
+  // (gain > 0 only).
 
   if (_game_mode != GAME_MODE_ADVENTURE) return;
   if (slot == RESOURCE_SCORE && gain > 0) {
