@@ -510,6 +510,17 @@ TEST_F(UserProgressTest, ABadBlitzDifficultyChangesNothing) {
   EXPECT_FALSE(log->Lines("Error").empty());
 }
 
+TEST_F(UserProgressTest, OnlyResourceGainsReachTheUserEvents) {
+  user.SetGameMode(GAME_MODE_EXTRAS);
+  user.AddResource(1, 5);
+  user.AddResource(1, -2);  // a loss is silent
+  user.AddResource(1, 0);
+  user.AddResource(CUser::RESOURCE_SCORE, 100000000);  // only the part that fits
+  user.SetGameMode(GAME_MODE_ANY);
+  user.AddResource(1, 5);  // no mode: no change, nothing told
+  EXPECT_EQ(events.calls, (std::vector<std::string>{"gained 1 5", "gained 4 99999999"}));
+}
+
 TEST_F(UserProgressTest, WithNothingPluggedInTheRecordStillPlays) {
   SetPlayerHiscores(nullptr);
   SetPlayerUserEvents(nullptr);
@@ -524,6 +535,7 @@ TEST_F(UserProgressTest, WithNothingPluggedInTheRecordStillPlays) {
   user.StartBlitz(false);
   user._blz_data[1].n_wins = 3;
   user.FinishBlitz();
+  user.AddResource(1, 5);
   EXPECT_EQ(user._adv_n_completed_levels, 3);
   EXPECT_TRUE(user._adv_start_epoch_user_events.empty());
   EXPECT_EQ(user._blz_data[1].start_level, -1);
