@@ -11,6 +11,7 @@
 #include "systems/IObservers.h"
 #include "systems/IValues.h"
 #include "systems/engine.h"
+#include "user/IPlayerUserEvents.h"
 #include "user/resource_value_names.h"
 #include "user/user_event_state.h"
 
@@ -176,9 +177,9 @@ void CUser::AddResource(int slot, int amount) {
   _cur_resources[slot] = now;
   const int32_t gain = UserClampToInt(static_cast<int64_t>(now) - old);
 
-  // TODO(user events): trigger 4, a resource gained, once IPlayerUserEvents is on this
-  // branch: if (IPlayerUserEvents* events = GetPlayerUserEvents()) events->OnResourceGained(slot, gain);
-  // (gain > 0 only).
+  if (gain > 0) {
+    if (IPlayerUserEvents* events = GetPlayerUserEvents()) events->OnResourceGained(slot, gain);
+  }
 
   if (_game_mode != GAME_MODE_ADVENTURE) return;
   if (slot == RESOURCE_SCORE && gain > 0) {

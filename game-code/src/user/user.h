@@ -194,6 +194,9 @@ public:
   void StartExtras();
   void FinishExtras();
   void CompleteExtras();
+  // The data of a blitz difficulty (0: the stored one); null, logged, outside 0..3.
+  BlitzData* GetBlitzData(int difficulty = 0);
+  const BlitzData* GetBlitzData(int difficulty = 0) const;
 
   // ---- City, media history and trophies (user_city.cpp) ----
   // Owned by the city sources. Reads never create a construction's entry.
