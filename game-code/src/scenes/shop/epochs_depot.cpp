@@ -23,12 +23,6 @@ const std::vector<PriceItem>& EpochsPriceFor(const CUser& user, const Constructi
   return user.GetPlayMode() == PLAY_MODE_TIMELESS ? construction.timeless_price : construction.timed_price;
 }
 
-// Whether the player's city holds the construction as bought; an absent one is not.
-bool EpochsIsBought(const CUser& user, const std::string& id) {
-  const auto found = user._city.constructions.find(id);
-  return found != user._city.constructions.end() && found->second.bought;
-}
-
 const ConstructionData& EpochsConstructionAt(const std::vector<ConstructionData>& list, unsigned index) {
   return index < list.size() ? list[index] : CEpochsDepot::EmptyConstruction();
 }
@@ -226,6 +220,6 @@ bool CEpochsDepot::HasBuyableConstruction() const {
   if (!user || EpochsStageOf(*user, GetEpochCount()) != EpochsStage::Regular) return false;
   const std::vector<ConstructionData>& list = _epochs[static_cast<size_t>(user->_i_epoch)].constructions;
   for (unsigned k = 0; k < list.size(); ++k)
-    if (CanBuyCurEpochConstruction(k) && !EpochsIsBought(*user, list[k].id)) return true;
+    if (CanBuyCurEpochConstruction(k) && !user->IsConstructionBought(list[k].id)) return true;
   return false;
 }
