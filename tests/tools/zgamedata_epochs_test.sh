@@ -5,19 +5,7 @@
 # status is 1; without the file the catalogue is empty and the missing file is a problem.
 set -euo pipefail
 zgamedata=$1 pak=$2 data=$3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-expect() {  # expect <output file> <fixed text>
-  grep -qF -- "$2" "$1" || { echo "missing from the output: $2"; cat "$1"; exit 1; }
-}
-run() {  # run <expected status> <output file> <args...>
-  local want=$1 out=$2
-  shift 2
-  local status=0
-  "$zgamedata" "$@" > "$out" 2>&1 || status=$?
-  [ "$status" = "$want" ] || { echo "zgamedata $*: status $status, not $want"; cat "$out"; exit 1; }
-}
+source "$(dirname "$0")/zgamedata_common.sh"
 
 run 0 "$work/shipped.txt" --pak "$pak" epochs
 expect "$work/shipped.txt" "regular epochs: 3"

@@ -5,19 +5,7 @@
 # warning; levels that are too small, absurdly large, truncated or empty are refused.
 set -euo pipefail
 zgamedata=$1 zpak=$2 pak=$3 data=$4
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-expect() {  # expect <output file> <fixed text>
-  grep -qF -- "$2" "$1" || { echo "missing from the output: $2"; cat "$1"; exit 1; }
-}
-run() {  # run <expected status> <output file> <args...>
-  local want=$1 out=$2
-  shift 2
-  local status=0
-  "$zgamedata" "$@" > "$out" 2>&1 || status=$?
-  [ "$status" = "$want" ] || { echo "zgamedata $*: status $status, not $want"; cat "$out"; exit 1; }
-}
+source "$(dirname "$0")/zgamedata_common.sh"
 
 run 0 "$work/levels.txt" --pak "$pak" levels 1
 expect "$work/levels.txt" "level 1: Settings/Scenes/Game/Levels/Adventure/adv_01.xml"
