@@ -17,6 +17,7 @@
 #include "kernel/IFileSystem.h"
 #include "kernel/IReadData.h"
 #include "kernel/kernel.h"
+#include "scenes/game/gamefield/avail_move_hint.h"
 #include "scenes/game/gamefield/game_field.h"
 #include "scenes/game/gamefield/move_stat_data.h"
 #include "support/BuildTreePath.h"
@@ -72,6 +73,8 @@ std::vector<MoveStatData> MovesOf(const FieldTestHost& host) {
 int PlayDemoActions(DemoPlay& play) {
   core::SeedRandom(kSeed);
   HostGameDepots depots;
+  for (int mode = 0; mode < CAvailMoveHint::kModeCount; ++mode)
+    CAvailMoveHint::SetModeDelay(mode, field_demo::kHintDelay);
   FieldDriver driver;
   field_demo::PreparePlayer(driver.Host().Record());
   if (!driver.LoadText(ReadContent(field_demo::kLevel), field_demo::kSignature)) return 1;
@@ -81,6 +84,9 @@ int PlayDemoActions(DemoPlay& play) {
   // the cascade pair dragged.
   driver.ClickCell(field_demo::kPlainChip);
   driver.ClickCell(field_demo::kPlainNeighbour);
+  // Off the field while the swap goes back, as the e2e moves it: the move hint then
+  // searches around a random cell, which draws a number before the drag's refill.
+  driver.HoverOutside();
   play.settled = driver.StepUntilIdle(kDt, kFrameBudget) && play.settled;
   play.score_before_drag = driver.Field().GetStatistics().resources[field_demo::kScoreResource];
   driver.Drag(field_demo::kCascadeChip, field_demo::kCascadePartner);
