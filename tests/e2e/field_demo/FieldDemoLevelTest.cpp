@@ -77,6 +77,8 @@ int PlayDemoActions(DemoPlay& play) {
     CAvailMoveHint::SetModeDelay(mode, field_demo::kHintDelay);
   FieldDriver driver;
   field_demo::PreparePlayer(driver.Host().Record());
+  // Off the field, where the e2e's pointer starts.
+  driver.Mouse().MoveTo(-1000, -1000);
   if (!driver.LoadText(ReadContent(field_demo::kLevel), field_demo::kSignature)) return 1;
   play.settled = driver.StepUntilIdle(kDt, kFrameBudget) && play.settled;
   play.first_board = driver.BoardString();

@@ -155,6 +155,9 @@ status=0
 [ "$status" = 2 ] || fail "a wrong option ended the demo with status $status, not 2"
 grep -q '^usage: field_demo' "$out/usage.txt" || fail "a wrong option printed no usage"
 
+# The pointer starts off the window, as the driver test's does: the move hint searches
+# around a random cell while the pointer is off the field, which draws a number.
+xdotool mousemove 1279 1023
 "$demo" --seed 42 --fixed-dt 0.004 --print-board --dump-cells >"$stdout_file" 2>&1 &
 demo_pid=$!
 wait_line 'field_demo: ready' 60
