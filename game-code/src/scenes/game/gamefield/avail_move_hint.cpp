@@ -52,7 +52,8 @@ void CAvailMoveHint::LoadAvailMoveHintSettings(const zant::CXmlNode& element) {
   s_settings = Settings();
   if (!element.IsValid()) return;
   Settings& s = s_settings;
-  for (const AvailHintDelayKey& key : kAvailHintDelayKeys) ReadAvailHintSeconds(element, key.name, s.mode_delays[key.mode]);
+  for (const AvailHintDelayKey& key : kAvailHintDelayKeys)
+    ReadAvailHintSeconds(element, key.name, s.mode_delays[key.mode]);
   ReadAvailHintSeconds(element, "short_delay", s.short_delay);
   s.hint_area_dist = element.GetAttributeInt("hint_area_dist", s.hint_area_dist);
   s.horizontal_emitter = element.GetAttribute("horizontal_emitter");

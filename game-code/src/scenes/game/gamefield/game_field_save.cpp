@@ -49,8 +49,7 @@ bool CGameField::LoadLevel(const zant::CXmlNode& level, const LevelPlayStatistic
     _statistics.Reset(level_signature);
   }
   const IPlayerRecord* record = GetPlayerRecord();
-  if (fresh && CurrentGameMode() == GAME_MODE_ADVENTURE && record &&
-      record->GetLevel(GAME_MODE_ADVENTURE, 0) == 1) {
+  if (fresh && CurrentGameMode() == GAME_MODE_ADVENTURE && record && record->GetLevel(GAME_MODE_ADVENTURE, 0) == 1) {
     _move_hint.SetMode(CAvailMoveHint::MODE_FIRST_LEVEL);
     _move_hint.ResetCountdown();
   }

@@ -177,8 +177,7 @@ TEST_F(AvailMoveHintTest, TheShortFirstWaitAndARequestApplyOnce) {
 // move through it is near, and that is the move shown.
 TEST_F(AvailMoveHintTest, TheMoveShownIsTheOneThroughTheHoveredCell) {
   UseHintSettings("<AvailMoveHint horizontal_emitter='hint_h' vertical_emitter='hint_v' hint_area_dist='0'/>");
-  const std::pair<int, std::pair<int, int>> rows[] = {
-      {6, {6, 7}}, {20, {15, 20}}, {18, {13, 18}}, {12, {7, 12}}};
+  const std::pair<int, std::pair<int, int>> rows[] = {{6, {6, 7}}, {20, {15, 20}}, {18, {13, 18}}, {12, {7, 12}}};
   for (const auto& [cell, move] : rows) {
     SCOPED_TRACE(cell);
     LoadHintBoard();
@@ -375,10 +374,10 @@ TEST_F(AvailMoveHintTest, TheHintIsDrawnOverTheChipsAndUnderTheExplosions) {
 }
 
 TEST(AvailMoveHintSettingsTest, TheReaderTakesItsKeysAndStartsFromTheDefaultsEachTime) {
-  CAvailMoveHint::LoadAvailMoveHintSettings(XmlRoot(
-      "<AvailMoveHint adventure_delay='2' tourney_delay='3' blitz_delay='4' extras_delay='6' short_delay='0.25'"
-      " hint_area_dist='5' horizontal_emitter='h' horizontal_offset='1 2' vertical_emitter='v'"
-      " vertical_offset='-3 4' prefer_puzzle='0.75'/>"));
+  CAvailMoveHint::LoadAvailMoveHintSettings(
+      XmlRoot("<AvailMoveHint adventure_delay='2' tourney_delay='3' blitz_delay='4' extras_delay='6' short_delay='0.25'"
+              " hint_area_dist='5' horizontal_emitter='h' horizontal_offset='1 2' vertical_emitter='v'"
+              " vertical_offset='-3 4' prefer_puzzle='0.75'/>"));
   const CAvailMoveHint::Settings& s = CAvailMoveHint::GetSettings();
   EXPECT_EQ(std::vector<float>(s.mode_delays, s.mode_delays + CAvailMoveHint::kModeCount),
             (std::vector<float>{5.0f, 2.0f, 3.0f, 4.0f, 6.0f, 0.0f}));
