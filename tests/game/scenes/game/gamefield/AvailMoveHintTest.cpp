@@ -16,20 +16,20 @@
 namespace zant::test {
 namespace {
 
-constexpr float kHintDt = 0.01f;
+constexpr float kAvailHintDt = 0.01f;
 
 // Five moves, none across the board: (6,7) (7,12) (13,18) (15,20) (23,24). Cell 20 has a
 // puzzle layer, so only (15,20) touches a puzzle tile.
-const char* const kHintBoard =
+const char* const kAvailHintBoard =
     "play_time 600\nboard\n"
     "10c1 10c3 10c2 10c4 10c1\n"
     "10c2 10c1 10c3 10c2 10c4\n"
     "10c2 10c3 10c1 10c3 10c1\n"
     "10c1 10c4 10c2 10c1 10c3\n"
     "11c2 10c4 10c4 10c2 10c4\n";
-const std::set<std::pair<int, int>> kHintBoardMoves = {{6, 7}, {7, 12}, {13, 18}, {15, 20}, {23, 24}};
+const std::set<std::pair<int, int>> kAvailHintBoardMoves = {{6, 7}, {7, 12}, {13, 18}, {15, 20}, {23, 24}};
 
-std::string HintCommon(const std::string& hint_element) {
+std::string AvailHintCommon(const std::string& hint_element) {
   std::string common = kFieldCommon;
   common.insert(common.rfind("</Common>"), hint_element);
   return common;
@@ -43,13 +43,13 @@ protected:
   void UseHintSettings(const std::string& hint_element) {
     driver.reset();
     particles.known = {"glint", "shine", "frost", "hint_h", "hint_v", "boom"};
-    CGameField::LoadSettings(XmlRoot(HintCommon(hint_element)));
+    CGameField::LoadSettings(XmlRoot(AvailHintCommon(hint_element)));
     driver = std::make_unique<FieldDriver>();
   }
 
   void LoadHintBoard(bool fresh = false) {
     std::string reason;
-    ASSERT_TRUE(driver->LoadBoard(kHintBoard, fresh, &reason)) << reason;
+    ASSERT_TRUE(driver->LoadBoard(kAvailHintBoard, fresh, &reason)) << reason;
   }
 
   // Seconds stepped until one more hint showed; -1 when none did within max_seconds.
@@ -57,8 +57,8 @@ protected:
     const size_t before = driver->ShownHints().size();
     float elapsed = 0.0f;
     while (elapsed < max_seconds) {
-      driver->Step(kHintDt);
-      elapsed += kHintDt;
+      driver->Step(kAvailHintDt);
+      elapsed += kAvailHintDt;
       if (driver->ShownHints().size() > before) return elapsed;
     }
     return -1.0f;
@@ -152,7 +152,7 @@ TEST_F(AvailMoveHintTest, TheWaitFollowsTheGameModeTheFirstAdventureLevelAndAReq
     const std::pair<int, int> hint = LastHint();
     // A fresh level's chips are the chips depot's choice: their moves are others.
     if (!row.fresh) {
-      EXPECT_EQ(kHintBoardMoves.count(hint), 1u) << hint.first << " " << hint.second;
+      EXPECT_EQ(kAvailHintBoardMoves.count(hint), 1u) << hint.first << " " << hint.second;
     }
     EXPECT_TRUE(MakesLine(hint.first, hint.second));
     EXPECT_TRUE(Field().GetMoveHint().IsShowing());
@@ -166,11 +166,11 @@ TEST_F(AvailMoveHintTest, TheShortFirstWaitAndARequestApplyOnce) {
   LoadHintBoard(true);
   EXPECT_NEAR(SecondsUntilHint(2.0f), 0.5f, 0.015f);
   EndShownEmitter();
-  EXPECT_NEAR(SecondsUntilHint(10.0f), 5.0f + kHintDt, 0.015f);
+  EXPECT_NEAR(SecondsUntilHint(10.0f), 5.0f + kAvailHintDt, 0.015f);
   driver->RequestHint();
   EXPECT_NEAR(SecondsUntilHint(1.0f), 0.01f, 0.015f);
   EndShownEmitter();
-  EXPECT_NEAR(SecondsUntilHint(10.0f), 5.0f + kHintDt, 0.015f);
+  EXPECT_NEAR(SecondsUntilHint(10.0f), 5.0f + kAvailHintDt, 0.015f);
 }
 
 // Hovering a cell searches the moves around it; with no room around the cell, only the
@@ -223,14 +223,14 @@ TEST_F(AvailMoveHintTest, ConsecutiveHintsShowDifferentMovesUntilTheListIsSearch
   Settle();
   driver->Hover(12);
   std::vector<std::pair<int, int>> shown;
-  for (size_t i = 0; i < kHintBoardMoves.size(); ++i) {
+  for (size_t i = 0; i < kAvailHintBoardMoves.size(); ++i) {
     driver->RequestHint();
     ASSERT_GT(SecondsUntilHint(1.0f), 0.0f) << i;
     shown.push_back(LastHint());
     EXPECT_TRUE(MakesLine(shown.back().first, shown.back().second));
   }
   const std::set<std::pair<int, int>> distinct(shown.begin(), shown.end());
-  EXPECT_EQ(distinct, kHintBoardMoves);
+  EXPECT_EQ(distinct, kAvailHintBoardMoves);
   EXPECT_TRUE(Field().GetMoveHint().HasNoMoves());
   // The list is used up: a request shows nothing new while the last hint still plays.
   driver->RequestHint();
@@ -239,7 +239,7 @@ TEST_F(AvailMoveHintTest, ConsecutiveHintsShowDifferentMovesUntilTheListIsSearch
   EndShownEmitter();
   driver->RequestHint();
   EXPECT_GT(SecondsUntilHint(1.0f), 0.0f);
-  EXPECT_EQ(kHintBoardMoves.count(LastHint()), 1u);
+  EXPECT_EQ(kAvailHintBoardMoves.count(LastHint()), 1u);
 }
 
 // A hint that plays out ends and the wait starts again; a persistent one replays its
@@ -249,7 +249,7 @@ TEST_F(AvailMoveHintTest, APersistentHintRepeatsUntilTheFieldResetsIt) {
   driver->RequestHint();
   ASSERT_GT(SecondsUntilHint(1.0f), 0.0f);
   EndShownEmitter();
-  driver->Step(kHintDt);
+  driver->Step(kAvailHintDt);
   EXPECT_FALSE(Field().GetMoveHint().IsShowing());
   EXPECT_EQ(Field().GetMoveHint().GetShownEmitter(), nullptr);
   EXPECT_NEAR(Field().GetMoveHint().GetCountdown(), 5.0f, 1e-4f);
@@ -261,7 +261,7 @@ TEST_F(AvailMoveHintTest, APersistentHintRepeatsUntilTheFieldResetsIt) {
   const AEmitter* emitter = Field().GetMoveHint().GetShownEmitter();
   for (int replay = 0; replay < 3; ++replay) {
     EndShownEmitter();
-    driver->Step(kHintDt);
+    driver->Step(kAvailHintDt);
     EXPECT_TRUE(Field().GetMoveHint().IsShowing()) << replay;
     EXPECT_EQ(Field().GetMoveHint().GetShownEmitter(), emitter);
   }
@@ -276,14 +276,14 @@ TEST_F(AvailMoveHintTest, APersistentHintRepeatsUntilTheFieldResetsIt) {
 TEST_F(AvailMoveHintTest, ASwapAFallAndANewLevelRestartTheWait) {
   LoadHintBoard();
   Settle();
-  for (int i = 0; i < 300; ++i) driver->Step(kHintDt);  // 3 s of the 5
+  for (int i = 0; i < 300; ++i) driver->Step(kAvailHintDt);  // 3 s of the 5
   // A wrong swap (a 1 and a 3 of row 0): it goes there and back, 0.4 s.
   driver->ClickCell(0);
   driver->ClickCell(1);
   float swapping = 0.0f;
   while (Field().GetSwap().IsValid() && swapping < 2.0f) {
-    driver->Step(kHintDt);
-    swapping += kHintDt;
+    driver->Step(kAvailHintDt);
+    swapping += kAvailHintDt;
   }
   ASSERT_FALSE(Field().GetSwap().IsValid());
   EXPECT_NEAR(SecondsUntilHint(10.0f), 5.0f, 0.02f) << "the wait counts from the swap's end";
@@ -295,19 +295,19 @@ TEST_F(AvailMoveHintTest, ASwapAFallAndANewLevelRestartTheWait) {
   driver->ClickCell(20);
   float moving = 0.0f;
   while (!Field().MovedThisFrame() && moving < 2.0f) {
-    driver->Step(kHintDt);
-    moving += kHintDt;
+    driver->Step(kAvailHintDt);
+    moving += kAvailHintDt;
   }
   ASSERT_TRUE(Field().MovedThisFrame());
   EXPECT_TRUE(Field().GetMoveHint().HasNoMoves()) << "the breaking match emptied the list";
   float falling = 0.0f;
   while (Field().GetFallWait() == 0.0f && falling < 2.0f) {
-    driver->Step(kHintDt);
-    falling += kHintDt;
+    driver->Step(kAvailHintDt);
+    falling += kAvailHintDt;
   }
   ASSERT_GT(Field().GetFallWait(), 0.0f);
   while (Field().GetFallWait() != 0.0f) {
-    driver->Step(kHintDt);
+    driver->Step(kAvailHintDt);
     EXPECT_FLOAT_EQ(Field().GetMoveHint().GetCountdown(), 5.0f);
   }
 
@@ -326,11 +326,11 @@ TEST_F(AvailMoveHintTest, WithoutAnEmitterNothingShowsAndTheWaitStartsAgain) {
   LoadHintBoard();
   Settle();
   driver->RequestHint();
-  for (int i = 0; i < 5; ++i) driver->Step(kHintDt);
+  for (int i = 0; i < 5; ++i) driver->Step(kAvailHintDt);
   EXPECT_EQ(HintEvents(), 0u);
   EXPECT_FALSE(Field().GetMoveHint().IsShowing());
   // The frame that found nothing to show restarted the wait; four frames have run since.
-  EXPECT_NEAR(Field().GetMoveHint().GetCountdown(), 5.0f - 4 * kHintDt, 1e-3f);
+  EXPECT_NEAR(Field().GetMoveHint().GetCountdown(), 5.0f - 4 * kAvailHintDt, 1e-3f);
   EXPECT_NE(Field().GetMoveHint().GetFromCell(), -1) << "a move was taken, but nothing showed it";
 }
 
