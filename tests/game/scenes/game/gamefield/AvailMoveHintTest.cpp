@@ -271,15 +271,22 @@ TEST_F(AvailMoveHintTest, APersistentHintRepeatsUntilTheFieldResetsIt) {
   EXPECT_FALSE(Field().GetMoveHint().IsShowing());
 }
 
-// A swap and a fall restart the wait; so does a new level, which also drops the shown
-// hint and its list.
+// A swap takes the shown hint away; a swap and a fall restart the wait; so does a new
+// level, which also drops the shown hint and its list.
 TEST_F(AvailMoveHintTest, ASwapAFallAndANewLevelRestartTheWait) {
   LoadHintBoard();
   Settle();
   for (int i = 0; i < 300; ++i) driver->Step(kAvailHintDt);  // 3 s of the 5
-  // A wrong swap (a 1 and a 3 of row 0): it goes there and back, 0.4 s.
+  driver->RequestHint();
+  ASSERT_GT(SecondsUntilHint(1.0f), 0.0f);
+  // A wrong swap (a 1 and a 3 of row 0): it goes there and back, 0.4 s; the hint shown
+  // goes as it starts.
   driver->ClickCell(0);
   driver->ClickCell(1);
+  ASSERT_TRUE(Field().GetSwap().IsValid());
+  driver->Step(kAvailHintDt);
+  EXPECT_FALSE(Field().GetMoveHint().IsShowing());
+  EXPECT_EQ(Field().GetMoveHint().GetShownEmitter(), nullptr);
   float swapping = 0.0f;
   while (Field().GetSwap().IsValid() && swapping < 2.0f) {
     driver->Step(kAvailHintDt);
