@@ -42,6 +42,7 @@
 #include "scenes/game/depots/depot_providers.h"
 #include "scenes/game/depots/game_data_chips.h"
 #include "scenes/game/depots/level_text.h"
+#include "scenes/game/gamefield/avail_move_hint.h"
 #include "scenes/game/gamefield/cell_match_record.h"
 #include "scenes/game/gamefield/chips_field.h"
 #include "scenes/game/gamefield/game_field.h"
@@ -321,6 +322,9 @@ bool MakeFieldLevel() {
       " delay_after_fly_away='0.001'><UserSwapBalls time='0.001' back_time='0.001'/></Common>",
       true));
   CGameField::LoadSettings(timings->GetNode("Common"));
+  // The move hint counts down through every idle frame measured and never shows: the
+  // frame at rest is what is measured, not the hint's emitter.
+  for (int mode = 0; mode < CAvailMoveHint::kModeCount; ++mode) CAvailMoveHint::SetModeDelay(mode, 1e6f);
   return true;
 }
 

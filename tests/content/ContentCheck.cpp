@@ -120,6 +120,8 @@ const GameAliasRow kGameAliasRows[] = {
     {kGameSettingsXml, "/GameSettings/Common/HeatFieldFrame", "sound_heating", GameRef::sound},
     {kGameSettingsXml, "/GameSettings/Common/HeatFieldFrame", "sound_fire_start", GameRef::sound},
     {kGameSettingsXml, "/GameSettings/Common/HeatFieldFrame", "sound_fire_end", GameRef::sound},
+    {kGameSettingsXml, "/GameSettings/Common/AvailMoveHint", "horizontal_emitter", GameRef::emitter},
+    {kGameSettingsXml, "/GameSettings/Common/AvailMoveHint", "vertical_emitter", GameRef::emitter},
     {kBonusesXml, "/Bonuses/Common", "bonus_unselect_sound", GameRef::sound},
     {kBonusesXml, "/Bonuses/Common/*", "emitter", GameRef::emitter},
     {kBonusesXml, "/Bonuses/Common/*", "finish_emitter", GameRef::emitter},

@@ -120,6 +120,7 @@ std::map<std::string, std::string> Base() {
        "<Digits><Digit alias=\"g\"/></Digits></ScoreFlyingCompoundEmitter>"
        "<FallSounds><FallSound alias=\"click\"/></FallSounds>"
        "<HeatFieldFrame sound_heating=\"click\" sound_fire_start=\"click\" sound_fire_end=\"click\"/>"
+       "<AvailMoveHint horizontal_emitter=\"trail\" vertical_emitter=\"trail\"/>"
        "</Common></GameSettings>"},
       {"Settings/Scenes/Game/bonuses.xml",
        "<Bonuses><Common bonus_unselect_sound=\"click\"/><Hammer cursor=\"trail\" expl_alias=\"s\"/>"
@@ -283,6 +284,10 @@ const Damage kDamages[] = {
      "<FallSound alias=\"thud\"/>"},
     {"sound-ref", "Settings/Scenes/Game/game_settings.xml", "sound_heating=\"click\"", "sound_heating=\"hiss\""},
     {"sound-ref", "Settings/Scenes/Game/game_settings.xml", "sound_fire_end=\"click\"", "sound_fire_end=\"hiss\""},
+    {"emitter-ref", "Settings/Scenes/Game/game_settings.xml", "horizontal_emitter=\"trail\"",
+     "horizontal_emitter=\"glimmer\""},
+    {"emitter-ref", "Settings/Scenes/Game/game_settings.xml", "vertical_emitter=\"trail\"",
+     "vertical_emitter=\"glimmer\""},
     {"cursor-ref", "Settings/Scenes/Game/bonuses.xml", "cursor=\"trail\"", "cursor=\"nothing\""},
     {"effect-ref", "Settings/Scenes/Game/bonuses.xml", "expl_alias=\"s\"", "expl_alias=\"zz\""},
     // The field objects' looks.

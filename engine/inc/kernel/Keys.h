@@ -24,6 +24,7 @@ constexpr int kW = 0x11;
 constexpr int kT = 0x14;
 constexpr int kP = 0x19;
 constexpr int kG = 0x22;
+constexpr int kH = 0x23;
 constexpr int kK = 0x25;
 constexpr int kX = 0x2D;
 constexpr int kB = 0x30;

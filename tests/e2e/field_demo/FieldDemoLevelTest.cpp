@@ -17,6 +17,7 @@
 #include "kernel/IFileSystem.h"
 #include "kernel/IReadData.h"
 #include "kernel/kernel.h"
+#include "scenes/game/gamefield/avail_move_hint.h"
 #include "scenes/game/gamefield/game_field.h"
 #include "scenes/game/gamefield/move_stat_data.h"
 #include "support/BuildTreePath.h"
@@ -72,8 +73,12 @@ std::vector<MoveStatData> MovesOf(const FieldTestHost& host) {
 int PlayDemoActions(DemoPlay& play) {
   core::SeedRandom(kSeed);
   HostGameDepots depots;
+  for (int mode = 0; mode < CAvailMoveHint::kModeCount; ++mode)
+    CAvailMoveHint::SetModeDelay(mode, field_demo::kHintDelay);
   FieldDriver driver;
   field_demo::PreparePlayer(driver.Host().Record());
+  // Off the field, where the e2e's pointer starts.
+  driver.Mouse().MoveTo(-1000, -1000);
   if (!driver.LoadText(ReadContent(field_demo::kLevel), field_demo::kSignature)) return 1;
   play.settled = driver.StepUntilIdle(kDt, kFrameBudget) && play.settled;
   play.first_board = driver.BoardString();
@@ -81,6 +86,9 @@ int PlayDemoActions(DemoPlay& play) {
   // the cascade pair dragged.
   driver.ClickCell(field_demo::kPlainChip);
   driver.ClickCell(field_demo::kPlainNeighbour);
+  // Off the field while the swap goes back, as the e2e moves it: the move hint then
+  // searches around a random cell, which draws a number before the drag's refill.
+  driver.HoverOutside();
   play.settled = driver.StepUntilIdle(kDt, kFrameBudget) && play.settled;
   play.score_before_drag = driver.Field().GetStatistics().resources[field_demo::kScoreResource];
   driver.Drag(field_demo::kCascadeChip, field_demo::kCascadePartner);

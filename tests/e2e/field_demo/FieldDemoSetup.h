@@ -11,6 +11,9 @@ constexpr const char* kLevel = "Settings/Scenes/Game/Levels/field_demo.xml";
 // Adventure level 2.
 constexpr int kAdventureLevel = 2;
 constexpr int kSignature = 1000 + kAdventureLevel;
+// The move hint's wait in every mode unless --hint-delay says otherwise: no hint shows
+// (and draws a number) while a script waits.
+constexpr float kHintDelay = 600.0f;
 // The statistics' and the move reports' score resource.
 constexpr int kScoreResource = 4;
 

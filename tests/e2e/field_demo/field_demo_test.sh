@@ -155,6 +155,9 @@ status=0
 [ "$status" = 2 ] || fail "a wrong option ended the demo with status $status, not 2"
 grep -q '^usage: field_demo' "$out/usage.txt" || fail "a wrong option printed no usage"
 
+# The pointer starts off the window, as the driver test's does: the move hint searches
+# around a random cell while the pointer is off the field, which draws a number.
+xdotool mousemove 1279 1023
 "$demo" --seed 42 --fixed-dt 0.004 --print-board --dump-cells >"$stdout_file" 2>&1 &
 demo_pid=$!
 wait_line 'field_demo: ready' 60
@@ -233,6 +236,69 @@ click_at $((lx + 18)) "$ly"
 xdotool mousemove --window "$window" 900 700
 { echo "ring $lx $ly the last-column chip pressed on its outer quarter"; } >"$out/step5_queries.txt"
 expect_shot step5_outer_quarter "$out/step5_queries.txt" "the last-column chip"
+
+# 6. H asks for a move hint: its two cells make a line when swapped on the printed board;
+# the next H shows another move, and its emitter lights the spot between its cells.
+width=$(awk '$2 == "cell" && $3 == 0 { top = $5 } $2 == "cell" && $5 == top { n++ } END { print n }' "$stdout_file")
+# Whether swapping cells A and B of the board line makes a line of three or more through
+# either of them.
+hint_makes_line() {  # board a b
+  awk -v a="$2" -v b="$3" -v w="$width" '{
+    for (i = 1; i <= NF; i++) { t[i - 1] = "-"; if (match($i, /c[0-9]+/)) t[i - 1] = substr($i, RSTART + 1, RLENGTH - 1) }
+    h = NF / w; s = t[a]; t[a] = t[b]; t[b] = s; ok = 0
+    for (k = 0; k < 2; k++) {
+      c = k ? b : a; ty = t[c]; if (ty == "-") continue
+      x = c % w; y = int(c / w); n = 1
+      for (i = x - 1; i >= 0 && t[y * w + i] == ty; i--) n++
+      for (i = x + 1; i < w && t[y * w + i] == ty; i++) n++
+      if (n >= 3) ok = 1
+      n = 1
+      for (i = y - 1; i >= 0 && t[i * w + x] == ty; i--) n++
+      for (i = y + 1; i < h && t[i * w + x] == ty; i++) n++
+      if (n >= 3) ok = 1
+    }
+    exit !ok
+  }' <<<"$1"
+}
+# Holds H until the demo prints one more hint line; prints that line's two cells.
+hint_on_h() {
+  local before end
+  before=$(grep -c '^field_demo: hint ' "$stdout_file" || true)
+  xdotool keydown h
+  end=$((SECONDS + 20))
+  while [ "$(grep -c '^field_demo: hint ' "$stdout_file" || true)" -le "$before" ]; do
+    [ "$SECONDS" -lt "$end" ] || { xdotool keyup h; fail "H showed no move hint within 20 s"; }
+    sleep 0.02
+  done
+  xdotool keyup h
+  grep '^field_demo: hint ' "$stdout_file" | tail -n1 | awk '{ print $3, $4 }'
+}
+# The mean brightness (0..1) of a 40x40 box centred on a window point.
+spot_brightness() {  # image x y
+  convert "$1" -crop 40x40+$(($2 - 20))+$(($3 - 20)) +repage -colorspace gray -format '%[fx:mean]' info:
+}
+board=$(last_board)
+! grep -q '^field_demo: hint ' "$stdout_file" || fail "a hint showed before H was pressed"
+import -window "$window" "$out/step6_before_hint.png" || fail "import could not capture the window"
+read -r h1a h1b <<<"$(hint_on_h)"
+read -r h2a h2b <<<"$(hint_on_h)"
+for pair in "$h1a $h1b" "$h2a $h2b"; do
+  read -r ha hb <<<"$pair"
+  [ "$ha" -lt "$hb" ] || fail "the hint's cells are not lower first: $ha $hb"
+  hint_makes_line "$board" "$ha" "$hb" || fail "swapping the hint's cells $ha and $hb makes no line on: $board"
+done
+[ "$h1a $h1b" != "$h2a $h2b" ] || fail "the second H showed the same move as the first: $h1a $h1b"
+read -r ax ay <<<"$(centre_of "$h2a")"
+read -r bx by <<<"$(centre_of "$h2b")"
+mx=$(((ax + bx) / 2))
+my=$(((ay + by) / 2))
+base=$(spot_brightness "$out/step6_before_hint.png" "$mx" "$my")
+hint_lit() {  # image
+  awk -v now="$(spot_brightness "$1" "$mx" "$my")" -v base="$base" 'BEGIN { exit !(now > base + 0.03) }'
+}
+shot=$(e2e_shot_until step6_hint 10 hint_lit)
+hint_lit "$shot" ||
+  fail "the hint's emitter did not light the spot between cells $h2a and $h2b ($(basename "$shot"): $(spot_brightness "$shot" "$mx" "$my"), before $base)"
 
 ! grep -q '^field_demo: finished' "$stdout_file" || fail "the level ended during the e2e"
 e2e_end_within term 2000

@@ -3,6 +3,7 @@
 // adventure level 2 and has completed the adventure once.
 //   field_demo [--frames N] [--hold] [--screenshot FILE] [--seed N] [--fixed-dt S]
 //              [--print-board] [--dump-cells] [--headless] [--level PATH] [--resume FILE]
+//              [--hint-delay S]
 // --level takes a level of the content or a file from the caller's folder (default: the
 // demo's own level); --resume takes level text as a profile keeps it, resumed with
 // statistics that count its puzzle layers and tiles. A refused level prints
@@ -16,6 +17,9 @@
 // "field_demo: finished result=R"; "field_demo: press X Y" and "field_demo: release X Y"
 // when the left button goes down or up.
 // --fixed-dt S advances every frame by S seconds, the loop and play clocks with it.
+// --hint-delay S is the move hint's wait in every game mode (default 600 s, so no hint
+// draws a number while a script waits); H asks for a hint, and each shown hint prints
+// "field_demo: hint A B" (its two cells, lower first).
 // --headless runs on the headless back ends and ends by printing the log's error,
 // warning and debug lines as "log: LINE". Escape, the close button and SIGTERM end it
 // with status 0; bad options print the usage and end with status 2.
@@ -50,6 +54,7 @@
 #include "scenes/game/depots/depot_providers.h"
 #include "scenes/game/depots/game_data_level.h"
 #include "scenes/game/depots/level_text.h"
+#include "scenes/game/gamefield/avail_move_hint.h"
 #include "scenes/game/gamefield/game_field.h"
 #include "scenes/game/gamefield/move_stat_data.h"
 #include "scenes/game/level_play_statistics.h"
@@ -68,6 +73,7 @@ struct FieldDemoOptions {
   demo::FrameDemoOptions frames;
   uint32_t seed = 0;  // 0: from the clock, as the game seeds
   float fixed_dt = 0.0f;
+  float hint_delay = field_demo::kHintDelay;
   bool print_board = false;
   bool dump_cells = false;
   bool headless = false;
@@ -95,6 +101,10 @@ bool ParseFieldDemo(int argc, char** argv, FieldDemoOptions& options) {
       ++i;
     } else if (word == "--fixed-dt" && has_value && ReadNumber(argv[i + 1], number) && number > 0.0 && number <= 0.2) {
       options.fixed_dt = static_cast<float>(number);
+      ++i;
+    } else if (word == "--hint-delay" && has_value && ReadNumber(argv[i + 1], number) && number >= 0.0 &&
+               number <= 1e6) {
+      options.hint_delay = static_cast<float>(number);
       ++i;
     } else if (word == "--print-board") {
       options.print_board = true;
@@ -178,7 +188,10 @@ public:
       if (mouse.IsButtonReleased(0))
         Say("release " + std::to_string(mouse.GetX()) + " " + std::to_string(mouse.GetY()));
     }
-    if (!Holding()) _driver.Input(Step(dt));
+    if (!Holding()) {
+      if (kernel::keyboard.IsAlive() && kernel::keyboard->IsKeyPressed(keys::kH)) _driver.RequestHint();
+      _driver.Input(Step(dt));
+    }
   }
 
   bool Update(float dt) override {
@@ -309,6 +322,8 @@ int RunFieldDemo(const FieldDemoOptions& options) {
   core::SeedRandom(options.seed);
   LoadParticles();
   HostGameDepots depots;
+  // Before the field is made: its hint takes its first wait at once.
+  for (int mode = 0; mode < CAvailMoveHint::kModeCount; ++mode) CAvailMoveHint::SetModeDelay(mode, options.hint_delay);
   FieldDriver::Setup setup;
   setup.own_loop_clock = false;
   setup.own_mouse = false;
@@ -316,6 +331,7 @@ int RunFieldDemo(const FieldDemoOptions& options) {
   field_demo::PreparePlayer(driver.Host().Record());
   driver.Host().recording = false;
   driver.Host().on_move = [](const MoveStatData& move) { Say(MoveLine(move)); };
+  driver.Host().on_hint = [](int from, int to) { Say("hint " + std::to_string(from) + " " + std::to_string(to)); };
   if (!LoadDemoLevel(driver, options)) return 1;
   if (options.dump_cells) DumpCells();
 
@@ -348,7 +364,8 @@ int main(int argc, char** argv) {
   FieldDemoOptions options;
   if (!ParseFieldDemo(argc, argv, options)) {
     std::cerr << "usage: field_demo [--frames N] [--hold] [--screenshot FILE] [--seed N] [--fixed-dt S]\n"
-                 "                  [--print-board] [--dump-cells] [--headless] [--level PATH | --resume FILE]\n";
+                 "                  [--print-board] [--dump-cells] [--headless] [--level PATH | --resume FILE]\n"
+                 "                  [--hint-delay S]\n";
     return 2;
   }
   setenv("ZANT_NO_MESSAGE_BOX", "1", 0);

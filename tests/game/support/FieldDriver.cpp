@@ -158,6 +158,18 @@ zant::core::vec2 FieldDriver::CellCenter(int cell) const {
   return {x, y};
 }
 
+void FieldDriver::RequestHint() {
+  ++_hint_requests;
+  _field->RequestMoveHint();
+}
+
+std::vector<std::pair<int, int>> FieldDriver::ShownHints() const {
+  std::vector<std::pair<int, int>> shown;
+  for (const HostUserEvent& event : _host.events)
+    if (event.kind == IFieldUserEvents::KIND_HINT_SHOWN) shown.emplace_back(event.hint_from, event.hint_to);
+  return shown;
+}
+
 void FieldDriver::ClickCell(int cell) {
   Press(cell);
   Release();

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "DriverMouse.h"
 #include "FieldTestHost.h"
@@ -68,6 +70,12 @@ public:
   void RightClick(int cell);
   void Hover(int cell);
   void HoverOutside();
+  // The player asks for a move hint, as the scene's hint button does; counted.
+  void RequestHint();
+  int HintRequests() const { return _hint_requests; }
+  // The move hints shown so far, as (lower, higher) cells, in order (from the host's
+  // recorded user events).
+  std::vector<std::pair<int, int>> ShownHints() const;
   // The centre of a cell in screen pixels ((-1000, -1000) for no cell).
   zant::core::vec2 CellCenter(int cell) const;
 
@@ -114,4 +122,5 @@ private:
   zant::CXmlNode _document;
   bool _own_loop_clock;
   uint64_t _frames = 0;
+  int _hint_requests = 0;
 };

@@ -156,6 +156,11 @@ zant::core::vec2 FieldTestHost::GetBonusButtonPosition(int index) const {
 void FieldTestHost::OnHintShown() {
   HostUserEvent event;
   event.kind = KIND_HINT_SHOWN;
+  if (_field) {
+    event.hint_from = _field->GetMoveHint().GetFromCell();
+    event.hint_to = _field->GetMoveHint().GetToCell();
+  }
+  if (on_hint) on_hint(event.hint_from, event.hint_to);
   Event(event);
 }
 

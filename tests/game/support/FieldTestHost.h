@@ -27,12 +27,15 @@ class CGameField;
 class LevelPlayStatistics;
 
 // One user event the field told: its kind, the idle seconds (21), the chip type (22), the
-// move report (3). Kind 5 keeps no copy of the statistics; the host's last one is kept.
+// move report (3), the hint's two cells as the field shows them (2). Kind 5 keeps no copy
+// of the statistics; the host's last one is kept.
 struct HostUserEvent {
   int kind = 0;
   float seconds = 0.0f;
   int chip_type = -1;
   MoveStatData move;
+  int hint_from = -1;
+  int hint_to = -1;
 };
 
 class FieldTestHost : public IFieldSceneServices, public IFieldUserEvents {
@@ -108,6 +111,8 @@ public:
   int field_statistics_count = 0;
   // Told each move report, recording or not (the demo prints them).
   std::function<void(const MoveStatData&)> on_move;
+  // Told each shown move hint's cells, lower first, recording or not (the demo prints them).
+  std::function<void(int, int)> on_hint;
 
 private:
   void Record(std::string call) const;

@@ -119,6 +119,7 @@ void CGameField::LoadSettings(const zant::CXmlNode& common) {
   CTilesField::LoadTilesFieldSettings(common);
   CChipsField::LoadSettings(common);
   CBounceEffect::LoadBounceSettings(common.GetChild("BounceEffect"));
+  CAvailMoveHint::LoadAvailMoveHintSettings(common.GetChild("AvailMoveHint"));
 }
 
 // --- Construction ---
@@ -132,7 +133,8 @@ CGameField::CGameField(IFieldSceneServices* scene)
     : zant::AWidget(0, 1, Closed),
       _scene(scene),
       _tiles(&_statistics.puzzle_statistics),
-      _chips(&_statistics.lock_statistics) {
+      _chips(&_statistics.lock_statistics),
+      _move_hint(&_tiles) {
   const SelectionSprites& marks = s_settings.selections;
   _mouse_over_mark.Make(marks.mouse_over_sprite, std::string());
   _bonus_over_mark.Make(marks.bonus_over_sprite, std::string());
@@ -157,6 +159,8 @@ void CGameField::DropLevel() {
   _bonus_over_mark.Clear();
   _selection_mark.Clear();
   _explosions.Clear();
+  _move_hint.Reset();
+  _move_hint.ClearMoves();
   _area = OccupiedArea();
 }
 
@@ -188,6 +192,7 @@ void CGameField::DisablePlay(bool keep_hints) {
   _input_enabled = false;
   _button_held = false;
   _hints_enabled = keep_hints;
+  if (!keep_hints) _move_hint.Reset();
 }
 
 void CGameField::EnablePlay() {
@@ -249,6 +254,19 @@ void CGameField::TintTiles(float factor) {
   for (int cell = 0; cell < _chips.GetCellCount(); ++cell) {
     if (_chips.GetCell(cell)->_cell_state == CChipsField::CELL_INACTIVE) _tiles.SetTileColor(cell, colour);
   }
+}
+
+void CGameField::RequestMoveHint() {
+  _move_hint.SetMode(CAvailMoveHint::MODE_ASKED);
+  _move_hint.ResetCountdown();
+}
+
+bool CGameField::CanRefreshMoveHint(int cell) const {
+  if (!_input_enabled || !_hints_enabled || _finished) return false;
+  if (_bonus_selection.HasActive() || _bonus_selection.IsArmed()) return false;
+  if (_fall_wait != 0.0f || _swap.IsValid()) return false;
+  if (_move_hint.IsShowing()) return false;
+  return cell != _hovered_cell || _move_hint.HasNoMoves() || _chips.IsHintDirty();
 }
 
 HintArrowData CGameField::GetPuzzleTilePosition(int count) const { return _tiles.FindPuzzleTile(count); }
@@ -353,6 +371,7 @@ void CGameField::DoRender() {
   }
   _chips.Render();
   if (_input_enabled) RenderMark(over, true);
+  if (_hints_enabled) _move_hint.Render();
   _bonus_selection.Render(0);
   _explosions.Render();
 }

@@ -18,6 +18,7 @@
 #include "gui/AWidget.h"
 #include "scenes/game/depots/explosion_container.h"
 #include "scenes/game/depots/hint_arrow_data.h"
+#include "scenes/game/gamefield/avail_move_hint.h"
 #include "scenes/game/gamefield/bonus_selection.h"
 #include "scenes/game/gamefield/cell_mark.h"
 #include "scenes/game/gamefield/cell_swap.h"
@@ -124,6 +125,12 @@ public:
   // The tiles of the cells outside the playing area take the time-alert colour (0..1).
   void TintTiles(float factor);
   void RenderTiles();
+  // The move hint shows within 0.01 s (the scene's hint button).
+  void RequestMoveHint();
+  // Whether the hovered cell gives the hint a new candidate list.
+  bool CanRefreshMoveHint(int cell) const;
+  CAvailMoveHint& GetMoveHint() { return _move_hint; }
+  const CAvailMoveHint& GetMoveHint() const { return _move_hint; }
 
   // Hint-arrow queries; an empty record when nothing is found.
   HintArrowData GetPuzzleTilePosition(int count) const;
@@ -265,6 +272,7 @@ private:
   CellSwap _swap;
   CellSwap _queued_swap;
   CExplosionList _explosions;
+  CAvailMoveHint _move_hint;
   int _hovered_cell = -1;
   MatchSeries _match_series;
   unsigned _cascade = 0;

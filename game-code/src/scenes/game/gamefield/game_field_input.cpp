@@ -103,6 +103,12 @@ void CGameField::UpdateHover() {
     BeginSwap(cell);
     _deselect_on_release = false;
   }
+  if (_swap.IsValid()) {
+    _move_hint.Reset();
+  } else if (CanRefreshMoveHint(cell)) {
+    _hovered_cell = cell;
+    _move_hint.SetMoves(_chips.FindHintMoves(cell));
+  }
   if (_chips.IsChipReady(cell)) {
     if (_bonus_selection.IsArmed()) {
       ShowBonusTarget(cell);
@@ -142,6 +148,7 @@ bool CGameField::IsCellBusy(int cell) const {
 
 CellPair CGameField::CompleteSwap(CellSwap& swap) {
   if (!swap.IsValid()) return {-1, -1};
+  _move_hint.ResetCountdown();
   if (IsCellBusy(swap.from) || IsCellBusy(swap.to)) return {-1, -1};
   _chips.SetChipState(swap.from, DEFAULT, false);
   _chips.SetChipState(swap.to, DEFAULT, false);

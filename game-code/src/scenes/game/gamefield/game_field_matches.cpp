@@ -86,6 +86,7 @@ bool CGameField::ProcessMatches(CellPair move) {
   }
   if (broke) {
     _no_moves_timer.Stop();
+    _move_hint.ClearMoves();
     return true;
   }
   if (!_no_moves_timer.IsExpired() || is_move) return false;

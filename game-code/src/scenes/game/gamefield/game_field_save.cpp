@@ -9,6 +9,7 @@
 #include "scenes/game/depots/game_data_level.h"
 #include "scenes/game/depots/level_text.h"
 #include "scenes/game/gamefield/game_field.h"
+#include "user/IPlayerRecord.h"
 #include "xml/CXmlNode.h"
 
 bool CGameField::LoadLevel(const zant::CXmlNode& level, const LevelPlayStatistics* saved, int level_signature) {
@@ -47,6 +48,11 @@ bool CGameField::LoadLevel(const zant::CXmlNode& level, const LevelPlayStatistic
   } else {
     _statistics.Reset(level_signature);
   }
+  const IPlayerRecord* record = GetPlayerRecord();
+  if (fresh && CurrentGameMode() == GAME_MODE_ADVENTURE && record && record->GetLevel(GAME_MODE_ADVENTURE, 0) == 1) {
+    _move_hint.SetMode(CAvailMoveHint::MODE_FIRST_LEVEL);
+    _move_hint.ResetCountdown();
+  }
 
   _tiles.Load(field, fresh);
   _chips.Load(level, fresh);
@@ -59,6 +65,10 @@ bool CGameField::LoadLevel(const zant::CXmlNode& level, const LevelPlayStatistic
   _queued_swap.Clear();
   _prize_chips.clear();
   _explosions.Clear();
+  _move_hint.Reset();
+  _move_hint.ClearMoves();
+  // A cell of the last level says nothing about this one.
+  _hovered_cell = -1;
   _no_moves_timer.Stop();
   if (_chips.GetMoveCount() == 0) {
     _no_moves_timer.Restart(static_cast<uint32_t>(std::max(s_settings.no_moves.delay_ms, 0)));

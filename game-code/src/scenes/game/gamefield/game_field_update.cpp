@@ -56,6 +56,10 @@ bool CGameField::DoUpdate(float dt) {
 
   _explosions.Update(t);
 
+  if (_hints_enabled && !_bonus_selection.IsArmed() && !_bonus_selection.HasActive() && _move_hint.Update(t)) {
+    if (IFieldUserEvents* events = GetFieldUserEvents()) events->OnHintShown();
+  }
+
   CellPair move = CompleteSwap(_swap);
   if (_queued_swap.IsValid()) {
     const CellPair queued = CompleteSwap(_queued_swap);
@@ -70,6 +74,7 @@ bool CGameField::DoUpdate(float dt) {
   if (move_made) CountMove(move);
 
   if (_fall_wait != 0.0f) {
+    _move_hint.ResetCountdown();
     _fall_wait -= t;
     if (_fall_wait <= 0.0f) {
       _fall_wait = 0.0f;

@@ -461,9 +461,19 @@ TEST_F(FieldScoringTest, CrossingLinesHitOncePerChipType) {
   std::vector<std::string> locked_one = board;
   locked_one[0] = "10c7 10c8 10c1l 10c3";
   Play(locked_one);
+  // The board has no move, so chips may already have been broken at random: the 1s
+  // outside the lines are counted as they are now.
+  ASSERT_EQ(Field().GetChipType(2), 1);
+  ASSERT_TRUE(Field().IsChipLocked(2));
+  int ones_outside = 0;
+  for (int cell = 0; cell < Field().GetChips().GetCellCount(); ++cell)
+    if (cell != 0 && cell != 1 && cell != 6 && cell != 10 && Field().GetChips().GetChipType(cell) == 1) ++ones_outside;
   LineUp({{0, 1}, {1, 1}, {6, 1}, {10, 1}});
+  // Counted as the chips start to fall: what falls and slides after that may line up more.
+  for (int frame = 0; frame < 200 && Field().GetFallWait() == 0.0f; ++frame) driver->Step(0.01f);
+  ASSERT_GT(Field().GetFallWait(), 0.0f);
+  EXPECT_EQ(CountType(1), ones_outside) << "the unlocked chip and every 1 outside the lines stay";
   ASSERT_TRUE(StepUntilIdle());
-  EXPECT_EQ(CountType(1), 2) << "the unlocked chip and the one in the corner stay";
   EXPECT_EQ(Field().GetStatistics().lock_statistics.n_locks_broke, 1);
   EXPECT_EQ(Field().GetStatistics().lock_statistics.n_locked_chips_broke, 1);
 }

@@ -44,6 +44,11 @@ protected:
   void Start(const std::string& level) {
     std::string reason;
     ASSERT_TRUE(driver->LoadText(level, 1003, &reason)) << reason;
+    // The move hint searches around the hovered cell, and around a random cell while the
+    // mouse is off the field: each game starts with the mouse on the field, so the frames
+    // a reused field takes to rest draw no number.
+    const core::vec2 at = driver->CellCenter(0);
+    driver->Mouse().MoveTo(static_cast<int>(at.x), static_cast<int>(at.y));
     ASSERT_TRUE(driver->StepUntilIdle(kSoakDt, kIdleBudget));
     _last = Field().GetStatistics();
   }
