@@ -1,0 +1,351 @@
+// The field's appear and disappear in the flat form (the rows' growth and shrink, the
+// level-start emitter, a field of one row), and the hidden chips: no input while hidden,
+// play back once shown, the alpha the chips are drawn with.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kernel/kernel.h"
+#include "objects/AGfxObject.h"
+#include "resources/resources.h"
+#include "support/FieldDriverFixture.h"
+#include "support/MapSpriteCache.h"
+#include "support/StubGraphics.h"
+
+namespace {
+
+using namespace zant;
+
+// Sprites go into the call list as "quad W" (W the drawn width), the global alpha as
+// "alpha A" (two decimals).
+class AppearGraphics final : public test::StubGraphics {
+public:
+  explicit AppearGraphics(test::CallList& calls) : _calls(calls) {}
+  void DrawQuad(const SpriteQuad& quad) override {
+    const float width =
+        std::fabs(quad.vertices[1].x - quad.vertices[0].x) + std::fabs(quad.vertices[2].x - quad.vertices[1].x);
+    _calls.push_back("quad " + std::to_string(static_cast<int>(width + 0.5f)));
+  }
+  void SetGlobalAlpha(float alpha) override {
+    char text[32];
+    std::snprintf(text, sizeof text, "alpha %.2f", alpha);
+    _calls.push_back(text);
+  }
+
+private:
+  test::CallList& _calls;
+};
+
+// Three kinds of chip on floor tiles, one with a puzzle layer (so the level is not
+// complete once open), no line anywhere and a move (so no chip is broken for want of one).
+const char* const kAppearBoard =
+    "play_time 120\nuse_ball_types 1 2 3\npuzzle 10 0\nposition 100 50\nboard\n"
+    "11c1 10c1 10c2\n"
+    "10c2 10c2 10c1\n"
+    "10c3 10c3 10c2\n"
+    "10c1 10c2 10c3\n";
+
+class GameFieldAppearTest : public test::FieldDriverTest {
+protected:
+  GameFieldAppearTest() {
+    driver.reset();
+    kernel::graphics.Set(core::singleton_ptr<IGraphics>(&graphics, &_alive));
+    sprites.sprites["tile"].source_rect = {0.0f, 0.0f, 48.0f, 48.0f};
+    sprites.sprites["ball"].source_rect = {0.0f, 0.0f, 40.0f, 40.0f};
+    resources::sprites.Set(core::singleton_ptr<ISpriteCache>(&sprites, &_alive));
+    DestroyFieldTilesDepot();
+    fs->files["tiles.xml"] =
+        "<Tiles><Tile type='1' default_sprite='tile'><State name='DEFAULT'/></Tile>"
+        "<Tile type='10' default_sprite='tile'><State name='DEFAULT'/><State name='DEAD'/></Tile></Tiles>";
+    CreateFieldTilesDepot("tiles.xml");
+    DestroyFieldBallsDepot();
+    std::string balls = "<Balls>";
+    for (int type : {1, 2, 3})
+      balls += "<Ball type='" + std::to_string(type) +
+               "' default_sprite='ball'><State name='DEFAULT'/><State name='CREATE'/><State name='STOP'/>"
+               "<State name='SELECT'/><State name='DEAD'/></Ball>";
+    fs->files["balls.xml"] = balls + "</Balls>";
+    CreateFieldBallsDepot("balls.xml");
+    particles.known.push_back("start");
+    UseCommon("");
+  }
+  ~GameFieldAppearTest() override {
+    driver.reset();
+    resources::sprites.Reset();
+    kernel::graphics.Reset();
+  }
+
+  // The fixture's Common with more elements in it; a new driver (and field) reads it.
+  void UseCommon(const std::string& extra) {
+    std::string common = test::kFieldCommon;
+    common.insert(common.rfind("</Common>"), extra);
+    CGameField::LoadSettings(test::XmlRoot(common));
+    driver.reset();  // one driver at a time: each owns the loop's clock
+    driver = std::make_unique<FieldDriver>();
+  }
+
+  // The row of each appear picture, from where it stands.
+  int PictureRow(const AGfxObject& picture) const {
+    const CLevelDepot* level = GetLevelDepot();
+    return static_cast<int>(std::lround((picture.GetY() - level->GetCellCorner(0).y) / 48.0f - 0.5f));
+  }
+
+  // Steps until the field is open, noting for each row the first time one of its pictures
+  // left the zoom it waited at. Answers the time the opening took.
+  float OpenAndRecordRowStarts(std::map<int, float>& starts, float dt = 0.01f) {
+    float time = 0.0f;
+    const std::vector<std::shared_ptr<AGfxObject>> pictures = Field().GetAppearPictures();
+    for (int frame = 0; frame < 2000 && !Field().IsOpened(); ++frame) {
+      driver->Step(dt);
+      time += dt;
+      for (const auto& picture : pictures) {
+        const int row = PictureRow(*picture);
+        if (picture->GetScaleX() > -100.0f && !starts.count(row)) starts[row] = time;
+      }
+    }
+    return time;
+  }
+
+  test::MapSpriteCache sprites;
+  AppearGraphics graphics{calls};
+
+private:
+  bool _alive = true;
+};
+
+TEST_F(GameFieldAppearTest, OpeningGrowsTheTopTwoRowsAtOnceAndEachRowBelowOneRowDelayLater) {
+  LoadBoard(kAppearBoard);
+  ASSERT_TRUE(Field().IsOpening());
+  EXPECT_FALSE(Field().IsBack3d());
+  EXPECT_EQ(Field().GetAppearPhase(), CGameField::APPEAR_EFFECTS);
+  // Four rows: (2.5 s − the grow time of 0.25 s) over the three steps between them.
+  EXPECT_FLOAT_EQ(Field().GetRowDelay(), 0.75f);
+  ASSERT_EQ(Field().GetAppearPictures().size(), 24u);  // a tile and a chip in each of 12 cells
+  for (const auto& picture : Field().GetAppearPictures()) EXPECT_FLOAT_EQ(picture->GetScaleX(), -100.0f);
+  EXPECT_FALSE(Field().IsInputEnabled());
+
+  // Nothing waiting at −100 is drawn.
+  calls.clear();
+  driver->Draw();
+  for (const std::string& call : calls) EXPECT_NE(call.rfind("quad", 0), 0u) << call;
+
+  std::map<int, float> starts;
+  const float took = OpenAndRecordRowStarts(starts);
+  ASSERT_EQ(starts.size(), 4u);
+  EXPECT_NEAR(starts[0], 0.01f, 1e-4f);
+  EXPECT_NEAR(starts[1], 0.01f, 1e-4f);
+  EXPECT_NEAR(starts[2], 0.76f, 0.011f);
+  EXPECT_NEAR(starts[3], 1.51f, 0.011f);
+  // The last row grows for 0.25 s after its start.
+  EXPECT_NEAR(took, 1.75f, 0.021f);
+
+  // Natural size at the end, drawn by the field's own pass, and play begins.
+  for (const auto& cell : {0, 5, 11}) {
+    std::vector<std::shared_ptr<AGfxObject>> pictures;
+    Field().GetChips().CollectCellSprites(cell, pictures, 4);
+    Field().GetTiles().CollectTileSprites(cell, pictures);
+    for (const auto& picture : pictures) EXPECT_FLOAT_EQ(picture->GetScaleX(), 0.0f) << cell;
+  }
+  EXPECT_EQ(Field().GetAppearPhase(), CGameField::APPEAR_NONE);
+  EXPECT_TRUE(Field().IsInputEnabled());
+  calls.clear();
+  driver->Draw();
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "quad 48"), 12);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "quad 40"), 12);
+}
+
+TEST_F(GameFieldAppearTest, MidOpeningOnlyTheRowsThatStartedAreDrawnAndSmallerThanTheirSize) {
+  LoadBoard(kAppearBoard);
+  // 0.1 s in: the top two rows grow, the others wait.
+  for (int i = 0; i < 10; ++i) driver->Step(0.01f);
+  calls.clear();
+  driver->Draw();
+  int drawn = 0;
+  for (const std::string& call : calls) {
+    if (call.rfind("quad", 0) != 0) continue;
+    ++drawn;
+    EXPECT_LT(std::stoi(call.substr(5)), 48) << call;
+  }
+  EXPECT_EQ(drawn, 12);  // two rows of three cells, tile and chip
+}
+
+TEST_F(GameFieldAppearTest, ClosingShrinksTheBottomTwoRowsFirstAndEveryPictureVanishesBeforeTheFieldCloses) {
+  LoadBoard(kAppearBoard);
+  Settle();
+  Field().Close();
+  ASSERT_TRUE(Field().IsClosing());
+  EXPECT_FALSE(Field().IsInputEnabled());
+  EXPECT_FLOAT_EQ(Field().GetRowDelay(), 0.75f);  // the die time is 0.25 s too
+  const std::vector<std::shared_ptr<AGfxObject>> pictures = Field().GetAppearPictures();
+  ASSERT_EQ(pictures.size(), 24u);
+
+  std::map<int, float> starts;
+  float time = 0.0f;
+  for (int frame = 0; frame < 2000 && Field().IsClosing(); ++frame) {
+    driver->Step(0.01f);
+    time += 0.01f;
+    for (const auto& picture : pictures) {
+      const int row = PictureRow(*picture);
+      if (picture->GetScaleX() < 0.0f && !starts.count(row)) starts[row] = time;
+    }
+    if (Field().IsClosing()) continue;
+    // The frame the field closed: nothing is left half shrunk.
+    for (const auto& picture : pictures) EXPECT_FLOAT_EQ(picture->GetScaleX(), -100.0f);
+  }
+  EXPECT_FALSE(Field().IsOpened());
+  EXPECT_FALSE(Field().IsClosing());
+  ASSERT_EQ(starts.size(), 4u);
+  EXPECT_NEAR(starts[3], 0.01f, 1e-4f);
+  EXPECT_NEAR(starts[2], 0.01f, 1e-4f);
+  EXPECT_NEAR(starts[1], 0.76f, 0.011f);
+  EXPECT_NEAR(starts[0], 1.51f, 0.011f);
+  // The top row shrinks for 0.25 s and vanishes in the next 0.01 s.
+  EXPECT_NEAR(time, 1.77f, 0.021f);
+}
+
+TEST_F(GameFieldAppearTest, AFieldWhoseTilesFillOneRowOpensAndClosesWithFiniteDelays) {
+  LoadBoard(
+      "play_time 120\nuse_ball_types 1 2 3\npuzzle 10 0\nposition 100 50\nboard\n"
+      ".. .. ..\n"
+      "11c1 10c2 10c3\n"
+      ".. .. ..\n");
+  ASSERT_EQ(Field().GetOccupiedArea().first_row, Field().GetOccupiedArea().last_row);
+  EXPECT_TRUE(std::isfinite(Field().GetRowDelay()));
+  EXPECT_FLOAT_EQ(Field().GetRowDelay(), 2.25f);
+  for (int i = 0; i < 100 && Field().IsOpening(); ++i) driver->Step(0.01f);
+  EXPECT_TRUE(Field().IsOpened());
+  for (const auto& picture : Field().GetAppearPictures()) EXPECT_FLOAT_EQ(picture->GetScaleX(), 0.0f);
+
+  Settle();
+  Field().Close();
+  EXPECT_TRUE(std::isfinite(Field().GetRowDelay()));
+  for (int i = 0; i < 100 && Field().IsClosing(); ++i) driver->Step(0.01f);
+  EXPECT_FALSE(Field().IsClosing());
+  std::vector<std::shared_ptr<AGfxObject>> pictures;
+  Field().GetChips().CollectCellSprites(4, pictures, 4);
+  ASSERT_FALSE(pictures.empty());
+  EXPECT_FLOAT_EQ(pictures.front()->GetScaleX(), -100.0f);
+}
+
+TEST_F(GameFieldAppearTest, TheLevelStartEmitterIsMadeAtLoadAndPlaysAfterTheGrowthUntilItEnds) {
+  UseCommon("<LevelStart emitter='start' offset='10 20' sound='go'/>");
+  std::string reason;
+  ASSERT_TRUE(driver->LoadBoard(kAppearBoard, true, &reason)) << reason;
+  ASSERT_NE(Field().GetStartEmitter(), nullptr);
+  const std::string made = "CreateEmitter(start";
+  EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(made, 0) == 0; }), 1);
+  for (int i = 0; i < 2000 && Field().GetAppearPhase() != CGameField::APPEAR_START; ++i) driver->Step(0.01f);
+  ASSERT_EQ(Field().GetAppearPhase(), CGameField::APPEAR_START);
+  EXPECT_NE(std::find(Sounds().begin(), Sounds().end(), "go"), Sounds().end());
+  calls.clear();
+  driver->Step(0.01f);
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "start.Update"), calls.end());
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "start.Render"), calls.end());
+  EXPECT_TRUE(Field().IsOpening());  // the emitter still plays
+
+  particles.last->Kill();
+  driver->Step(0.01f);
+  EXPECT_TRUE(Field().IsOpened());
+  EXPECT_EQ(Field().GetStartEmitter(), nullptr);
+  EXPECT_TRUE(Field().IsInputEnabled());
+}
+
+TEST_F(GameFieldAppearTest, AResumedLevelHasNoStartEmitter) {
+  UseCommon("<LevelStart emitter='start'/>");
+  LoadBoard(kAppearBoard);
+  EXPECT_EQ(Field().GetStartEmitter(), nullptr);
+}
+
+// --- Hidden chips ---
+
+class GameFieldHiddenChipsTest : public GameFieldAppearTest {
+protected:
+  void OpenWithHideTimes(const char* hide, const char* show) {
+    UseCommon(std::string("<ChipsHideMode hide_time='") + hide + "' show_time='" + show + "'/>");
+    LoadBoard(kAppearBoard);
+    Settle();
+    ASSERT_TRUE(Field().IsInputEnabled());
+  }
+};
+
+TEST_F(GameFieldHiddenChipsTest, HiddenChipsTakeNoInputAndPlayResumesOnlyOnceTheShowTimeHasPassed) {
+  OpenWithHideTimes("0.2", "0.3");
+  Field().HideChips();
+  EXPECT_TRUE(Field().AreChipsHidden());
+  EXPECT_FALSE(Field().IsInputEnabled());
+  driver->ClickCell(4);
+  EXPECT_EQ(Field().GetSelectedCell(), -1);
+
+  for (int i = 0; i < 30; ++i) driver->Step(0.01f);
+  Field().ShowChips();
+  EXPECT_TRUE(Field().AreChipsHidden());
+  for (int i = 0; i < 25; ++i) driver->Step(0.01f);
+  EXPECT_TRUE(Field().AreChipsHidden());
+  EXPECT_FALSE(Field().IsInputEnabled());
+  for (int i = 0; i < 10; ++i) driver->Step(0.01f);
+  EXPECT_FALSE(Field().AreChipsHidden());
+  EXPECT_TRUE(Field().IsInputEnabled());
+  driver->ClickCell(4);
+  EXPECT_EQ(Field().GetSelectedCell(), 4);
+}
+
+TEST_F(GameFieldHiddenChipsTest, WithNoTimesTheChipsHideAndShowAtOnce) {
+  OpenWithHideTimes("0", "0");
+  Field().HideChips();
+  EXPECT_FLOAT_EQ(Field().HiddenChipsAlpha(), 0.0f);
+  driver->Step(0.01f);
+  Field().ShowChips();
+  EXPECT_FLOAT_EQ(Field().HiddenChipsAlpha(), 1.0f);
+  driver->Step(0.01f);
+  EXPECT_FALSE(Field().AreChipsHidden());
+  EXPECT_TRUE(Field().IsInputEnabled());
+}
+
+TEST_F(GameFieldHiddenChipsTest, TheChipsFadeOutAndInAndAreDrawnWithThatAlphaBetweenTheMarksAndTheExplosions) {
+  OpenWithHideTimes("0.2", "0.4");
+  Field().HideChips();
+  for (int i = 0; i < 5; ++i) driver->Step(0.01f);
+  EXPECT_NEAR(Field().HiddenChipsAlpha(), 0.75f, 1e-3f);  // 150 of 200 ms left
+  calls.clear();
+  driver->Draw();
+  // Tiles at full alpha, then the chips with the hidden alpha, then back to 1.
+  std::vector<std::string> drawn;
+  for (const std::string& call : calls)
+    if (call.rfind("quad", 0) == 0 || call.rfind("alpha", 0) == 0) drawn.push_back(call);
+  std::vector<std::string> expected(12, "quad 48");
+  expected.push_back("alpha 0.75");
+  for (int i = 0; i < 12; ++i) expected.push_back("quad 40");
+  expected.push_back("alpha 1.00");
+  EXPECT_EQ(drawn, expected);
+
+  for (int i = 0; i < 20; ++i) driver->Step(0.01f);
+  EXPECT_FLOAT_EQ(Field().HiddenChipsAlpha(), 0.0f);
+  // A second hide while hidden changes nothing.
+  Field().HideChips();
+  EXPECT_FLOAT_EQ(Field().HiddenChipsAlpha(), 0.0f);
+
+  Field().ShowChips();
+  for (int i = 0; i < 10; ++i) driver->Step(0.01f);
+  EXPECT_NEAR(Field().HiddenChipsAlpha(), 0.25f, 1e-3f);  // 100 of 400 ms shown
+  // Hiding again while they show hides them again.
+  Field().HideChips();
+  EXPECT_TRUE(Field().AreChipsHiding());
+  for (int i = 0; i < 25; ++i) driver->Step(0.01f);
+  EXPECT_FLOAT_EQ(Field().HiddenChipsAlpha(), 0.0f);
+}
+
+TEST_F(GameFieldHiddenChipsTest, ShowingChipsThatAreNotHiddenDoesNothing) {
+  OpenWithHideTimes("0.2", "0.2");
+  Field().ShowChips();
+  EXPECT_FALSE(Field().AreChipsHidden());
+  EXPECT_TRUE(Field().IsInputEnabled());
+  EXPECT_FLOAT_EQ(Field().HiddenChipsAlpha(), 1.0f);
+}
+
+}  // namespace
