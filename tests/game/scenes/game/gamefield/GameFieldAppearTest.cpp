@@ -14,6 +14,7 @@
 #include "kernel/kernel.h"
 #include "objects/AGfxObject.h"
 #include "resources/resources.h"
+#include "scenes/game/gamefield/field_back_3d.h"
 #include "support/FieldDriverFixture.h"
 #include "support/MapSpriteCache.h"
 #include "support/StubGraphics.h"
@@ -349,3 +350,263 @@ TEST_F(GameFieldHiddenChipsTest, ShowingChipsThatAreNotHiddenDoesNothing) {
 }
 
 }  // namespace
+
+// --- The 3D back ---
+
+namespace back3d {
+
+// A picture of the playing area, '#' in play, '.' out of it; every cell shows a tile.
+struct FrameCase {
+  const char* name;
+  std::vector<std::string> area;
+  OccupiedArea occupied;
+  std::vector<std::string> codes;  // one digit a cell
+};
+
+std::vector<std::string> FrameCodesOf(const FrameCase& row) {
+  const int height = static_cast<int>(row.area.size());
+  const int width = static_cast<int>(row.area[0].size());
+  std::vector<bool> playing, shown;
+  for (const std::string& line : row.area)
+    for (char c : line) {
+      playing.push_back(c == '#');
+      shown.push_back(true);
+    }
+  const std::vector<int> codes = CFieldBack3d::ComputeFrameCodes(width, height, playing, shown, row.occupied);
+  std::vector<std::string> lines(static_cast<size_t>(height));
+  for (int i = 0; i < width * height; ++i) lines[i / width] += static_cast<char>('0' + codes[i]);
+  return lines;
+}
+
+}  // namespace back3d
+
+TEST(FieldBack3dFrameCodes, TheFrameRunsAlongTheTopAndSidesAndEnclosesWhatIsInside) {
+  const std::vector<back3d::FrameCase> table = {
+      {"a rectangle", {".....", ".###.", ".###.", "....."}, {0, 4, 0, 3}, {"12223", "06664", "06664", "55555"}},
+      // The notch on the right reaches the border, yet lies inside the frame: the back.
+      {"an L-shaped area",
+       {"......", ".##...", ".##...", ".####.", "......"},
+       {0, 5, 0, 4},
+       {"122223", "066664", "066664", "066664", "555555"}},
+      {"an inner hole",
+       {".....", ".###.", ".#.#.", ".###.", "....."},
+       {0, 4, 0, 4},
+       {"12223", "06664", "06664", "06664", "55555"}},
+      // Open to the bottom row, the hole is outside: it shows its own tile.
+      {"a hole touching the border",
+       {".....", ".###.", ".###.", ".#.#.", "....."},
+       {0, 4, 0, 4},
+       {"12223", "06664", "06664", "06564", "55555"}},
+  };
+  for (const back3d::FrameCase& row : table) EXPECT_EQ(back3d::FrameCodesOf(row), row.codes) << row.name;
+}
+
+TEST(FieldBack3dFrameCodes, TheSidesStartAboveTheLowestRowWhoseSideCellShowsATile) {
+  // Four rows, three columns, the middle cell of the two middle rows in play.
+  const std::vector<bool> playing = {false, false, false, false, true, false, false, true, false, false, false, false};
+  std::vector<bool> shown(12, true);
+  // The left column's bottom tile is not shown: its side starts one row higher.
+  shown[9] = false;
+  const std::vector<int> codes = CFieldBack3d::ComputeFrameCodes(3, 4, playing, shown, {0, 2, 0, 3});
+  EXPECT_EQ(codes, (std::vector<int>{1, 2, 3, 0, 6, 4, 5, 6, 4, 5, 5, 5}));
+}
+
+TEST(FieldBack3dFrameCodes, NoCellsOrTooFewFlagsGiveNoFrame) {
+  EXPECT_TRUE(CFieldBack3d::ComputeFrameCodes(0, 4, {}, {}, {}).empty());
+  EXPECT_EQ(CFieldBack3d::ComputeFrameCodes(2, 2, {true}, {true}, {}), (std::vector<int>(4, 6)));
+}
+
+TEST(FieldBack3dWaitAlpha, TheStillPictureFadesWithinOneByteAndWithoutATimeIsWholeOrGone) {
+  struct Row {
+    float ms;
+    float alpha_time;
+    bool opening;
+    int alpha;
+  };
+  for (const Row& row : {Row{0.0f, 0.5f, true, 0},        // the first frame of an opening
+                         Row{250.0f, 0.5f, true, 128},    // half way
+                         Row{500.0f, 0.5f, true, 255},    // the last: a whole fraction stays a byte
+                         Row{900.0f, 0.5f, true, 255},    // past the time
+                         Row{500.0f, 0.5f, false, 255},   // the first frame of a closing: all the time left
+                         Row{0.0f, 0.5f, false, 0},       // its last
+                         Row{0.0f, 0.0f, true, 255},      // no time: whole while opening
+                         Row{0.0f, 0.0f, false, 0},       // and gone while closing
+                         Row{10.0f, -1.0f, false, 0}}) {  // a time below 0 counts as none
+    EXPECT_EQ(CFieldBack3d::WaitAlpha(row.ms, row.alpha_time, row.opening), row.alpha)
+        << row.ms << " " << row.alpha_time << " " << row.opening;
+  }
+}
+
+namespace back3d {
+
+// A render target that counts the live ones.
+class CountedTarget final : public ITarget {
+public:
+  explicit CountedTarget(int& live) : _live(live) { ++_live; }
+  ~CountedTarget() override { --_live; }
+  int AddRef() override { return ++_refs; }
+  int Release() override {
+    const int left = --_refs;
+    if (left == 0) delete this;
+    return left;
+  }
+  texture_ptr GetTexture() override { return {}; }
+
+private:
+  int _refs = 0;
+  int& _live;
+};
+
+// Makes targets (the one numbered fail_at fails) and records, besides the sprites' widths,
+// the alpha test's function and reference and the global alpha.
+class TargetGraphics final : public test::StubGraphics {
+public:
+  explicit TargetGraphics(test::CallList& calls) : _calls(calls) {}
+  target_ptr CreateTarget(int width, int height, bool depth, bool alpha) override {
+    _calls.push_back("CreateTarget " + std::to_string(width) + "x" + std::to_string(height) + (depth ? " depth" : "") +
+                     (alpha ? " alpha" : ""));
+    if (made++ == fail_at) return {};
+    return target_ptr(new CountedTarget(live));
+  }
+  void SetAlphaFunc(int func, int ref, int) override {
+    _calls.push_back("alphafunc " + std::to_string(func) + " " + std::to_string(ref));
+  }
+  void SetGlobalAlpha(float alpha) override {
+    char text[32];
+    std::snprintf(text, sizeof text, "alpha %.2f", alpha);
+    _calls.push_back(text);
+  }
+  void DrawQuad(const SpriteQuad& quad) override {
+    const float width =
+        std::fabs(quad.vertices[1].x - quad.vertices[0].x) + std::fabs(quad.vertices[2].x - quad.vertices[1].x);
+    _calls.push_back("quad " + std::to_string(static_cast<int>(width + 0.5f)));
+  }
+
+  int fail_at = -1;
+  int made = 0;
+  int live = 0;
+
+private:
+  test::CallList& _calls;
+};
+
+// The blocks of a 3D appear: meshes named, a short still picture, no sound.
+const char* const kBack3dBlocks =
+    "<FieldAppear><Appear ani_file='Meshes/scroll.b3d' bounding_box_file='Meshes/scroll_frame.obj'"
+    " plane_file='Meshes/scroll_plane.obj' alpha_time='0.1'/>"
+    "<Disappear ani_file='Meshes/scroll.b3d' bounding_box_file='Meshes/scroll_frame.obj'"
+    " plane_file='Meshes/scroll_plane.obj' alpha_time='0.1'/></FieldAppear>";
+
+}  // namespace back3d
+
+class GameFieldBack3dTest : public GameFieldAppearTest {
+protected:
+  GameFieldBack3dTest() {
+    driver.reset();
+    kernel::graphics.Set(core::singleton_ptr<IGraphics>(&targets, &_targets_alive));
+  }
+  ~GameFieldBack3dTest() override {
+    driver.reset();
+    kernel::graphics.Reset();
+  }
+
+  back3d::TargetGraphics targets{calls};
+
+private:
+  bool _targets_alive = true;
+};
+
+TEST_F(GameFieldBack3dTest, AMissingTargetGivesTheFlatFormForTheFieldsLifeAndKeepsNoTarget) {
+  for (int fail_at : {0, 1, 2}) {
+    SCOPED_TRACE(fail_at);
+    targets.fail_at = fail_at;
+    targets.made = 0;
+    UseCommon(back3d::kBack3dBlocks);
+    EXPECT_FALSE(Field().IsBack3d());
+    EXPECT_EQ(targets.live, 0);
+    LoadBoard(kAppearBoard);
+    // The flat form: tiles grow with the chips.
+    EXPECT_EQ(Field().GetAppearPhase(), CGameField::APPEAR_EFFECTS);
+    EXPECT_EQ(Field().GetAppearPictures().size(), 24u);
+    Settle();
+    Field().Close();
+    EXPECT_EQ(Field().GetAppearPhase(), CGameField::APPEAR_EFFECTS);
+    EXPECT_EQ(targets.live, 0);
+  }
+}
+
+TEST_F(GameFieldBack3dTest, TheBackNeedsThreeScreenSizedTargetsAndTheAppearsMeshes) {
+  UseCommon(back3d::kBack3dBlocks);
+  EXPECT_TRUE(Field().IsBack3d());
+  EXPECT_EQ(targets.live, 3);
+  std::vector<std::string> made;
+  for (const std::string& call : calls)
+    if (call.rfind("CreateTarget", 0) == 0) made.push_back(call);
+  EXPECT_EQ(made, (std::vector<std::string>{"CreateTarget 1024x768", "CreateTarget 1024x768",
+                                            "CreateTarget 1024x768 alpha"}));
+  // Without meshes in the Appear block the field stays flat and asks for no target.
+  calls.clear();
+  UseCommon("");
+  EXPECT_FALSE(Field().IsBack3d());
+  EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.rfind("Create", 0) == 0; }),
+            0);
+}
+
+TEST_F(GameFieldBack3dTest, OpeningWaitsForTheStillPictureThenGrowsTheChipsOnlyThenFadesTheTilesInOverTheBack) {
+  UseCommon(back3d::kBack3dBlocks);
+  LoadBoard(kAppearBoard);
+  ASSERT_TRUE(Field().IsBack3d());
+  EXPECT_EQ(Field().GetAppearPhase(), CGameField::APPEAR_WAIT);
+  EXPECT_EQ(Field().GetAppearPictures().size(), 12u);  // the tiles are the scroll's
+  for (int i = 0; i < 9; ++i) driver->Step(0.01f);
+  EXPECT_EQ(Field().GetAppearPhase(), CGameField::APPEAR_WAIT);
+  for (int i = 0; i < 2; ++i) driver->Step(0.01f);
+  EXPECT_EQ(Field().GetAppearPhase(), CGameField::APPEAR_EFFECTS);
+  for (int i = 0; i < 2000 && Field().IsOpening(); ++i) driver->Step(0.01f);
+  ASSERT_TRUE(Field().IsOpened());
+  EXPECT_TRUE(Field().IsBackFading());
+
+  // Half way through the back's fade: the tiles under the alpha test at that part of
+  // 191 and with that global alpha, then both back; the chips after, as always.
+  for (int i = 0; i < 2000 && Field().GetBackFade() < 0.5f; ++i) driver->Step(0.01f);
+  const float fade = Field().GetBackFade();
+  ASSERT_GT(fade, 0.0f);
+  ASSERT_LT(fade, 1.0f);
+  calls.clear();
+  driver->Draw();
+  std::vector<std::string> drawn;
+  for (const std::string& call : calls)
+    if (call.rfind("quad", 0) == 0 || call.rfind("alpha", 0) == 0) drawn.push_back(call);
+  char alpha[32];
+  std::snprintf(alpha, sizeof alpha, "alpha %.2f", fade);
+  std::vector<std::string> expected = {"alphafunc 7 " + std::to_string(static_cast<int>(fade * 191.0f)), alpha};
+  for (int i = 0; i < 12; ++i) expected.push_back("quad 48");
+  expected.push_back("alphafunc 7 1");
+  expected.push_back("alpha 1.00");
+  for (int i = 0; i < 12; ++i) expected.push_back("quad 40");
+  EXPECT_EQ(drawn, expected);
+
+  // Once whole, the tiles are drawn plainly.
+  for (int i = 0; i < 100; ++i) driver->Step(0.01f);
+  EXPECT_FALSE(Field().IsBackFading());
+  EXPECT_FLOAT_EQ(Field().GetBackFade(), 1.0f);
+  calls.clear();
+  driver->Draw();
+  for (const std::string& call : calls) EXPECT_NE(call.rfind("alpha", 0), 0u) << call;
+}
+
+TEST_F(GameFieldBack3dTest, ClosingFadesTheBackOutFirstAtTwiceTheSpeed) {
+  UseCommon(back3d::kBack3dBlocks);
+  LoadBoard(kAppearBoard);
+  for (int i = 0; i < 2000 && (Field().IsOpening() || Field().IsBackFading()); ++i) driver->Step(0.01f);
+  Settle();
+  Field().Close();
+  EXPECT_EQ(Field().GetAppearPhase(), CGameField::APPEAR_BACK_OUT);
+  EXPECT_FLOAT_EQ(Field().GetBackFade(), 1.0f);
+  for (int i = 0; i < 25; ++i) driver->Step(0.01f);
+  EXPECT_NEAR(Field().GetBackFade(), 0.5f, 0.011f);
+  EXPECT_EQ(Field().GetAppearPhase(), CGameField::APPEAR_BACK_OUT);
+  for (int i = 0; i < 26; ++i) driver->Step(0.01f);
+  EXPECT_EQ(Field().GetAppearPhase(), CGameField::APPEAR_EFFECTS);
+  EXPECT_FLOAT_EQ(Field().GetBackFade(), 0.0f);
+}
