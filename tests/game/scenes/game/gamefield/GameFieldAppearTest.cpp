@@ -11,12 +11,17 @@
 #include <string>
 #include <vector>
 
+#include "MeshMaker.h"
+#include "kernel/Kernel.h"
+#include "kernel/graphics/impl/CDx9Graphics.h"
 #include "kernel/kernel.h"
 #include "objects/AGfxObject.h"
+#include "objects/CScroll3d.h"
 #include "resources/resources.h"
 #include "scenes/game/gamefield/field_back_3d.h"
 #include "support/FieldDriverFixture.h"
 #include "support/MapSpriteCache.h"
+#include "support/ScopedHeadlessGraphics.h"
 #include "support/StubGraphics.h"
 
 namespace {
@@ -609,4 +614,101 @@ TEST_F(GameFieldBack3dTest, ClosingFadesTheBackOutFirstAtTwiceTheSpeed) {
   for (int i = 0; i < 26; ++i) driver->Step(0.01f);
   EXPECT_EQ(Field().GetAppearPhase(), CGameField::APPEAR_EFFECTS);
   EXPECT_FLOAT_EQ(Field().GetBackFade(), 0.0f);
+}
+
+// The real graphics device on the recording back end with the 3D bridge and our meshes:
+// the scroll's own frames decide the phases.
+class GameFieldScrollTest : public GameFieldAppearTest {
+protected:
+  GameFieldScrollTest() {
+    driver.reset();
+    kernel::graphics.Reset();
+    for (const mesh::MeshFile& file : mesh::MakeContentMeshes())
+      fs->files[std::string("Meshes/") + file.name] = file.bytes;
+    UseGraphics3dBridge(true);
+    headless = std::make_unique<test::ScopedHeadlessGraphics>();
+    kernel::graphics3d.Set(kernel_impl::CDx9Graphics::Instance()->GetGraphics3d());
+    UseCommon(back3d::kBack3dBlocks);
+  }
+  ~GameFieldScrollTest() override {
+    driver.reset();
+    kernel::graphics3d.Reset();
+    headless.reset();
+    UseGraphics3dBridge(false);
+  }
+
+  // Steps until the phase changes; the seconds it took.
+  float StepWhilePhase(int phase) {
+    float time = 0.0f;
+    for (int i = 0; i < 2000 && Field().GetAppearPhase() == phase && (Field().IsOpening() || Field().IsClosing());
+         ++i) {
+      driver->Step(0.01f);
+      time += 0.01f;
+    }
+    return time;
+  }
+
+  std::unique_ptr<test::ScopedHeadlessGraphics> headless;
+};
+
+TEST_F(GameFieldScrollTest, TheScrollRollsInAfterItsStillPictureAndOutBeforeIt) {
+  LoadBoard(kAppearBoard);
+  ASSERT_TRUE(Field().IsBack3d());
+  const CScroll3d* scroll = Field().GetBack3d()->GetScroll();
+  ASSERT_NE(scroll, nullptr);
+  ASSERT_NE(scroll->GetSceneNode(), nullptr);
+  const float length = scroll->GetAnimationDuration();
+  ASSERT_GT(length, 0.0f);
+  EXPECT_EQ(Field().GetAppearPhase(), CGameField::APPEAR_WAIT);
+  EXPECT_TRUE(scroll->IsAnimationPaused());
+  EXPECT_NEAR(StepWhilePhase(CGameField::APPEAR_WAIT), 0.1f, 0.011f);
+  EXPECT_TRUE(scroll->IsAnimationPlaying());
+  // The chips' rows are spread over the scroll's roll.
+  EXPECT_FLOAT_EQ(Field().GetRowDelay(), (length - 0.25f) / 3.0f);
+  EXPECT_NEAR(StepWhilePhase(CGameField::APPEAR_EFFECTS), length, 0.021f);
+  EXPECT_TRUE(Field().IsOpened());
+
+  for (int i = 0; i < 200 && Field().IsBackFading(); ++i) driver->Step(0.01f);
+  Settle();
+  Field().Close();
+  const CScroll3d* closing = Field().GetBack3d()->GetScroll();
+  ASSERT_NE(closing, nullptr);
+  EXPECT_EQ(Field().GetAppearPhase(), CGameField::APPEAR_BACK_OUT);
+  EXPECT_NEAR(StepWhilePhase(CGameField::APPEAR_BACK_OUT), 0.5f, 0.011f);
+  // Backwards down to the first frame, then still for the picture's fade.
+  EXPECT_NEAR(StepWhilePhase(CGameField::APPEAR_EFFECTS), length, 0.021f);
+  EXPECT_EQ(Field().GetAppearPhase(), CGameField::APPEAR_WAIT);
+  EXPECT_FALSE(closing->IsAnimationPlaying());
+  EXPECT_EQ(closing->GetFrame(), 0u);
+  EXPECT_NEAR(StepWhilePhase(CGameField::APPEAR_WAIT), 0.1f, 0.011f);
+  EXPECT_FALSE(Field().IsClosing());
+  EXPECT_FALSE(Field().IsOpened());
+}
+
+TEST_F(GameFieldScrollTest, AfterALostDeviceTheScrollTexturesAreDrawnAgainWhileTheSequenceRuns) {
+  LoadBoard(kAppearBoard);
+  ASSERT_EQ(Field().GetAppearPhase(), CGameField::APPEAR_WAIT);
+  platform::CRecordingGraphicsDevice& device = headless->device();
+  device.SetRecording(true);
+  device.SimulateLoss(platform::DeviceResult::DeviceNotReset);
+  kernel::graphics->BeginScene(nullptr);
+  kernel::graphics->EndScene();
+  const auto count = [&](const char* prefix) {
+    const std::vector<std::string> printed = device.Printed();
+    return std::count_if(printed.begin(), printed.end(),
+                         [&](const std::string& line) { return line.rfind(prefix, 0) == 0; });
+  };
+  ASSERT_GT(count("Reset("), 0);
+  device.ClearCalls();
+  EXPECT_TRUE(Field().OnDeviceRestored());
+  // The board, the frame and, with the still picture's timer running, the scroll's target.
+  EXPECT_EQ(count("Clear("), 3);
+  EXPECT_GT(count("SetRenderTarget("), 0);
+  EXPECT_GT(count("DrawPrimitive(") + count("DrawIndexedPrimitive("), 0);
+
+  // Outside a sequence nothing is drawn.
+  for (int i = 0; i < 2000 && Field().IsOpening(); ++i) driver->Step(0.01f);
+  device.ClearCalls();
+  EXPECT_TRUE(Field().OnDeviceRestored());
+  EXPECT_TRUE(device.Printed().empty());
 }
