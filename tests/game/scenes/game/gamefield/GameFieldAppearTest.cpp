@@ -299,6 +299,11 @@ TEST_F(GameFieldHiddenChipsTest, HiddenChipsTakeNoInputAndPlayResumesOnlyOnceThe
   EXPECT_TRUE(Field().IsInputEnabled());
   driver->ClickCell(4);
   EXPECT_EQ(Field().GetSelectedCell(), 4);
+  // Hidden from the first frame after the hide to the frame the show time ran out.
+  std::vector<bool> hidden;
+  for (const FieldDriver::SequenceStep& step : driver->sequence)
+    if (!step.opening) hidden.push_back(step.chips_hidden);
+  EXPECT_EQ(hidden, (std::vector<bool>{false, true, false}));
 }
 
 TEST_F(GameFieldHiddenChipsTest, WithNoTimesTheChipsHideAndShowAtOnce) {
@@ -570,6 +575,15 @@ TEST_F(GameFieldBack3dTest, OpeningWaitsForTheStillPictureThenGrowsTheChipsOnlyT
   for (int i = 0; i < 2000 && Field().IsOpening(); ++i) driver->Step(0.01f);
   ASSERT_TRUE(Field().IsOpened());
   EXPECT_TRUE(Field().IsBackFading());
+  // The driver saw the phases in order: the still picture for its 100 ms of 10 ms frames
+  // (summed in floats, so perhaps one more), the growth, then play.
+  ASSERT_EQ(driver->sequence.size(), 3u);
+  EXPECT_EQ(driver->sequence[0].phase, CGameField::APPEAR_WAIT);
+  EXPECT_EQ(driver->sequence[1].phase, CGameField::APPEAR_EFFECTS);
+  EXPECT_GE(driver->sequence[1].frame, 10u);
+  EXPECT_LE(driver->sequence[1].frame, 11u);
+  EXPECT_EQ(driver->sequence[2].phase, CGameField::APPEAR_NONE);
+  EXPECT_FALSE(driver->sequence[2].opening);
 
   // Half way through the back's fade: the tiles under the alpha test at that part of
   // 191 and with that global alpha, then both back; the chips after, as always.
