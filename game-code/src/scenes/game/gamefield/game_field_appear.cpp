@@ -459,11 +459,12 @@ void CGameField::RenderFrameTexture(const FieldAppearDesc& block) {
     } else if (code == CFieldBack3d::FRAME_OWN_TILE) {
       _tiles.RenderTile(cell);
     } else if (back && back_w > 0.0f && back_h > 0.0f) {
-      // A cell-sized piece of the back, tiled from the area's first column and last row.
+      // A cell-sized piece of the back, tiled from the area's first column and last row;
+      // the back is a part of an atlas, so the tiling wraps inside that part.
       float piece_x = std::fmod(static_cast<float>(column - _area.first_column - 1) * cell_w, back_w);
       if (piece_x < 0.0f) piece_x += back_w;
-      float piece_y = back_h - static_cast<float>(_area.last_row - row) * cell_h;
-      while (piece_y < 0.0f) piece_y += back_h;
+      float piece_y = std::fmod(back_h - static_cast<float>(_area.last_row - row) * cell_h, back_h);
+      if (piece_y < 0.0f) piece_y += back_h;
       const zant::core::rect source(back->source_rect.left + piece_x, back->source_rect.top + piece_y,
                                     back->source_rect.left + piece_x + cell_w,
                                     back->source_rect.top + piece_y + cell_h);
