@@ -17,6 +17,8 @@
 #include "kernel/kernel.h"
 #include "objects/AGfxObject.h"
 #include "objects/CScroll3d.h"
+#include "platform/graphics/headless/CRecordingGraphicsDevice.h"
+#include "platform/graphics/headless/RecordedCall.h"
 #include "resources/resources.h"
 #include "scenes/game/gamefield/field_back_3d.h"
 #include "support/FieldDriverFixture.h"
@@ -725,4 +727,71 @@ TEST_F(GameFieldScrollTest, AfterALostDeviceTheScrollTexturesAreDrawnAgainWhileT
   device.ClearCalls();
   EXPECT_TRUE(Field().OnDeviceRestored());
   EXPECT_TRUE(device.Printed().empty());
+}
+
+namespace back3d {
+
+// The alpha bytes of the 2D vertices one drawn frame sent to the device.
+std::vector<int> FrameAlphas(platform::CRecordingGraphicsDevice& device, FieldDriver& driver) {
+  device.SetRecording(true);
+  device.ClearCalls();
+  kernel::graphics->BeginScene(nullptr);
+  driver.Draw();
+  kernel::graphics->EndScene();
+  std::vector<int> alphas;
+  const auto take = [&](const platform::DrawnData& drawn) {
+    if (drawn.fvf != kBatchVertexFormat) return;
+    for (const platform::DrawnVertex& vertex : platform::DecodeVertices(drawn))
+      alphas.push_back(static_cast<int>(vertex.colour >> 24));
+  };
+  for (const auto& call : device.CallsOf<platform::DrawPrimitiveCall>()) take(call.drawn);
+  for (const auto& call : device.CallsOf<platform::DrawIndexedPrimitiveCall>()) take(call.drawn);
+  device.SetRecording(false);
+  return alphas;
+}
+
+}  // namespace back3d
+
+TEST_F(GameFieldScrollTest, TheStillPictureIsWholeOnTheFirstFrameOfTheClosingsFade) {
+  LoadBoard(kAppearBoard);
+  for (int i = 0; i < 2000 && (Field().IsOpening() || Field().IsBackFading()); ++i) driver->Step(0.01f);
+  Settle();
+  Field().Close();
+  StepWhilePhase(CGameField::APPEAR_BACK_OUT);
+  StepWhilePhase(CGameField::APPEAR_EFFECTS);
+  ASSERT_EQ(Field().GetAppearPhase(), CGameField::APPEAR_WAIT);
+  // All of its time is left: the whole picture, not a byte that wrapped round to nothing.
+  std::vector<int> alphas = back3d::FrameAlphas(headless->device(), *driver);
+  ASSERT_FALSE(alphas.empty());
+  for (int alpha : alphas) EXPECT_EQ(alpha, 255);
+  for (int i = 0; i < 5; ++i) driver->Step(0.01f);
+  alphas = back3d::FrameAlphas(headless->device(), *driver);
+  ASSERT_FALSE(alphas.empty());
+  for (int alpha : alphas) EXPECT_NEAR(alpha, 128, 4);  // half of 0.1 s left
+}
+
+TEST_F(GameFieldScrollTest, WithoutAFadeTimeTheStillPictureIsWholeOpeningAndGoneClosing) {
+  UseCommon(
+      "<FieldAppear><Appear ani_file='Meshes/scroll.b3d' bounding_box_file='Meshes/scroll_frame.obj'"
+      " plane_file='Meshes/scroll_plane.obj' alpha_time='0'/>"
+      "<Disappear ani_file='Meshes/scroll.b3d' bounding_box_file='Meshes/scroll_frame.obj'"
+      " plane_file='Meshes/scroll_plane.obj' alpha_time='0'/></FieldAppear>");
+  LoadBoard(kAppearBoard);
+  ASSERT_EQ(Field().GetAppearPhase(), CGameField::APPEAR_WAIT);
+  std::vector<int> alphas = back3d::FrameAlphas(headless->device(), *driver);
+  ASSERT_FALSE(alphas.empty());
+  for (int alpha : alphas) EXPECT_EQ(alpha, 255);
+  driver->Step(0.01f);
+  EXPECT_EQ(Field().GetAppearPhase(), CGameField::APPEAR_EFFECTS);
+
+  for (int i = 0; i < 2000 && (Field().IsOpening() || Field().IsBackFading()); ++i) driver->Step(0.01f);
+  Settle();
+  Field().Close();
+  StepWhilePhase(CGameField::APPEAR_BACK_OUT);
+  StepWhilePhase(CGameField::APPEAR_EFFECTS);
+  ASSERT_EQ(Field().GetAppearPhase(), CGameField::APPEAR_WAIT);
+  alphas = back3d::FrameAlphas(headless->device(), *driver);
+  for (int alpha : alphas) EXPECT_EQ(alpha, 0);
+  driver->Step(0.01f);
+  EXPECT_FALSE(Field().IsClosing());
 }
