@@ -141,9 +141,9 @@ CGameField::CGameField(IFieldSceneServices* scene)
   _mouse_over_mark.Make(marks.mouse_over_sprite, std::string());
   _bonus_over_mark.Make(marks.bonus_over_sprite, std::string());
   _selection_mark.Make(marks.selected_cell_sprite, std::string());
-  // The 3D back needs its three targets and the Appear block's meshes; without either the
-  // field keeps the flat form for its life.
-  if (!s_settings.appear.ani_file.empty()) _back = CFieldBack3d::Create();
+  // The 3D back needs its three targets, the 3D device and the Appear block's meshes;
+  // without any of them the field keeps the flat form for its life.
+  if (!s_settings.appear.ani_file.empty() && zant::kernel::graphics3d.IsAlive()) _back = CFieldBack3d::Create();
   _back_3d = _back != nullptr;
   if (_back_3d)
     _back->Preload(s_settings.appear.ani_file, s_settings.appear.bounding_box_file, s_settings.appear.plane_file);

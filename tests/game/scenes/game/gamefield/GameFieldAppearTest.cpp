@@ -14,6 +14,7 @@
 #include "MeshMaker.h"
 #include "kernel/Kernel.h"
 #include "kernel/graphics/impl/CDx9Graphics.h"
+#include "kernel/graphics3d/impl/CGraphics3d.h"
 #include "kernel/kernel.h"
 #include "objects/AGfxObject.h"
 #include "objects/CScroll3d.h"
@@ -516,9 +517,15 @@ protected:
   GameFieldBack3dTest() {
     driver.reset();
     kernel::graphics.Set(core::singleton_ptr<IGraphics>(&targets, &_targets_alive));
+    for (const mesh::MeshFile& file : mesh::MakeContentMeshes())
+      fs->files[std::string("Meshes/") + file.name] = file.bytes;
+    _graphics3d = kernel_impl::CreateGraphics3d(1024, 768, 32, targets);
+    kernel::graphics3d.Set(core::singleton_ptr<IGraphics3d>(_graphics3d.get(), &_targets_alive));
   }
   ~GameFieldBack3dTest() override {
     driver.reset();
+    kernel::graphics3d.Reset();
+    _graphics3d.reset();
     kernel::graphics.Reset();
   }
 
@@ -526,6 +533,7 @@ protected:
 
 private:
   bool _targets_alive = true;
+  std::unique_ptr<IGraphics3d> _graphics3d;
 };
 
 TEST_F(GameFieldBack3dTest, AMissingTargetGivesTheFlatFormForTheFieldsLifeAndKeepsNoTarget) {
@@ -556,9 +564,13 @@ TEST_F(GameFieldBack3dTest, TheBackNeedsThreeScreenSizedTargetsAndTheAppearsMesh
     if (call.rfind("CreateTarget", 0) == 0) made.push_back(call);
   EXPECT_EQ(made, (std::vector<std::string>{"CreateTarget 1024x768", "CreateTarget 1024x768",
                                             "CreateTarget 1024x768 alpha"}));
-  // Without meshes in the Appear block the field stays flat and asks for no target.
+  // Without meshes in the Appear block, or without the 3D device, the field stays flat
+  // and asks for no target.
   calls.clear();
   UseCommon("");
+  EXPECT_FALSE(Field().IsBack3d());
+  kernel::graphics3d.Reset();
+  UseCommon(back3d::kBack3dBlocks);
   EXPECT_FALSE(Field().IsBack3d());
   EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.rfind("Create", 0) == 0; }),
             0);
