@@ -362,8 +362,6 @@ TEST_F(GameFieldHiddenChipsTest, ShowingChipsThatAreNotHiddenDoesNothing) {
   EXPECT_FLOAT_EQ(Field().HiddenChipsAlpha(), 1.0f);
 }
 
-}  // namespace
-
 // --- The 3D back ---
 
 namespace back3d {
@@ -807,3 +805,5 @@ TEST_F(GameFieldScrollTest, WithoutAFadeTimeTheStillPictureIsWholeOpeningAndGone
   driver->Step(0.01f);
   EXPECT_FALSE(Field().IsClosing());
 }
+
+}  // namespace
