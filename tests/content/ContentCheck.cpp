@@ -47,6 +47,7 @@ const std::vector<std::pair<std::string, std::string>> kRules = {
     {"string-ref", "every string named must exist in every language"},
     {"font-index", "a style's font must be in its language's font table"},
     {"sound-ref", "every sound named must be a sample"},
+    {"mesh-file", "a mesh the field's appear names must exist with that exact spelling, or the scroll shows nothing"},
     {"emitter-ref", "every emitter named must be in the particle files"},
     {"progress-ref", "an indicator's progress bar must be a progress kind"},
     {"music-owner", "every Music alias has exactly one owner in the program"},
@@ -89,7 +90,7 @@ const std::vector<std::pair<std::string, std::string>> kRules = {
 
 // The aliases the game's settings files name, by what each must be. Empty ones show
 // nothing by design and are not checked, except a Digit, which must name something.
-enum class GameRef { sprite, emitter, sound, cursor, effect, animated };
+enum class GameRef { sprite, emitter, sound, cursor, effect, animated, mesh };
 struct GameAliasRow {
   const char* file;
   const char* xpath;  // the elements
@@ -106,6 +107,10 @@ const char* const kFieldFreezesXml = "Settings/Scenes/Game/field_freezes.xml";
 const char* const kInitLayoutXml = "Settings/Scenes/Init/init.xml";
 const GameAliasRow kGameAliasRows[] = {
     {kGameSettingsXml, "/GameSettings/Common/FieldAppear/*", "sound", GameRef::sound},
+    {kGameSettingsXml, "/GameSettings/Common/FieldAppear/*", "back_texture", GameRef::sprite},
+    {kGameSettingsXml, "/GameSettings/Common/FieldAppear/*", "ani_file", GameRef::mesh},
+    {kGameSettingsXml, "/GameSettings/Common/FieldAppear/*", "bounding_box_file", GameRef::mesh},
+    {kGameSettingsXml, "/GameSettings/Common/FieldAppear/*", "plane_file", GameRef::mesh},
     {kGameSettingsXml, "/GameSettings/Common/LevelStart", "emitter", GameRef::emitter},
     {kGameSettingsXml, "/GameSettings/Common/LevelStart", "sound", GameRef::sound},
     {kGameSettingsXml, "/GameSettings/Common/Selections", "selected_cell_sprite", GameRef::sprite},
@@ -923,6 +928,16 @@ struct ContentCheck::Impl {
             if (!sprites.count(alias) && !emitters.count(alias))
               Add(row.file, "effect-ref", where + "'" + alias + "' is neither a sprite nor an emitter");
             break;
+          case GameRef::mesh: {
+            bool exact_mesh = false;
+            const bool there = source.Exists(alias, exact_mesh);
+            if (there) named.insert(alias);
+            if (!there)
+              Add(row.file, "mesh-file", where + "names mesh '" + alias + "', which is not there");
+            else if (!exact_mesh)
+              Add(row.file, "mesh-file", where + "names mesh '" + alias + "', spelt otherwise on disk");
+            break;
+          }
           case GameRef::animated:
             if (!animated.count(alias) && !emitters.count(alias))
               Add(row.file, "animated-digit",

@@ -121,7 +121,12 @@ std::map<std::string, std::string> Base() {
        "<FallSounds><FallSound alias=\"click\"/></FallSounds>"
        "<HeatFieldFrame sound_heating=\"click\" sound_fire_start=\"click\" sound_fire_end=\"click\"/>"
        "<AvailMoveHint horizontal_emitter=\"trail\" vertical_emitter=\"trail\"/>"
+       "<FieldAppear><Appear ani_file=\"Meshes/scroll.b3d\" bounding_box_file=\"Meshes/scroll_frame.obj\""
+       " plane_file=\"Meshes/scroll_plane.obj\" back_texture=\"s\"/></FieldAppear>"
        "</Common></GameSettings>"},
+      {"Meshes/scroll.b3d", "BB3D"},
+      {"Meshes/scroll_frame.obj", "v 0 0 0"},
+      {"Meshes/scroll_plane.obj", "v 0 0 0"},
       {"Settings/Scenes/Game/bonuses.xml",
        "<Bonuses><Common bonus_unselect_sound=\"click\"/><Hammer cursor=\"trail\" expl_alias=\"s\"/>"
        "<Bomb expl_alias=\"trail\"/></Bonuses>"},
@@ -288,6 +293,13 @@ const Damage kDamages[] = {
      "horizontal_emitter=\"glimmer\""},
     {"emitter-ref", "Settings/Scenes/Game/game_settings.xml", "vertical_emitter=\"trail\"",
      "vertical_emitter=\"glimmer\""},
+    {"sprite-ref", "Settings/Scenes/Game/game_settings.xml", "back_texture=\"s\"", "back_texture=\"paper\""},
+    {"mesh-file", "Settings/Scenes/Game/game_settings.xml", "ani_file=\"Meshes/scroll.b3d\"",
+     "ani_file=\"Meshes/Scroll.b3d\""},
+    {"mesh-file", "Settings/Scenes/Game/game_settings.xml", "plane_file=\"Meshes/scroll_plane.obj\"",
+     "plane_file=\"Meshes/plane.obj\""},
+    {"mesh-file", "Settings/Scenes/Game/game_settings.xml", "bounding_box_file=\"Meshes/scroll_frame.obj\"",
+     "bounding_box_file=\"Meshes/scroll_frame.OBJ\""},
     {"cursor-ref", "Settings/Scenes/Game/bonuses.xml", "cursor=\"trail\"", "cursor=\"nothing\""},
     {"effect-ref", "Settings/Scenes/Game/bonuses.xml", "expl_alias=\"s\"", "expl_alias=\"zz\""},
     // The field objects' looks.

@@ -607,6 +607,18 @@ void DrawIce(Canvas& c, int kind, uint32_t key) {
   c.Paint([&](float x, float y) { return PolygonCoverage(x, y, face); }, FromRgb(key));
 }
 
+// The paper behind the field's 3D back, tiled cell by cell: its flat colour with a faint
+// weave every half cell.
+void DrawFieldBack(Canvas& c, int) {
+  c.Paint([](float, float) { return 1.0f; }, FromRgb(0x6B5737));
+  c.Paint(
+      [](float x, float y) {
+        const float fx = std::fmod(x, 24.0f), fy = std::fmod(y, 24.0f);
+        return (fx < 1.5f || fy < 1.5f) ? 0.45f : 0.0f;
+      },
+      FromRgb(0x4A3C26));
+}
+
 struct FieldLook {
   const char* alias;
   uint32_t key;  // 0: a second sprite, whose centre stays free
@@ -673,6 +685,8 @@ std::vector<GamePiece> GamePieces() {
   for (const BonusIcon& icon : kBonusIcons)
     pieces.push_back({icon.alias, kIconSize, kIconSize, 1, kIconSize / 2, kIconSize / 2, "", icon.key,
                       [icon](Canvas& c, int) { icon.draw(c, icon.key); }});
+  // Two cells square; its key inside the weave's first square.
+  pieces.push_back({"field_back", 2 * kGameCell, 2 * kGameCell, 1, 0, 0, "", 0x6B5737, &DrawFieldBack, 12, 12});
   // Field objects carry no hot spot: their key sits at the cell's centre.
   for (FieldLook& look : FieldLooks())
     pieces.push_back({look.alias, kGameCell, kGameCell, 1, 0, 0, "", look.key,

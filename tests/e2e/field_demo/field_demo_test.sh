@@ -5,8 +5,10 @@
 # chip as it was; dragging the cascade pair's chip onto its partner breaks its line and
 # the line the fall makes, scores them, and leaves the board the driver test of the same
 # level, seed, step and actions expects; a press on the outer quarter of a last-column
-# chip selects it. Every wait is for a line of the demo, bounded; screenshots stay in
-# OUT_DIR.
+# chip selects it. The appear, at a fixed step in each form: flat, the rows grow from the
+# top (the first two together, never fewer later) and then every chip shows; in 3D (as in
+# the game) the picture mid-appear is not the flat one and the chips after it are the
+# same. Every wait is for a line of the demo, bounded; screenshots stay in OUT_DIR.
 # Usage: field_demo_test.sh DEMO OUT_DIR WITH_XVFB KEY_COLOURS EXPECTED_BOARD
 set -euo pipefail
 
@@ -302,3 +304,118 @@ hint_lit "$shot" ||
 
 ! grep -q '^field_demo: finished' "$stdout_file" || fail "the level ended during the e2e"
 e2e_end_within term 2000
+
+# 6. The appear. The demo's level once more in each form at a fixed step, until ready: the
+# frames the appear began and ended in, and the board it shows.
+appear_run() {  # name args...
+  local name=$1
+  shift
+  stdout_file=$out/$name.txt
+  "$demo" --seed 42 --fixed-dt 0.01 --print-board --dump-cells "$@" >"$stdout_file" 2>&1 &
+  demo_pid=$!
+  wait_line 'field_demo: ready' 90
+  e2e_end_within term 2000
+}
+appear_frames() {  # file: "FROM TO"
+  sed -n 's/^field_demo: appear from=\([0-9]*\) to=\([0-9]*\)$/\1 \2/p' "$1" | head -n1
+}
+# One picture of the demo at its K-th frame.
+appear_shot() {  # name K args...
+  local name=$1 frames=$2
+  shift 2
+  "$demo" --seed 42 --fixed-dt 0.01 --frames "$frames" --screenshot "$out/$name.png" "$@" >"$out/$name.txt" 2>&1 ||
+    fail "the demo's shot $name at frame $frames failed"
+  [ -s "$out/$name.png" ] || fail "no picture $name.png"
+}
+# Per row of the board, how many of its chips show their key colour at their centres
+# ("row N K"); the board line names the chips, the cell lines their centres.
+row_counts() {  # image cells_file board_line
+  local i=0 token x y r g b
+  for token in $3; do
+    if [[ $token =~ c([0-9]+) ]]; then
+      read -r x y < <(awk -v c="$i" '$2 == "cell" && $3 == c { printf "%d %d\n", ($4 + $6) / 2, ($5 + $7) / 2; exit }' "$2")
+      read -r r g b <<<"$(key_of "chip_${BASH_REMATCH[1]}")"
+      echo "$((i / 8)) $x $y $r $g $b"
+    fi
+    i=$((i + 1))
+  done >"$out/rows_query.txt"
+  convert "$1" -depth 8 txt:- | awk '
+    function near(v, w) { return (v > w ? v - w : w - v) <= 12 }
+    FNR == NR { row[NR] = $1; qx[NR] = $2; qy[NR] = $3; qr[NR] = $4; qg[NR] = $5; qb[NR] = $6; want[$2 SUBSEP $3] = NR; n = NR; next }
+    /^[0-9]/ {
+      split($1, at, "[,:]"); k = at[1] SUBSEP at[2]
+      if (!(k in want)) next
+      s = $2; gsub(/[()]/, "", s); split(s, c, ",")
+      q = want[k]; if (near(c[1], qr[q]) && near(c[2], qg[q]) && near(c[3], qb[q])) shown[row[q]]++
+    }
+    END { for (q = 1; q <= n; q++) seen[row[q]] = 1; for (r in seen) print "row", r, shown[r] + 0 }' "$out/rows_query.txt" - |
+    sort -k2,2n
+}
+
+appear_run flat_appear --flat
+grep -qx 'field_demo: form flat' "$stdout_file" || fail "--flat did not give the flat form"
+read -r flat_from flat_to <<<"$(appear_frames "$stdout_file")"
+[ -n "${flat_to:-}" ] || fail "the flat demo printed no 'appear from=S to=E' before ready"
+flat_board=$(last_board)
+flat_cells=$out/flat_appear.txt
+[ $((flat_to - flat_from)) -ge 8 ] || fail "the flat appear lasted only frames $flat_from to $flat_to"
+grep -n 'field_demo: appear from=' "$stdout_file" | grep -q . &&
+  [ "$(grep -n 'field_demo: appear from=' "$stdout_file" | cut -d: -f1)" -lt "$(grep -n 'field_demo: ready' "$stdout_file" | head -n1 | cut -d: -f1)" ] ||
+  fail "the appear line did not come before ready"
+
+# While it grows (the first half of its frames; the level-start emitter plays in the
+# rest) the drawn rows are a top prefix, rows 0 and 1 go together, and a later frame draws
+# no fewer rows.
+previous_drawn=0
+for part in 1 2 3 4; do
+  k=$((flat_from + (flat_to - flat_from) * part / 8))
+  appear_shot "flat_appear_$k" "$k" --flat
+  drawn=0
+  gap=0
+  row0=-1
+  while read -r _ row shown; do
+    [ "$row" = 0 ] && row0=$shown
+    if [ "$row" = 1 ]; then
+      if { [ "$shown" -gt 0 ] && [ "$row0" = 0 ]; } || { [ "$shown" = 0 ] && [ "$row0" -gt 0 ]; }; then
+        fail "frame $k: row 0 shows $row0 chips and row 1 $shown; they grow together"
+      fi
+    fi
+    if [ "$shown" -gt 0 ]; then
+      [ "$gap" = 0 ] || fail "frame $k: row $row is drawn below a row that is not"
+      drawn=$((drawn + 1))
+    else
+      gap=1
+    fi
+  done < <(row_counts "$out/flat_appear_$k.png" "$flat_cells" "$flat_board")
+  [ "$drawn" -ge "$previous_drawn" ] || fail "frame $k draws $drawn rows, fewer than the $previous_drawn before it"
+  [ "$drawn" -lt 8 ] || [ "$part" -gt 1 ] || fail "frame $k, early in the appear, already draws every row"
+  previous_drawn=$drawn
+done
+[ "$previous_drawn" -gt 0 ] || fail "no row was drawn while the flat field appeared"
+
+# After it, every cell shows its chip.
+after=$((flat_to + 2))
+appear_shot "flat_after_$after" "$after" --flat
+board_queries "$flat_board" >"$out/flat_after_queries.txt"
+stdout_file=$flat_cells
+found=$(judge "$out/flat_after_$after.png" "$out/flat_after_queries.txt")
+[ -z "$found" ] || fail "after the flat appear: $found"
+
+# The 3D form as in the game: it says so under Xvfb, its picture mid-appear is not the
+# flat one, and after both appears the chips are the same.
+appear_run scroll_appear
+grep -qx 'field_demo: form 3d' "$stdout_file" || fail "the demo did not use the 3D form under Xvfb"
+read -r scroll_from scroll_to <<<"$(appear_frames "$stdout_file")"
+[ -n "${scroll_to:-}" ] || fail "the 3D demo printed no 'appear from=S to=E' before ready"
+[ "$(last_board)" = "$flat_board" ] || fail "the 3D demo's board is not the flat one's"
+mid=$((flat_from + (flat_to - flat_from) / 2))
+[ "$mid" -lt "$scroll_to" ] || mid=$((scroll_from + (scroll_to - scroll_from) / 2))
+appear_shot "flat_mid_$mid" "$mid" --flat
+appear_shot "scroll_mid_$mid" "$mid"
+differing=$(compare -metric AE "$out/flat_mid_$mid.png" "$out/scroll_mid_$mid.png" null: 2>&1 || true)
+[ "${differing%% *}" -gt 1000 ] 2>/dev/null || fail "mid-appear the 3D picture differs from the flat one in only '$differing' pixels"
+after=$((scroll_to > flat_to ? scroll_to + 2 : flat_to + 2))
+appear_shot "scroll_after_$after" "$after"
+stdout_file=$out/scroll_appear.txt
+found=$(judge "$out/scroll_after_$after.png" "$out/flat_after_queries.txt")
+[ -z "$found" ] || fail "after the 3D appear: $found"

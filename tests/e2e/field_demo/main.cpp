@@ -3,7 +3,7 @@
 // adventure level 2 and has completed the adventure once.
 //   field_demo [--frames N] [--hold] [--screenshot FILE] [--seed N] [--fixed-dt S]
 //              [--print-board] [--dump-cells] [--headless] [--level PATH] [--resume FILE]
-//              [--hint-delay S]
+//              [--hint-delay S] [--flat]
 // --level takes a level of the content or a file from the caller's folder (default: the
 // demo's own level); --resume takes level text as a profile keeps it, resumed with
 // statistics that count its puzzle layers and tiles. A refused level prints
@@ -16,6 +16,11 @@
 // play) the board, the score and "field_demo: idle"; the level's end
 // "field_demo: finished result=R"; "field_demo: press X Y" and "field_demo: release X Y"
 // when the left button goes down or up.
+// Once the field is made, "field_demo: form 3d" (the appear rolls the board in on the 3D
+// scroll, as in the game) or "field_demo: form flat" (--flat, or no render target could be
+// made: the rows grow alone); when the appear has ended, before "ready",
+// "field_demo: appear from=S to=E": the first frame of the appear and the frame in which
+// it ended, counted as --frames counts them (--frames K with S <= K < E shows it under way).
 // --fixed-dt S advances every frame by S seconds, the loop and play clocks with it.
 // --hint-delay S is the move hint's wait in every game mode (default 600 s, so no hint
 // draws a number while a script waits); H asks for a hint, and each shown hint prints
@@ -77,6 +82,7 @@ struct FieldDemoOptions {
   bool print_board = false;
   bool dump_cells = false;
   bool headless = false;
+  bool flat = false;
   std::string level;
   std::string resume;
 };
@@ -112,6 +118,8 @@ bool ParseFieldDemo(int argc, char** argv, FieldDemoOptions& options) {
       options.dump_cells = true;
     } else if (word == "--headless") {
       options.headless = true;
+    } else if (word == "--flat") {
+      options.flat = true;
     } else if (word == "--level" && has_value) {
       options.level = argv[++i];
     } else if (word == "--resume" && has_value) {
@@ -232,6 +240,10 @@ private:
       _finished_told = true;
       Say("finished result=" + std::to_string(field.GetResult()));
     }
+    if (field.IsOpened() && !_appear_told) {
+      _appear_told = true;
+      Say("appear from=1 to=" + std::to_string(_frames + 1));
+    }
     const bool button_held = kernel::mouse.IsAlive() && kernel::mouse->IsAnyButtonDown();
     if (!field.IsOpened() || !field.IsIdle() || button_held) {
       if (field.IsOpened() && !field.IsIdle()) _unsettled = true;
@@ -253,6 +265,7 @@ private:
   bool _unsettled = false;
   bool _finished_told = false;
   bool _hold_told = false;
+  bool _appear_told = false;
   static inline double s_fixed_seconds = 0.0;
 };
 
@@ -276,6 +289,16 @@ std::string MoveLine(const MoveStatData& move) {
   return "move kind=" + std::to_string(move.kind) + " cascade=" + std::to_string(move.cascade) +
          " n_matches=" + std::to_string(move.n_matches) + " max_length=" + std::to_string(move.max_length) +
          " points=" + std::to_string(move.resources[kScoreResource]);
+}
+
+// The field's settings again, with the appear's meshes left out: a field made after this
+// keeps the flat form, as one whose render targets could not be made.
+void UseFlatAppear() {
+  const xml_file_ptr settings(new CXmlFile("Settings/Scenes/Game/game_settings.xml", false));
+  CXmlNode common = settings->GetNode("GameSettings").GetChild("Common");
+  common.GetChild("FieldAppear").GetChild("Appear").SetAttribute("ani_file", "");
+  common.GetChild("FieldAppear").GetChild("Disappear").SetAttribute("ani_file", "");
+  CGameField::LoadSettings(common);
 }
 
 // Loads the level the options name into the driver; false after saying why.
@@ -327,7 +350,9 @@ int RunFieldDemo(const FieldDemoOptions& options) {
   FieldDriver::Setup setup;
   setup.own_loop_clock = false;
   setup.own_mouse = false;
+  if (options.flat) UseFlatAppear();
   FieldDriver driver(setup);
+  Say(driver.Field().IsBack3d() ? "form 3d" : "form flat");
   field_demo::PreparePlayer(driver.Host().Record());
   driver.Host().recording = false;
   driver.Host().on_move = [](const MoveStatData& move) { Say(MoveLine(move)); };
@@ -365,7 +390,7 @@ int main(int argc, char** argv) {
   if (!ParseFieldDemo(argc, argv, options)) {
     std::cerr << "usage: field_demo [--frames N] [--hold] [--screenshot FILE] [--seed N] [--fixed-dt S]\n"
                  "                  [--print-board] [--dump-cells] [--headless] [--level PATH | --resume FILE]\n"
-                 "                  [--hint-delay S]\n";
+                 "                  [--hint-delay S] [--flat]\n";
     return 2;
   }
   setenv("ZANT_NO_MESSAGE_BOX", "1", 0);

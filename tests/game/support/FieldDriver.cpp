@@ -75,6 +75,7 @@ bool FieldDriver::LoadDocument(const zant::CXmlNode& document, const LevelPlaySt
   else
     _host.StartLevelTimer(play_time, -1.0f);
   _field->Open();
+  RecordSequence();
   return true;
 }
 
@@ -245,6 +246,23 @@ void FieldDriver::Input(float dt) { _stage->ProcessInput(dt); }
 void FieldDriver::Advance(float dt) {
   _host.Frame(dt);
   _stage->Update(dt);
+  RecordSequence();
+}
+
+void FieldDriver::RecordSequence() {
+  SequenceStep now;
+  now.frame = _frames;
+  now.phase = _field->GetAppearPhase();
+  now.opening = _field->IsOpening();
+  now.closing = _field->IsClosing();
+  now.chips_hidden = _field->AreChipsHidden();
+  if (!sequence.empty()) {
+    const SequenceStep& last = sequence.back();
+    if (last.phase == now.phase && last.opening == now.opening && last.closing == now.closing &&
+        last.chips_hidden == now.chips_hidden)
+      return;
+  }
+  sequence.push_back(now);
 }
 
 void FieldDriver::Draw() {

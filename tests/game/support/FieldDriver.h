@@ -102,6 +102,17 @@ public:
   const zant::CXmlNode& Document() const { return _document; }
   uint64_t Frames() const { return _frames; }
 
+  // The field's appear phase, its transition and its hidden chips, at the load and after
+  // each frame in which any of them changed.
+  struct SequenceStep {
+    uint64_t frame = 0;  // the frames stepped when it was seen
+    int phase = 0;
+    bool opening = false;
+    bool closing = false;
+    bool chips_hidden = false;
+  };
+  std::vector<SequenceStep> sequence;
+
   // The time step of the frames the input calls run; 0 by default, so clicks take no time.
   float input_dt = 0.0f;
   // Off: frames are not drawn (no graphics device at all).
@@ -113,6 +124,7 @@ private:
   // Parses stored text into _stored; the Level element, or an empty node with reason set.
   zant::CXmlNode ParseStored(const std::string& stored_text, std::string* reason);
   void InputFrame() { Step(input_dt); }
+  void RecordSequence();
 
   FieldTestHost _host;
   std::unique_ptr<DriverMouse> _mouse;

@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "kernel/kernel.h"
+#include "objects/AEmitter.h"
+#include "objects/CScroll3d.h"
 #include "objects/CSprite.h"
 #include "scenes/game/depots/depot_providers.h"
 #include "scenes/game/depots/depot_xml.h"
@@ -12,6 +15,7 @@
 #include "scenes/game/gamefield/bounce_effect.h"
 #include "scenes/game/gamefield/chip.h"
 #include "scenes/game/gamefield/chips_field.h"
+#include "scenes/game/gamefield/field_back_3d.h"
 #include "scenes/game/gamefield/field_scene_services.h"
 #include "scenes/game/gamefield/field_user_events.h"
 #include "scenes/game/gamefield/flying_chip.h"
@@ -139,6 +143,12 @@ CGameField::CGameField(IFieldSceneServices* scene)
   _mouse_over_mark.Make(marks.mouse_over_sprite, std::string());
   _bonus_over_mark.Make(marks.bonus_over_sprite, std::string());
   _selection_mark.Make(marks.selected_cell_sprite, std::string());
+  // The 3D back needs its three targets, the 3D device and the Appear block's meshes;
+  // without any of them the field keeps the flat form for its life.
+  if (!s_settings.appear.ani_file.empty() && zant::kernel::graphics3d.IsAlive()) _back = CFieldBack3d::Create();
+  _back_3d = _back != nullptr;
+  if (_back_3d)
+    _back->Preload(s_settings.appear.ani_file, s_settings.appear.bounding_box_file, s_settings.appear.plane_file);
 }
 
 CGameField::~CGameField() {
@@ -162,6 +172,7 @@ void CGameField::DropLevel() {
   _move_hint.Reset();
   _move_hint.ClearMoves();
   _area = OccupiedArea();
+  _start_emitter.reset();
 }
 
 // --- Operations of the scene ---
@@ -281,6 +292,7 @@ bool CGameField::OnMoving(float& x, float& y) {
   _chips.MoveAll(delta);
   _tiles.Offset(delta.x, delta.y);
   if (GetLevelDepot()) GetLevelDepot()->OffsetField(delta);
+  if (_start_emitter) _start_emitter->SetPosition(delta.x, delta.y, true);
   return true;
 }
 
@@ -305,39 +317,12 @@ bool CGameField::GetHitBox(zant::core::rect& box) {
   return true;
 }
 
-bool CGameField::BeginOpening() {
-  DisablePlay(false);
-  _finished = !_has_level;
-  _moved_this_frame = false;
-  ResetIdleReport();
-  return true;
-}
-
-bool CGameField::BeginClosing() {
-  DisablePlay(false);
-  _bonus_selection.CancelAll();
-  _explosions.Clear();
-  ResetIdleReport();
-  _chain_timer.Pause();
-  _super_timer.Pause();
-  return true;
-}
-
 void CGameField::ResetIdleReport() {
   if (_idle_seconds > 0.0f) {
     _idle_seconds = 0.0f;
     if (IFieldUserEvents* events = GetFieldUserEvents()) events->OnIdle(0.0f);
   }
   _idle_timer.Stop();
-}
-
-void CGameField::StepSequence() {
-  if (IsOpening()) {
-    CompleteOpening();
-    OnOpeningDone();
-  } else if (IsClosing()) {
-    CompleteClosing();
-  }
 }
 
 void CGameField::OnOpeningDone() {
@@ -357,23 +342,47 @@ void CGameField::OnOpeningDone() {
 
 // --- Drawing ---
 
-void CGameField::RenderTiles() { _tiles.Render(!_chips_hidden); }
+void CGameField::RenderTiles() {
+  // While the 3D back fades, the tiles fade in over the scroll (or out of it) under the
+  // alpha test.
+  zant::IGraphics* graphics = zant::kernel::graphics.IsAlive() ? zant::kernel::graphics.Get() : nullptr;
+  const bool fading = _back_fading && graphics;
+  if (fading) {
+    if (_back && _back->GetScroll()) _back->GetScroll()->Render();
+    graphics->SetAlphaFunc(CFieldBack3d::kAlphaGreaterEqual,
+                           static_cast<int>(_back_fade * static_cast<float>(CFieldBack3d::kFrameAlphaReference)), 0);
+    graphics->SetGlobalAlpha(_back_fade);
+  }
+  _tiles.Render(!_chips_hidden);
+  if (fading) {
+    graphics->SetAlphaFunc(CFieldBack3d::kAlphaGreaterEqual, 1, 0);
+    graphics->SetGlobalAlpha(1.0f);
+  }
+}
 
 void CGameField::RenderMark(const CCellMark& mark, bool second) const { mark.Render(second); }
 
 void CGameField::DoRender() {
   if (!_has_level) return;
+  if (IsOpening() || IsClosing()) {
+    RenderSequence();
+    return;
+  }
   RenderTiles();
   const CCellMark& over = _bonus_selection.IsArmed() ? _bonus_over_mark : _mouse_over_mark;
   if (_input_enabled) {
     RenderMark(over, false);
     RenderMark(_selection_mark, false);
   }
+  zant::IGraphics* graphics = zant::kernel::graphics.IsAlive() ? zant::kernel::graphics.Get() : nullptr;
+  const bool hidden = _chips_hidden && graphics;
+  if (hidden) graphics->SetGlobalAlpha(HiddenChipsAlpha());
   _chips.Render();
   if (_input_enabled) RenderMark(over, true);
   if (_hints_enabled) _move_hint.Render();
   _bonus_selection.Render(0);
   _explosions.Render();
+  if (hidden) graphics->SetGlobalAlpha(1.0f);
 }
 
 // --- Explosions ---

@@ -30,9 +30,12 @@
 #include "scenes/game/level_play_statistics.h"
 
 namespace zant {
+class AEmitter;
+class AGfxObject;
 class CXmlNode;
-}
+}  // namespace zant
 
+class CFieldBack3d;
 class CFlyingChip;
 class IFieldSceneServices;
 struct CellMatchRecord;
@@ -198,10 +201,35 @@ public:
   bool MovedThisFrame() const { return _moved_this_frame; }
   float GetIdleSeconds() const { return _idle_seconds; }
 
+  // --- Appear, disappear and hidden chips (game_field_appear.cpp) ---
+  enum AppearPhase : int {
+    APPEAR_NONE = 0,
+    APPEAR_WAIT = 1,      // the scroll's still picture fades in or out
+    APPEAR_EFFECTS = 2,   // the pictures grow or shrink, the scroll rolls
+    APPEAR_START = 3,     // the level-start emitter (opening)
+    APPEAR_BACK_OUT = 4,  // the 3D back fades out (closing)
+  };
+  // Hidden chips take no input; play comes back once the show time has passed.
+  void HideChips();
+  void ShowChips();
+  bool AreChipsHidden() const { return _chips_hidden; }
+  bool AreChipsHiding() const { return _chips_hiding; }
+  // The global alpha the chips are drawn with while hidden (0..1).
+  float HiddenChipsAlpha() const;
+  // Draws the scroll textures again after the device lost its render targets.
+  bool OnDeviceRestored() override;
+  int GetAppearPhase() const { return _appear_phase; }
+  float GetRowDelay() const { return _row_delay; }
+  const std::vector<std::shared_ptr<zant::AGfxObject>>& GetAppearPictures() const { return _appear_effects; }
+  const std::shared_ptr<zant::AEmitter>& GetStartEmitter() const { return _start_emitter; }
+  // Whether the 3D back is in use; false for the field's life once a target failed.
+  bool IsBack3d() const { return _back_3d; }
+  const CFieldBack3d* GetBack3d() const { return _back.get(); }
+  bool IsBackFading() const { return _back_fading; }
+  float GetBackFade() const { return _back_fade; }
+
 private:
   // --- Frame, level and lifecycle (game_field.cpp, game_field_update.cpp) ---
-  // The appear or disappear, of no length for now: completes the transition.
-  void StepSequence();
   // The end of the appear: play starts, or a complete level finishes.
   void OnOpeningDone();
   void ResetIdleReport();
@@ -221,6 +249,31 @@ private:
   void RenderMark(const CCellMark& mark, bool second) const;
   // Seconds as a timer's whole milliseconds; below 0 counts as 0.
   static uint32_t DurationMs(float seconds);
+
+  // --- Appear, disappear and hidden chips (game_field_appear.cpp) ---
+  void StartFlatSequence(const FieldAppearDesc& block, bool opening);
+  void StartScrollSequence(const FieldAppearDesc& block, bool opening);
+  // Marks, hint and light wave off; the occupied area measured again.
+  void PrepareSequence();
+  // The grow or shrink effects on the cells' pictures; tiles too in the flat form.
+  void AttachAppearEffects(float t, float extra_delay, bool opening, bool with_tiles);
+  // Answers whether the transition still runs.
+  bool StepSequence(float dt);
+  bool StepOpening(float dt);
+  bool StepClosing(float dt);
+  void UpdateAppearPictures(float dt);
+  bool AppearPicturesPlaying() const;
+  void StepBackFade(float dt);
+  // Hidden chips' step 1 of the frame: true while they keep the frame to themselves.
+  bool StepHiddenChips();
+  void RenderSequence();
+  void CreateStartEmitter();
+  const FieldAppearDesc& SequenceBlock() const;
+  // The 3D back: the board and frame textures of the scroll, drawn with the occupied
+  // area's top-left corner at the screen origin; the scroll's still picture.
+  void RenderScrollTextures(const FieldAppearDesc& block);
+  void RenderFrameTexture(const FieldAppearDesc& block);
+  void DrawBackgroundTarget();
 
   // --- Input and swapping (game_field_input.cpp) ---
   void UpdateHover();
@@ -298,6 +351,21 @@ private:
   CBonusSelection _bonus_selection;
   zant::core::vec2 _start_emitter_offset;
   bool _chips_hidden = false;
+  bool _chips_hiding = false;
+  float _chips_fade_rate = 0.0f;  // per ms; 0 for a time of 0
+  zant::core::timer _chips_timer;
+  // The appear and disappear: the 3D back (null in the flat form), the phase, the rows'
+  // delay, the pictures that carry the effects, the back's fade and the start emitter.
+  bool _back_3d = false;
+  std::unique_ptr<CFieldBack3d> _back;
+  int _appear_phase = APPEAR_NONE;
+  zant::core::timer _appear_timer;
+  float _row_delay = 0.0f;
+  std::vector<std::shared_ptr<zant::AGfxObject>> _appear_effects;
+  bool _back_fading = false;
+  float _back_fade = 0.0f;
+  float _back_fade_speed = 0.0f;
+  std::shared_ptr<zant::AEmitter> _start_emitter;
   int _multiplier = 1;
   int _multiplier_moves = 0;
   zant::core::timer _multiplier_timer;

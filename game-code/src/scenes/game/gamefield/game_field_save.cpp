@@ -87,7 +87,9 @@ bool CGameField::LoadLevel(const zant::CXmlNode& level, const LevelPlayStatistic
       zant::core::vec2(corner.x + static_cast<float>(_area.last_column - _area.first_column + 1) * cell_w / 2.0f,
                        corner.y + static_cast<float>(_area.last_row - _area.first_row + 1) * cell_h / 2.0f);
   depot->_area_center = _area_center;
-  // The level-start emitter comes with the appear.
+  // Played at the end of the appear of a level started afresh.
+  _start_emitter.reset();
+  if (fresh) CreateStartEmitter();
 
   _cascade = 0;
   _chain_moves = 0;

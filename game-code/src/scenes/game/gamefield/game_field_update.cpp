@@ -28,10 +28,11 @@ void QueueFieldSound(const std::string& alias) {
 }  // namespace
 
 bool CGameField::DoUpdate(float dt) {
-  // Hidden chips come with their looks.
+  StepBackFade(dt);
+  if (StepHiddenChips()) return true;
   const bool was_opening = IsOpening();
   if (IsOpening() || IsClosing()) {
-    StepSequence();
+    StepSequence(dt);
     if (!IsOpened()) return true;
   }
   if (_finished || !_has_level) return true;
