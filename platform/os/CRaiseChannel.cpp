@@ -67,8 +67,8 @@ bool CRaiseChannel::Listen(const std::string& title) {
 
 bool CRaiseChannel::PollRaise() {
   if (_fd < 0) return false;
-  // Asked every frame: accept4 sets a socket up before it finds nobody waiting, which
-  // costs an idle loop more than the rest of its frame; poll only looks.
+  // Asked every idle pump: accept4 sets a whole socket up before it finds nobody
+  // waiting, and an idle loop paid for that in every frame; poll only looks.
   pollfd waiting{_fd, POLLIN, 0};
   if (poll(&waiting, 1, 0) <= 0 || (waiting.revents & POLLIN) == 0) return false;
   bool asked = false;
