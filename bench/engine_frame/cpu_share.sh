@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The process's CPU share over 10 s of the gallery's buttons page at the loop's 240 fps,
-# beside the loop demo's widget screen at 240 fps: figures without a target (the
-# machine's load moves them). Run it under a display:
+# The process's CPU share over 10 s, from 6 s after its ready line, of the gallery's
+# buttons page at the loop's 240 fps, beside the loop demo's widget screen at 240 fps:
+# figures without a target (the machine's load moves them). Run it under a display:
 #   scripts/with-xvfb.sh bench/engine_frame/cpu_share.sh build/gallery build/tests/e2e/loop_demo/loop_demo
 # Usage: cpu_share.sh GALLERY LOOP_DEMO [SECONDS]
 set -uo pipefail
@@ -31,8 +31,10 @@ measure() {
     wait "$pid" 2>/dev/null
     return 1
   fi
-  # Past the start-up and its first frames.
-  sleep 2
+  # Past the start-up and its first frames, and past the fade of the overlay's counters
+  # (a second shown, a second fading) after the start-up's last warnings: the sleep
+  # slack is measured after the first hundred frame sleeps.
+  sleep 6
   local hz ticks_before ticks_after from to
   hz=$(getconf CLK_TCK)
   ticks_before=$(awk '{ print $14 + $15 }' "/proc/$pid/stat")

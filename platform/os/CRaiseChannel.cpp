@@ -1,5 +1,6 @@
 #include "platform/os/CRaiseChannel.h"
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -66,6 +67,10 @@ bool CRaiseChannel::Listen(const std::string& title) {
 
 bool CRaiseChannel::PollRaise() {
   if (_fd < 0) return false;
+  // Asked every idle pump: accept4 sets a whole socket up before it finds nobody
+  // waiting, and an idle loop paid for that in every frame; poll only looks.
+  pollfd waiting{_fd, POLLIN, 0};
+  if (poll(&waiting, 1, 0) <= 0 || (waiting.revents & POLLIN) == 0) return false;
   bool asked = false;
   for (;;) {
     const int peer = accept4(_fd, nullptr, nullptr, SOCK_CLOEXEC);

@@ -190,6 +190,34 @@ TEST_F(LoopOverlayTest, ShownAgainAfterAWarningTheCountRestsAtItsFade) {
   EXPECT_EQ(fps, overlay.GetFpsLabel());
 }
 
+// Shown before a language with fonts is loaded, the labels log a line as they look for
+// their font and one for every glyph they lay out. When a counter's own label logs as
+// it shows a new count, the next frame must not count those lines, or the overlay
+// rewrites its label and fills the log every frame from then on.
+TEST_F(LoopOverlayTest, TheOverlaysOwnLinesAreNotCounted) {
+  engine::locale->SetLocale(locale_ptr());  // an empty language: no styles, no fonts
+  overlay.Show("fps");
+  overlay.Render(60.0f);
+  const auto log_counts = [] { return kernel::log->GetCount(2) + kernel::log->GetCount(3) + kernel::log->GetCount(5); };
+  const unsigned logged_by_layout = log_counts();
+  kernel::log->Warning("something odd");
+  kernel::log->Debug("a debug entry");
+  Advance(0);
+  const unsigned seen[] = {overlay.GetSeen(0), overlay.GetSeen(1), overlay.GetSeen(2)};
+  const unsigned logged = log_counts();
+  ASSERT_GT(logged, logged_by_layout + 2) << "the fixture's default style should log as it lays out";
+  for (int frame = 0; frame < 50; ++frame) Advance(5);
+  for (int i = 0; i < LoopDebugOverlay::counter_count; ++i) EXPECT_EQ(seen[i], overlay.GetSeen(i)) << i;
+  EXPECT_EQ(logged, log_counts());
+
+  // What others log still counts, once.
+  kernel::log->Warning("something odd again");
+  Advance(0);
+  EXPECT_EQ(seen[LoopDebugOverlay::errors] + 1, overlay.GetSeen(LoopDebugOverlay::errors));
+  for (int frame = 0; frame < 50; ++frame) Advance(5);
+  EXPECT_EQ(seen[LoopDebugOverlay::errors] + 1, overlay.GetSeen(LoopDebugOverlay::errors));
+}
+
 TEST_F(LoopOverlayTest, TheLoopSwitchesItsOverlay) {
   EXPECT_FALSE(engine::loop->IsDebugInfoShown());
   engine::loop->ShowDebugInfo(true);

@@ -57,6 +57,10 @@ unsigned OverlayLogCount(int which) {
   }
 }
 
+void ReadOverlayLogCounts(unsigned (&counts)[LoopDebugOverlay::counter_count]) {
+  for (int i = 0; i < LoopDebugOverlay::counter_count; ++i) counts[i] = OverlayLogCount(i);
+}
+
 }  // namespace
 
 LoopDebugOverlay::LoopDebugOverlay() = default;
@@ -91,22 +95,37 @@ void LoopDebugOverlay::Hide() {
 
 void LoopDebugOverlay::Refresh(float real_fps) {
   if (!IsShown()) return;
+  unsigned counts[counter_count] = {};
+  const bool counting = kernel::IsLogAlive();
+  if (counting) ReadOverlayLogCounts(counts);
   _fps->SetIntParam(static_cast<int>(std::trunc(real_fps)));
   const uint32_t fps_color =
       OverlayWithRgb(_fps->GetStyle().color, real_fps <= 30.0f ? kOverlayFpsSlowRgb : kOverlayFpsRgb);
   if (fps_color != _fps->GetStyle().color) _fps->SetColor(fps_color);
   if (kernel::mouse.Get() != nullptr && kernel::mouse.IsAlive())
     _mouse->SetParams(core::variant(kernel::mouse->GetX()), core::variant(kernel::mouse->GetY()));
-  if (!kernel::IsLogAlive()) return;
-  for (int i = 0; i < counter_count; ++i) UpdateCounter(i, OverlayLogCount(i));
+  if (!counting || !kernel::IsLogAlive()) return;
+  for (int i = 0; i < counter_count; ++i) UpdateCounter(i, counts[i] > _own[i] ? counts[i] - _own[i] : 0);
+  KeepOwnLines(counts);
 }
 
 void LoopDebugOverlay::Draw() {
   if (!IsShown()) return;
+  unsigned counts[counter_count] = {};
+  const bool counting = kernel::IsLogAlive();
+  if (counting) ReadOverlayLogCounts(counts);
   _fps->Render();
   _mouse->Render();
   for (const Counter& counter : _counters) {
     if (counter.seen > 0) counter.label->Render();
+  }
+  if (counting && kernel::IsLogAlive()) KeepOwnLines(counts);
+}
+
+void LoopDebugOverlay::KeepOwnLines(const unsigned (&from)[counter_count]) {
+  for (int i = 0; i < counter_count; ++i) {
+    const unsigned now = OverlayLogCount(i);
+    if (now > from[i]) _own[i] += now - from[i];
   }
 }
 

@@ -2,7 +2,7 @@
 // measured fps, the mouse position and the counts of the log's warning, debug and trace
 // entries. A counter shows when its count rises and fades out over the next seconds.
 // The counts seen stay while the labels are released, so switching the overlay on again
-// shows what was already counted.
+// shows what was already counted. What the labels log themselves is not counted.
 #pragma once
 
 #include <memory>
@@ -55,10 +55,16 @@ private:
   };
 
   void UpdateCounter(int which, unsigned count);
+  // Adds what the log counted since from (a reading of the counters) to the overlay's
+  // own lines.
+  void KeepOwnLines(const unsigned (&from)[counter_count]);
 
   std::unique_ptr<CLabel> _fps;
   std::unique_ptr<CLabel> _mouse;
   Counter _counters[counter_count];
+  // Entries the labels logged themselves (a missing font, a glyph it lacks), left out of
+  // the counts: counting them would change a label, whose next layout logs again.
+  unsigned _own[counter_count] = {};
 };
 
 }  // namespace zant::engine_impl
