@@ -288,6 +288,7 @@ bool CGameField::GetHitBox(zant::core::rect& box) {
 }
 
 bool CGameField::BeginOpening() {
+  _tiles.StopLightWave(true);
   DisablePlay(false);
   _finished = !_has_level;
   _moved_this_frame = false;
@@ -296,6 +297,7 @@ bool CGameField::BeginOpening() {
 }
 
 bool CGameField::BeginClosing() {
+  _tiles.StopLightWave(true);
   DisablePlay(false);
   _bonus_selection.CancelAll();
   _explosions.Clear();
