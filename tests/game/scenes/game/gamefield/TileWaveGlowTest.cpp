@@ -349,14 +349,14 @@ TEST_F(TileWaveGlowTest, ANewLevelWaitsForPlayBeforeItsWave) {
 
 // On floor 1: cells 0, 2, 7 and 8 carry one layer (look 10), cell 5 two (look 11). The
 // chips make no line and leave a move.
-const char* const kGlowBoard =
+const char* const kWaveGlowPuzzleBoard =
     "play_time 600\npuzzle 10 0\npuzzle 11 0\nboard\n"
     "11c1 10c1 11c2 10c3\n"
     "10c2 12c3 10c1 11c2\n"
     "11c3 10c2 10c3 10c1\n";
 
 TEST_F(TileWaveGlowTest, TheLastThreePuzzleTilesGlowFiveSecondsOfPlayAfterTheFourthClearsThenEveryTen) {
-  Open(kGlowBoard);
+  Open(kWaveGlowPuzzleBoard);
   // Five tiles, then four: too many to glow.
   Tiles().BreakPuzzles(0, 1, false);
   StepMs(12000);
@@ -410,7 +410,7 @@ TEST_F(TileWaveGlowTest, TheLastThreePuzzleTilesGlowFiveSecondsOfPlayAfterTheFou
 
 TEST_F(TileWaveGlowTest, TheGlowWaitsWhileThePlayClockStandsStillAndTheWaveDoesNot) {
   LoadTileSettings("<Lightwave period_min='1' period_max='1'/>");
-  Open(kGlowBoard);
+  Open(kWaveGlowPuzzleBoard);
   Tiles().BreakPuzzles(0, 1, false);
   Tiles().BreakPuzzles(2, 1, false);
   Frame();
@@ -435,7 +435,7 @@ TEST_F(TileWaveGlowTest, TheGlowWaitsWhileThePlayClockStandsStillAndTheWaveDoesN
 
 TEST_F(TileWaveGlowTest, BreakingOrClearingAGlowingTileEndsItsGlowAtOnce) {
   LoadTileSettings("<LastPuzzlesGlow n_puzzle_cells_left_for_glow='4' glow_period='3' glow_first_start_delay='0'/>");
-  Open(kGlowBoard);
+  Open(kWaveGlowPuzzleBoard);
   Tiles().BreakPuzzles(0, 1, false);
   Frame();
   ASSERT_EQ(GlowSlots(), (std::vector<int>{2, 5, 7, 8}));
@@ -473,7 +473,7 @@ TEST_F(TileWaveGlowTest, BreakingOrClearingAGlowingTileEndsItsGlowAtOnce) {
 
 TEST_F(TileWaveGlowTest, GlowEmittersDrawOverTheTilesOnlyWhileGlowingAndMoveWithTheField) {
   LoadTileSettings("<LastPuzzlesGlow n_puzzle_cells_left_for_glow='4' glow_first_start_delay='0'/>");
-  Open(kGlowBoard);
+  Open(kWaveGlowPuzzleBoard);
   Tiles().BreakPuzzles(0, 1, false);
   Frame();
   ASSERT_EQ(Tiles().GetGlowMode(), 2);
@@ -510,7 +510,7 @@ TEST_F(TileWaveGlowTest, GlowEmittersDrawOverTheTilesOnlyWhileGlowingAndMoveWith
 TEST_F(TileWaveGlowTest, AGlowLookWithoutAKnownEffectStillLightsItsTiles) {
   LoadTileSettings("<LastPuzzlesGlow n_puzzle_cells_left_for_glow='4' glow_period='1' glow_first_start_delay='0'/>");
   particles.known.erase(std::remove(particles.known.begin(), particles.known.end(), "glowfx"), particles.known.end());
-  Open(kGlowBoard);
+  Open(kWaveGlowPuzzleBoard);
   Tiles().BreakPuzzles(0, 1, false);
   Frame();
   // No emitter plays, so the glow waits for the next one at once; the tiles keep the look.
@@ -566,7 +566,7 @@ TEST_F(TileWaveGlowTest, TheSettingsReadTheirKeysResetOnEveryLoadAndRefuseBadVal
 
 TEST_F(TileWaveGlowTest, NoGlowThresholdMeansNoGlow) {
   LoadTileSettings("<LastPuzzlesGlow n_puzzle_cells_left_for_glow='0' glow_first_start_delay='0'/>");
-  Open(kGlowBoard);
+  Open(kWaveGlowPuzzleBoard);
   for (int cell : {0, 2, 5, 7}) Tiles().BreakPuzzles(cell, 2, false);
   StepMs(100);
   EXPECT_EQ(Tiles().GetGlowMode(), 0);
