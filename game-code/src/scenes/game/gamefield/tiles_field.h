@@ -1,8 +1,8 @@
 // The layer of tiles under the chips: one slot per field cell, in cell-index order. A
 // tile that carries puzzle layers shows the level's puzzle look for its count; breaking
-// every layer on the field completes the level. It also holds the state of the timed
-// looks over the tiles (the light wave, the glow of the last puzzle tiles, the blitz
-// super mode), whose steps are filled in with those looks.
+// every layer on the field completes the level. It also runs the timed looks over the
+// tiles: the light wave and the glow of the last puzzle tiles (tiles_field_wave.cpp),
+// and the blitz super mode.
 #pragma once
 
 #include <cstdint>
