@@ -108,6 +108,9 @@ public:
   static void LoadTilesFieldSettings(const zant::CXmlNode& common);
   static const HeatFieldFrameSettings& GetHeatSettings();
   static const LightwaveSettings& GetLightwaveSettings();
+  // For a host that stands in for the game: one fixed pause between waves, until the next
+  // settings load.
+  static void SetWavePause(uint32_t ms);
   static const LastPuzzlesGlowSettings& GetGlowSettings();
 
   // The light wave and the tile super mode. at_once: the wave stops without finishing the

@@ -37,6 +37,11 @@ uint32_t WaveGlowMs(const zant::CXmlNode& node, const char* element, const char*
 }  // namespace
 
 const LightwaveSettings& CTilesField::GetLightwaveSettings() { return s_wave_settings; }
+
+void CTilesField::SetWavePause(uint32_t ms) {
+  s_wave_settings.period_min_ms = ms;
+  s_wave_settings.period_max_ms = ms;
+}
 const LastPuzzlesGlowSettings& CTilesField::GetGlowSettings() { return s_glow_settings; }
 
 void CTilesField::LoadWaveAndGlowSettings(const zant::CXmlNode& common) {
