@@ -11,6 +11,9 @@
 #include "user/archive/saved_class.h"
 
 class CUser;
+namespace save {
+class Archive;
+}
 
 // The scene's state with the player whose levels it asks about.
 struct GameSceneRecord {

@@ -6,6 +6,10 @@
 #include "scenes/game/depots/game_data_chips.h"
 #include "user/archive/saved_class.h"
 
+namespace save {
+class Archive;
+}
+
 SAVE_RECORD_CLASS(CChipsDepot, ChipsDepot)
 SAVE_RECORD_CLASS(ChipDescEx, ChipDescEx)
 SAVE_RECORD_CLASS(ChipStateData, ChipStateData)
