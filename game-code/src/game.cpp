@@ -445,3 +445,14 @@ void CGame::FinishInit() {
   log::Message("Total init time %5.3f seconds", static_cast<double>(core::GetTimerSeconds(2)));
   if (kernel::log.IsAlive()) kernel::log->Header("Running %s %s...", WindowTitle(), ValueText("game_version").c_str());
 }
+
+SaveRoot CGame::GetSaveRoot() {
+  SaveRoot root;
+  root.user = GetUser();
+  root.chips = GetChipsDepot();
+  root.trophy_room = &_trophy_room_state;
+  root.trophies_submit = &_trophies_submit_state;
+  root.game_scene = &_game_scene_state;
+  root.previous_scene_id = &_previous_id;
+  return root;
+}
