@@ -734,6 +734,48 @@ TEST_F(SavedRecordsTest, AChipsListOfAnotherLengthMisreadsTheFollowingFields) {
   EXPECT_TRUE(!error.empty() || SavedRecordsWrite(fewer) != bytes) << error;
 }
 
+TEST_F(SavedRecordsTest, CountsAndLengthsAreCheckedWhereThePlayersFileHoldsThem) {
+  SavedRecordsGame game;
+  SavedRecordsPopulate(game);
+  SavedRecordsTrace trace;
+  const Bytes bytes = SavedRecordsWrite(game, &trace);
+  auto at = [&trace](const char* name) { return 4 + trace.events.at(trace.Find(name)).offset; };
+  struct Case {
+    const char* field;
+    uint32_t stored;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"_adv_resources", 21, save::kArraySizeTooShort},
+      {"_adv_resources", 0xFFFFFFFFu, save::kArraySizeTooShort},
+      {"_ext_resource_avails", 21, save::kArraySizeTooShort},
+      {"_trophies_send_login", 0x7FFFFFFFu, save::kStreamError},
+      {"_media_history", 0xFFFFFFFFu, save::kStreamError},
+      {"_adv_start_epoch_user_events", 1u << 28, save::kStreamError},
+      {"hints_to_show", 0x40000000u, save::kStreamError},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " " + std::to_string(c.stored));
+    Bytes changed = bytes;
+    for (int i = 0; i < 4; ++i) changed[at(c.field) + i] = static_cast<uint8_t>(c.stored >> (8 * i));
+    SavedRecordsGame loaded;
+    EXPECT_EQ(SavedRecordsRead(changed, loaded), c.error);
+  }
+
+  // A fixed array stored with 19 elements fills the first 19 and leaves the last as it was.
+  Bytes short_array = bytes;
+  const size_t count = at("_adv_resources");
+  short_array[count] = 19;
+  const auto last = short_array.begin() + static_cast<std::ptrdiff_t>(count + 4 + 19 * 4);
+  short_array.erase(last, last + 4);
+  SavedRecordsGame loaded;
+  loaded.user._adv_resources[19] = 555;
+  ASSERT_EQ(SavedRecordsRead(short_array, loaded), "");
+  EXPECT_EQ(loaded.user._adv_resources[18], 118);
+  EXPECT_EQ(loaded.user._adv_resources[19], 555);
+  EXPECT_EQ(loaded.user._adv_resource_avails[18], true);
+}
+
 TEST_F(SavedRecordsTest, EveryTruncationOfANewPlayersFileFailsAsAStreamError) {
   SavedRecordsGame game;
   SavedRecordsPopulate(game);
