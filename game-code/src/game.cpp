@@ -338,6 +338,9 @@ void CGame::LoadGameConfig() {
     CreateText("game_id", game.GetAttribute("game_id", ""));
     CreateText("game_version", game.GetAttribute("game_version", ""));
     CreateFlag("encrypt_user_data", game.GetAttributeBool("encrypt_user_data", false));
+    // The player files' scramble key; read strictly where it is used.
+    CreateText("user_data_scramble_key", game.GetAttribute("user_data_scramble_key", ""));
+    CreateText("user_data_scramble_tail", game.GetAttribute("user_data_scramble_tail", ""));
     CreateText("exit_url", game.GetAttribute("exit_url", ""));
     _decorator.Load(*file);
   }

@@ -5,20 +5,18 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
-#include <fstream>
 #include <memory>
-#include <sstream>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "scenes/game/depots/game_data_chips.h"
 #include "scenes/game/game_scene_state.h"
-#include "support/BuildTreePath.h"
 #include "support/GameDepotFixture.h"
 #include "support/RecordingLog.h"
 #include "user/IPasswordProtector.h"
 #include "user/IPlayerUserEvents.h"
+#include "user/SaveFixtureText.h"
 #include "user/archive/archive_error.h"
 #include "user/archive/input_archive.h"
 #include "user/archive/output_archive.h"
@@ -43,75 +41,12 @@ const char* const kSavedRecordsBalls =
 const char* const kSavedRecordsBonusOnly =
     "<Balls><BonusBall type='11' available='1'><ResCredit type='10' amount='1'/></BonusBall></Balls>";
 
-// Packs the typed text form of a hand-written fixture: one value a line ("pre 0 100",
-// "u32 20", "i32 -1 x20", "bool 0 x6", "f32 1.0", "i64 5", "str \"Ann\"", "uuid 00..-..",
-// "sig \"ZOLV\""), little-endian, "#" starts a comment. It knows nothing of the codec.
+// A fixture's typed text packed into bytes; fails the test on a malformed line.
 Bytes SavedRecordsPack(const std::string& text) {
-  Bytes out;
-  std::istringstream lines(text);
-  std::string line;
-  auto put = [&out](uint64_t value, int size) {
-    for (int i = 0; i < size; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
-  };
-  while (std::getline(lines, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream words(line);
-    std::string kind;
-    words >> kind;
-    if (kind == "str" || kind == "sig") {
-      const size_t first = line.find('"'), last = line.rfind('"');
-      const std::string value = line.substr(first + 1, last - first - 1);
-      if (kind == "str") put(value.size(), 4);
-      out.insert(out.end(), value.begin(), value.end());
-      continue;
-    }
-    if (kind == "uuid") {
-      std::string hex;
-      words >> hex;
-      hex.erase(std::remove(hex.begin(), hex.end(), '-'), hex.end());
-      for (size_t i = 0; i + 1 < hex.size(); i += 2)
-        out.push_back(static_cast<uint8_t>(std::stoul(hex.substr(i, 2), nullptr, 16)));
-      continue;
-    }
-    std::vector<std::string> values;
-    int repeat = 1;
-    for (std::string word; words >> word;) {
-      if (word[0] == 'x') {
-        repeat = std::stoi(word.substr(1));
-      } else {
-        values.push_back(word);
-      }
-    }
-    for (int r = 0; r < repeat; ++r) {
-      for (const std::string& value : values) {
-        if (kind == "pre") {
-          put(std::stoul(value), 1);
-        } else if (kind == "bool") {
-          put(std::stoul(value), 1);
-        } else if (kind == "u32" || kind == "i32") {
-          put(static_cast<uint32_t>(std::stoll(value)), 4);
-        } else if (kind == "i64") {
-          put(static_cast<uint64_t>(std::stoll(value)), 8);
-        } else if (kind == "f32") {
-          const float f = std::stof(value);
-          uint32_t raw = 0;
-          std::memcpy(&raw, &f, 4);
-          put(raw, 4);
-        } else {
-          ADD_FAILURE() << "unknown fixture line: " << line;
-        }
-      }
-    }
-  }
-  return out;
-}
-
-std::string SavedRecordsFixture(const std::string& name) {
-  std::ifstream file(zant::test::InBuildTree(SAVED_RECORDS_FIXTURES) + "/" + name);
-  std::stringstream text;
-  text << file.rdbuf();
-  EXPECT_FALSE(text.str().empty()) << name;
-  return text.str();
+  std::string error;
+  Bytes bytes = zant::test::PackSaveFixtureText(text, &error);
+  EXPECT_EQ(error, "");
+  return bytes;
 }
 
 boost::uuids::uuid SavedRecordsUuid(uint8_t first) {
@@ -389,7 +324,7 @@ protected:
 
 TEST_F(SavedRecordsTest, ANewPlayersFileHasTheHandWrittenBytes) {
   SavedRecordsGame game;
-  const Bytes expected = SavedRecordsPack(SavedRecordsFixture("new_player.txt"));
+  const Bytes expected = zant::test::LoadSaveFixture("new_player.txt");
   const Bytes written = SavedRecordsWrite(game);
   ASSERT_EQ(written.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) ASSERT_EQ(written[i], expected[i]) << "first difference at offset " << i;
