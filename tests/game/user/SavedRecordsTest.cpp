@@ -29,7 +29,7 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using SavedRecordsBytes = std::vector<uint8_t>;
 
 // Two balls (the second not yet available) and one bonus ball.
 const char* const kSavedRecordsBalls =
@@ -42,9 +42,9 @@ const char* const kSavedRecordsBonusOnly =
     "<Balls><BonusBall type='11' available='1'><ResCredit type='10' amount='1'/></BonusBall></Balls>";
 
 // A fixture's typed text packed into bytes; fails the test on a malformed line.
-Bytes SavedRecordsPack(const std::string& text) {
+SavedRecordsBytes SavedRecordsPack(const std::string& text) {
   std::string error;
-  Bytes bytes = zant::test::PackSaveFixtureText(text, &error);
+  SavedRecordsBytes bytes = zant::test::PackSaveFixtureText(text, &error);
   EXPECT_EQ(error, "");
   return bytes;
 }
@@ -92,8 +92,8 @@ struct SavedRecordsGame {
 };
 
 // "ZOLV" and the root, as the game's save writes a player's file before scrambling.
-Bytes SavedRecordsWrite(SavedRecordsGame& game, save::IArchiveTrace* trace = nullptr) {
-  Bytes bytes = {'Z', 'O', 'L', 'V'};
+SavedRecordsBytes SavedRecordsWrite(SavedRecordsGame& game, save::IArchiveTrace* trace = nullptr) {
+  SavedRecordsBytes bytes = {'Z', 'O', 'L', 'V'};
   save::OutputArchive ar(bytes);
   ar.SetTrace(trace);
   SaveRoot root = game.Root();
@@ -102,7 +102,7 @@ Bytes SavedRecordsWrite(SavedRecordsGame& game, save::IArchiveTrace* trace = nul
 }
 
 // Empty when the file read; else the failure's text.
-std::string SavedRecordsRead(const Bytes& bytes, SavedRecordsGame& game) {
+std::string SavedRecordsRead(const SavedRecordsBytes& bytes, SavedRecordsGame& game) {
   try {
     save::InputArchive ar(bytes.data() + 4, bytes.size() - 4);
     SaveRoot root = game.Root();
@@ -304,7 +304,7 @@ public:
   std::vector<Event> events;
 };
 
-uint32_t SavedRecordsU32(const Bytes& bytes, size_t at) {
+uint32_t SavedRecordsU32(const SavedRecordsBytes& bytes, size_t at) {
   uint32_t value = 0;
   for (int i = 3; i >= 0; --i) value = (value << 8) | bytes.at(at + i);
   return value;
@@ -324,8 +324,8 @@ protected:
 
 TEST_F(SavedRecordsTest, ANewPlayersFileHasTheHandWrittenBytes) {
   SavedRecordsGame game;
-  const Bytes expected = zant::test::LoadSaveFixture("new_player.txt");
-  const Bytes written = SavedRecordsWrite(game);
+  const SavedRecordsBytes expected = zant::test::LoadSaveFixture("new_player.txt");
+  const SavedRecordsBytes written = SavedRecordsWrite(game);
   ASSERT_EQ(written.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) ASSERT_EQ(written[i], expected[i]) << "first difference at offset " << i;
 
@@ -431,7 +431,7 @@ TEST_F(SavedRecordsTest, ContainersWriteTheirItemVersions) {
   SavedRecordsPopulate(game);
   game.game_scene.hints_to_show.clear();
   SavedRecordsTrace trace;
-  const Bytes bytes = SavedRecordsWrite(game, &trace);
+  const SavedRecordsBytes bytes = SavedRecordsWrite(game, &trace);
   struct Case {
     const char* field;
     uint32_t item_version;
@@ -457,7 +457,7 @@ TEST_F(SavedRecordsTest, ContainersWriteTheirItemVersions) {
 TEST_F(SavedRecordsTest, APopulatedStateRoundTripsToTheSameBytes) {
   SavedRecordsGame game;
   SavedRecordsPopulate(game);
-  const Bytes first = SavedRecordsWrite(game);
+  const SavedRecordsBytes first = SavedRecordsWrite(game);
 
   SavedRecordsGame loaded;
   ASSERT_EQ(SavedRecordsRead(first, loaded), "");
@@ -494,7 +494,7 @@ TEST_F(SavedRecordsTest, TheStepsAfterReadingRunForEachRead) {
   SavedRecordsGame game;
   game.trophies_submit._sent_logins = {"ann"};
   game.game_scene.hints_to_show = {4};
-  const Bytes nil_file = SavedRecordsWrite(game);
+  const SavedRecordsBytes nil_file = SavedRecordsWrite(game);
 
   SavedRecordsGame loaded;
   loaded.user._session_timer.Stop();
@@ -511,7 +511,7 @@ TEST_F(SavedRecordsTest, TheStepsAfterReadingRunForEachRead) {
   EXPECT_EQ(loaded.game_scene.hints_to_show.size(), 1u);
 
   // The next save writes the new identifier, and reading it keeps it.
-  const Bytes with_id = SavedRecordsWrite(loaded);
+  const SavedRecordsBytes with_id = SavedRecordsWrite(loaded);
   EXPECT_NE(with_id, nil_file);
   SavedRecordsGame again;
   again.next_uuid = SavedRecordsUuid(0x50);
@@ -530,7 +530,7 @@ TEST_F(SavedRecordsTest, ValuesThatIndexArraysAreCheckedAfterReading) {
   // no role right after it, the blitz difficulty after the 28 fields before it.
   SavedRecordsGame game;
   game.user._uuid = SavedRecordsUuid(1);
-  const Bytes plain = SavedRecordsWrite(game);
+  const SavedRecordsBytes plain = SavedRecordsWrite(game);
   SavedRecordsTrace trace;
   SavedRecordsWrite(game, &trace);
   const size_t play_mode = 4 + trace.events[trace.Find("_play_mode")].offset;
@@ -566,7 +566,7 @@ TEST_F(SavedRecordsTest, ValuesThatIndexArraysAreCheckedAfterReading) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Bytes bytes = plain;
+    SavedRecordsBytes bytes = plain;
     std::copy(c.stored.begin(), c.stored.end(), bytes.begin() + static_cast<std::ptrdiff_t>(c.at));
     SavedRecordsGame loaded;
     log->Clear();
@@ -575,7 +575,7 @@ TEST_F(SavedRecordsTest, ValuesThatIndexArraysAreCheckedAfterReading) {
     EXPECT_EQ(loaded.user._blz_difficulty, c.difficulty);
     EXPECT_EQ(log->Lines("Warning"), c.warnings);
     // Nothing else changed: written back, only the checked value may differ.
-    Bytes back = SavedRecordsWrite(loaded);
+    SavedRecordsBytes back = SavedRecordsWrite(loaded);
     std::copy(c.stored.begin(), c.stored.end(), back.begin() + static_cast<std::ptrdiff_t>(c.at));
     EXPECT_EQ(back, bytes);
   }
@@ -593,7 +593,7 @@ TEST_F(SavedRecordsTest, ThePasswordPassesTheProtectorOnSaveAndOnceAfterRead) {
   SavedRecordsProtector protector;
   SetPasswordProtector(&protector);
   SavedRecordsTrace trace;
-  const Bytes file = SavedRecordsWrite(game, &trace);
+  const SavedRecordsBytes file = SavedRecordsWrite(game, &trace);
   EXPECT_EQ(protector.protects, 1);
   // The record keeps what it holds; the file holds the protected form.
   EXPECT_EQ(game.user._trophies_send_password, "pw-s3cret");
@@ -604,7 +604,7 @@ TEST_F(SavedRecordsTest, ThePasswordPassesTheProtectorOnSaveAndOnceAfterRead) {
   // A plain value read (an older file) is protected once after the read.
   SavedRecordsGame older;
   SetPasswordProtector(nullptr);
-  const Bytes plain_file = SavedRecordsWrite(game);
+  const SavedRecordsBytes plain_file = SavedRecordsWrite(game);
   SetPasswordProtector(&protector);
   protector.protects = 0;
   ASSERT_EQ(SavedRecordsRead(plain_file, older), "");
@@ -628,7 +628,7 @@ TEST_F(SavedRecordsTest, AnEventStateFromBeforeTheFifthActionReadsFourFlags) {
                        "\nstr \"e1\"\nbool 1\nbool 0\ni32 3\nbool 1\nu32 1\nf32 2.5\nbool 1 x4\n";
     if (c.fifth_read) text += "bool 0\n";
     text += "i32 77\n";
-    const Bytes bytes = SavedRecordsPack(text);
+    const SavedRecordsBytes bytes = SavedRecordsPack(text);
     save::InputArchive ar(bytes.data(), bytes.size());
     UserEventStateData state;
     state.then_active[4] = true;
@@ -649,10 +649,10 @@ TEST_F(SavedRecordsTest, AnEventStateFromBeforeTheFifthActionReadsFourFlags) {
 TEST_F(SavedRecordsTest, OnlyTheUserEventsPlaceholderReads) {
   SavedRecordsGame game;
   SavedRecordsTrace trace;
-  Bytes bytes = SavedRecordsWrite(game, &trace);
+  SavedRecordsBytes bytes = SavedRecordsWrite(game, &trace);
   const size_t hints = 4 + trace.events[trace.Find("ar_hints_count")].offset;
   for (const size_t at : {hints - 4, hints}) {
-    Bytes changed = bytes;
+    SavedRecordsBytes changed = bytes;
     changed[at] = 1;
     SavedRecordsGame loaded;
     EXPECT_NE(SavedRecordsRead(changed, loaded), "") << at;
@@ -663,7 +663,7 @@ TEST_F(SavedRecordsTest, AChipsListOfAnotherLengthMisreadsTheFollowingFields) {
   // No count is stored: a depot with one ball fewer reads the second ball's fields as the
   // bonus ball and everything after shifted, so the read must not pass unnoticed as equal.
   SavedRecordsGame game;
-  const Bytes bytes = SavedRecordsWrite(game);
+  const SavedRecordsBytes bytes = SavedRecordsWrite(game);
   SavedRecordsGame fewer("<Balls><Ball type='1' available='1'/><BonusBall type='11' available='1'/></Balls>");
   const std::string error = SavedRecordsRead(bytes, fewer);
   EXPECT_TRUE(!error.empty() || SavedRecordsWrite(fewer) != bytes) << error;
@@ -673,7 +673,7 @@ TEST_F(SavedRecordsTest, CountsAndLengthsAreCheckedWhereThePlayersFileHoldsThem)
   SavedRecordsGame game;
   SavedRecordsPopulate(game);
   SavedRecordsTrace trace;
-  const Bytes bytes = SavedRecordsWrite(game, &trace);
+  const SavedRecordsBytes bytes = SavedRecordsWrite(game, &trace);
   auto at = [&trace](const char* name) { return 4 + trace.events.at(trace.Find(name)).offset; };
   struct Case {
     const char* field;
@@ -691,14 +691,14 @@ TEST_F(SavedRecordsTest, CountsAndLengthsAreCheckedWhereThePlayersFileHoldsThem)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.field) + " " + std::to_string(c.stored));
-    Bytes changed = bytes;
+    SavedRecordsBytes changed = bytes;
     for (int i = 0; i < 4; ++i) changed[at(c.field) + i] = static_cast<uint8_t>(c.stored >> (8 * i));
     SavedRecordsGame loaded;
     EXPECT_EQ(SavedRecordsRead(changed, loaded), c.error);
   }
 
   // A fixed array stored with 19 elements fills the first 19 and leaves the last as it was.
-  Bytes short_array = bytes;
+  SavedRecordsBytes short_array = bytes;
   const size_t count = at("_adv_resources");
   short_array[count] = 19;
   const auto last = short_array.begin() + static_cast<std::ptrdiff_t>(count + 4 + 19 * 4);
@@ -714,9 +714,9 @@ TEST_F(SavedRecordsTest, CountsAndLengthsAreCheckedWhereThePlayersFileHoldsThem)
 TEST_F(SavedRecordsTest, EveryTruncationOfANewPlayersFileFailsAsAStreamError) {
   SavedRecordsGame game;
   SavedRecordsPopulate(game);
-  const Bytes bytes = SavedRecordsWrite(game);
+  const SavedRecordsBytes bytes = SavedRecordsWrite(game);
   for (size_t size = bytes.size() - 1; size >= 4; --size) {
-    const Bytes cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size));
+    const SavedRecordsBytes cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size));
     SavedRecordsGame loaded;
     ASSERT_EQ(SavedRecordsRead(cut, loaded), save::kStreamError) << size;
   }
