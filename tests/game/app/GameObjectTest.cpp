@@ -36,6 +36,8 @@
 #include "systems/engine.h"
 #include "tests/support/BuildTreePath.h"
 #include "user/IPlayerRecord.h"
+#include "user/archive/input_archive.h"
+#include "user/archive/output_archive.h"
 #include "user/user.h"
 
 namespace zant::test {
@@ -512,6 +514,34 @@ TEST_F(GameObjectTest, TheProfilesStepCreatesThePlayersRecordBeforeTheChipsDepot
   EXPECT_EQ(nullptr, GetUser());
   EXPECT_EQ(nullptr, GetPlayerRecord());
   EXPECT_NE(std::string::npos, LogText().find("Profiles loading..."));
+}
+
+// Once the player's record and the chips exist, the game's root of a player's file is
+// whole: it writes and reads back to the same bytes with the shipped balls.
+TEST_F(GameObjectTest, TheGameGivesTheRootOfAPlayersFile) {
+  CopyGameData();
+  CGame game;
+  game.InitStep(9);
+  game.InitStep(10);
+  SaveRoot root = game.GetSaveRoot();
+  ASSERT_EQ(GetUser(), root.user);
+  ASSERT_EQ(GetChipsDepot(), root.chips);
+  ASSERT_NE(nullptr, root.trophy_room);
+  ASSERT_NE(nullptr, root.trophies_submit);
+  ASSERT_NE(nullptr, root.game_scene);
+  GetUser()->_uuid.data[0] = 1;
+  std::vector<uint8_t> bytes;
+  save::OutputArchive out(bytes);
+  out("ProfileData", root);
+  save::InputArchive in(bytes.data(), bytes.size());
+  in("ProfileData", root);
+  EXPECT_EQ(0u, in.Left());
+  std::vector<uint8_t> again;
+  save::OutputArchive out_again(again);
+  out_again("ProfileData", root);
+  EXPECT_EQ(bytes, again);
+  EXPECT_EQ(0, game.GetPreviousId());
+  game.DestroyObjects();
 }
 
 // The shop's step creates the epochs catalogue once (a second run keeps it, as a reload of
