@@ -525,6 +525,24 @@ TEST_F(SavedRecordsTest, TheStepsAfterReadingRunForEachRead) {
   EXPECT_EQ(events.session_checks, 2);
 }
 
+TEST_F(SavedRecordsTest, WithoutAnInjectedMakerANilIdentifierBecomesARandomVersion4One) {
+  SavedRecordsGame game;
+  const SavedRecordsBytes nil_file = SavedRecordsWrite(game);
+  boost::uuids::uuid ids[2];
+  for (boost::uuids::uuid& id : ids) {
+    SavedRecordsGame loaded;
+    SaveRoot root = loaded.Root();
+    root.make_uuid = nullptr;
+    save::InputArchive ar(nil_file.data() + 4, nil_file.size() - 4);
+    ar("ProfileData", root);
+    id = loaded.user._uuid;
+    EXPECT_FALSE(id.is_nil());
+    EXPECT_EQ(id.version(), boost::uuids::uuid::version_random_number_based);
+    EXPECT_EQ(id.variant(), boost::uuids::uuid::variant_rfc_4122);
+  }
+  EXPECT_NE(ids[0], ids[1]);
+}
+
 TEST_F(SavedRecordsTest, ValuesThatIndexArraysAreCheckedAfterReading) {
   // Offsets in the player's file (signature included): the play mode at 24, the flag with
   // no role right after it, the blitz difficulty after the 28 fields before it.
