@@ -39,6 +39,7 @@
 #include "user/archive/input_archive.h"
 #include "user/archive/output_archive.h"
 #include "user/user.h"
+#include "user/user_data_scrambler.h"
 
 namespace zant::test {
 namespace {
@@ -704,6 +705,36 @@ TEST_F(GameConfigTest, ADamagedFileIsKeptAsideAndReplacedAtExit) {
   EXPECT_EQ(truncated, ReadWholeFile(SaveFolder() + "config.xml.bad"));
   EXPECT_NE(std::string::npos, LogText().find("config.xml is damaged; kept as "));
   EXPECT_NE(std::string::npos, UserConfigText().find(R"(<Config mus_vol="50")"));
+}
+
+TEST_F(GameConfigTest, TheShippedSettingsCarryAScrambleKeyThatParses) {
+  files["Settings/game_cfg.xml"] = ReadWholeFile(InBuildTree(ZANT_DATA_DIR) + "/Settings/game_cfg.xml");
+  TearDown();
+  SetUp();
+  CGame game;
+  game.LoadGameConfig();
+  const std::optional<UserDataScrambleKey> key = ConfiguredUserDataScrambleKey();
+  ASSERT_TRUE(key.has_value());
+  EXPECT_EQ(0x9E3779B9u, key->word);
+  EXPECT_EQ((std::array<uint8_t, 4>{0x5A, 0xC3, 0x3C, 0xA5}), key->tail);
+  const std::string log = LogText();
+  EXPECT_EQ(std::string::npos, log.find("scramble")) << log;
+  EXPECT_EQ(std::string::npos, log.find("Config:")) << log;
+  EXPECT_EQ(std::string::npos, log.find("Warning")) << log;
+}
+
+TEST_F(GameConfigTest, AMalformedScrambleKeyGivesNoKeyAndOneErrorLine) {
+  files["Settings/game_cfg.xml"] =
+      "<Config><Game user_data_scramble_key=\"0x9E3779B\" user_data_scramble_tail=\"5AC33CA5\"/></Config>";
+  TearDown();
+  SetUp();
+  CGame game;
+  game.LoadGameConfig();
+  EXPECT_FALSE(ConfiguredUserDataScrambleKey().has_value());
+  const std::string log = LogText();
+  const std::size_t first = log.find("user_data_scramble_key");
+  ASSERT_NE(std::string::npos, first) << log;
+  EXPECT_EQ(std::string::npos, log.find("user_data_scramble_key", first + 1)) << "one line";
 }
 
 TEST_F(GameConfigTest, OutOfRangeVolumesReachTheAudioClamped) {
