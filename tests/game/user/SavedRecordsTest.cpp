@@ -14,6 +14,7 @@
 #include "scenes/game/game_scene_state.h"
 #include "support/GameDepotFixture.h"
 #include "support/RecordingLog.h"
+#include "tests/platform/os/fuzz/ByteMutator.h"
 #include "user/IPasswordProtector.h"
 #include "user/IPlayerUserEvents.h"
 #include "user/SaveFixtureText.h"
@@ -737,6 +738,36 @@ TEST_F(SavedRecordsTest, EveryTruncationOfANewPlayersFileFailsAsAStreamError) {
     const SavedRecordsBytes cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size));
     SavedRecordsGame loaded;
     ASSERT_EQ(SavedRecordsRead(cut, loaded), save::kStreamError) << size;
+  }
+}
+
+// Damaged players' files read to the end or fail with a known text, never further; what
+// does read is written back into a file that reads again.
+TEST_F(SavedRecordsTest, MutatedPlayersFilesLoadOrFailCleanly) {
+  SavedRecordsGame populated;
+  SavedRecordsPopulate(populated);
+  const SavedRecordsBytes seeds[] = {zant::test::LoadSaveFixture("new_player.txt"), SavedRecordsWrite(populated)};
+  const std::string known[] = {save::kStreamError, save::kArraySizeTooShort, "user events of a later version"};
+  uint32_t seed = 49;
+  for (const SavedRecordsBytes& file : seeds) {
+    zant::test::ByteMutator mutator(std::string(file.begin() + 4, file.end()), seed++);
+    for (int i = 0; i < 400; ++i) {
+      const std::string body = mutator.Next();
+      SavedRecordsBytes mutant = {'Z', 'O', 'L', 'V'};
+      mutant.insert(mutant.end(), body.begin(), body.end());
+      SavedRecordsGame loaded;
+      const std::string error = SavedRecordsRead(mutant, loaded);
+      if (!error.empty()) {
+        EXPECT_NE(std::find(std::begin(known), std::end(known), error), std::end(known)) << error;
+        continue;
+      }
+      EXPECT_GE(loaded.user._blz_difficulty, 0);
+      EXPECT_LE(loaded.user._blz_difficulty, 3);
+      EXPECT_GE(loaded.user._play_mode, PLAY_MODE_NONE);
+      EXPECT_LE(loaded.user._play_mode, PLAY_MODE_TIMELESS);
+      SavedRecordsGame again;
+      EXPECT_EQ(SavedRecordsRead(SavedRecordsWrite(loaded), again), "") << "mutant " << i;
+    }
   }
 }
 
