@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "SaveFixtureText.h"
+#include "SaveTestRecords.h"
 #include "support/RecordingLog.h"
 #include "user/archive/input_archive.h"
 #include "user/archive/output_archive.h"
@@ -18,60 +19,7 @@
 
 namespace {
 
-struct SaveTestTrophy {
-  int32_t count = 0;
-  bool seen = false;
-  bool operator==(const SaveTestTrophy& o) const { return count == o.count && seen == o.seen; }
-};
-
-struct SaveTestPlayer {
-  boost::uuids::uuid id{};
-  int32_t mode = 0;
-  bool flags[20] = {};
-  int32_t amounts[20] = {};
-  std::string name;
-  float rate = 0;
-  std::map<std::string, SaveTestTrophy> trophies;
-  std::map<std::string, SaveTestTrophy> snapshot;
-  std::vector<int32_t> hints;
-  std::set<uint32_t> chip_types;
-  std::set<std::string> solved;
-  std::vector<float> times;
-  uint8_t version_seen = 0;
-};
-
-struct SaveTestBonus {
-  int32_t bonus = 0;
-  float time = 0;
-};
-
-struct SaveTestStatistics {
-  std::vector<SaveTestBonus> uses;
-  std::vector<SaveTestBonus> gains;
-};
-
-}  // namespace
-
-SAVE_RECORD_CLASS(SaveTestTrophy, TrophyData)
-SAVE_RECORD_CLASS(SaveTestPlayer, User)
-SAVE_RECORD_CLASS(SaveTestBonus, BonusStatData)
-SAVE_RECORD_CLASS(SaveTestStatistics, LevelPlayStatistics)
-
-namespace {
-
-void Serialize(save::Archive& ar, SaveTestTrophy& t) { ar("count", t.count)("seen", t.seen); }
-
-void Serialize(save::Archive& ar, SaveTestPlayer& p) {
-  p.version_seen = ar.ClassVersion();
-  ar("id", p.id)("mode", p.mode)("flags", p.flags)("amounts", p.amounts)("name", p.name)("rate", p.rate);
-  ar("trophies", p.trophies)("snapshot", p.snapshot)("hints", p.hints)("chip_types", p.chip_types);
-  ar("solved", p.solved)("times", p.times);
-}
-
-void Serialize(save::Archive& ar, SaveTestBonus& b) { ar("bonus", b.bonus)("time", b.time); }
-
-void Serialize(save::Archive& ar, SaveTestStatistics& s) { ar("uses", s.uses)("gains", s.gains); }
-
+using namespace save_test;
 using zant::test::LoadSaveFixture;
 using Bytes = std::vector<uint8_t>;
 
