@@ -18,6 +18,7 @@
 #include "user/IPasswordProtector.h"
 #include "user/IPlayerUserEvents.h"
 #include "user/SaveFixtureText.h"
+#include "user/SavedRecordsHarness.h"
 #include "user/archive/archive_error.h"
 #include "user/archive/input_archive.h"
 #include "user/archive/output_archive.h"
@@ -25,6 +26,7 @@
 #include "user/trophies_submit_state.h"
 #include "user/trophy_room_state.h"
 #include "user/user.h"
+#include "user/user_data_scrambler.h"
 #include "user/user_event_state.h"
 #include "user/user_record.h"
 
@@ -768,6 +770,37 @@ TEST_F(SavedRecordsTest, MutatedPlayersFilesLoadOrFailCleanly) {
       SavedRecordsGame again;
       EXPECT_EQ(SavedRecordsRead(SavedRecordsWrite(loaded), again), "") << "mutant " << i;
     }
+  }
+}
+
+// The fuzz target's entry over the same mutants, scrambled with the harness's key: the
+// store's open, the serializer's load, and a loaded player's write-back.
+TEST_F(SavedRecordsTest, TheHarnessHoldsOnScrambledMutants) {
+  SavedRecordsGame populated;
+  SavedRecordsPopulate(populated);
+  UserDataScrambleKey key;
+  key.word = zant::test::kSavedRecordsHarnessKey;
+  for (int i = 0; i < 4; ++i) key.tail[i] = zant::test::kSavedRecordsHarnessTail[i];
+  const SavedRecordsBytes seeds[] = {zant::test::LoadSaveFixture("new_player.txt"), SavedRecordsWrite(populated)};
+  for (const SavedRecordsBytes& seed : seeds) {
+    // The seed itself loads, plain and scrambled.
+    SavedRecordsBytes scrambled = seed;
+    ScrambleUserData(scrambled.data(), scrambled.size(), key);
+    EXPECT_EQ(zant::test::CheckPlayersFileInput(seed.data(), seed.size()), "");
+    EXPECT_EQ(zant::test::CheckPlayersFileInput(scrambled.data(), scrambled.size()), "");
+    zant::test::ByteMutator mutator(std::string(scrambled.begin(), scrambled.end()), 4949);
+    for (int i = 0; i < 300; ++i) {
+      const std::string mutant = mutator.Next();
+      EXPECT_EQ(zant::test::CheckPlayersFileInput(reinterpret_cast<const uint8_t*>(mutant.data()), mutant.size()), "")
+          << "mutant " << i;
+    }
+  }
+  for (const zant::test::LogEntry& entry : log->Entries()) {
+    if (entry.kind != "Error") continue;
+    EXPECT_TRUE(entry.text == "CUserProfiles: profile load failure - stream error" ||
+                entry.text == "CUserProfiles: profile load failure - array size too short" ||
+                entry.text == "CUserProfiles: profile load failure - user events of a later version")
+        << entry.text;
   }
 }
 
