@@ -51,13 +51,58 @@ struct HarnessGame {
   SaveRoot root;
 };
 
-}  // namespace
-
-std::string CheckPlayersFileInput(const uint8_t* data, std::size_t size) {
-  CUserProfiles store;
+UserDataScrambleKey HarnessKey() {
   UserDataScrambleKey key;
   key.word = kSavedRecordsHarnessKey;
   for (int i = 0; i < 4; ++i) key.tail[i] = kSavedRecordsHarnessTail[i];
+  return key;
+}
+
+std::vector<uint8_t> HarnessFile(HarnessGame& game) {
+  std::vector<uint8_t> file(CUserProfiles::kSignature, CUserProfiles::kSignature + 4);
+  CUserProfiles::profile_serializer<SaveRoot> writer(&game.root);
+  writer.Save(file);
+  return file;
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, std::vector<uint8_t>>> PlayersFileSeeds() {
+  std::vector<std::pair<std::string, std::vector<uint8_t>>> seeds;
+  HarnessGame fresh;
+  seeds.emplace_back("new_player.dat", HarnessFile(fresh));
+
+  HarnessGame player;
+  CUser& u = player.user;
+  u._uuid.data[15] = 7;
+  u._trophies["first"] = {5, 1700000000};
+  u._adv_start_epoch_trophies["first"] = {5, 1600000000};
+  u._city.constructions["mill"] = {true, true, 2};
+  u._media_history = {{1, 2, "a.ogg"}};
+  u._solved_puzzles = {"mill"};
+  u._adv_playing_level_state = CUser::PLAYING_LEVEL_PLAYING;
+  u._blz_difficulty = 2;
+  u._blz_data[2].playing_level_state = CUser::PLAYING_LEVEL_PLAYING;
+  player.game_scene.adventure.game_field = "<Level/>";
+  player.game_scene.adventure.level_statistics.bonus_uses = {{2, 1.5f}};
+  player.game_scene.blitz_normal.level_statistics.lock_statistics.now_chip_types = {1, 2};
+  player.trophy_room._trophies_state["first"] = true;
+  player.trophies_submit._sent_logins = {"ann"};
+  player.game_scene.hints_to_show = {3};
+  seeds.emplace_back("player.dat", HarnessFile(player));
+
+  const UserDataScrambleKey key = HarnessKey();
+  for (size_t i = 0, n = seeds.size(); i < n; ++i) {
+    std::vector<uint8_t> scrambled = seeds[i].second;
+    ScrambleUserData(scrambled.data(), scrambled.size(), key);
+    seeds.emplace_back("scrambled_" + seeds[i].first, std::move(scrambled));
+  }
+  return seeds;
+}
+
+std::string CheckPlayersFileInput(const uint8_t* data, std::size_t size) {
+  CUserProfiles store;
+  const UserDataScrambleKey key = HarnessKey();
   store.SetCryptFuncs(MakeUserDataScrambler(key), MakeUserDataScrambler(key));
   std::vector<uint8_t> body;
   if (store.OpenContainer(data, size, body) != CUserProfiles::ContainerStatus::Ok) return std::string();

@@ -804,4 +804,16 @@ TEST_F(SavedRecordsTest, TheHarnessHoldsOnScrambledMutants) {
   }
 }
 
+TEST_F(SavedRecordsTest, TheFuzzSeedsAreTheGoldenFileAndLoad) {
+  const auto seeds = zant::test::PlayersFileSeeds();
+  ASSERT_EQ(seeds.size(), 4u);
+  EXPECT_EQ(seeds[0].second, zant::test::LoadSaveFixture("new_player.txt"));
+  for (const auto& seed : seeds) {
+    SCOPED_TRACE(seed.first);
+    EXPECT_EQ(zant::test::CheckPlayersFileInput(seed.second.data(), seed.second.size()), "");
+  }
+  EXPECT_NE(seeds[2].second, seeds[0].second);
+  EXPECT_TRUE(log->Lines("Error").empty());
+}
+
 }  // namespace
