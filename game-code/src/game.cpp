@@ -36,6 +36,7 @@
 #include "systems/IObservers.h"
 #include "systems/IValues.h"
 #include "systems/engine.h"
+#include "user/save_root.h"
 #include "xml/CXmlFile.h"
 #include "xml/CXmlNode.h"
 

@@ -11,7 +11,6 @@
 #include "core/timer.h"
 #include "scenes/game/game_scene_state.h"
 #include "systems/IRunnable.h"
-#include "user/save_root.h"
 #include "user/trophies_submit_state.h"
 #include "user/trophy_room_state.h"
 #include "wide_screen_decorator.h"
@@ -19,6 +18,7 @@
 namespace zant {
 class AScene;
 }
+struct SaveRoot;
 
 enum SceneId : int { SCENE_SPLASH = 1, SCENE_MENU = 2, SCENE_CITY = 3, SCENE_SHOP = 4, SCENE_GAME = 5 };
 

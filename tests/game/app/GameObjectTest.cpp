@@ -38,6 +38,7 @@
 #include "user/IPlayerRecord.h"
 #include "user/archive/input_archive.h"
 #include "user/archive/output_archive.h"
+#include "user/save_root.h"
 #include "user/user.h"
 #include "user/user_data_scrambler.h"
 
