@@ -54,8 +54,7 @@ bool ReadDisk(const std::string& path, std::vector<uint8_t>& bytes) {
 }  // namespace
 
 std::optional<int> ParseCount(const std::string& text, int max) {
-  if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos)
-    return std::nullopt;
+  if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
   const int value = std::stoi(text);
   if (value > max) return std::nullopt;
   return value;
@@ -156,8 +155,8 @@ bool SaveTool::Read(const std::vector<uint8_t>& body, Game& game, std::string& e
 
 int SaveTool::Write(Game& game, const std::string& out_path, std::ostream& out) {
   CUserProfiles::profile_serializer<SaveRoot> serializer(&game.root);
-  const bool written = _store->WriteContainer(
-      out_path, [&serializer](std::vector<uint8_t>& file) { return serializer.Save(file); });
+  const bool written =
+      _store->WriteContainer(out_path, [&serializer](std::vector<uint8_t>& file) { return serializer.Save(file); });
   if (!written) {
     out << out_path << ": not written\n";
     return 1;
