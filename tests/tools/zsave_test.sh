@@ -94,6 +94,22 @@ run 0 "$work/keyed_check.txt" --data "$data" --key 11223344 --tail a0b0c0d0 chec
 run 1 "$work/keyed_check.txt" --data "$data" check "$work/keyed.dat"
 expect "$work/keyed_check.txt" "keyed.dat: not a player's file"
 
+# Settings that scramble without a valid key: one error line, the file written plain, and a
+# scrambled file refused rather than misread.
+mkdir -p "$work/nokey/Settings/Scenes/Game"
+cp "$data/Settings/Scenes/Game/game_balls.xml" "$work/nokey/Settings/Scenes/Game/"
+sed 's/user_data_scramble_key="[^"]*"/user_data_scramble_key="0x9E3779"/' "$data/Settings/game_cfg.xml" \
+  > "$work/nokey/Settings/game_cfg.xml"
+grep -qF 'encrypt_user_data="1"' "$work/nokey/Settings/game_cfg.xml" || { echo "the settings no longer scramble"; exit 1; }
+run 1 "$work/nokey.txt" --data "$work/nokey" new "$work/nokey.dat"
+expect "$work/nokey.txt" "nokey.dat: written plain"
+expect "$work/nokey.txt" "1 problems in the log"
+expect "$work/nokey.txt" "no valid user_data_scramble_key"
+[ "$(first4 "$work/nokey.dat")" = 5a4f4c56 ] || { echo "written scrambled without a key"; exit 1; }
+run 1 "$work/nokey_check.txt" --data "$work/nokey" check "$work/nokey.dat" "$work/copy1.dat"
+expect "$work/nokey_check.txt" "nokey.dat: ok"
+expect "$work/nokey_check.txt" "copy1.dat: not a player's file"
+
 # The remembered password shows only as its length, in no command's output.
 python3 - "$work/golden.dat" "$work/secret.dat" <<'PY'
 import struct, sys
