@@ -35,6 +35,10 @@ expect "$work/new_dump.txt" "8 _uuid 00000000-0000-0000-0000-000000000000"
 expect "$work/new_dump.txt" "24 _play_mode 0"
 expect "$work/new_dump.txt" "$(stat -c %s "$work/new.dat") end"
 
+# A relative path is the caller's, not the content folder's.
+(cd "$work" && "$zsave" --data "$data" new relative.dat > "$work/relative.txt")
+cmp "$work/new.dat" "$work/relative.dat" || { echo "a relative path went elsewhere"; exit 1; }
+
 # The same through the archive.
 run 0 "$work/new_pak.txt" --pak "$pak" new "$work/new_pak.dat"
 cmp "$work/new.dat" "$work/new_pak.dat" || { echo "the archive and the folder gave two new players"; exit 1; }
