@@ -218,12 +218,22 @@ private:
       Grow(sizeof(F));
     }
     if (_loading) {
+      const uint8_t* const in = _in + _pos;
       U v = 0;
-      for (std::size_t i = 0; i < sizeof(F); ++i) v |= static_cast<U>(static_cast<U>(_in[_pos + i]) << (8 * i));
+      if constexpr (kHostLittleEndian) {
+        std::memcpy(&v, in, sizeof v);
+      } else {
+        for (std::size_t i = 0; i < sizeof(F); ++i) v |= static_cast<U>(static_cast<U>(in[i]) << (8 * i));
+      }
       value = static_cast<F>(v);
     } else {
+      uint8_t* const out = _room + _pos;
       const auto v = static_cast<U>(value);
-      for (std::size_t i = 0; i < sizeof(F); ++i) _room[_pos + i] = static_cast<uint8_t>(v >> (8 * i));
+      if constexpr (kHostLittleEndian) {
+        std::memcpy(out, &v, sizeof v);
+      } else {
+        for (std::size_t i = 0; i < sizeof(F); ++i) out[i] = static_cast<uint8_t>(v >> (8 * i));
+      }
     }
     _pos += sizeof(F);
     if (_trace && name) {
@@ -274,6 +284,20 @@ private:
     } else {
       Raw(&value[0], length);
     }
+  }
+  // Reading: when the next string in the file equals have, moves past it and answers true;
+  // otherwise moves nothing (a short or bad length is left to the plain read to report).
+  bool SameText(const char* name, const std::string& have) {
+    if (4 > _end - _pos) return false;
+    const uint8_t* const in = _in + _pos;
+    const uint32_t length = in[0] | in[1] << 8 | in[2] << 16 | static_cast<uint32_t>(in[3]) << 24;
+    if (length != have.size() || length > _end - _pos - 4 || std::memcmp(in + 4, have.data(), length) != 0) {
+      return false;
+    }
+    const std::size_t at = _pos - _start;
+    _pos += 4 + length;
+    if (_trace) TraceString(at, name, have);
+    return true;
   }
   void Uuid(const char* name, uint8_t (&bytes)[16]);
   void Uuid(const char* name, std::array<uint8_t, 16>& bytes);
@@ -419,12 +443,31 @@ private:
       uint32_t item_version = 0;
       ItemVersion(item_version);
       if (_loading) {
-        values.clear();
+        // A reload of the same items keeps the set's nodes; from the first difference on,
+        // what is left of the old contents goes and the rest is inserted.
+        auto keep = values.begin();
         for (uint32_t i = 0; i < count; ++i) {
-          T v{};
-          Visit("item", v);
-          values.insert(values.end(), std::move(v));
+          if constexpr (std::is_same_v<T, std::string>) {
+            if (keep != values.end() && SameText("item", *keep)) {
+              ++keep;
+              continue;
+            }
+            keep = values.erase(keep, values.end());
+            T v{};
+            Visit("item", v);
+            values.insert(values.end(), std::move(v));
+          } else {
+            T v{};
+            Visit("item", v);
+            if (keep != values.end() && *keep == v) {
+              ++keep;
+              continue;
+            }
+            keep = values.erase(keep, values.end());
+            values.insert(values.end(), v);
+          }
         }
+        values.erase(keep, values.end());
       } else {
         for (const T& v : values) Visit("item", const_cast<T&>(v));
       }
@@ -444,12 +487,28 @@ private:
     uint32_t item_version = 0;
     ItemVersion(item_version);
     if (_loading) {
-      values.clear();
-      for (uint32_t i = 0; i < count; ++i) {
-        std::pair<std::string, V> item{};
-        Pair(pair_cls, item.first, item.second);
-        values.insert(values.end(), std::move(item));
+      // As for sets: a reload of the same keys reads the values in place.
+      auto keep = values.begin();
+      try {
+        for (uint32_t i = 0; i < count; ++i) {
+          Preamble(pair_cls);
+          if (keep != values.end() && SameText("first", keep->first)) {
+            keep->second = V{};
+            Visit("second", keep->second);
+            ++keep;
+            continue;
+          }
+          keep = values.erase(keep, values.end());
+          std::pair<std::string, V> item{};
+          Visit("first", item.first);
+          Visit("second", item.second);
+          values.insert(values.end(), std::move(item));
+        }
+      } catch (...) {
+        values.erase(keep, values.end());  // only what was read whole stays, the old tail goes
+        throw;
       }
+      values.erase(keep, values.end());
     } else {
       for (auto& item : values) Pair(pair_cls, const_cast<std::string&>(item.first), item.second);
     }
