@@ -446,26 +446,31 @@ private:
         // A reload of the same items keeps the set's nodes; from the first difference on,
         // what is left of the old contents goes and the rest is inserted.
         auto keep = values.begin();
-        for (uint32_t i = 0; i < count; ++i) {
-          if constexpr (std::is_same_v<T, std::string>) {
-            if (keep != values.end() && SameText("item", *keep)) {
-              ++keep;
-              continue;
+        try {
+          for (uint32_t i = 0; i < count; ++i) {
+            if constexpr (std::is_same_v<T, std::string>) {
+              if (keep != values.end() && SameText("item", *keep)) {
+                ++keep;
+                continue;
+              }
+              keep = values.erase(keep, values.end());
+              T v{};
+              Visit("item", v);
+              values.insert(values.end(), std::move(v));
+            } else {
+              T v{};
+              Visit("item", v);
+              if (keep != values.end() && *keep == v) {
+                ++keep;
+                continue;
+              }
+              keep = values.erase(keep, values.end());
+              values.insert(values.end(), v);
             }
-            keep = values.erase(keep, values.end());
-            T v{};
-            Visit("item", v);
-            values.insert(values.end(), std::move(v));
-          } else {
-            T v{};
-            Visit("item", v);
-            if (keep != values.end() && *keep == v) {
-              ++keep;
-              continue;
-            }
-            keep = values.erase(keep, values.end());
-            values.insert(values.end(), v);
           }
+        } catch (...) {
+          values.erase(keep, values.end());  // only what was read stays, as in a fresh set
+          throw;
         }
         values.erase(keep, values.end());
       } else {
