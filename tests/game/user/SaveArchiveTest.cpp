@@ -407,6 +407,7 @@ TEST(SaveArchiveTest, TheOutputIsExactBetweenVisitsAndGoesOnAfterItsOwner) {
     EXPECT_EQ(1 + alone.size(), out.size()) << room;
     EXPECT_EQ(alone.size(), ar.Offset()) << room;
     out.push_back(0xBB);
+    EXPECT_EQ(alone.size() + 1, ar.Offset()) << room;
     int32_t tail = -2;
     ar("tail", tail);
     Bytes expected = {0xAA};

@@ -113,7 +113,7 @@ public:
   uint8_t ClassVersion() const { return _current_version; }
 
   // Bytes read or written so far (after any header).
-  std::size_t Offset() const { return _pos - _start; }
+  std::size_t Offset() const { return (_loading || _depth > 0 ? _pos : _out->size()) - _start; }
 
   void SetTrace(IArchiveTrace* trace) { _trace = trace; }
 
