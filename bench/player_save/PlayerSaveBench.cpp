@@ -57,12 +57,12 @@ struct PlayerSaveGame {
 };
 
 // A player well into the game: trophies, a city, media history, a snapshot, two levels
-// in progress.
-void PlayerSaveFill(PlayerSaveGame& game) {
+// in progress. Another prefix gives another player's names.
+void PlayerSaveFill(PlayerSaveGame& game, const std::string& prefix = "item_") {
   CUser& u = game.user;
   u._uuid.data[0] = 1;
   for (int i = 0; i < 40; ++i) {
-    const std::string name = "item_" + std::to_string(i);
+    const std::string name = prefix + std::to_string(i);
     u._trophies[name] = {i, 1700000000 + i};
     u._city.constructions[name] = {true, i % 2 == 0, i % 4};
     u._media_history.push_back({i, i % 7, "music_" + std::to_string(i % 5) + ".ogg"});
@@ -106,6 +106,65 @@ void BM_SaveAndLoadPlayer(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
 BENCHMARK(BM_SaveAndLoadPlayer);
+
+// The two halves of the ratio's loop, apart.
+void BM_SavePlayer(benchmark::State& state) {
+  PlayerSaveGame game;
+  PlayerSaveFill(game);
+  std::vector<uint8_t> bytes;
+  for (auto _ : state) {
+    bytes.clear();
+    save::OutputArchive out(bytes);
+    SaveRoot root = game.Root();
+    out("ProfileData", root);
+    benchmark::DoNotOptimize(bytes.data());
+  }
+}
+BENCHMARK(BM_SavePlayer);
+
+std::vector<uint8_t> PlayerSaveBytes(PlayerSaveGame& game) {
+  std::vector<uint8_t> bytes;
+  save::OutputArchive out(bytes);
+  SaveRoot root = game.Root();
+  out("ProfileData", root);
+  return bytes;
+}
+
+// Read back into the objects that hold the same player (as the ratio's loop does).
+void BM_LoadPlayer(benchmark::State& state) {
+  PlayerSaveGame game;
+  PlayerSaveFill(game);
+  const std::vector<uint8_t> bytes = PlayerSaveBytes(game);
+  PlayerSaveGame loaded;
+  for (auto _ : state) {
+    save::InputArchive in(bytes.data(), bytes.size());
+    SaveRoot into = loaded.Root();
+    in("ProfileData", into);
+    benchmark::DoNotOptimize(loaded.user._adv_level);
+  }
+}
+BENCHMARK(BM_LoadPlayer);
+
+// Two players with other names read in turn into the same objects: every map and set is
+// rebuilt, as when the player changes. Time per read.
+void BM_LoadAnotherPlayer(benchmark::State& state) {
+  PlayerSaveGame first;
+  PlayerSaveFill(first);
+  PlayerSaveGame second;
+  PlayerSaveFill(second, "other_");
+  const std::vector<uint8_t> bytes[2] = {PlayerSaveBytes(first), PlayerSaveBytes(second)};
+  PlayerSaveGame loaded;
+  int turn = 0;
+  for (auto _ : state) {
+    const std::vector<uint8_t>& file = bytes[turn];
+    turn ^= 1;
+    save::InputArchive in(file.data(), file.size());
+    SaveRoot into = loaded.Root();
+    in("ProfileData", into);
+    benchmark::DoNotOptimize(loaded.user._adv_level);
+  }
+}
+BENCHMARK(BM_LoadAnotherPlayer);
 
 void BM_CopyWords(benchmark::State& state) {
   PlayerSaveGame game;

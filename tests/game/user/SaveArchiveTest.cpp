@@ -275,6 +275,152 @@ TEST(SaveArchiveTest, HeaderFailures) {
   }
 }
 
+// Records every value line a trace sees, with its offset.
+struct SaveArchiveLines : save::IArchiveTrace {
+  void OnPreamble(std::size_t offset, save::SavedClass, uint8_t version) override {
+    lines.push_back(std::to_string(offset) + " preamble " + std::to_string(version));
+  }
+  void OnRecord(std::size_t, const char*, save::SavedClass) override {}
+  void OnValue(std::size_t offset, const char* name, const std::string& text) override {
+    lines.push_back(std::to_string(offset) + " " + name + " " + text);
+  }
+  std::vector<std::string> lines;
+};
+
+SaveTestPlayer SaveArchiveFilePlayer() {
+  SaveTestPlayer p = SmallPlayer();
+  p.trophies = {{"a", {1, true}}, {"c", {3, false}}, {"e", {5, true}}};
+  p.snapshot = {{"gold", {3, true}}, {"iron", {4, false}}};
+  p.chip_types = {4, 7, 9};
+  p.solved = {"bridge", "tower"};
+  return p;
+}
+
+struct SaveReloadCase {
+  const char* what;
+  std::map<std::string, SaveTestTrophy> trophies;
+  std::set<uint32_t> chip_types;
+  std::set<std::string> solved;
+};
+
+const SaveReloadCase kSaveReloadCases[] = {
+    {"same keys, other values",
+     {{"a", {7, false}}, {"c", {0, true}}, {"e", {1, false}}},
+     {4, 7, 9},
+     {"bridge", "tower"}},
+    {"one more first",
+     {{"0", {1, true}}, {"a", {1, true}}, {"c", {3, false}}, {"e", {5, true}}},
+     {1, 4, 7, 9},
+     {"arch", "bridge", "tower"}},
+    {"one more between",
+     {{"a", {1, true}}, {"b", {2, true}}, {"c", {3, false}}, {"e", {5, true}}},
+     {4, 5, 7, 9},
+     {"bridge", "castle", "tower"}},
+    {"one more last",
+     {{"a", {1, true}}, {"c", {3, false}}, {"e", {5, true}}, {"f", {6, true}}},
+     {4, 7, 9, 10},
+     {"bridge", "tower", "well"}},
+    {"one missing", {{"a", {1, true}}, {"e", {5, true}}}, {4, 9}, {"tower"}},
+    {"others entirely", {{"x", {1, true}}}, {100}, {"moat"}},
+    {"empty", {}, {}, {}},
+};
+
+SaveTestPlayer SaveArchiveFilled(const SaveReloadCase& c) {
+  SaveTestPlayer p;
+  p.trophies = c.trophies;
+  p.snapshot = c.trophies;
+  p.chip_types = c.chip_types;
+  p.solved = c.solved;
+  return p;
+}
+
+// The game reads a player into objects that may still hold another player (or the same one).
+TEST(SaveArchiveTest, ReadingIntoAFilledRecordGivesWhatAFreshOneGets) {
+  for (SaveTestPlayer (*make)() : {&SaveArchiveFilePlayer, &SmallPlayer}) {
+    SaveTestPlayer file_player = make();
+    const Bytes bytes = SaveArchiveWrite(file_player);
+    SaveTestPlayer fresh;
+    SaveArchiveLines fresh_lines;
+    save::InputArchive fresh_in(bytes.data(), bytes.size());
+    fresh_in.SetTrace(&fresh_lines);
+    fresh_in("value", fresh);
+    ASSERT_TRUE(SamePlayer(file_player, fresh));
+    for (const SaveReloadCase& c : kSaveReloadCases) {
+      SaveTestPlayer filled = SaveArchiveFilled(c);
+      SaveArchiveRead(bytes, filled);
+      EXPECT_EQ(file_player.trophies, filled.trophies) << c.what;
+      EXPECT_EQ(file_player.snapshot, filled.snapshot) << c.what;
+      EXPECT_EQ(file_player.chip_types, filled.chip_types) << c.what;
+      EXPECT_EQ(file_player.solved, filled.solved) << c.what;
+      SaveTestPlayer traced = SaveArchiveFilled(c);
+      SaveArchiveLines lines;
+      save::InputArchive in(bytes.data(), bytes.size());
+      in.SetTrace(&lines);
+      in("value", traced);
+      EXPECT_EQ(fresh_lines.lines, lines.lines) << c.what << ": a dump sees the same lines";
+    }
+  }
+}
+
+// After a failed read, a container holds what a fresh one holds once anything was read
+// into it; else it is empty (reached, nothing read whole) or as it was (not reached).
+template <class C>
+void SaveArchiveExpectAsFresh(const C& fresh, const C& before, const C& filled, const std::string& where) {
+  if (!fresh.empty()) {
+    EXPECT_EQ(fresh, filled) << where;
+  } else {
+    EXPECT_TRUE(filled.empty() || filled == before) << where;
+  }
+}
+
+TEST(SaveArchiveTest, AFailedReadIntoAFilledRecordKeepsOnlyWhatWasReadWhole) {
+  SaveTestPlayer file_player = SaveArchiveFilePlayer();
+  const Bytes bytes = SaveArchiveWrite(file_player);
+  for (const SaveReloadCase& c : kSaveReloadCases) {
+    const SaveTestPlayer before = SaveArchiveFilled(c);
+    for (std::size_t size = 0; size < bytes.size(); ++size) {
+      const Bytes cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size));
+      SaveTestPlayer fresh;
+      EXPECT_THROW(SaveArchiveRead(cut, fresh), save::ArchiveError);
+      SaveTestPlayer filled = before;
+      EXPECT_THROW(SaveArchiveRead(cut, filled), save::ArchiveError);
+      const std::string where = std::string(c.what) + ", cut at " + std::to_string(size);
+      SaveArchiveExpectAsFresh(fresh.trophies, before.trophies, filled.trophies, where);
+      SaveArchiveExpectAsFresh(fresh.snapshot, before.snapshot, filled.snapshot, where);
+      SaveArchiveExpectAsFresh(fresh.chip_types, before.chip_types, filled.chip_types, where);
+      SaveArchiveExpectAsFresh(fresh.solved, before.solved, filled.solved, where);
+    }
+  }
+}
+
+// Between visits the output vector holds exactly what was written; its owner may append
+// to it and the archive goes on after that.
+TEST(SaveArchiveTest, TheOutputIsExactBetweenVisitsAndGoesOnAfterItsOwner) {
+  SaveTestTrophy trophy{5, true};
+  const Bytes alone = SaveArchiveWrite(trophy);  // preamble, count, seen
+  ASSERT_EQ(2u + 4u + 1u, alone.size());
+  for (std::size_t room : {0, 3, 4096}) {
+    Bytes out = {0xAA};
+    out.reserve(room);
+    save::OutputArchive ar(out);
+    ar("first", trophy);
+    EXPECT_EQ(1 + alone.size(), out.size()) << room;
+    EXPECT_EQ(alone.size(), ar.Offset()) << room;
+    out.push_back(0xBB);
+    EXPECT_EQ(alone.size() + 1, ar.Offset()) << room;
+    int32_t tail = -2;
+    ar("tail", tail);
+    Bytes expected = {0xAA};
+    expected.insert(expected.end(), alone.begin(), alone.end());
+    expected.insert(expected.end(), {0xBB, 0xFE, 0xFF, 0xFF, 0xFF});
+    EXPECT_EQ(expected, out) << room;
+    std::string long_text(5000, 'q');
+    ar("text", long_text);
+    EXPECT_EQ(expected.size() + 4 + 5000, out.size()) << room;
+    EXPECT_EQ('q', out.back()) << room;
+  }
+}
+
 TEST(SaveArchiveTest, ASecretNeverReachesATrace) {
   struct Trace : save::IArchiveTrace {
     void OnPreamble(std::size_t, save::SavedClass, uint8_t) override {}

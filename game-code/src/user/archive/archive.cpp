@@ -1,24 +1,12 @@
 #include "user/archive/archive.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
 
 namespace save {
 namespace {
-
-// Little-endian whatever the host: numbers go through their unsigned form.
-template <class U>
-void ArchiveStoreLe(U v, uint8_t* out) {
-  for (std::size_t i = 0; i < sizeof(U); ++i) out[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-template <class U>
-U ArchiveLoadLe(const uint8_t* in) {
-  U v = 0;
-  for (std::size_t i = 0; i < sizeof(U); ++i) v |= static_cast<U>(static_cast<U>(in[i]) << (8 * i));
-  return v;
-}
 
 std::string ArchiveQuoted(const std::string& s) {
   std::string out = "\"";
@@ -40,14 +28,38 @@ std::string ArchiveQuoted(const std::string& s) {
 
 }  // namespace
 
-Archive::Archive(bool loading) : _loading(loading) { _met.fill(-1); }
+Archive::Archive(const uint8_t* data, std::size_t size) : _loading(true), _in(data), _end(data ? size : 0) {
+  _met.fill(-1);
+}
+
+Archive::Archive(std::vector<uint8_t>& out)
+    : _loading(false), _out(&out), _room(out.data()), _pos(out.size()), _end(out.size()), _start(out.size()) {
+  _met.fill(-1);
+}
 
 Archive::~Archive() = default;
 
-uint8_t Archive::Preamble(SavedClass cls) {
+void Archive::StreamError() { throw ArchiveError(kStreamError); }
+
+void Archive::ArraySizeTooShort() { throw ArchiveError(kArraySizeTooShort); }
+
+void Archive::Grow(std::size_t size) {
+  // At least double, and use whatever the vector already holds room for.
+  const std::size_t want = std::max({_pos + size, _out->capacity(), 2 * _out->size() + 256});
+  _out->resize(want);
+  _room = _out->data();
+  _end = _out->size();
+}
+
+void Archive::Settle() {
+  _out->resize(_pos);
+  _room = _out->data();
+  _end = _pos;
+}
+
+uint8_t Archive::FirstPreamble(SavedClass cls) {
   const auto i = static_cast<unsigned>(cls);
   if (i >= kSavedClassCount || PreambleKindOf(cls) == PreambleKind::None) return 0;
-  if (_met[i] >= 0) return static_cast<uint8_t>(_met[i]);
   const std::size_t at = Offset();
   uint8_t bytes[2] = {0, ClassVersionOf(cls)};
   Raw(bytes, 2);
@@ -57,120 +69,42 @@ uint8_t Archive::Preamble(SavedClass cls) {
   return bytes[1];
 }
 
-void Archive::Count(const char* name, uint32_t& count, std::size_t min_element_size) {
-  Value(name, count);
-  if (_loading && min_element_size > 0 && count > Left() / min_element_size) throw ArchiveError(kStreamError);
+void Archive::TraceSigned(std::size_t at, const char* name, int64_t value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%" PRId64, value);
+  _trace->OnValue(at, name, text);
 }
 
-void Archive::ItemVersion(uint32_t& version) {
-  uint8_t bytes[4];
-  ArchiveStoreLe<uint32_t>(version, bytes);
-  Raw(bytes, 4);
-  version = ArchiveLoadLe<uint32_t>(bytes);
+void Archive::TraceUnsigned(std::size_t at, const char* name, uint64_t value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%" PRIu64, value);
+  _trace->OnValue(at, name, text);
 }
 
-uint32_t Archive::ArrayCount(const char* name, std::size_t capacity, std::size_t element_size) {
-  uint32_t count = static_cast<uint32_t>(capacity);
-  Value(name, count);
-  if (_loading) {
-    if (count > capacity) throw ArchiveError(kArraySizeTooShort);
-    if (count > Left() / element_size) throw ArchiveError(kStreamError);
-  }
-  return count;
+void Archive::TraceFloat(std::size_t at, const char* name, float value) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
+  _trace->OnValue(at, name, text);
 }
 
-#define SAVE_ARCHIVE_INTEGER(T, U, FMT)              \
-  void Archive::Value(const char* name, T& value) {  \
-    const std::size_t at = Offset();                 \
-    uint8_t bytes[sizeof(T)];                        \
-    ArchiveStoreLe<U>(static_cast<U>(value), bytes); \
-    Raw(bytes, sizeof(T));                           \
-    value = static_cast<T>(ArchiveLoadLe<U>(bytes)); \
-    if (_trace) {                                    \
-      char text[32];                                 \
-      std::snprintf(text, sizeof text, FMT, value);  \
-      _trace->OnValue(at, name, text);               \
-    }                                                \
-  }
-
-SAVE_ARCHIVE_INTEGER(int8_t, uint8_t, "%" PRId8)
-SAVE_ARCHIVE_INTEGER(uint8_t, uint8_t, "%" PRIu8)
-SAVE_ARCHIVE_INTEGER(int16_t, uint16_t, "%" PRId16)
-SAVE_ARCHIVE_INTEGER(uint16_t, uint16_t, "%" PRIu16)
-SAVE_ARCHIVE_INTEGER(int32_t, uint32_t, "%" PRId32)
-SAVE_ARCHIVE_INTEGER(uint32_t, uint32_t, "%" PRIu32)
-SAVE_ARCHIVE_INTEGER(int64_t, uint64_t, "%" PRId64)
-SAVE_ARCHIVE_INTEGER(uint64_t, uint64_t, "%" PRIu64)
-#undef SAVE_ARCHIVE_INTEGER
-
-void Archive::Value(const char* name, bool& value) {
-  const std::size_t at = Offset();
-  uint8_t byte = value ? 1 : 0;
-  Raw(&byte, 1);
-  value = byte != 0;
-  if (_trace) _trace->OnValue(at, name, value ? "true" : "false");
+void Archive::TraceDouble(std::size_t at, const char* name, double value) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%.17g", value);
+  _trace->OnValue(at, name, text);
 }
 
-void Archive::Value(const char* name, float& value) {
-  const std::size_t at = Offset();
-  uint32_t bits;
-  std::memcpy(&bits, &value, 4);
-  uint8_t bytes[4];
-  ArchiveStoreLe<uint32_t>(bits, bytes);
-  Raw(bytes, 4);
-  bits = ArchiveLoadLe<uint32_t>(bytes);
-  std::memcpy(&value, &bits, 4);
-  if (_trace) {
-    char text[48];
-    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
-    _trace->OnValue(at, name, text);
-  }
+void Archive::TraceBool(std::size_t at, const char* name, bool value) {
+  _trace->OnValue(at, name, value ? "true" : "false");
 }
 
-void Archive::Value(const char* name, double& value) {
-  const std::size_t at = Offset();
-  uint64_t bits;
-  std::memcpy(&bits, &value, 8);
-  uint8_t bytes[8];
-  ArchiveStoreLe<uint64_t>(bits, bytes);
-  Raw(bytes, 8);
-  bits = ArchiveLoadLe<uint64_t>(bytes);
-  std::memcpy(&value, &bits, 8);
-  if (_trace) {
-    char text[48];
-    std::snprintf(text, sizeof text, "%.17g", value);
-    _trace->OnValue(at, name, text);
-  }
-}
-
-void Archive::Value(const char* name, std::string& value) {
-  const std::size_t at = Offset();
-  IArchiveTrace* const trace = _trace;
-  _trace = nullptr;  // one line for the string, not one for its length
-  uint32_t length = static_cast<uint32_t>(value.size());
-  try {
-    Count(name, length, 1);
-  } catch (...) {
-    _trace = trace;
-    throw;
-  }
-  _trace = trace;
-  if (_loading) value.resize(length);  // checked against the bytes left
-  if (length > 0) Raw(&value[0], length);
-  if (_trace) _trace->OnValue(at, name, ArchiveQuoted(value));
+void Archive::TraceString(std::size_t at, const char* name, const std::string& value) {
+  _trace->OnValue(at, name, ArchiveQuoted(value));
 }
 
 Archive& Archive::operator()(const char* name, Secret secret) {
-  IArchiveTrace* const trace = _trace;
+  const Visiting visiting(*this);
   const std::size_t at = Offset();
-  _trace = nullptr;  // the value itself never reaches a trace
-  try {
-    Value(name, secret.value);
-  } catch (...) {
-    _trace = trace;
-    throw;
-  }
-  _trace = trace;
+  Text(secret.value);  // the value itself never reaches a trace
   if (_trace) _trace->OnValue(at, name, "length " + std::to_string(secret.value.size()));
   return *this;
 }

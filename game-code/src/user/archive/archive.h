@@ -15,6 +15,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <list>
 #include <map>
 #include <set>
@@ -112,12 +113,13 @@ public:
   uint8_t ClassVersion() const { return _current_version; }
 
   // Bytes read or written so far (after any header).
-  virtual std::size_t Offset() const = 0;
+  std::size_t Offset() const { return (_loading || _depth > 0 ? _pos : _out->size()) - _start; }
 
   void SetTrace(IArchiveTrace* trace) { _trace = trace; }
 
   template <class T>
   Archive& operator()(const char* name, T& value) {
+    const Visiting visiting(*this);
     Visit(name, value);
     return *this;
   }
@@ -126,37 +128,190 @@ public:
   // The pieces the visiting forms are made of, for records with a hand-made layout.
   // Writes or reads the preamble of cls when it is the first object of that class in
   // this archive; answers the class version in force for cls.
-  uint8_t Preamble(SavedClass cls);
+  uint8_t Preamble(SavedClass cls) {
+    const auto i = static_cast<unsigned>(cls);
+    if (i < kSavedClassCount && _met[i] >= 0) return static_cast<uint8_t>(_met[i]);
+    const Visiting visiting(*this);
+    return FirstPreamble(cls);
+  }
   // A container's count. Reading fails with "stream error" when count elements of at least
   // min_element_size bytes each cannot fit in the bytes left.
-  void Count(const char* name, uint32_t& count, std::size_t min_element_size);
-  void ItemVersion(uint32_t& version);
+  void Count(const char* name, uint32_t& count, std::size_t min_element_size) {
+    const Visiting visiting(*this);
+    Fixed(name, count);
+    if (_loading && min_element_size > 0 && count > Left() / min_element_size) StreamError();
+  }
+  void ItemVersion(uint32_t& version) {
+    const Visiting visiting(*this);
+    Fixed(nullptr, version);
+  }
 
 protected:
-  explicit Archive(bool loading);
+  // Reads the size bytes at data, which must outlive the archive.
+  Archive(const uint8_t* data, std::size_t size);
+  // Appends to out, which must outlive the archive.
+  explicit Archive(std::vector<uint8_t>& out);
 
   // Moves size bytes to or from the archive; reading throws "stream error" at the end.
-  virtual void Raw(void* data, std::size_t size) = 0;
+  void Raw(void* data, std::size_t size) {
+    if (size > _end - _pos) {
+      if (_loading) StreamError();
+      Grow(size);
+    }
+    if (size == 0) return;
+    if (_loading) {
+      std::memcpy(data, _in + _pos, size);
+    } else {
+      std::memcpy(_room + _pos, data, size);
+    }
+    _pos += size;
+  }
   // Bytes not yet read (reading only).
-  virtual std::size_t Left() const = 0;
+  std::size_t Left() const { return _loading ? _end - _pos : 0; }
+
+  // Keeps the output vector exactly as long as what was written whenever no visit runs;
+  // while one runs, the vector is grown ahead of the cursor so a value is a plain store.
+  class Visiting {
+  public:
+    explicit Visiting(Archive& ar) : _ar(ar) {
+      if (_ar._depth++ == 0 && !_ar._loading) _ar.Resume();
+    }
+    ~Visiting() {
+      if (--_ar._depth == 0 && !_ar._loading) _ar.Settle();
+    }
+    Visiting(const Visiting&) = delete;
+    Visiting& operator=(const Visiting&) = delete;
+
+  private:
+    Archive& _ar;
+  };
 
 private:
-  void Value(const char* name, bool& value);
-  void Value(const char* name, int8_t& value);
-  void Value(const char* name, uint8_t& value);
-  void Value(const char* name, int16_t& value);
-  void Value(const char* name, uint16_t& value);
-  void Value(const char* name, int32_t& value);
-  void Value(const char* name, uint32_t& value);
-  void Value(const char* name, int64_t& value);
-  void Value(const char* name, uint64_t& value);
-  void Value(const char* name, float& value);
-  void Value(const char* name, double& value);
-  void Value(const char* name, std::string& value);
+  static constexpr bool kHostLittleEndian = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
+
+  [[noreturn]] static void StreamError();
+  // Makes room for size more bytes past the cursor (writing only).
+  void Grow(std::size_t size);
+  // Cuts the output vector back to the bytes written.
+  void Settle();
+  // Writing goes on at the vector's end, wherever its owner left it between visits.
+  void Resume() {
+    _room = _out->data();
+    _pos = _end = _out->size();
+  }
+  uint8_t FirstPreamble(SavedClass cls);
+
+  void TraceSigned(std::size_t at, const char* name, int64_t value);
+  void TraceUnsigned(std::size_t at, const char* name, uint64_t value);
+  void TraceFloat(std::size_t at, const char* name, float value);
+  void TraceDouble(std::size_t at, const char* name, double value);
+  void TraceBool(std::size_t at, const char* name, bool value);
+  void TraceString(std::size_t at, const char* name, const std::string& value);
+
+  // A fixed-width integer, little-endian whatever the host; a null name is never traced.
+  template <class F>
+  void Fixed(const char* name, F& value) {
+    using U = std::make_unsigned_t<F>;
+    const std::size_t at = _pos - _start;
+    if (sizeof(F) > _end - _pos) {
+      if (_loading) StreamError();
+      Grow(sizeof(F));
+    }
+    if (_loading) {
+      const uint8_t* const in = _in + _pos;
+      U v = 0;
+      if constexpr (kHostLittleEndian) {
+        std::memcpy(&v, in, sizeof v);
+      } else {
+        for (std::size_t i = 0; i < sizeof(F); ++i) v |= static_cast<U>(static_cast<U>(in[i]) << (8 * i));
+      }
+      value = static_cast<F>(v);
+    } else {
+      uint8_t* const out = _room + _pos;
+      const auto v = static_cast<U>(value);
+      if constexpr (kHostLittleEndian) {
+        std::memcpy(out, &v, sizeof v);
+      } else {
+        for (std::size_t i = 0; i < sizeof(F); ++i) out[i] = static_cast<uint8_t>(v >> (8 * i));
+      }
+    }
+    _pos += sizeof(F);
+    if (_trace && name) {
+      if constexpr (std::is_signed_v<F>) {
+        TraceSigned(at, name, value);
+      } else {
+        TraceUnsigned(at, name, value);
+      }
+    }
+  }
+
+  void Value(const char* name, bool& value) {
+    const std::size_t at = _pos - _start;
+    uint8_t byte = value ? 1 : 0;
+    Fixed(nullptr, byte);
+    value = byte != 0;
+    if (_trace) TraceBool(at, name, value);
+  }
+  void Value(const char* name, float& value) {
+    const std::size_t at = _pos - _start;
+    uint32_t bits;
+    std::memcpy(&bits, &value, 4);
+    Fixed(nullptr, bits);
+    std::memcpy(&value, &bits, 4);
+    if (_trace) TraceFloat(at, name, value);
+  }
+  void Value(const char* name, double& value) {
+    const std::size_t at = _pos - _start;
+    uint64_t bits;
+    std::memcpy(&bits, &value, 8);
+    Fixed(nullptr, bits);
+    std::memcpy(&value, &bits, 8);
+    if (_trace) TraceDouble(at, name, value);
+  }
+  void Value(const char* name, std::string& value) {
+    const std::size_t at = _pos - _start;
+    Text(value);
+    if (_trace) TraceString(at, name, value);
+  }
+  // A string's length and bytes, never traced.
+  void Text(std::string& value) {
+    auto length = static_cast<uint32_t>(value.size());
+    Fixed(nullptr, length);
+    if (_loading) {
+      if (length > _end - _pos) StreamError();  // before anything is allocated
+      value.assign(reinterpret_cast<const char*>(_in + _pos), length);
+      _pos += length;
+    } else {
+      Raw(&value[0], length);
+    }
+  }
+  // Reading: when the next string in the file equals have, moves past it and answers true;
+  // otherwise moves nothing (a short or bad length is left to the plain read to report).
+  bool SameText(const char* name, const std::string& have) {
+    if (4 > _end - _pos) return false;
+    const uint8_t* const in = _in + _pos;
+    const uint32_t length = in[0] | in[1] << 8 | in[2] << 16 | static_cast<uint32_t>(in[3]) << 24;
+    if (length != have.size() || length > _end - _pos - 4 || std::memcmp(in + 4, have.data(), length) != 0) {
+      return false;
+    }
+    const std::size_t at = _pos - _start;
+    _pos += 4 + length;
+    if (_trace) TraceString(at, name, have);
+    return true;
+  }
   void Uuid(const char* name, uint8_t (&bytes)[16]);
   void Uuid(const char* name, std::array<uint8_t, 16>& bytes);
   // A fixed array's count: reading fails for a stored count above capacity.
-  uint32_t ArrayCount(const char* name, std::size_t capacity, std::size_t element_size);
+  uint32_t ArrayCount(const char* name, std::size_t capacity, std::size_t element_size) {
+    auto count = static_cast<uint32_t>(capacity);
+    Fixed(name, count);
+    if (_loading) {
+      if (count > capacity) ArraySizeTooShort();
+      if (count > Left() / element_size) StreamError();
+    }
+    return count;
+  }
+  [[noreturn]] static void ArraySizeTooShort();
 
   template <class T>
   static constexpr std::size_t MinSize() {
@@ -193,13 +348,40 @@ private:
     } else {
       using F = typename detail::fixed_int<sizeof(T), std::is_signed_v<T>>::type;
       if constexpr (std::is_same_v<T, F>) {
-        Value(name, value);
+        Fixed(name, value);
       } else {
         F fixed = static_cast<F>(value);
-        Value(name, fixed);
+        Fixed(name, fixed);
         value = static_cast<T>(fixed);
       }
     }
+  }
+
+  // n numbers or bools in a row: one bounds check and one copy unless a trace wants each.
+  template <class T>
+  void Numbers(const char* name, T* values, std::size_t n) {
+    if (_trace || !kHostLittleEndian || n == 0) {
+      for (std::size_t i = 0; i < n; ++i) Number(name, values[i]);
+      return;
+    }
+    static_assert(sizeof(T) == 1 || !std::is_same_v<T, bool>, "a bool is stored in one byte");
+    const std::size_t bytes = n * sizeof(T);
+    if (bytes > _end - _pos) {
+      if (_loading) StreamError();
+      Grow(bytes);
+    }
+    if constexpr (std::is_same_v<T, bool>) {
+      if (_loading) {
+        for (std::size_t i = 0; i < n; ++i) values[i] = _in[_pos + i] != 0;
+      } else {
+        for (std::size_t i = 0; i < n; ++i) _room[_pos + i] = values[i] ? 1 : 0;
+      }
+    } else if (_loading) {
+      std::memcpy(values, _in + _pos, bytes);
+    } else {
+      std::memcpy(_room + _pos, values, bytes);
+    }
+    _pos += bytes;
   }
 
   template <class T>
@@ -208,8 +390,8 @@ private:
       Number(name, value);
     } else if constexpr (std::is_enum_v<T>) {
       static_assert(sizeof(T) <= 4, "enumerations are stored in 4 bytes");
-      int32_t raw = static_cast<int32_t>(value);
-      Value(name, raw);
+      auto raw = static_cast<int32_t>(value);
+      Fixed(name, raw);
       if (_loading) value = static_cast<T>(raw);
     } else if constexpr (detail::is_uuid_like<T>::value) {
       Uuid(name, value.data);
@@ -227,7 +409,7 @@ private:
   void Visit(const char* name, T (&values)[N]) {
     static_assert(std::is_same_v<T, bool> || detail::is_number<T>::value, "fixed arrays hold numbers or bools");
     const uint32_t n = ArrayCount(name, N, MinSize<T>());
-    for (uint32_t i = 0; i < n; ++i) Number(name, values[i]);
+    Numbers(name, values, n);
   }
 
   template <class T, class A>
@@ -238,7 +420,7 @@ private:
       uint32_t count = static_cast<uint32_t>(values.size());
       Count(name, count, sizeof(T));
       if (_loading) values.resize(count);  // checked against the bytes left
-      for (T& v : values) Number(name, v);
+      Numbers(name, values.data(), values.size());
     } else if constexpr (std::is_same_v<T, std::string>) {
       Elements(name, SavedClass::StringVector, values);
     } else {
@@ -261,12 +443,36 @@ private:
       uint32_t item_version = 0;
       ItemVersion(item_version);
       if (_loading) {
-        values.clear();
-        for (uint32_t i = 0; i < count; ++i) {
-          T v{};
-          Visit("item", v);
-          values.insert(values.end(), std::move(v));
+        // A reload of the same items keeps the set's nodes; from the first difference on,
+        // what is left of the old contents goes and the rest is inserted.
+        auto keep = values.begin();
+        try {
+          for (uint32_t i = 0; i < count; ++i) {
+            if constexpr (std::is_same_v<T, std::string>) {
+              if (keep != values.end() && SameText("item", *keep)) {
+                ++keep;
+                continue;
+              }
+              keep = values.erase(keep, values.end());
+              T v{};
+              Visit("item", v);
+              values.insert(values.end(), std::move(v));
+            } else {
+              T v{};
+              Visit("item", v);
+              if (keep != values.end() && *keep == v) {
+                ++keep;
+                continue;
+              }
+              keep = values.erase(keep, values.end());
+              values.insert(values.end(), v);
+            }
+          }
+        } catch (...) {
+          values.erase(keep, values.end());  // only what was read stays, as in a fresh set
+          throw;
         }
+        values.erase(keep, values.end());
       } else {
         for (const T& v : values) Visit("item", const_cast<T&>(v));
       }
@@ -286,12 +492,28 @@ private:
     uint32_t item_version = 0;
     ItemVersion(item_version);
     if (_loading) {
-      values.clear();
-      for (uint32_t i = 0; i < count; ++i) {
-        std::pair<std::string, V> item{};
-        Pair(pair_cls, item.first, item.second);
-        values.insert(values.end(), std::move(item));
+      // As for sets: a reload of the same keys reads the values in place.
+      auto keep = values.begin();
+      try {
+        for (uint32_t i = 0; i < count; ++i) {
+          Preamble(pair_cls);
+          if (keep != values.end() && SameText("first", keep->first)) {
+            keep->second = V{};
+            Visit("second", keep->second);
+            ++keep;
+            continue;
+          }
+          keep = values.erase(keep, values.end());
+          std::pair<std::string, V> item{};
+          Visit("first", item.first);
+          Visit("second", item.second);
+          values.insert(values.end(), std::move(item));
+        }
+      } catch (...) {
+        values.erase(keep, values.end());  // only what was read whole stays, the old tail goes
+        throw;
       }
+      values.erase(keep, values.end());
     } else {
       for (auto& item : values) Pair(pair_cls, const_cast<std::string&>(item.first), item.second);
     }
@@ -342,6 +564,15 @@ private:
   }
 
   const bool _loading;
+  // The byte cursor. Reading: _in[_pos.._end) is left. Writing: _room is _out's storage,
+  // [_pos, _end) of it grown but not yet written; _start is where this archive began.
+  const uint8_t* const _in = nullptr;
+  std::vector<uint8_t>* const _out = nullptr;
+  uint8_t* _room = nullptr;
+  std::size_t _pos = 0;
+  std::size_t _end = 0;
+  std::size_t _start = 0;
+  int _depth = 0;  // visits running
   uint8_t _current_version = 0;
   // Per class: -1 until its first object, then the version in force.
   std::array<int16_t, kSavedClassCount> _met{};

@@ -4,26 +4,19 @@
 
 namespace save {
 
-InputArchive::InputArchive(const uint8_t* data, std::size_t size)
-    : Archive(true), _data(data), _size(data ? size : 0) {}
-
-void InputArchive::Raw(void* data, std::size_t size) {
-  if (size > Left()) throw ArchiveError(kStreamError);
-  if (size > 0) std::memcpy(data, _data + _pos, size);
-  _pos += size;
-}
+InputArchive::InputArchive(const uint8_t* data, std::size_t size) : Archive(data, size) {}
 
 void InputArchive::ReadHeader() {
-  uint8_t length_bytes[4];
+  uint8_t length_bytes[4] = {};
   Raw(length_bytes, 4);
   const uint32_t length =
       length_bytes[0] | length_bytes[1] << 8 | length_bytes[2] << 16 | static_cast<uint32_t>(length_bytes[3]) << 24;
   static const char kText[] = "serialization::archive";
   if (length != sizeof kText - 1) throw ArchiveError(kInvalidSignature);
-  char text[sizeof kText - 1];
+  char text[sizeof kText - 1] = {};
   Raw(text, sizeof text);
   if (std::memcmp(text, kText, sizeof text) != 0) throw ArchiveError(kInvalidSignature);
-  uint8_t rest[9];
+  uint8_t rest[9] = {};
   Raw(rest, sizeof rest);
   if (rest[0] > 7) throw ArchiveError(kUnsupportedVersion);
   static const uint8_t kSizes[4] = {4, 4, 4, 8};

@@ -19,16 +19,7 @@ public:
   // order, "stream error" when it is cut short.
   void ReadHeader();
 
-  std::size_t Offset() const override { return _pos; }
-  std::size_t Left() const override { return _size - _pos; }
-
-protected:
-  void Raw(void* data, std::size_t size) override;
-
-private:
-  const uint8_t* const _data;
-  const std::size_t _size;
-  std::size_t _pos = 0;
+  using Archive::Left;
 };
 
 }  // namespace save

@@ -11,13 +11,13 @@ constexpr uint8_t kOutputArchiveHeader[35] = {22,  0,   0,   0,   's', 'e', 'r',
 
 }  // namespace
 
-OutputArchive::OutputArchive(std::vector<uint8_t>& out) : Archive(false), _out(out), _start(out.size()) {}
+OutputArchive::OutputArchive(std::vector<uint8_t>& out) : Archive(out) {}
 
-void OutputArchive::WriteHeader() { _out.insert(_out.end(), kOutputArchiveHeader, kOutputArchiveHeader + 35); }
-
-void OutputArchive::Raw(void* data, std::size_t size) {
-  const auto* bytes = static_cast<const uint8_t*>(data);
-  _out.insert(_out.end(), bytes, bytes + size);
+void OutputArchive::WriteHeader() {
+  const Visiting visiting(*this);
+  uint8_t header[sizeof kOutputArchiveHeader];
+  std::memcpy(header, kOutputArchiveHeader, sizeof header);
+  Raw(header, sizeof header);
 }
 
 }  // namespace save

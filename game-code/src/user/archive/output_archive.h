@@ -17,16 +17,6 @@ public:
   // sizes of int, long, float and double, and a byte-order check); only the profile list
   // has one.
   void WriteHeader();
-
-  std::size_t Offset() const override { return _out.size() - _start; }
-
-protected:
-  void Raw(void* data, std::size_t size) override;
-  std::size_t Left() const override { return 0; }
-
-private:
-  std::vector<uint8_t>& _out;
-  const std::size_t _start;
 };
 
 }  // namespace save
