@@ -61,38 +61,12 @@ struct is_number : std::bool_constant<std::is_arithmetic_v<T> && !std::is_same_v
 
 // The fixed-width type of the same size and signedness (long and long long alike).
 template <std::size_t Size, bool Signed>
-struct fixed_int;
-template <>
-struct fixed_int<1, true> {
-  using type = int8_t;
-};
-template <>
-struct fixed_int<1, false> {
-  using type = uint8_t;
-};
-template <>
-struct fixed_int<2, true> {
-  using type = int16_t;
-};
-template <>
-struct fixed_int<2, false> {
-  using type = uint16_t;
-};
-template <>
-struct fixed_int<4, true> {
-  using type = int32_t;
-};
-template <>
-struct fixed_int<4, false> {
-  using type = uint32_t;
-};
-template <>
-struct fixed_int<8, true> {
-  using type = int64_t;
-};
-template <>
-struct fixed_int<8, false> {
-  using type = uint64_t;
+struct fixed_int {
+  static_assert(Size == 1 || Size == 2 || Size == 4 || Size == 8, "an integer of 1, 2, 4 or 8 bytes");
+  using unsigned_type =
+      std::conditional_t<Size == 1, uint8_t,
+                         std::conditional_t<Size == 2, uint16_t, std::conditional_t<Size == 4, uint32_t, uint64_t>>>;
+  using type = std::conditional_t<Signed, std::make_signed_t<unsigned_type>, unsigned_type>;
 };
 
 template <class T>
