@@ -63,6 +63,8 @@ public:
 
   // ReplaceFile fails at this step until set back to ReplaceFault::None.
   void SetReplaceFault(ReplaceFault fault) { _files.SetReplaceFault(fault); }
+  // Called at every step of ReplaceFile and after a DeleteFile (see FileStep).
+  void SetFileStepHook(FileStepHook hook) { _files.SetStepHook(std::move(hook)); }
   // IsWritableFolder answers false for these folders (as spelt here, without a trailing
   // '/'), whatever the permissions say: tests run as root, who may write anywhere.
   void SetUnwritableFolders(std::set<std::string> folders) { _unwritable = std::move(folders); }

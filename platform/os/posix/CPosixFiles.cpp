@@ -83,6 +83,7 @@ bool CPosixFiles::DeleteFile(const std::string& path) {
   const std::string resolved = Resolve(path);
   if (unlink(resolved.c_str()) != 0) return false;
   _resolver.ForgetParentOf(resolved);
+  Step(FileStep::Deleted, path);
   return true;
 }
 
@@ -135,7 +136,7 @@ bool CPosixFiles::IsWritableFolder(const std::string& path) {
   return IsDirectory(resolved) && access(resolved.c_str(), W_OK | X_OK) == 0;
 }
 
-bool CPosixFiles::WriteTemporary(int fd, const void* data, std::size_t size) {
+bool CPosixFiles::WriteTemporary(int fd, const void* data, std::size_t size, const std::string& path) {
   std::FILE* file = fdopen(fd, "wb");
   if (file == nullptr) {
     close(fd);
@@ -150,7 +151,9 @@ bool CPosixFiles::WriteTemporary(int fd, const void* data, std::size_t size) {
     ok = false;
   }
   ok = ok && std::fflush(file) == 0;
+  if (ok) Step(FileStep::TemporaryWritten, path);
   ok = ok && _replace_fault != ReplaceFault::Sync && fsync(fileno(file)) == 0;
+  if (ok) Step(FileStep::TemporarySynced, path);
   // fclose reports a delayed write error too.
   if (std::fclose(file) != 0) ok = false;
   return ok;
@@ -180,11 +183,16 @@ bool CPosixFiles::ReplaceFile(const std::string& path, const void* data, std::si
   if (stat(target.c_str(), &old_info) == 0 && S_ISREG(old_info.st_mode)) {
     fchmod(fd, old_info.st_mode & 07777);  // the replacement keeps the file's permissions
   }
-  bool ok = WriteTemporary(fd, data, size);
+  Step(FileStep::TemporaryCreated, path);
+  bool ok = WriteTemporary(fd, data, size, path);
   ok = ok && _replace_fault != ReplaceFault::Rename && rename(temporary.c_str(), target.c_str()) == 0;
   if (!ok) unlink(temporary.c_str());
   _resolver.ForgetFolder(folder);
-  if (ok) SyncFolder(folder);
+  if (ok) {
+    Step(FileStep::Renamed, path);
+    SyncFolder(folder);
+    Step(FileStep::FolderSynced, path);
+  }
   return ok;
 }
 

@@ -4,7 +4,9 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "platform/os/IPlatformOs.h"
 #include "platform/os/posix/CCaseResolver.h"
@@ -13,6 +15,19 @@ namespace zant::platform {
 
 // Where ReplaceFile is made to fail, so tests can show the old file survives each step.
 enum class ReplaceFault { None, Write, Sync, Rename };
+
+// The moments of a save between which a crash leaves a different state on disk: a test
+// child kills itself at one of them to show every such state is one a restart recovers.
+enum class FileStep {
+  TemporaryCreated,  // the hidden temporary file exists, empty
+  TemporaryWritten,  // its bytes written, not yet on disk for sure
+  TemporarySynced,   // flushed to disk, not yet renamed
+  Renamed,           // the target holds the new bytes, the folder not yet synced
+  FolderSynced,      // the replace is complete
+  Deleted,           // a DeleteFile removed its file
+};
+// Told the step and the path the caller named.
+using FileStepHook = std::function<void(FileStep step, const std::string& path)>;
 
 class CPosixFiles {
 public:
@@ -34,6 +49,8 @@ public:
 
   // Stays in force until set back to None.
   void SetReplaceFault(ReplaceFault fault) { _replace_fault = fault; }
+  // Called at every step of ReplaceFile and after a DeleteFile; empty for none.
+  void SetStepHook(FileStepHook hook) { _step_hook = std::move(hook); }
 
   // The fopen mode for a caller's mode: without the Windows-only 'R', close-on-exec.
   static std::string FopenMode(const std::string& mode);
@@ -44,10 +61,14 @@ public:
   static bool RenameByLink(const std::string& from, const std::string& to);
 
 private:
-  bool WriteTemporary(int fd, const void* data, std::size_t size);
+  bool WriteTemporary(int fd, const void* data, std::size_t size, const std::string& path);
+  void Step(FileStep step, const std::string& path) {
+    if (_step_hook) _step_hook(step, path);
+  }
 
   CCaseResolver _resolver;
   ReplaceFault _replace_fault = ReplaceFault::None;
+  FileStepHook _step_hook;
   // Names temporary files apart within this process.
   unsigned long _temporary_counter = 0;
 };

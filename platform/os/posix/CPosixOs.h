@@ -42,6 +42,10 @@ public:
   // A CLOCK_REALTIME reading as this time zone's calendar time.
   static LocalTime ToLocalTime(int64_t seconds, int64_t nanoseconds);
 
+  // Called at every step of ReplaceFile and after a DeleteFile (see FileStep): a crash test's
+  // child kills itself there. Nothing sets it in the program.
+  void SetFileStepHook(FileStepHook hook) { _files.SetStepHook(std::move(hook)); }
+
 private:
   CPosixFiles _files;
   CProcessLauncher _launcher;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/os/posix/CPosixFiles.h"
 #include "support/TempFolder.h"
@@ -261,6 +262,54 @@ std::string FaultName(const ::testing::TestParamInfo<ReplaceFault>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Steps, CPosixFilesFaultTest,
                          ::testing::Values(ReplaceFault::Write, ReplaceFault::Sync, ReplaceFault::Rename), FaultName);
+
+// What the disk holds at each step decides what a crash there leaves: the old file
+// until the rename, the new one from then on, the temporary only in between.
+TEST_F(CPosixFilesTest, TheStepHookSeesEachStepOfAReplaceWithTheDiskInThatState) {
+  using zant::platform::FileStep;
+  temp.WriteFile("1.dat", "old bytes");
+  struct Seen {
+    FileStep step;
+    std::string target;
+    std::string listing;
+  };
+  std::vector<Seen> seen;
+  files.SetStepHook([&](FileStep step, const std::string& path) {
+    seen.push_back({step, temp.Read("1.dat"), temp.Listing()});
+    EXPECT_EQ(path, temp / "1.dat");
+  });
+  const std::string data = "new bytes";
+  ASSERT_TRUE(files.ReplaceFile(temp / "1.dat", data.data(), data.size()));
+  const FileStep order[] = {FileStep::TemporaryCreated, FileStep::TemporaryWritten, FileStep::TemporarySynced,
+                            FileStep::Renamed, FileStep::FolderSynced};
+  ASSERT_EQ(seen.size(), std::size(order));
+  for (std::size_t i = 0; i < seen.size(); ++i) {
+    EXPECT_EQ(seen[i].step, order[i]) << i;
+    const bool replaced = i >= 3;
+    EXPECT_EQ(seen[i].target, replaced ? data : "old bytes") << i;
+    if (replaced) {
+      EXPECT_EQ(seen[i].listing, "1.dat") << i;
+    } else {
+      EXPECT_EQ(seen[i].listing.rfind(".1.dat.tmp-", 0), 0u) << i << ": " << seen[i].listing;
+      EXPECT_EQ(seen[i].listing.substr(seen[i].listing.size() - 6), " 1.dat") << i;
+    }
+  }
+
+  seen.clear();
+  files.SetReplaceFault(ReplaceFault::Sync);
+  EXPECT_FALSE(files.ReplaceFile(temp / "1.dat", "x", 1));
+  ASSERT_EQ(seen.size(), 2u) << "no step past the failed one";
+  EXPECT_EQ(seen[1].step, FileStep::TemporaryWritten);
+  files.SetReplaceFault(ReplaceFault::None);
+
+  seen.clear();
+  ASSERT_TRUE(files.DeleteFile(temp / "1.dat"));
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].step, FileStep::Deleted);
+  EXPECT_EQ(seen[0].listing, "");
+  EXPECT_FALSE(files.DeleteFile(temp / "1.dat"));
+  EXPECT_EQ(seen.size(), 1u) << "a failed delete is no step";
+}
 
 TEST_F(CPosixFilesTest, ReplaceFailsWhereNoFileCanBe) {
   temp.MakeFolder("Folder/inner");
