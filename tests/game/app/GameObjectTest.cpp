@@ -327,10 +327,10 @@ TEST_F(GameObjectTest, StopSavesThenDestroysInOrderAndOpensTheExitPage) {
   os::run.Set(old_run);
   SetDepotDestroyProbe(nullptr);
 
-  EXPECT_EQ((std::vector<std::string>{"CUser", "CChipsDepot", "CFieldObjectsDepot", "CFieldObjectsDepot",
-                                      "CFieldObjectsDepot", "CBonusDepot", "CFieldObjectsDepot", "CGameCommonDepot",
-                                      "CGameAdventureDepot", "CGameBlitzDepot", "CGameTourneyDepot", "CGameExtrasDepot",
-                                      "CConfigDepot"}),
+  EXPECT_EQ((std::vector<std::string>{"CUserProfiles", "CUser", "CChipsDepot", "CFieldObjectsDepot",
+                                      "CFieldObjectsDepot", "CFieldObjectsDepot", "CBonusDepot", "CFieldObjectsDepot",
+                                      "CGameCommonDepot", "CGameAdventureDepot", "CGameBlitzDepot", "CGameTourneyDepot",
+                                      "CGameExtrasDepot", "CConfigDepot"}),
             destroyed);
   EXPECT_EQ(std::vector<std::string>{"https://example.org/bye"}, run.opened);
   EXPECT_TRUE(Called("game.Stop"));
@@ -569,9 +569,9 @@ TEST_F(GameObjectTest, TheShopStepCreatesTheEpochsOnceAndTheDestroyStepRemovesTh
     EXPECT_EQ(nullptr, GetEpochsDepot());
   }
   SetDepotDestroyProbe(nullptr);
-  ASSERT_GE(destroyed.size(), 3u);
-  EXPECT_EQ((std::vector<std::string>{"CUser", "CEpochsDepot", "CChipsDepot"}),
-            std::vector<std::string>(destroyed.begin(), destroyed.begin() + 3));
+  ASSERT_GE(destroyed.size(), 4u);
+  EXPECT_EQ((std::vector<std::string>{"CUserProfiles", "CUser", "CEpochsDepot", "CChipsDepot"}),
+            std::vector<std::string>(destroyed.begin(), destroyed.begin() + 4));
   ExpectLinesInOrder(LogText(), {"Profiles loading...", "Shop scene creating...", "Destroying game objects..."});
   EXPECT_EQ(std::string::npos, LogText().find("epochs.xml"));
 }

@@ -12,6 +12,7 @@
 #include "scenes/game/depots/game_data_tourney.h"
 #include "scenes/shop/epochs_depot.h"
 #include "user/user.h"
+#include "user/user_profiles.h"
 #include "utils/depot_provider.h"
 #include "xml/CXmlFile.h"
 #include "xml/CXmlNode.h"
@@ -159,3 +160,15 @@ void CreateEpochsDepot(const char* path) {
   g_epochs_depot_holder.Create(file->GetNode("Epochs"));
 }
 void DestroyEpochsDepot() { g_epochs_depot_holder.Destroy(); }
+
+namespace {
+named_depot_provider<CUserProfiles> g_user_profiles_holder("CUserProfiles");
+}  // namespace
+
+CUserProfiles* GetUserProfiles() { return g_user_profiles_holder.instance; }
+void CreateUserProfiles(uint32_t archive_type, const std::string& save_folder, const std::string& profiles_file,
+                        bool encrypt, const std::function<void(uint8_t*, std::size_t)>& encrypt_func,
+                        const std::function<void(uint8_t*, std::size_t)>& decrypt_func) {
+  g_user_profiles_holder.Create(archive_type, save_folder, profiles_file, encrypt, encrypt_func, decrypt_func);
+}
+void DestroyUserProfiles() { g_user_profiles_holder.Destroy(); }
