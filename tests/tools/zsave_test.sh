@@ -1,7 +1,9 @@
 #!/bin/bash
 # zsave over the real content and over the hand-written new player's file: new, copy, dump,
 # check, scramble and unscramble as a player's files meet them; the password only as its
-# length; refused files exit 1 (never a signal), bad arguments 2.
+# length; refused files exit 1 (never a signal), bad arguments 2. The profile list: dump and
+# check of a hand-written one; a save folder opened as the game opens it (a garbage list
+# kept aside and rebuilt, saves repeated), refused while the game holds its lock.
 set -euo pipefail
 zsave=$1 data=$2 pak=$3 fixtures=$4 expected=$5
 here=$(dirname "$0")
@@ -129,11 +131,78 @@ run 0 "$work/secret_copy.txt" --data "$data" --balls 2 --bonus-balls 1 copy "$wo
 run 0 "$work/secret_check.txt" --data "$data" --balls 2 --bonus-balls 1 check "$work/secret.dat" "$work/secret2.dat"
 for out in secret_dump secret_copy secret_check; do refuse "$work/$out.txt" hunter2; done
 
+# The profile list, written by hand: current "Ann", one profile {"Ann", timed, "1.dat"}.
+list_file() {  # list_file OUT DATA_FILE
+  python3 - "$1" "$2" <<'PY'
+import struct, sys
+def text(s):
+    return struct.pack("<I", len(s)) + s
+data_file = sys.argv[2].encode()
+body = (b"ZOLV" + text(b"serialization::archive") + bytes([7, 4, 4, 4, 8]) + struct.pack("<I", 1)
+        + text(b"Ann") + b"\0\0" + struct.pack("<II", 1, 0) + b"\0\0" + text(b"Ann") + struct.pack("<i", 1)
+        + text(data_file))
+open(sys.argv[1], "wb").write(body)
+PY
+}
+list_file "$work/profiles.dat" 1.dat
+[ "$(stat -c %s "$work/profiles.dat")" = 78 ] || { echo "the hand-written list is not 78 bytes"; exit 1; }
+run 0 "$work/list_dump.txt" --data "$data" dump "$work/profiles.dat"
+printf '%s\n' 'current "Ann"' 'profile 1: name "Ann", play mode 1, data file "1.dat"' "0 problems in the log" \
+  > "$work/list_expected.txt"
+diff "$work/list_expected.txt" "$work/list_dump.txt" || { echo "the list's dump changed"; exit 1; }
+run 0 "$work/list_scrambled.txt" --data "$data" scramble "$work/profiles.dat" "$work/profiles_s.dat"
+run 0 "$work/list_dump_s.txt" --data "$data" dump "$work/profiles_s.dat"
+diff "$work/list_expected.txt" "$work/list_dump_s.txt" || { echo "the scrambled list dumps otherwise"; exit 1; }
+run 0 "$work/list_check.txt" --data "$data" check "$work/profiles.dat" "$work/profiles_s.dat"
+# A truncated list and names that would leave the folder are refused, never printed as a list.
+head -c 70 "$work/profiles.dat" > "$work/list_short.dat"
+run 1 "$work/list_check.txt" --data "$data" check "$work/list_short.dat"
+expect "$work/list_check.txt" "list_short.dat: stream error"
+for bad in ../x.dat 0.dat 01.dat /etc/x.dat; do
+  list_file "$work/list_bad.dat" "$bad"
+  run 1 "$work/list_bad.txt" --data "$data" dump "$work/list_bad.dat"
+  refuse "$work/list_bad.txt" "profile 1:"
+done
+
+# folder: a garbage list beside a player's file is kept aside byte for byte and rebuilt from
+# the file ("Player 1", the file's play mode); the log's error makes the status 1.
+mkdir -p "$work/save" "$work/runtime"
+chmod 700 "$work/runtime"
+export XDG_RUNTIME_DIR="$work/runtime"
+cp "$work/copy1.dat" "$work/save/1.dat"
+head -c 100 /dev/urandom > "$work/garbage.dat"
+cp "$work/garbage.dat" "$work/save/profiles.dat"
+run 1 "$work/folder.txt" --data "$data" folder "$work/save"
+expect "$work/folder.txt" 'profile 1: name "Player 1", play mode 0, data file "1.dat"'
+expect "$work/folder.txt" 'data file "1.dat": loaded'
+kept=$(find "$work/save" -name 'profiles.dat.corrupt-*' -printf '%f\n')
+[ "$(printf '%s' "$kept" | grep -c .)" = 1 ] || { echo "not one kept-aside list: '$kept'"; exit 1; }
+cmp "$work/garbage.dat" "$work/save/$kept" || { echo "the kept-aside list is not the garbage"; exit 1; }
+expect "$work/folder.txt" "$kept"
+cmp "$work/copy1.dat" "$work/save/1.dat" || { echo "folder changed the player's file"; exit 1; }
+# Opened again: clean now. Saved three times: the same player's bytes, the list as dumped.
+run 0 "$work/folder2.txt" --data "$data" folder "$work/save" --resave 3
+expect "$work/folder2.txt" "saved 3 times"
+cmp "$work/copy1.dat" "$work/save/1.dat" || { echo "a load and save changed the player's file"; exit 1; }
+run 0 "$work/folder_dump.txt" --data "$data" dump "$work/save/profiles.dat"
+expect "$work/folder_dump.txt" 'current "Player 1"'
+# While the game holds its lock the folder is left alone, with status 2.
+cp "$work/garbage.dat" "$work/save/profiles.dat"
+status=0
+flock "$work/runtime/Quillomar_Mutex.lock" "$zsave" --data "$data" folder "$work/save" > "$work/folder_locked.txt" 2>&1 ||
+  status=$?
+[ "$status" = 2 ] || { echo "folder beside the running game: status $status, not 2"; cat "$work/folder_locked.txt"; exit 1; }
+expect "$work/folder_locked.txt" "the game is running"
+cmp "$work/garbage.dat" "$work/save/profiles.dat" || { echo "folder touched the list while the game ran"; exit 1; }
+unset XDG_RUNTIME_DIR
+
 # Bad arguments and no start: status 2.
 for args in "" "--data $data" "--data $data new" "--data $data copy $work/a" "--data $data frob x" \
   "--data $data --balls 2 new $work/a" "--data $data --balls two --bonus-balls 1 new $work/a" \
   "--data $data --key 0x1122334 --tail A0B0C0D0 new $work/a" "--data $data --key 0x11223344 new $work/a" \
-  "new $work/a" "--data $work/nowhere new $work/a"; do
+  "new $work/a" "--data $work/nowhere new $work/a" "--data $data folder" "--data $data folder $work/a --resave" \
+  "--data $data folder $work/save --resave x" "--data $data folder $work/save --again 1" \
+  "--data $data folder $work/a"; do
   # shellcheck disable=SC2086
   run 2 "$work/usage.txt" $args
 done

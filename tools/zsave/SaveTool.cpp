@@ -1,8 +1,10 @@
 #include "SaveTool.h"
 
+#include <algorithm>
 #include <exception>
 #include <fstream>
 #include <iterator>
+#include <list>
 
 #include "kernel/SafeLog.h"
 #include "scenes/game/depots/game_data_chips.h"
@@ -43,6 +45,33 @@ private:
   std::ostream& _out;
   const std::size_t _base;
 };
+
+// A name from a file, quoted, with anything but printable ASCII (and the quote and the
+// backslash) as \xNN: a crafted name cannot forge lines or move the terminal.
+std::string QuotedName(const std::string& name) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string quoted = "\"";
+  for (const char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte >= 0x7F || c == '"' || c == '\\') {
+      quoted += "\\x";
+      quoted += kHex[byte >> 4];
+      quoted += kHex[byte & 15];
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "\"";
+}
+
+void PrintList(const std::string& current, const std::list<CUserProfiles::Profile>& profiles, std::ostream& out) {
+  out << "current " << QuotedName(current) << "\n";
+  unsigned k = 0;
+  for (const CUserProfiles::Profile& profile : profiles) {
+    out << "profile " << ++k << ": name " << QuotedName(profile.name) << ", play mode " << profile.play_mode
+        << ", data file " << QuotedName(profile.data_file) << "\n";
+  }
+}
 
 bool ReadDisk(const std::string& path, std::vector<uint8_t>& bytes) {
   std::ifstream file(path, std::ios::binary);
@@ -183,11 +212,35 @@ int SaveTool::Copy(const std::string& in_path, const std::string& out_path, std:
   return Write(*game, out_path, out);
 }
 
+bool SaveTool::IsProfileList(const std::vector<uint8_t>& body) {
+  static const char kHeaderText[] = "\x16\0\0\0serialization::archive";
+  const std::size_t length = sizeof kHeaderText - 1;
+  return body.size() >= length && std::equal(body.begin(), body.begin() + length, kHeaderText);
+}
+
+bool SaveTool::ReadList(const std::vector<uint8_t>& body, std::string& current, std::string& error, std::ostream* out) {
+  std::list<CUserProfiles::Profile> profiles;
+  try {
+    CUserProfiles::ReadProfilesBody(body.data(), body.size(), current, profiles);
+  } catch (const std::exception& failure) {
+    error = failure.what();
+    return false;
+  }
+  if (out) PrintList(current, profiles, *out);
+  return true;
+}
+
 int SaveTool::Dump(const std::string& path, std::ostream& out) {
   std::vector<uint8_t> body;
   bool scrambled = false;
   std::string error;
   if (!OpenFile(path, body, scrambled, error)) {
+    out << path << ": " << error << "\n";
+    return 1;
+  }
+  if (IsProfileList(body)) {
+    std::string current;
+    if (ReadList(body, current, error, &out)) return 0;
     out << path << ": " << error << "\n";
     return 1;
   }
@@ -220,7 +273,10 @@ int SaveTool::Check(const std::vector<std::string>& paths, std::ostream& out) {
     std::string error;
     const std::unique_ptr<Game> game = MakeGame();
     size_t left = 0;
-    if (OpenFile(path, body, scrambled, error) && Read(body, *game, error, left)) {
+    std::string current;
+    bool ok = OpenFile(path, body, scrambled, error);
+    ok = ok && (IsProfileList(body) ? ReadList(body, current, error, nullptr) : Read(body, *game, error, left));
+    if (ok) {
       out << path << ": ok\n";
     } else {
       out << path << ": " << error << "\n";
@@ -265,6 +321,30 @@ int SaveTool::Scramble(const std::string& in_path, const std::string& out_path, 
   });
   out << out_path << (written ? ": written\n" : ": not written\n");
   return written ? 0 : 1;
+}
+
+int SaveTool::Folder(const std::string& folder, int resaves, std::ostream& out) {
+  // As the game's start-up makes its store: the list read (and mended) at once.
+  const UserDataCrypt crypt = _key ? MakeUserDataScrambler(*_key) : UserDataCrypt([](uint8_t*, std::size_t) {});
+  CUserProfiles store(0, folder.back() == '/' ? folder : folder + "/", "profiles.dat", _encrypt && _key, crypt, crypt);
+  const std::unique_ptr<Game> game = MakeGame();
+  store.SetProfileSerializer(std::make_unique<CUserProfiles::profile_serializer<SaveRoot>>(&game->root));
+  const bool loaded = store.LoadUserData();
+  PrintList(store.GetCurUserName(), store.GetProfiles(), out);
+  const CUserProfiles::Profile* current = store.GetCurProfile();
+  if (current == nullptr) {
+    out << "no current player\n";
+    return resaves > 0 ? 1 : 0;
+  }
+  out << "data file " << QuotedName(current->data_file) << (loaded ? ": loaded" : ": not loaded") << "\n";
+  for (int i = 0; i < resaves; ++i) {
+    if (!store.SaveUserData()) {
+      out << "save " << i + 1 << " of " << resaves << " failed\n";
+      return 1;
+    }
+  }
+  if (resaves > 0) out << "saved " << resaves << " times\n";
+  return 0;
 }
 
 }  // namespace zant::savetool

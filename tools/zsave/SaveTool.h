@@ -1,6 +1,7 @@
 // The commands of zsave over players' files: a new player's file, a copy read and written
-// back as the game does, a dump of every value with its offset, a check of many files, and
-// the scrambler both ways. The content the kernel serves gives the ball lists, the scramble
+// back as the game does, a dump of every value with its offset (of a profile list: its
+// current name and profiles), a check of many files, the scrambler both ways, and a save
+// folder opened as the game's start-up opens it. The content the kernel serves gives the ball lists, the scramble
 // key and whether saves are scrambled; the options override the lists and the key. Each
 // command answers 0 when clean and 1 for a refused file; the log's problems are the
 // caller's to print.
@@ -41,6 +42,13 @@ public:
   int Check(const std::vector<std::string>& paths, std::ostream& out);
   // scramble: IN must be a plain player's file; unscramble: a scrambled one.
   int Scramble(const std::string& in_path, const std::string& out_path, bool scramble, std::ostream& out);
+  // The folder as the save folder of the game's start-up: stale temporary files deleted, a
+  // damaged list kept aside and rebuilt, the current player's data loaded; then the list
+  // as dump prints it, and the current player's data saved `resaves` times.
+  int Folder(const std::string& folder, int resaves, std::ostream& out);
+
+  // Whether the file's bytes (plain) are a profile list: the signature, then the header.
+  static bool IsProfileList(const std::vector<uint8_t>& body);
 
 private:
   struct Game;
@@ -50,6 +58,8 @@ private:
   // Reads body into game; the error text on failure.
   static bool Read(const std::vector<uint8_t>& body, Game& game, std::string& error, size_t& left);
   int Write(Game& game, const std::string& out_path, std::ostream& out);
+  // The list's current name and profiles; the error text on failure.
+  static bool ReadList(const std::vector<uint8_t>& body, std::string& current, std::string& error, std::ostream* out);
 
   std::string _balls_xml;
   bool _encrypt = false;

@@ -1,8 +1,10 @@
 // zsave: makes, copies, dumps, checks and (un)scrambles players' files as the game reads and
-// writes them, on the headless kernel over the content. Ends with every problem the log was
-// told of. Exit status 0 when clean, 1 for a refused file or a problem in the log, 2 on bad
-// arguments or when the tool could not start.
+// writes them, and opens a save folder as the game's start-up does, on the headless kernel
+// over the content. Ends with every problem the log was told of. Exit status 0 when clean,
+// 1 for a refused file or a problem in the log, 2 on bad arguments, when the tool could not
+// start, or when `folder` finds the game running.
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -12,6 +14,8 @@
 #include "HeadlessToolKernel.h"
 #include "SaveTool.h"
 #include "core/crush_exception.h"
+#include "game_entry.h"
+#include "platform/os/CInstanceLock.h"
 
 namespace {
 
@@ -24,6 +28,8 @@ int Usage() {
                "  check FILE ...       FILE: ok, or FILE: and why it does not read\n"
                "  scramble IN OUT      a plain file scrambled with the key\n"
                "  unscramble IN OUT    a scrambled file made plain\n"
+               "  folder DIR [--resave N]  DIR opened as the game's save folder (mended as the game\n"
+               "                       mends it), its list printed, the current player saved N times\n"
                "  --balls/--bonus-balls replace game_balls.xml's list lengths, --key/--tail the settings' key\n");
   return 2;
 }
@@ -78,7 +84,37 @@ int main(int argc, char** argv) {
     fits = Operands(args, 1, false, paths);
   else if (command == "check")
     fits = Operands(args, 1, true, paths);
+  int resaves = 0;
+  if (command == "folder") {
+    if (args.size() == 4 && args[2] == "--resave") {
+      const std::optional<int> count = zant::savetool::ParseCount(args[3], 1000000);
+      if (!count) return Usage();
+      resaves = *count;
+      args.resize(2);
+    }
+    fits = Operands(args, 1, false, paths);
+  }
   if (!fits) return Usage();
+
+  // The game's own lock: no two writers in one save folder. Held until the tool ends.
+  zant::platform::CInstanceLock lock;
+  if (command == "folder") {
+    std::error_code ignored;
+    if (!std::filesystem::is_directory(paths[0], ignored)) {
+      std::fprintf(stderr, "zsave: '%s' is not a folder\n", paths[0].c_str());
+      return 2;
+    }
+    switch (lock.Acquire(kGameLockName)) {
+      case zant::platform::InstanceLockResult::Acquired:
+        break;
+      case zant::platform::InstanceLockResult::HeldByAnother:
+        std::fprintf(stderr, "zsave: the game is running; its save folder is left alone\n");
+        return 2;
+      case zant::platform::InstanceLockResult::Failed:
+        std::fprintf(stderr, "zsave: cannot take the game's single-instance lock; the save folder is left alone\n");
+        return 2;
+    }
+  }
 
   zant::tools::HeadlessToolKernel kernel("zsave");
   std::string error;
@@ -97,6 +133,8 @@ int main(int argc, char** argv) {
       status = tool.Dump(paths[0], std::cout);
     else if (command == "check")
       status = tool.Check(paths, std::cout);
+    else if (command == "folder")
+      status = tool.Folder(paths[0], resaves, std::cout);
     else
       status = tool.Scramble(paths[0], paths[1], command == "scramble", std::cout);
   } catch (const zant::core::crush_exception& crash) {
