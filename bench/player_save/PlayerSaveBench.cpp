@@ -1,14 +1,29 @@
 // Writing and reading back a well-filled player's file (preamble tracking, bounds checks
 // and all) against a baseline that copies the same bytes into a fresh buffer with 4-byte
-// little-endian loads and stores.
+// little-endian loads and stores. And the store's save of that player (its file and the
+// profile list, each replaced atomically) against writing the same two images with a
+// plain write and fsync each, into the same folder.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "RatioReporter.h"
+#include "kernel/file_system/impl/CPakFileSystem.h"
+#include "kernel/kernel.h"
+#include "os/os.h"
+#include "os/services/impl/CWin32Services.h"
+#include "platform/os/posix/CPosixOs.h"
 #include "scenes/game/depots/game_data_chips.h"
 #include "scenes/game/game_scene_state.h"
 #include "user/archive/input_archive.h"
@@ -17,7 +32,9 @@
 #include "user/trophies_submit_state.h"
 #include "user/trophy_room_state.h"
 #include "user/user.h"
+#include "user/user_data_scrambler.h"
 #include "user/user_event_state.h"
+#include "user/user_profiles.h"
 #include "xml/CXmlFile.h"
 #include "xml/CXmlNode.h"
 
@@ -191,9 +208,120 @@ void BM_CopyWords(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyWords);
 
+// A save folder of its own in the system's temporary folder (the baseline writes into the
+// same one), with the real OS services and the file system published for the store.
+class PlayerSaveFolder {
+public:
+  PlayerSaveFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "player_save_bench.XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) _folder = pattern;
+    _services = zant::os_impl::CreateOsServices(std::make_unique<zant::platform::CPosixOs>(), false);
+    zant::os::io.Set(_services->GetIo());
+    _fs = zant::kernel_impl::CreatePakFileSystem(nullptr, 2);
+    zant::kernel::fs.Set(_fs->GetFileSystem());
+  }
+  ~PlayerSaveFolder() {
+    zant::kernel::fs.Reset();
+    _fs->Destroy();
+    zant::os::io.Reset();
+    _services->Destroy();
+    std::error_code ignored;
+    if (!_folder.empty()) std::filesystem::remove_all(_folder, ignored);
+  }
+  PlayerSaveFolder(const PlayerSaveFolder&) = delete;
+  PlayerSaveFolder& operator=(const PlayerSaveFolder&) = delete;
+
+  bool Ok() const { return !_folder.empty(); }
+  // With the separator the store expects.
+  std::string Path(const std::string& name = "") const { return _folder + "/" + name; }
+
+private:
+  std::string _folder;
+  zant::core::singleton_ptr<zant::os_impl::IOsServicesProvider> _services;
+  zant::core::singleton_ptr<zant::kernel_impl::IFileSystemManager> _fs;
+};
+
+UserDataCrypt PlayerSaveScrambler() {
+  UserDataScrambleKey key;
+  key.word = 0x9E3779B9u;
+  key.tail = {0x5A, 0xC3, 0x3C, 0xA5};
+  return MakeUserDataScrambler(key);
+}
+
+// The populated player made current in a fresh store over the folder, as the game has it
+// after start-up: scrambled saves, the serializer over the game's root.
+struct PlayerSaveStore {
+  explicit PlayerSaveStore(const PlayerSaveFolder& folder)
+      : store(0, folder.Path(), "profiles.dat", true, PlayerSaveScrambler(), PlayerSaveScrambler()) {
+    root = game.Root();
+    store.SetProfileSerializer(std::make_unique<CUserProfiles::profile_serializer<SaveRoot>>(&root));
+    ready = store.CreateUser("Ann", true) && store.SelectCurUser("Ann");
+    PlayerSaveFill(game);  // after the select, which loads Ann's empty file
+    store.SetCurUserPlayMode(1);
+  }
+
+  PlayerSaveGame game;
+  SaveRoot root;
+  CUserProfiles store;
+  bool ready = false;
+};
+
+std::vector<char> PlayerSaveReadFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::vector<char>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+void BM_StoreSaveUserData(benchmark::State& state) {
+  PlayerSaveFolder folder;
+  if (!folder.Ok()) return state.SkipWithError("no temporary folder");
+  PlayerSaveStore player(folder);
+  if (!player.ready) return state.SkipWithError("the store could not make Ann current");
+  for (auto _ : state) {
+    if (!player.store.SaveUserData()) return state.SkipWithError("SaveUserData failed");
+  }
+  state.SetBytesProcessed(
+      static_cast<int64_t>(state.iterations() * (PlayerSaveReadFile(folder.Path("1.dat")).size() +
+                                                 PlayerSaveReadFile(folder.Path("profiles.dat")).size())));
+}
+BENCHMARK(BM_StoreSaveUserData)->UseRealTime();
+
+bool PlayerSavePlainWrite(const std::string& path, const std::vector<char>& bytes) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  bool ok = write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+  ok = fsync(fd) == 0 && ok;
+  return close(fd) == 0 && ok;
+}
+
+// The same two images SaveUserData writes, each with one write and one fsync, in place.
+void BM_PlainWriteAndSync(benchmark::State& state) {
+  PlayerSaveFolder folder;
+  if (!folder.Ok()) return state.SkipWithError("no temporary folder");
+  std::vector<char> player_file;
+  std::vector<char> list_file;
+  {
+    PlayerSaveStore player(folder);
+    if (!player.ready || !player.store.SaveUserData()) return state.SkipWithError("no images to write");
+    player_file = PlayerSaveReadFile(folder.Path("1.dat"));
+    list_file = PlayerSaveReadFile(folder.Path("profiles.dat"));
+  }
+  const std::string player_path = folder.Path("plain_1.dat");
+  const std::string list_path = folder.Path("plain_profiles.dat");
+  for (auto _ : state) {
+    if (!PlayerSavePlainWrite(player_path, player_file) || !PlayerSavePlainWrite(list_path, list_file)) {
+      return state.SkipWithError("a plain write failed");
+    }
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * (player_file.size() + list_file.size())));
+}
+BENCHMARK(BM_PlainWriteAndSync)->UseRealTime();
+
 }  // namespace
 
 int main(int argc, char** argv) {
   return zant::bench::RunRatioBenchmarks(
-      argc, argv, {{"encode + decode a player's file / word copy", "BM_SaveAndLoadPlayer", "BM_CopyWords", 0.2}});
+      argc, argv,
+      {{"encode + decode a player's file / word copy", "BM_SaveAndLoadPlayer", "BM_CopyWords", 0.2},
+       {"SaveUserData, atomic / plain write + fsync of the same two files", "BM_StoreSaveUserData",
+        "BM_PlainWriteAndSync", 0.45}});
 }
