@@ -13,6 +13,7 @@
 #include "tests/engine/resources/ResourceScriptHarness.h"
 #include "tests/engine/xml/XmlFixtures.h"
 #include "tests/game/ConfigFileHarness.h"
+#include "tests/game/user/ProfilesFolderHarness.h"
 #include "tests/game/user/SavedRecordsHarness.h"
 #include "tests/platform/audio/AudioFixtures.h"
 #include "tests/platform/graphics/image/ImageFixtures.h"
@@ -192,5 +193,6 @@ int main(int argc, char** argv) {
   seeds.Add("fuzz_user_dirs", "user-dirs.dirs", std::string(zant::test::UserDirsSeed()));
   seeds.Add("fuzz_mountinfo", "mountinfo", std::string(zant::test::MountInfoSeed()));
   for (const auto& seed : zant::test::PlayersFileSeeds()) seeds.Add("fuzz_save", seed.first, seed.second);
+  for (const auto& seed : zant::test::ProfilesFolderSeeds()) seeds.Add("fuzz_profiles", seed.first, seed.second);
   return seeds.ok ? 0 : 1;
 }

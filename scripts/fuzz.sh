@@ -30,6 +30,8 @@ max_len() {
   case $1 in
     fuzz_user_dirs|fuzz_mountinfo) echo 4096 ;;
     fuzz_xml|fuzz_resource_scripts|fuzz_particles|fuzz_level) echo 32768 ;;
+    # A list and a player's file of a few kilobytes; more only slows the store's runs.
+    fuzz_profiles) echo 16384 ;;
     *) echo 65536 ;;
   esac
 }
