@@ -16,6 +16,7 @@
 #include "os/os.h"
 #include "os/services/impl/CWin32Services.h"
 #include "platform/os/headless/CHeadlessOs.h"
+#include "scenes/game/depots/depot_providers.h"
 #include "support/FakeOsServices.h"
 #include "support/RecordingLog.h"
 #include "support/TempFolder.h"
@@ -576,6 +577,23 @@ TEST_F(ProfilesStoreTest, StaleTemporaryFilesOfAnInterruptedSaveAreDeletedAtStar
   EXPECT_TRUE(Lines("Warning").empty());
   EXPECT_TRUE(Lines("Error").empty());
   EXPECT_EQ("Ann", store->GetCurUserName());
+}
+
+// The holder the game reaches the store through; the player record tells the current
+// profile its play mode when an adventure starts.
+TEST_F(ProfilesStoreTest, TheHolderKeepsTheStoreAndTheRecordPassesItsPlayMode) {
+  Put("profiles.dat", ListImage("Bob", {{"Ann", 1, "1.dat"}, {"Bob", 1, "2.dat"}}));
+  ASSERT_EQ(nullptr, GetUserProfiles());
+  CreateUserProfiles(0, folder, "profiles.dat", false, {}, {});
+  ASSERT_NE(nullptr, GetUserProfiles());
+  EXPECT_EQ("Bob", GetUserProfiles()->GetCurUserName());
+  CUser user;
+  user.StartAdventure(false, PLAY_MODE_TIMELESS);
+  EXPECT_EQ(1, GetUserProfiles()->GetUserPlayMode(0));
+  EXPECT_EQ(2, GetUserProfiles()->GetUserPlayMode(1));
+  DestroyUserProfiles();
+  EXPECT_EQ(nullptr, GetUserProfiles());
+  DestroyUserProfiles();  // idempotent
 }
 
 // --- Keep-aside names
