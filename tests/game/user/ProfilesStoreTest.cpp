@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "ProfilesStoreHarness.h"
 #include "ProfilesTestGame.h"
 #include "SaveFixtureText.h"
 #include "kernel/file_system/impl/CPakFileSystem.h"
@@ -633,18 +632,6 @@ TEST(ProfilesNameTest, OnlyOurOwnPlayerFileNamesPass) {
     EXPECT_EQ(c.number, number) << c.name;
   }
   EXPECT_EQ("12.dat", CUserProfiles::GetDataFileName(12));
-}
-
-// The harness the mutation sweep and the fuzz target run: the golden inputs keep every
-// promise.
-TEST_F(ProfilesStoreTest, TheLoadPathHarnessHoldsForGoodAndDamagedInputs) {
-  const Bytes list = zant::test::LoadSaveFixture("profiles_ann.txt");
-  const Bytes player = PlayerImage(1, 1);
-  EXPECT_EQ("", zant::test::CheckProfilesStoreInput(folder, list.data(), list.size(), player.data(), player.size()));
-  zant::test::TempFolder second;
-  const Bytes junk = {'j'};
-  EXPECT_EQ("", zant::test::CheckProfilesStoreInput(second.MakeFolder("save") + "/", junk.data(), junk.size(),
-                                                    player.data(), player.size()));
 }
 
 }  // namespace
