@@ -20,6 +20,7 @@
 #include "user/IPlayerUserEvents.h"
 #include "user/user.h"
 #include "user/user_event_state.h"
+#include "user/user_profiles.h"
 
 namespace {
 
@@ -278,6 +279,8 @@ void CUser::StartAdventure(bool keep_progress, PlayMode play_mode) {
     _was_menu_trophy_button_shown = false;
   }
   _play_mode = play_mode;
+  // The list of players shows each one's mode without reading their files.
+  if (CUserProfiles* profiles = GetUserProfiles()) profiles->SetCurUserPlayMode(play_mode);
   _adv_level = 1;
   _adv_playing_level_state = PLAYING_LEVEL_NONE;
   if (!keep_progress) {

@@ -41,6 +41,7 @@
 #include "user/save_root.h"
 #include "user/user.h"
 #include "user/user_data_scrambler.h"
+#include "user/user_profiles.h"
 
 namespace zant::test {
 namespace {
@@ -544,6 +545,46 @@ TEST_F(GameObjectTest, TheGameGivesTheRootOfAPlayersFile) {
   EXPECT_EQ(bytes, again);
   EXPECT_EQ(0, game.GetPreviousId());
   game.DestroyObjects();
+}
+
+// The profiles step creates the store over the save folder before the player's record;
+// the last step hands it the game and loads the current player; the game's save writes
+// that player, and a second start reads it back.
+TEST_F(GameObjectTest, TheStoreIsCreatedLoadedSavedAndDestroyedInItsSteps) {
+  CopyGameData();
+  const std::string player_file = SaveFolder() + "1.dat";
+  {
+    CGame game;
+    game.InitStep(8);
+    game.InitStep(9);
+    CUserProfiles* profiles = GetUserProfiles();
+    ASSERT_NE(nullptr, profiles);
+    EXPECT_EQ(SaveFolder(), profiles->GetSaveFolder());
+    EXPECT_TRUE(std::filesystem::exists(SaveFolder() + "profiles.dat"));
+    game.InitStep(10);
+    ASSERT_TRUE(profiles->CreateUser("Ann", true));
+    EXPECT_FALSE(profiles->SelectCurUser("Ann")) << "nothing to load into before the last step";
+    game.Save();
+    EXPECT_EQ(0u, std::filesystem::file_size(player_file)) << "no player's data to save yet";
+    game.InitStep(20);
+    EXPECT_TRUE(profiles->HasProfileData());
+    GetUser()->_uuid.data[0] = 7;
+    game.Save();
+    EXPECT_GT(std::filesystem::file_size(player_file), 4u);
+    game.DestroyObjects();
+    EXPECT_EQ(nullptr, GetUserProfiles());
+  }
+  {
+    CGame game;
+    for (int step = 8; step <= 10; ++step) game.InitStep(step);
+    ASSERT_NE(nullptr, GetUserProfiles());
+    EXPECT_EQ("Ann", GetUserProfiles()->GetCurUserName());
+    game.InitStep(20);
+    EXPECT_EQ(7, GetUser()->_uuid.data[0]);
+    game.DestroyObjects();
+  }
+  ExpectLinesInOrder(LogText(), {"Profiles loading...", "Saving user data...", "Destroying game objects..."});
+  EXPECT_EQ(std::string::npos, LogText().find("Warning")) << LogText();
 }
 
 // The shop's step creates the epochs catalogue once (a second run keeps it, as a reload of

@@ -6,6 +6,7 @@
 #include "Engine.h"
 #include "kernel/IStore.h"
 #include "kernel/kernel.h"
+#include "scenes/game/depots/depot_providers.h"
 #include "tests/support/BuildTreePath.h"
 
 namespace zant::test {
@@ -53,6 +54,8 @@ void GameEngineTest::StartEngine() {
 }
 
 void GameEngineTest::TearDown() {
+  // A store left by a case would outlive its temporary save folder.
+  DestroyUserProfiles();
   if (!_started) return;
   ShutdownEngine();
   std::filesystem::current_path(_old_folder);
