@@ -7,8 +7,10 @@
 #include <list>
 #include <memory>
 
+#include "ProfilesTestGame.h"
 #include "SavedRecordsHarness.h"
 #include "core/buffer.h"
+#include "core/crush_exception.h"
 #include "kernel/IFileSystem.h"
 #include "kernel/file_system/impl/CPakFileSystem.h"
 #include "kernel/kernel.h"
@@ -16,59 +18,17 @@
 #include "os/os.h"
 #include "os/services/impl/CWin32Services.h"
 #include "platform/os/headless/CHeadlessOs.h"
-#include "scenes/game/depots/game_data_chips.h"
-#include "scenes/game/game_scene_state.h"
 #include "support/FakeOsServices.h"
 #include "support/MemoryFileSystem.h"
 #include "support/RecordingLog.h"
 #include "support/TempFolder.h"
 #include "user/archive/archive.h"
 #include "user/save_root.h"
-#include "user/trophies_submit_state.h"
-#include "user/trophy_room_state.h"
-#include "user/user.h"
 #include "user/user_data_scrambler.h"
 #include "user/user_profiles.h"
-#include "xml/CXmlFile.h"
-#include "xml/CXmlNode.h"
 
 namespace zant::test {
 namespace {
-
-const char* const kProfilesHarnessBalls =
-    "<Balls>"
-    "<Ball type='1' available='1'><ResCredit type='1' amount='1'/></Ball>"
-    "<Ball type='2' available='0'><ResCredit type='2' amount='2'/></Ball>"
-    "<BonusBall type='11' available='1'><ResCredit type='10' amount='1'/></BonusBall>"
-    "</Balls>";
-
-CXmlNode ProfilesHarnessBallsNode() {
-  const xml_file_ptr document(new CXmlFile(kProfilesHarnessBalls, true));
-  return document->GetNode("*");
-}
-
-// The saved records' fixture game: the same balls, so its players' files load here.
-struct ProfilesHarnessGame {
-  ProfilesHarnessGame() : chips(ProfilesHarnessBallsNode()) {
-    root.user = &user;
-    root.chips = &chips;
-    root.trophy_room = &trophy_room;
-    root.trophies_submit = &trophies_submit;
-    root.game_scene = &game_scene;
-    root.make_uuid = [] {
-      boost::uuids::uuid id{};
-      id.data[0] = 0x42;
-      return id;
-    };
-  }
-
-  CUser user;
-  CChipsDepot chips;
-  TrophyRoomState trophy_room;
-  TrophiesSubmitState trophies_submit;
-  GameSceneState game_scene;
-  SaveRoot root;
-};
 
 UserDataCrypt ProfilesHarnessCrypt() {
   UserDataScrambleKey key;
@@ -450,11 +410,11 @@ std::string ProfilesRun(ProfilesHarnessDiskState& disk, const ProfilesFolderFile
   ScopedRecordingLog log;
 
   std::string broken;
-  {
+  try {
     const UserDataCrypt crypt = ProfilesHarnessCrypt();
     CUserProfiles store(0, disk.Folder(), "profiles.dat", true, crypt, crypt);
-    ProfilesHarnessGame game;
-    store.SetProfileSerializer(std::make_unique<CUserProfiles::profile_serializer<SaveRoot>>(&game.root));
+    ProfilesTestGame game;
+    store.SetProfileData(&game);
     store.LoadUserData();
     broken = ProfilesUnknownLine(log.log());
     if (broken.empty()) broken = ProfilesLostBytes(files, disk.Files());
@@ -464,8 +424,8 @@ std::string ProfilesRun(ProfilesHarnessDiskState& disk, const ProfilesFolderFile
     if (broken.empty()) {
       log->Clear();
       CUserProfiles fresh(0, disk.Folder(), "profiles.dat", true, crypt, crypt);
-      ProfilesHarnessGame again;
-      fresh.SetProfileSerializer(std::make_unique<CUserProfiles::profile_serializer<SaveRoot>>(&again.root));
+      ProfilesTestGame again;
+      fresh.SetProfileData(&again);
       fresh.LoadUserData();
       if (!log->Lines("Warning").empty() || !log->Lines("Error").empty()) {
         const std::vector<std::string> warnings = log->Lines("Warning");
@@ -475,6 +435,8 @@ std::string ProfilesRun(ProfilesHarnessDiskState& disk, const ProfilesFolderFile
         broken = "a fresh store reads another list than was saved";
       }
     }
+  } catch (const core::crush_exception& crash) {
+    broken = std::string("a fatal error: ") + crash.what();
   }
   if (!guard_io.Outside().empty()) broken = "os::io asked for a path outside the folder: " + guard_io.Outside().front();
   if (!guard_fs.Outside().empty()) broken = "the file system asked for " + guard_fs.Outside().front();

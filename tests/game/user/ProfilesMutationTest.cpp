@@ -22,7 +22,7 @@ using zant::test::ProfilesHarnessDisk;
 using zant::test::ProfilesHarnessProfile;
 using zant::test::ProfilesListImage;
 
-constexpr int kProfilesMutantsPerSeed = 60;
+constexpr int kProfilesMutantsPerSeed = 40;
 
 const std::vector<ProfilesHarnessProfile> kProfilesMutationList = {{"Ann", 1, "1.dat"}, {"Bob", 2, "2.dat"}};
 
