@@ -146,7 +146,7 @@ int32_t ProfilesScannedPlayMode(const std::vector<uint8_t>& body) {
   return mode >= 0 && mode <= 2 ? mode : 0;
 }
 
-bool ReadWholeDiskFile(const std::string& path, std::vector<uint8_t>& bytes) {
+bool ProfilesReadDiskFile(const std::string& path, std::vector<uint8_t>& bytes) {
   bytes.clear();
   if (!kernel::fs.IsAlive()) return false;
   const read_data_ptr data = kernel::fs->ReadFile(path.c_str());
@@ -473,7 +473,7 @@ bool CUserProfiles::Renumber(Profile& profile, const std::string& new_name) {
   const bool had_file = os::io->FileExists(old_path.c_str());
   if (had_file) {
     std::vector<uint8_t> bytes;
-    if (!ReadWholeDiskFile(old_path, bytes)) return refuse("the file can not be read");
+    if (!ProfilesReadDiskFile(old_path, bytes)) return refuse("the file can not be read");
     errno = 0;
     if (!os::io->ReplaceFile(new_path.c_str(), bytes.data(), static_cast<unsigned>(bytes.size()), kSaveFileMode))
       return refuse(ProfilesFailureReason(errno));
