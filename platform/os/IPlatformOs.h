@@ -42,7 +42,8 @@ public:
   virtual void ShowMessageBox(MessageBoxIcon icon, const std::string& caption, const std::string& text) = 0;
   virtual LocalTime GetLocalTime() = 0;
 
-  // --- Files (stdio; opened close-on-exec; a Windows-only 'R' in the mode is ignored).
+  // --- Files (stdio; opened close-on-exec; a Windows-only 'R' in the mode is ignored; an
+  // 'x' mode creates a new file, which only its owner may read or write).
   virtual std::FILE* OpenFile(const std::string& path, const std::string& mode) = 0;
   // Files only: a folder is not deleted.
   virtual bool DeleteFile(const std::string& path) = 0;

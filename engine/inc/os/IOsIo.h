@@ -17,7 +17,8 @@ public:
   // match, for a library that opens the file itself; empty for a null or empty path.
   virtual std::string ResolvePath(const char* path) = 0;
   // stdio modes ("rb", "wb", "ab", "wt", "at"; "wbx" creates a new file only, failing
-  // when one exists); null on failure.
+  // when anything exists at the path, and only its owner may read or write it); null on
+  // failure.
   virtual std::FILE* OpenFile(const char* path, const char* mode) = 0;
   // True for a null file.
   virtual bool CloseFile(std::FILE* file) = 0;

@@ -146,7 +146,7 @@ int32_t ProfilesScannedPlayMode(const std::vector<uint8_t>& body) {
   return mode >= 0 && mode <= 2 ? mode : 0;
 }
 
-bool ReadWholeDiskFile(const std::string& path, std::vector<uint8_t>& bytes) {
+bool ProfilesReadDiskFile(const std::string& path, std::vector<uint8_t>& bytes) {
   bytes.clear();
   if (!kernel::fs.IsAlive()) return false;
   const read_data_ptr data = kernel::fs->ReadFile(path.c_str());
@@ -157,6 +157,12 @@ bool ReadWholeDiskFile(const std::string& path, std::vector<uint8_t>& bytes) {
 }
 
 }  // namespace
+
+bool CUserProfiles::FilesReady() const {
+  if (kernel::fs.IsAlive() && os::io.IsAlive()) return true;
+  log::Error("CUserProfiles: no file system; the players' files are not touched");
+  return false;
+}
 
 void CUserProfiles::DeleteStaleTemporaries() {
   if (!os::io.IsAlive()) return;
@@ -193,6 +199,7 @@ void CUserProfiles::LoadProfiles() {
   _profiles.clear();
   _cur_user = _profiles.end();
   _cur_user_name.clear();
+  if (!FilesReady()) return;
   DeleteStaleTemporaries();
 
   const std::string path = ProfilesPath();
@@ -352,7 +359,7 @@ bool CUserProfiles::LoadEmptyProfile() {
 }
 
 bool CUserProfiles::LoadUserData() {
-  if (!_profile_serializer || _cur_user == _profiles.end()) return false;
+  if (!_profile_serializer || _cur_user == _profiles.end() || !FilesReady()) return false;
   const std::string path = DataPath(*_cur_user);
   if (!kernel::fs->IsFileExist(path.c_str()) && !kernel::fs->ResetFile(path.c_str()))
     ZANT_CRASH(("CUserProfiles: can not open user profiles file: " + path).c_str());
@@ -426,7 +433,7 @@ bool CUserProfiles::IsDataFileUsed(const std::string& name) const {
 }
 
 bool CUserProfiles::CreateUser(const std::string& name, bool save) {
-  if (Find(name) != _profiles.end()) return false;
+  if (Find(name) != _profiles.end() || !FilesReady()) return false;
   unsigned number = static_cast<unsigned>(_profiles.size()) + 1;
   if (IsDataFileUsed(GetDataFileName(number))) number = FreeDataFileNumber(1);
   if (number > kMaxDataFileNumber) {
@@ -466,7 +473,7 @@ bool CUserProfiles::Renumber(Profile& profile, const std::string& new_name) {
   const bool had_file = os::io->FileExists(old_path.c_str());
   if (had_file) {
     std::vector<uint8_t> bytes;
-    if (!ReadWholeDiskFile(old_path, bytes)) return refuse("the file can not be read");
+    if (!ProfilesReadDiskFile(old_path, bytes)) return refuse("the file can not be read");
     errno = 0;
     if (!os::io->ReplaceFile(new_path.c_str(), bytes.data(), static_cast<unsigned>(bytes.size()), kSaveFileMode))
       return refuse(ProfilesFailureReason(errno));
@@ -485,7 +492,7 @@ bool CUserProfiles::Renumber(Profile& profile, const std::string& new_name) {
 
 bool CUserProfiles::DeleteUser(const std::string& name, bool /*save*/) {
   const auto found = Find(name);
-  if (found == _profiles.end()) return false;
+  if (found == _profiles.end() || !FilesReady()) return false;
   const bool was_current = found == _cur_user;
   const std::string old_cur_name = _cur_user_name;
   const auto next = std::next(found);

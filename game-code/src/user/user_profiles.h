@@ -116,7 +116,10 @@ public:
   // Appends a player with a new, empty data file; never empties an existing file.
   bool CreateUser(const std::string& name, bool save);
   // Removes the first player of that name and its file; the files after it move down one
-  // number so that every player always points at a whole file of its own.
+  // number so that every player always points at a whole file of its own. The list is
+  // written whatever save says: files are deleted and renamed, and a list on disk still
+  // naming them would point a player at another player's bytes. False, changing nothing,
+  // when no player has the name or the list cannot be written.
   bool DeleteUser(const std::string& name, bool save);
 
   std::string GetCurUserName() const;
@@ -211,6 +214,8 @@ private:
   // The smallest N with no profile on N.dat, from first on.
   unsigned FreeDataFileNumber(unsigned first) const;
   bool IsDataFileUsed(const std::string& name) const;
+  // The file system and the OS files are there (tools may run without them).
+  bool FilesReady() const;
   bool HasPlayerFiles() const;
   // Moves one player's file to its place in the list; false keeps the old name.
   bool Renumber(Profile& profile, const std::string& new_name);

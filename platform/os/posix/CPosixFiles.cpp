@@ -75,7 +75,16 @@ std::string CPosixFiles::FopenMode(const std::string& mode) {
 std::FILE* CPosixFiles::OpenFile(const std::string& path, const std::string& mode) {
   if (path.empty() || mode.empty()) return nullptr;
   const ResolvedPath resolved = _resolver.Resolve(path);
-  std::FILE* file = std::fopen(resolved.path.c_str(), FopenMode(mode).c_str());
+  std::FILE* file = nullptr;
+  if (mode.find('x') != std::string::npos) {
+    // A new file only; it may come to hold a player's secrets, so nobody else may read it.
+    const int fd = open(resolved.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return nullptr;
+    file = fdopen(fd, mode.find('+') != std::string::npos ? "w+b" : "wb");
+    if (file == nullptr) close(fd);
+  } else {
+    file = std::fopen(resolved.path.c_str(), FopenMode(mode).c_str());
+  }
   if (file != nullptr && !resolved.exists) _resolver.ForgetParentOf(resolved.path);
   return file;
 }

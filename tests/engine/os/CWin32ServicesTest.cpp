@@ -150,6 +150,11 @@ TEST_F(OsServicesTest, NullOrEmptyPathNeverReachesThePlatform) {
       {"FolderExists", [&](const char* p) { return os->FolderExists(p); }},
       {"CreateFolder", [&](const char* p) { return os->CreateFolder(p, "A", nullptr); }},
       {"RemoveFolder", [&](const char* p) { return os->RemoveFolder(p); }},
+      {"ListFiles",
+       [&](const char* p) {
+         std::vector<std::string> names = {"stale"};
+         return os->ListFiles(p, names) || !names.empty();
+       }},
       {"IsFolderWritable", [&](const char* p) { return os->IsFolderWritable(p); }},
       {"IsRemovableDrive", [&](const char* p) { return os->IsRemovableDrive(p); }},
       {"SetCurrentFolder", [&](const char* p) { return os->SetCurrentFolder(p); }},
@@ -166,6 +171,17 @@ TEST_F(OsServicesTest, NullOrEmptyPathNeverReachesThePlatform) {
     }
   }
   EXPECT_EQ(test::ReadWholeFile(existing), "x");
+}
+
+TEST_F(OsServicesTest, ListFilesAnswersThePlatformsListing) {
+  temp.WriteFile("save/2.dat", "");
+  temp.WriteFile("save/1.dat", "");
+  temp.MakeFolder("save/inner");
+  std::vector<std::string> names = {"stale"};
+  ASSERT_TRUE(os->ListFiles((temp / "save").c_str(), names));
+  EXPECT_EQ((std::vector<std::string>{"1.dat", "2.dat"}), names);
+  EXPECT_FALSE(os->ListFiles((temp / "missing").c_str(), names));
+  EXPECT_TRUE(names.empty());
 }
 
 TEST_F(OsServicesTest, ResolvePathAnswersThePlatformsPath) {

@@ -3,6 +3,8 @@
 // temporary folder, through the headless back end where faults are injected.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -240,6 +242,9 @@ TEST_F(ProfilesStoreTest, ANewPlayerGetsTheNextFileCreatedEmptyAndIsNotCurrent) 
   ASSERT_TRUE(store->CreateUser("Cid", true));
   EXPECT_TRUE(temp.Has("save/3.dat"));
   EXPECT_TRUE(Get("3.dat").empty());
+  struct stat info {};
+  ASSERT_EQ(0, stat((folder + "3.dat").c_str(), &info));
+  EXPECT_EQ(0600u, info.st_mode & 0777u) << "a player's file may hold a password";
   EXPECT_EQ("Ann", store->GetCurUserName());
   const std::list<Profile> written = ReadList(Get("profiles.dat"));
   ASSERT_EQ(3u, written.size());

@@ -359,4 +359,33 @@ TEST_F(CPosixFilesTest, TheCurrentFolderChangesAndRelativeNamesFollowIt) {
   ASSERT_TRUE(files.SetCurrentFolder(before));
 }
 
+// --- A new file only, and the listing of a folder's files.
+
+TEST_F(CPosixFilesTest, AnExclusiveOpenCreatesAPrivateFileAndNeverTouchesOne) {
+  ASSERT_TRUE(WriteAndClose(files.OpenFile(temp / "New.dat", "wbx"), "made"));
+  struct stat info {};
+  ASSERT_EQ(0, stat((temp / "New.dat").c_str(), &info));
+  EXPECT_EQ(0600u, info.st_mode & 0777u);
+  EXPECT_EQ(nullptr, files.OpenFile(temp / "new.dat", "wbx")) << "the case rule finds the file";
+  EXPECT_EQ("made", temp.Read("New.dat"));
+  std::filesystem::create_symlink(temp / "New.dat", temp / "link.dat");
+  EXPECT_EQ(nullptr, files.OpenFile(temp / "link.dat", "wbx")) << "not through a link either";
+  EXPECT_EQ(nullptr, files.OpenFile(temp / "missing/x.dat", "wbx"));
+}
+
+TEST_F(CPosixFilesTest, ListFilesNamesTheRegularFilesSorted) {
+  temp.WriteFile("Save/b.dat", "b");
+  temp.WriteFile("Save/.a.tmp-1", "t");
+  temp.WriteFile("Save/A.dat", "a");
+  temp.WriteFile("Save/sub/inner.dat", "i");
+  std::filesystem::create_symlink(temp / "Save/b.dat", temp / "Save/link.dat");
+  std::vector<std::string> names = {"stale"};
+  ASSERT_TRUE(files.ListFiles(temp / "save", names)) << "the case rule finds the folder";
+  EXPECT_EQ((std::vector<std::string>{".a.tmp-1", "A.dat", "b.dat"}), names);
+  EXPECT_FALSE(files.ListFiles(temp / "missing", names));
+  EXPECT_TRUE(names.empty());
+  EXPECT_FALSE(files.ListFiles(temp / "Save/b.dat", names)) << "a file is no folder";
+  EXPECT_FALSE(files.ListFiles("", names));
+}
+
 }  // namespace
