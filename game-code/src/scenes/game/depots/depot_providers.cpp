@@ -1,5 +1,7 @@
 #include "scenes/game/depots/depot_providers.h"
 
+#include <utility>
+
 #include "scenes/game/depots/config_depot.h"
 #include "scenes/game/depots/game_data_adventure.h"
 #include "scenes/game/depots/game_data_blitz.h"
@@ -11,6 +13,7 @@
 #include "scenes/game/depots/game_data_level.h"
 #include "scenes/game/depots/game_data_tourney.h"
 #include "scenes/shop/epochs_depot.h"
+#include "user/hiscores.h"
 #include "user/user.h"
 #include "utils/depot_provider.h"
 #include "xml/CXmlFile.h"
@@ -159,3 +162,13 @@ void CreateEpochsDepot(const char* path) {
   g_epochs_depot_holder.Create(file->GetNode("Epochs"));
 }
 void DestroyEpochsDepot() { g_epochs_depot_holder.Destroy(); }
+
+namespace {
+named_depot_provider<CHiscores> g_hiscores_holder("CHiscores");
+}  // namespace
+
+CHiscores* GetHiscores() { return g_hiscores_holder.instance; }
+void CreateHiscores(bool encrypt, UserDataCrypt scramble, UserDataCrypt unscramble) {
+  g_hiscores_holder.Create(encrypt, std::move(scramble), std::move(unscramble));
+}
+void DestroyHiscores() { g_hiscores_holder.Destroy(); }

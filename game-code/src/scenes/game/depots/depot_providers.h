@@ -98,3 +98,13 @@ void CreateEpochsDepot(const char* path);
 void DestroyEpochsDepot();
 // Where the game keeps it.
 extern const char* const kEpochsFile;
+
+// The hiscores of every player. CreateHiscores loads them (empty scramble functions mean
+// the scrambler with the configured key) and plugs them in as the player record's
+// hiscores; DestroyHiscores unplugs them and saves them when modified. The holder must be
+// empty for CreateHiscores.
+#include "user/user_data_scrambler.h"
+class CHiscores;
+CHiscores* GetHiscores();
+void CreateHiscores(bool encrypt, UserDataCrypt scramble, UserDataCrypt unscramble);
+void DestroyHiscores();
