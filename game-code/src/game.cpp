@@ -297,6 +297,7 @@ void CGame::Save() {
 void CGame::DestroyObjects() {
   log::Trace("Destroying game objects...");
   _scenes.clear();
+  DestroyHiscores();
   DestroyUser();
   DestroyEpochsDepot();
   DestroyChipsDepot();
@@ -413,6 +414,8 @@ void CGame::InitStep(int step) {
   } else if (step == 19) {
     if (resources::sounds.IsAlive()) resources::sounds->LoadGroup(0);
   } else if (step == 20) {
+    // After the player's data file: the hiscores name the current player.
+    CreateHiscores(ValueFlag("encrypt_user_data"), UserDataCrypt(), UserDataCrypt());
     FinishInit();
   }
 }

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,9 @@
 #include "user/user_data_scrambler.h"
 
 namespace zant {
+class CXmlFile;
 class CXmlNode;
-}
+}  // namespace zant
 
 class CHiscores final : public IPlayerHiscores {
 public:
@@ -153,6 +155,11 @@ private:
   // Answers whether the entry changed.
   static bool AddTimeResult(TimeList& table, int level, float time);
   void Changed();
+  zant::core::ref_ptr<zant::CXmlFile> BuildDocument() const;
+  // The function in force: the one given, or the configured scrambler (empty without a key).
+  const UserDataCrypt& EncryptFunc() const;
+  const UserDataCrypt& DecryptFunc() const;
+  const UserDataCrypt& ConfiguredScrambler() const;
 
   bool _encrypt = false;
   UserDataCrypt _encrypt_func;
@@ -163,4 +170,6 @@ private:
   BlitzTable _blitz;
   TimeList _extras;
   bool _modified = false;
+  mutable std::optional<UserDataCrypt> _configured;  // resolved once: one error line at most
+  bool _plain_logged = false;
 };
