@@ -415,7 +415,7 @@ void CGame::InitStep(int step) {
     if (resources::sounds.IsAlive()) resources::sounds->LoadGroup(0);
   } else if (step == 20) {
     // After the player's data file: the hiscores name the current player.
-    CreateHiscores(ValueFlag("encrypt_user_data"), UserDataCrypt(), UserDataCrypt());
+    if (!GetHiscores()) CreateHiscores(ValueFlag("encrypt_user_data"), UserDataCrypt(), UserDataCrypt());
     FinishInit();
   }
 }
