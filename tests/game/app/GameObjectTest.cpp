@@ -337,10 +337,10 @@ TEST_F(GameObjectTest, StopSavesThenDestroysInOrderAndOpensTheExitPage) {
   os::run.Set(old_run);
   SetDepotDestroyProbe(nullptr);
 
-  EXPECT_EQ((std::vector<std::string>{"CUser", "CChipsDepot", "CFieldObjectsDepot", "CFieldObjectsDepot",
-                                      "CFieldObjectsDepot", "CBonusDepot", "CFieldObjectsDepot", "CGameCommonDepot",
-                                      "CGameAdventureDepot", "CGameBlitzDepot", "CGameTourneyDepot", "CGameExtrasDepot",
-                                      "CConfigDepot"}),
+  EXPECT_EQ((std::vector<std::string>{"CUserProfiles", "CUser", "CChipsDepot", "CFieldObjectsDepot",
+                                      "CFieldObjectsDepot", "CFieldObjectsDepot", "CBonusDepot", "CFieldObjectsDepot",
+                                      "CGameCommonDepot", "CGameAdventureDepot", "CGameBlitzDepot", "CGameTourneyDepot",
+                                      "CGameExtrasDepot", "CConfigDepot"}),
             destroyed);
   EXPECT_EQ(std::vector<std::string>{"https://example.org/bye"}, run.opened);
   EXPECT_TRUE(Called("game.Stop"));
@@ -579,15 +579,16 @@ TEST_F(GameObjectTest, TheShopStepCreatesTheEpochsOnceAndTheDestroyStepRemovesTh
     EXPECT_EQ(nullptr, GetEpochsDepot());
   }
   SetDepotDestroyProbe(nullptr);
-  ASSERT_GE(destroyed.size(), 3u);
-  EXPECT_EQ((std::vector<std::string>{"CUser", "CEpochsDepot", "CChipsDepot"}),
-            std::vector<std::string>(destroyed.begin(), destroyed.begin() + 3));
+  ASSERT_GE(destroyed.size(), 4u);
+  EXPECT_EQ((std::vector<std::string>{"CUserProfiles", "CUser", "CEpochsDepot", "CChipsDepot"}),
+            std::vector<std::string>(destroyed.begin(), destroyed.begin() + 4));
   ExpectLinesInOrder(LogText(), {"Profiles loading...", "Shop scene creating...", "Destroying game objects..."});
   EXPECT_EQ(std::string::npos, LogText().find("epochs.xml"));
 }
 
 // The last step opens the hiscores of the save folder and plugs them in as the player
-// record's; the destroy step removes them before the player's record, saving them.
+// record's; the destroy step removes them before the store and the player's record,
+// saving them.
 TEST_F(GameObjectTest, TheLastStepOpensTheHiscoresAndTheDestroyStepSavesThem) {
   CopyGameData();
   std::vector<std::string> destroyed;
@@ -608,9 +609,9 @@ TEST_F(GameObjectTest, TheLastStepOpensTheHiscoresAndTheDestroyStepSavesThem) {
     EXPECT_EQ(nullptr, GetPlayerHiscores());
   }
   SetDepotDestroyProbe(nullptr);
-  ASSERT_GE(destroyed.size(), 2u);
-  EXPECT_EQ((std::vector<std::string>{"CHiscores", "CUser"}),
-            std::vector<std::string>(destroyed.begin(), destroyed.begin() + 2));
+  ASSERT_GE(destroyed.size(), 3u);
+  EXPECT_EQ((std::vector<std::string>{"CHiscores", "CUserProfiles", "CUser"}),
+            std::vector<std::string>(destroyed.begin(), destroyed.begin() + 3));
   EXPECT_EQ(0u, ReadWholeFile(SaveFolder() + "hiscores.xml").find("<?xml"));
 }
 
