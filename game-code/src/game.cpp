@@ -36,7 +36,9 @@
 #include "systems/IObservers.h"
 #include "systems/IValues.h"
 #include "systems/engine.h"
+#include "user/archive/archive.h"
 #include "user/save_root.h"
+#include "user/user_profiles.h"
 #include "xml/CXmlFile.h"
 #include "xml/CXmlNode.h"
 
@@ -275,6 +277,9 @@ void CGame::Stop() {
 
 void CGame::Save() {
   log::Trace("Saving user data...");
+  // A failed save is logged by the store, which leaves the old file whole.
+  if (CUserProfiles* profiles = GetUserProfiles(); profiles != nullptr && profiles->HasProfileData())
+    profiles->SaveUserData();
   log::Trace("Saving config...");
   const CConfigDepot* config = GetConfigDepot();
   if (config == nullptr) return;
@@ -298,6 +303,7 @@ void CGame::DestroyObjects() {
   log::Trace("Destroying game objects...");
   _scenes.clear();
   DestroyHiscores();
+  DestroyUserProfiles();
   DestroyUser();
   DestroyEpochsDepot();
   DestroyChipsDepot();
@@ -404,6 +410,10 @@ void CGame::InitStep(int step) {
   } else if (step == 8) {
     CreateDepots();
   } else if (step == 9) {
+    // The store resolves the configured scramble key itself when given no functions.
+    const char* folder = kernel::store.IsAlive() ? kernel::store->GetSaveFolder() : "";
+    CreateUserProfiles(0, folder ? folder : "", "profiles.dat", ValueFlag("encrypt_user_data"), UserDataCrypt(),
+                       UserDataCrypt());
     CreateUser();
   } else if (step == 10) {
     CreateChipsDepot();
@@ -414,8 +424,14 @@ void CGame::InitStep(int step) {
   } else if (step == 19) {
     if (resources::sounds.IsAlive()) resources::sounds->LoadGroup(0);
   } else if (step == 20) {
+    // Every game object exists now and no player file has been read: the empty profile
+    // taken here is the state of a new player.
+    if (CUserProfiles* profiles = GetUserProfiles()) {
+      profiles->SetProfileData(this);
+      profiles->LoadUserData();
+    }
     // After the player's data file: the hiscores name the current player.
-    CreateHiscores(ValueFlag("encrypt_user_data"), UserDataCrypt(), UserDataCrypt());
+    if (!GetHiscores()) CreateHiscores(ValueFlag("encrypt_user_data"), UserDataCrypt(), UserDataCrypt());
     FinishInit();
   }
 }

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/os/IPlatformClock.h"
 
@@ -55,6 +56,9 @@ public:
   virtual bool IsFolder(const std::string& path) = 0;
   virtual MakeFolderResult MakeFolder(const std::string& path) = 0;
   virtual bool RemoveFolder(const std::string& path) = 0;
+  // The names of the regular files directly in the folder (no folders, no symbolic
+  // links, no "." or ".."), sorted by byte. False when the folder cannot be read.
+  virtual bool ListFiles(const std::string& folder, std::vector<std::string>& names) = 0;
   // A directory this process may write into.
   virtual bool IsWritableFolder(const std::string& path) = 0;
   // The whole file replaced, or left as it was: a temporary file in the same folder is

@@ -1,8 +1,10 @@
 #include "support/FakeOsServices.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -85,6 +87,21 @@ bool FakeOsServices::CreateFolder(const char* base, const char* folder, std::str
 }
 
 bool FakeOsServices::RemoveFolder(const char* path) { return !Empty(path) && rmdir(path) == 0; }
+
+bool FakeOsServices::ListFiles(const char* folder, std::vector<std::string>& names) {
+  names.clear();
+  if (Empty(folder)) return false;
+  DIR* dir = opendir(folder);
+  if (dir == nullptr) return false;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string path = std::string(folder) + "/" + entry->d_name;
+    struct stat info;
+    if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) names.emplace_back(entry->d_name);
+  }
+  closedir(dir);
+  std::sort(names.begin(), names.end());
+  return true;
+}
 
 bool FakeOsServices::IsFolderWritable(const char* path) { return FolderExists(path) && access(path, W_OK) == 0; }
 

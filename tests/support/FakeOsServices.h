@@ -40,6 +40,7 @@ public:
   bool FolderExists(const char* path) override;
   bool CreateFolder(const char* base, const char* folder, std::string* out_name) override;
   bool RemoveFolder(const char* path) override;
+  bool ListFiles(const char* folder, std::vector<std::string>& names) override;
   bool IsFolderWritable(const char* path) override;
   const std::string& GetExecFolder() override { return exec_folder; }
   const std::string& GetAppsFolder() override { return apps_folder; }

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace zant {
 
@@ -15,7 +16,8 @@ public:
   // The path as the OS layer finds it on disk, ignoring case where the spelling does not
   // match, for a library that opens the file itself; empty for a null or empty path.
   virtual std::string ResolvePath(const char* path) = 0;
-  // stdio modes ("rb", "wb", "ab", "wt", "at"); null on failure.
+  // stdio modes ("rb", "wb", "ab", "wt", "at"; "wbx" creates a new file only, failing
+  // when one exists); null on failure.
   virtual std::FILE* OpenFile(const char* path, const char* mode) = 0;
   // True for a null file.
   virtual bool CloseFile(std::FILE* file) = 0;
@@ -35,6 +37,10 @@ public:
   // null) receives base + "/" + folder as written.
   virtual bool CreateFolder(const char* base, const char* folder, std::string* out_name) = 0;
   virtual bool RemoveFolder(const char* path) = 0;
+  // The names of the plain files directly in the folder (no folders, no links, no
+  // "." or ".."), sorted by byte; names is cleared first. False when the folder cannot
+  // be read.
+  virtual bool ListFiles(const char* folder, std::vector<std::string>& names) = 0;
   // A writable folder that does not lie inside the applications folder.
   virtual bool IsFolderWritable(const char* path) = 0;
   virtual const std::string& GetExecFolder() = 0;

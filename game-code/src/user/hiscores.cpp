@@ -21,7 +21,9 @@
 #include "scenes/game/depots/game_data_tourney.h"
 #include "systems/ILocale.h"
 #include "systems/engine.h"
+#include "user/keep_aside.h"
 #include "user/user.h"
+#include "user/user_profiles.h"
 #include "user/uuid_text.h"
 #include "xml/CXmlFile.h"
 #include "xml/CXmlNode.h"
@@ -38,6 +40,7 @@ CHiscores::PlayerSource g_hiscores_player_source = nullptr;
 CHiscores::Player HiscoresDefaultPlayer() {
   CHiscores::Player player;
   if (const CUser* user = GetUser()) player.uuid = user->_uuid;
+  if (const CUserProfiles* profiles = GetUserProfiles()) player.name = profiles->GetCurUserName();
   return player;
 }
 
@@ -144,7 +147,7 @@ void LocalizeHiscoresNames(List& list) {
 }
 
 // Renamed aside before the default takes its place: the player may still want it.
-void KeepHiscoresFileAside(const std::string& path) { (void)path; }
+void KeepHiscoresFileAside(const std::string& path) { KeepAside(path); }
 
 // The user's file parsed, or null when it is missing or damaged (damage is logged and the
 // file kept aside).

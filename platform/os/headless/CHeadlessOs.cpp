@@ -13,6 +13,9 @@ void CHeadlessOs::ShowMessageBox(MessageBoxIcon icon, const std::string& caption
 std::FILE* CHeadlessOs::OpenFile(const std::string& path, const std::string& mode) {
   return _files.OpenFile(path, mode);
 }
+bool CHeadlessOs::ListFiles(const std::string& folder, std::vector<std::string>& names) {
+  return _files.ListFiles(folder, names);
+}
 bool CHeadlessOs::DeleteFile(const std::string& path) { return _files.DeleteFile(path); }
 bool CHeadlessOs::RenameFile(const std::string& from, const std::string& to) { return _files.RenameFile(from, to); }
 bool CHeadlessOs::Exists(const std::string& path) { return _files.Exists(path); }

@@ -1,10 +1,12 @@
 #include "platform/os/posix/CPosixFiles.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <vector>
 
@@ -129,6 +131,39 @@ bool CPosixFiles::RemoveFolder(const std::string& path) {
   return true;
 }
 
+bool CPosixFiles::ListRegularFiles(const std::string& folder, std::vector<std::string>& names) {
+  names.clear();
+  if (folder.empty()) return false;
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  DIR* dir = fdopendir(fd);
+  if (dir == nullptr) {
+    close(fd);
+    return false;
+  }
+  errno = 0;
+  bool ok = true;
+  while (const dirent* entry = readdir(dir)) {
+    struct stat info {};
+    // lstat's answer, not d_type: some file systems leave d_type unknown. A link is not
+    // listed, so nothing the listing names leads out of the folder.
+    if (fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode)) {
+      names.emplace_back(entry->d_name);
+    }
+    errno = 0;
+  }
+  if (errno != 0) ok = false;
+  closedir(dir);
+  std::sort(names.begin(), names.end());
+  if (!ok) names.clear();
+  return ok;
+}
+
+bool CPosixFiles::ListFiles(const std::string& folder, std::vector<std::string>& names) {
+  names.clear();
+  return !folder.empty() && ListRegularFiles(Resolve(folder), names);
+}
+
 bool CPosixFiles::IsWritableFolder(const std::string& path) {
   if (path.empty()) return false;
   const std::string resolved = Resolve(path);
@@ -145,14 +180,21 @@ bool CPosixFiles::WriteTemporary(int fd, const void* data, std::size_t size) {
   if (_replace_fault == ReplaceFault::Write) {
     // Half the data reaches the file, as when a disk fills up mid-write.
     std::fwrite(data, 1, size / 2, file);
+    errno = ENOSPC;
     ok = false;
   } else if (size > 0 && std::fwrite(data, 1, size, file) != size) {
     ok = false;
   }
   ok = ok && std::fflush(file) == 0;
-  ok = ok && _replace_fault != ReplaceFault::Sync && fsync(fileno(file)) == 0;
+  if (ok && _replace_fault == ReplaceFault::Sync) {
+    errno = EIO;
+    ok = false;
+  }
+  ok = ok && fsync(fileno(file)) == 0;
   // fclose reports a delayed write error too.
-  if (std::fclose(file) != 0) ok = false;
+  const int error = errno;
+  if (std::fclose(file) != 0) return false;
+  errno = error;
   return ok;
 }
 
@@ -181,10 +223,17 @@ bool CPosixFiles::ReplaceFile(const std::string& path, const void* data, std::si
     fchmod(fd, old_info.st_mode & 07777);  // the replacement keeps the file's permissions
   }
   bool ok = WriteTemporary(fd, data, size);
-  ok = ok && _replace_fault != ReplaceFault::Rename && rename(temporary.c_str(), target.c_str()) == 0;
+  if (ok && _replace_fault == ReplaceFault::Rename) {
+    errno = EIO;
+    ok = false;
+  }
+  ok = ok && rename(temporary.c_str(), target.c_str()) == 0;
+  // The caller may report errno: the clean-up keeps the failure's own.
+  const int error = errno;
   if (!ok) unlink(temporary.c_str());
   _resolver.ForgetFolder(folder);
   if (ok) SyncFolder(folder);
+  errno = error;
   return ok;
 }
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/os/IPlatformOs.h"
 #include "platform/os/posix/CCaseResolver.h"
@@ -24,6 +25,7 @@ public:
   bool IsFolder(const std::string& path);
   MakeFolderResult MakeFolder(const std::string& path);
   bool RemoveFolder(const std::string& path);
+  bool ListFiles(const std::string& folder, std::vector<std::string>& names);
   bool IsWritableFolder(const std::string& path);
   bool ReplaceFile(const std::string& path, const void* data, std::size_t size, unsigned create_mode = 0666);
   bool SetCurrentFolder(const std::string& path);
@@ -42,6 +44,9 @@ public:
   // is linked to its new name and unlinked from the old one; a folder, which cannot be
   // linked, is renamed after a check that leaves a short race. Paths as they are.
   static bool RenameByLink(const std::string& from, const std::string& to);
+
+  // ListFiles on a path as it is: the regular files directly in folder, sorted by byte.
+  static bool ListRegularFiles(const std::string& folder, std::vector<std::string>& names);
 
 private:
   bool WriteTemporary(int fd, const void* data, std::size_t size);

@@ -90,6 +90,9 @@ LocalTime CPosixOs::GetLocalTime() {
 }
 
 std::FILE* CPosixOs::OpenFile(const std::string& path, const std::string& mode) { return _files.OpenFile(path, mode); }
+bool CPosixOs::ListFiles(const std::string& folder, std::vector<std::string>& names) {
+  return _files.ListFiles(folder, names);
+}
 bool CPosixOs::DeleteFile(const std::string& path) { return _files.DeleteFile(path); }
 bool CPosixOs::RenameFile(const std::string& from, const std::string& to) { return _files.RenameFile(from, to); }
 bool CPosixOs::Exists(const std::string& path) { return _files.Exists(path); }

@@ -26,6 +26,7 @@ public:
   bool IsFolder(const std::string& path) override;
   MakeFolderResult MakeFolder(const std::string& path) override;
   bool RemoveFolder(const std::string& path) override;
+  bool ListFiles(const std::string& folder, std::vector<std::string>& names) override;
   bool IsWritableFolder(const std::string& path) override;
   bool ReplaceFile(const std::string& path, const void* data, std::size_t size, unsigned create_mode = 0666) override;
   bool SetCurrentFolder(const std::string& path) override;

@@ -1,8 +1,10 @@
 #include "engine/os/FakePlatformOs.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
 
@@ -58,6 +60,21 @@ platform::MakeFolderResult FakePlatformOs::MakeFolder(const std::string& path) {
 bool FakePlatformOs::RemoveFolder(const std::string& path) {
   calls.push_back("RemoveFolder " + path);
   return rmdir(path.c_str()) == 0;
+}
+
+bool FakePlatformOs::ListFiles(const std::string& folder, std::vector<std::string>& names) {
+  calls.push_back("ListFiles " + folder);
+  names.clear();
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return false;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string path = std::string(folder) + "/" + entry->d_name;
+    struct stat info;
+    if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) names.emplace_back(entry->d_name);
+  }
+  closedir(dir);
+  std::sort(names.begin(), names.end());
+  return true;
 }
 
 bool FakePlatformOs::IsWritableFolder(const std::string& path) {

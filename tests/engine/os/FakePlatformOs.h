@@ -34,6 +34,7 @@ public:
   bool IsFolder(const std::string& path) override;
   platform::MakeFolderResult MakeFolder(const std::string& path) override;
   bool RemoveFolder(const std::string& path) override;
+  bool ListFiles(const std::string& folder, std::vector<std::string>& names) override;
   // A real folder that is not listed in not_writable.
   bool IsWritableFolder(const std::string& path) override;
   bool ReplaceFile(const std::string& path, const void* data, std::size_t size, unsigned create_mode = 0666) override;

@@ -153,6 +153,11 @@ bool CWin32Services::CreateFolder(const char* base, const char* folder, std::str
 
 bool CWin32Services::RemoveFolder(const char* path) { return !Empty(path) && _platform->RemoveFolder(path); }
 
+bool CWin32Services::ListFiles(const char* folder, std::vector<std::string>& names) {
+  names.clear();
+  return !Empty(folder) && _platform->ListFiles(folder, names);
+}
+
 bool CWin32Services::IsFolderWritable(const char* path) {
   if (Empty(path) || !_platform->IsWritableFolder(path)) return false;
   // Nothing inside the installation is ever written to, whatever its permissions.

@@ -44,6 +44,7 @@ public:
   bool FolderExists(const char* path) override;
   bool CreateFolder(const char* base, const char* folder, std::string* out_name) override;
   bool RemoveFolder(const char* path) override;
+  bool ListFiles(const char* folder, std::vector<std::string>& names) override;
   bool IsFolderWritable(const char* path) override;
   const std::string& GetExecFolder() override;
   const std::string& GetAppsFolder() override;

@@ -15,6 +15,7 @@
 #include "scenes/shop/epochs_depot.h"
 #include "user/hiscores.h"
 #include "user/user.h"
+#include "user/user_profiles.h"
 #include "utils/depot_provider.h"
 #include "xml/CXmlFile.h"
 #include "xml/CXmlNode.h"
@@ -164,11 +165,21 @@ void CreateEpochsDepot(const char* path) {
 void DestroyEpochsDepot() { g_epochs_depot_holder.Destroy(); }
 
 namespace {
+named_depot_provider<CUserProfiles> g_user_profiles_holder("CUserProfiles");
 named_depot_provider<CHiscores> g_hiscores_holder("CHiscores");
 }  // namespace
 
+CUserProfiles* GetUserProfiles() { return g_user_profiles_holder.instance; }
+void CreateUserProfiles(uint32_t archive_type, const std::string& save_folder, const std::string& profiles_file,
+                        bool encrypt, const std::function<void(uint8_t*, std::size_t)>& encrypt_func,
+                        const std::function<void(uint8_t*, std::size_t)>& decrypt_func) {
+  g_user_profiles_holder.Create(archive_type, save_folder, profiles_file, encrypt, encrypt_func, decrypt_func);
+}
+void DestroyUserProfiles() { g_user_profiles_holder.Destroy(); }
+
 CHiscores* GetHiscores() { return g_hiscores_holder.instance; }
-void CreateHiscores(bool encrypt, UserDataCrypt scramble, UserDataCrypt unscramble) {
-  g_hiscores_holder.Create(encrypt, std::move(scramble), std::move(unscramble));
+void CreateHiscores(bool encrypt, const std::function<void(uint8_t*, std::size_t)>& scramble,
+                    const std::function<void(uint8_t*, std::size_t)>& unscramble) {
+  g_hiscores_holder.Create(encrypt, scramble, unscramble);
 }
 void DestroyHiscores() { g_hiscores_holder.Destroy(); }

@@ -4,6 +4,11 @@
 // is destroyed after main returns.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+
 namespace zant {
 class CXmlNode;
 }
@@ -99,12 +104,22 @@ void DestroyEpochsDepot();
 // Where the game keeps it.
 extern const char* const kEpochsFile;
 
+// The players' store (profiles.dat and the players' files). CreateUserProfiles passes its
+// six arguments to the store's constructor, which loads the list; the holder must be
+// empty. The store writes nothing when destroyed: the game saves before.
+class CUserProfiles;
+CUserProfiles* GetUserProfiles();
+void CreateUserProfiles(uint32_t archive_type, const std::string& save_folder, const std::string& profiles_file,
+                        bool encrypt, const std::function<void(uint8_t*, std::size_t)>& encrypt_func,
+                        const std::function<void(uint8_t*, std::size_t)>& decrypt_func);
+void DestroyUserProfiles();
+
 // The hiscores of every player. CreateHiscores loads them (empty scramble functions mean
 // the scrambler with the configured key) and plugs them in as the player record's
 // hiscores; DestroyHiscores unplugs them and saves them when modified. The holder must be
 // empty for CreateHiscores.
-#include "user/user_data_scrambler.h"
 class CHiscores;
 CHiscores* GetHiscores();
-void CreateHiscores(bool encrypt, UserDataCrypt scramble, UserDataCrypt unscramble);
+void CreateHiscores(bool encrypt, const std::function<void(uint8_t*, std::size_t)>& scramble,
+                    const std::function<void(uint8_t*, std::size_t)>& unscramble);
 void DestroyHiscores();
