@@ -11,6 +11,8 @@
 #include <pugixml.hpp>
 
 #include "RatioReporter.h"
+#include "kernel/file_system/impl/CWriteBuffer.h"
+#include "kernel/kernel.h"
 #include "scenes/game/depots/depot_providers.h"
 #include "support/MemoryFileSystem.h"
 #include "user/hiscores.h"
@@ -109,23 +111,33 @@ std::string HiscoresBenchTourneyXml() {
   return xml + "</Levels></Tourney>";
 }
 
+// Files served from memory; the printer's growing buffer as the engine's file system gives it.
+class HiscoresBenchFileSystem : public zant::test::MemoryFileSystem {
+public:
+  zant::write_data_ptr WriteBuffer(const zant::core::ref_ptr<zant::core::buffer>& buffer) override {
+    return zant::write_data_ptr(new zant::kernel_impl::CWriteBuffer(buffer));
+  }
+};
+
 // The level counts the tables are sized by, the file in a memory file system, and the
 // hiscores loaded from it once; every benchmark shares them.
 struct HiscoresBenchWorld {
   HiscoresBenchWorld() {
+    zant::kernel::fs.Set(zant::core::singleton_ptr<zant::IFileSystem>(&fs, &fs_alive));
     CreateCommonDepot(HiscoresBenchNode("<Common/>"));
     CreateAdventureDepot(HiscoresBenchNode(HiscoresBenchModeXml("Adventure", kBenchAdventureLevels)));
     CreateExtrasDepot(HiscoresBenchNode(HiscoresBenchModeXml("Extras", kBenchExtrasLevels)));
     CreateTourneyDepot(HiscoresBenchNode(HiscoresBenchTourneyXml()));
     path = std::string(kBenchFolder) + CHiscores::kFileName;
-    fs->files[path] = HiscoresBenchSourceText();
+    fs.files[path] = HiscoresBenchSourceText();
     hiscores = std::make_unique<CHiscores>(false, UserDataCrypt(), UserDataCrypt(), kBenchFolder);
     // Both sides read what the hiscores write.
     text = hiscores->Print();
-    fs->files[path] = text;
+    fs.files[path] = text;
   }
 
-  zant::test::ScopedMemoryFileSystem fs;
+  HiscoresBenchFileSystem fs;
+  bool fs_alive = true;
   std::string path;
   std::string text;
   std::unique_ptr<CHiscores> hiscores;
