@@ -500,6 +500,10 @@ void CHiscores::Load() {
     });
   } else if (CGameTourneyDepot* depot = GetTourneyDepot()) {
     depot->MakeDefaultHiscores(_tourney);
+    // The opponents' names are aliases too, whichever file lacked the lists.
+    if (!from_default) {
+      for (auto& list : _tourney) LocalizeNames(list.second);
+    }
   }
 
   const CXmlNode blitz = root.GetChild("Blitz");
