@@ -158,7 +158,7 @@ zant::xml_file_ptr ReadHiscoresUserFile(const CHiscores& hiscores) {
   if (!data || data->GetSize() == 0 || data->GetData() == nullptr) {
     zant::log::Warning("CHiscores: can not read hiscores file: %s", path.c_str());
     // An empty file holds nothing to keep; one that exists and cannot be read might.
-    if (!data) KeepHiscoresFileAside(path);
+    if (!data || data->GetSize() != 0) KeepHiscoresFileAside(path);
     return zant::xml_file_ptr();
   }
   if (!CHiscores::IsPlainXml(data.get())) data = hiscores.Unscramble(data);
@@ -500,6 +500,10 @@ void CHiscores::Load() {
     });
   } else if (CGameTourneyDepot* depot = GetTourneyDepot()) {
     depot->MakeDefaultHiscores(_tourney);
+    // The opponents' names are aliases too, whichever file lacked the lists.
+    if (!from_default) {
+      for (auto& list : _tourney) LocalizeNames(list.second);
+    }
   }
 
   const CXmlNode blitz = root.GetChild("Blitz");

@@ -75,7 +75,31 @@ const char* const kHiscoresDefaultXml =
     "  </Extras>\n"
     "</Hiscores>\n";
 
-HiscoresTest::HiscoresTest() {
+const char* const kHiscoresSmallXml =
+    "<?xml version=\"1.0\"?>\n"
+    "<Hiscores>\n"
+    "    <Adventure>\n"
+    "        <Level id=\"1\" name=\"Ada\" time=\"95.500000\" uuid=\"0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f9\" />\n"
+    "        <Level id=\"2\" name=\"\" time=\"0.000000\" uuid=\"00000000-0000-0000-0000-000000000000\" />\n"
+    "    </Adventure>\n"
+    "    <Tourney>\n"
+    "        <Level id=\"4\">\n"
+    "            <User name=\"Bram\" time=\"61.000000\" uuid=\"fedcba98-7654-3210-fedc-ba9876543210\" />\n"
+    "            <User name=\"Ada\" time=\"75.250000\" uuid=\"0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f9\" />\n"
+    "        </Level>\n"
+    "    </Tourney>\n"
+    "    <Blitz>\n"
+    "        <Difficulty id=\"2\">\n"
+    "            <User name=\"Cas &amp; Co\" score=\"-40\" n_wins=\"7\" uuid=\"00000000-0000-0000-0000-0000000000c5\" "
+    "/>\n"
+    "        </Difficulty>\n"
+    "    </Blitz>\n"
+    "    <Extras>\n"
+    "        <Level id=\"1\" name=\"Bram\" time=\"1234.125000\" uuid=\"fedcba98-7654-3210-fedc-ba9876543210\" />\n"
+    "    </Extras>\n"
+    "</Hiscores>\n";
+
+HiscoresEnvironment::HiscoresEnvironment(int adventure_levels, int extras_levels) {
   auto headless = std::make_unique<platform::CHeadlessOs>();
   os = headless.get();
   platform::LocalTime noon;
@@ -104,14 +128,14 @@ HiscoresTest::HiscoresTest() {
   engine::locale.Set(core::singleton_ptr<ILocale>(&locale, &_locale_alive));
 
   CreateCommonDepot(HiscoresFixtureRoot("<Common start_lives='3'/>"));
-  CreateAdventureDepot(HiscoresFixtureRoot(HiscoresFixtureModeXml("Adventure", 60)));
-  CreateExtrasDepot(HiscoresFixtureRoot(HiscoresFixtureModeXml("Extras", 30)));
+  CreateAdventureDepot(HiscoresFixtureRoot(HiscoresFixtureModeXml("Adventure", adventure_levels)));
+  CreateExtrasDepot(HiscoresFixtureRoot(HiscoresFixtureModeXml("Extras", extras_levels)));
   CreateTourneyDepot(HiscoresFixtureRoot(HiscoresFixtureTourneyXml()));
   CHiscores::SetPlayerSource(HiscoresFixturePlayer);
   SetPlayer("11111111-2222-3333-4444-555555555555", "Player");
 }
 
-HiscoresTest::~HiscoresTest() {
+HiscoresEnvironment::~HiscoresEnvironment() {
   CHiscores::SetPlayerSource(nullptr);
   DestroyCommonDepot();
   DestroyAdventureDepot();
@@ -121,23 +145,23 @@ HiscoresTest::~HiscoresTest() {
   std::filesystem::current_path(_old_folder);
 }
 
-void HiscoresTest::SetPlayer(const std::string& uuid_text, const std::string& name) {
+void HiscoresEnvironment::SetPlayer(const std::string& uuid_text, const std::string& name) {
   g_hiscores_fixture_player.uuid = Uuid(uuid_text);
   g_hiscores_fixture_player.name = name;
 }
 
-boost::uuids::uuid HiscoresTest::Uuid(const std::string& text) {
+boost::uuids::uuid HiscoresEnvironment::Uuid(const std::string& text) {
   boost::uuids::uuid uuid{};
-  EXPECT_TRUE(ParseUuidText(text, uuid)) << text;
+  ParseUuidText(text, uuid);
   return uuid;
 }
 
-std::unique_ptr<CHiscores> HiscoresTest::Open(bool encrypt) {
+std::unique_ptr<CHiscores> HiscoresEnvironment::Open(bool encrypt) {
   const UserDataCrypt scrambler = MakeUserDataScrambler(kHiscoresTestKey);
   return std::make_unique<CHiscores>(encrypt, scrambler, scrambler, SaveFolder());
 }
 
-std::string HiscoresTest::Unscrambled(std::string bytes) const {
+std::string HiscoresEnvironment::Scrambled(std::string bytes) {
   ScrambleUserData(&bytes[0], bytes.size(), kHiscoresTestKey);
   return bytes;
 }

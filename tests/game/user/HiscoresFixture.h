@@ -4,10 +4,9 @@
 // extras and 20 tourney levels, and a current player the case picks.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "support/FakeLocale.h"
 #include "support/RecordingLog.h"
@@ -37,24 +36,31 @@ const UserDataScrambleKey kHiscoresTestKey{0x0BADF00Du, {0x12, 0x34, 0x56, 0x78}
 // A small default file: two adventure holders and one extras holder (names are aliases),
 // an empty tourney, and easy blitz results out of order.
 extern const char* const kHiscoresDefaultXml;
+// A file as the hiscores print it, for two adventure levels and one extras level: every
+// element and attribute kind, a negative score, an empty holder.
+extern const char* const kHiscoresSmallXml;
 
-class HiscoresTest : public ::testing::Test {
+// The environment alone, for the tests and the loader's harness: published while it lives;
+// the data folder is the working folder meanwhile.
+class HiscoresEnvironment {
 public:
+  // The adventure's and the extras' level counts.
+  explicit HiscoresEnvironment(int adventure_levels = 60, int extras_levels = 30);
+  ~HiscoresEnvironment();
+  HiscoresEnvironment(const HiscoresEnvironment&) = delete;
+  HiscoresEnvironment& operator=(const HiscoresEnvironment&) = delete;
+
   // Who the hiscores take for the current player.
   static void SetPlayer(const std::string& uuid_text, const std::string& name);
   static boost::uuids::uuid Uuid(const std::string& text);
 
-protected:
-  HiscoresTest();
-  ~HiscoresTest() override;
-
-  // The hiscores of the save folder; scrambled with the test key, or plain.
+  // The hiscores of the save folder; saved scrambled with the test key, or plain.
   std::unique_ptr<CHiscores> Open(bool encrypt = false);
   std::string SavePath() const { return save / CHiscores::kFileName; }
   std::string SaveFolder() const { return save.Path() + "/"; }
   // The save folder's file as it is, and unscrambled with the test key.
   std::string SavedBytes() const { return ReadWholeFile(SavePath()); }
-  std::string Unscrambled(std::string bytes) const;
+  static std::string Scrambled(std::string bytes);
   std::vector<std::string> Warnings() { return log->Lines("Warning"); }
   std::vector<std::string> Errors() { return log->Lines("Error"); }
 

@@ -53,7 +53,7 @@ std::string HiscoresFullBlitzFile() {
   return xml + "</Difficulty></Blitz><Extras/></Hiscores>";
 }
 
-class HiscoresTablesTest : public HiscoresTest {};
+class HiscoresTablesTest : public ::testing::Test, public HiscoresEnvironment {};
 
 struct HiscoresTableCase {
   const char* what;
@@ -66,10 +66,10 @@ TEST_F(HiscoresTablesTest, OrderingsTiesAndCaps) {
   const HiscoresTableCase cases[] = {
       {"adventure: an equal time keeps the holder, a better one replaces it, the holder improves their own", false,
        [](CHiscores& h) {
-         HiscoresTest::SetPlayer(kHiscoresUuidA, "Ann");
+         HiscoresEnvironment::SetPlayer(kHiscoresUuidA, "Ann");
          h.AddAdventureResult(3, 95.0f);
          std::string seen = HiscoresEntryText(h.GetAdventureResult(3));
-         HiscoresTest::SetPlayer(kHiscoresUuidB, "Ben");
+         HiscoresEnvironment::SetPlayer(kHiscoresUuidB, "Ben");
          h.AddAdventureResult(3, 95.0f);
          seen += "; " + HiscoresEntryText(h.GetAdventureResult(3));
          h.AddAdventureResult(3, 94.5f);
@@ -90,15 +90,15 @@ TEST_F(HiscoresTablesTest, OrderingsTiesAndCaps) {
        "(empty); (empty); Player 40; 60/30"},
       {"tourney: a slower time changes nothing, a faster one moves the player before every equal time", false,
        [](CHiscores& h) {
-         HiscoresTest::SetPlayer(kHiscoresUuidA, "Ann");
+         HiscoresEnvironment::SetPlayer(kHiscoresUuidA, "Ann");
          h.AddTourneyResult(3, 100.0f);
-         HiscoresTest::SetPlayer(kHiscoresUuidB, "Ben");
+         HiscoresEnvironment::SetPlayer(kHiscoresUuidB, "Ben");
          h.AddTourneyResult(3, 110.0f);
-         HiscoresTest::SetPlayer(kHiscoresUuidC, "Cid");
+         HiscoresEnvironment::SetPlayer(kHiscoresUuidC, "Cid");
          h.AddTourneyResult(3, 125.0f);
-         HiscoresTest::SetPlayer(kHiscoresUuidB, "Ben");
+         HiscoresEnvironment::SetPlayer(kHiscoresUuidB, "Ben");
          h.AddTourneyResult(3, 120.0f);  // not better than 110: nothing
-         HiscoresTest::SetPlayer(kHiscoresUuidC, "Cid");
+         HiscoresEnvironment::SetPlayer(kHiscoresUuidC, "Cid");
          h.AddTourneyResult(3, 120.0f);
          std::string seen = HiscoresListText(h.GetTourneyResults(3));
          h.AddTourneyResult(3, 130.0f);
@@ -117,16 +117,16 @@ TEST_F(HiscoresTablesTest, OrderingsTiesAndCaps) {
        "0"},
       {"blitz: the newer of equal results ranks first, more wins beat any score, a negative count beats all", false,
        [](CHiscores& h) {
-         HiscoresTest::SetPlayer(kHiscoresUuidA, "Ann");
+         HiscoresEnvironment::SetPlayer(kHiscoresUuidA, "Ann");
          h.AddBlitzResult(3, 10, 5000);
-         HiscoresTest::SetPlayer(kHiscoresUuidB, "Ben");
+         HiscoresEnvironment::SetPlayer(kHiscoresUuidB, "Ben");
          h.AddBlitzResult(3, 10, 5000);
          h.AddBlitzResult(3, 11, 0);
          h.AddBlitzResult(3, 10, 99999);
-         HiscoresTest::SetPlayer(kHiscoresUuidC, "Cid");
+         HiscoresEnvironment::SetPlayer(kHiscoresUuidC, "Cid");
          h.AddBlitzResult(3, -1, -5);
          return HiscoresListText(h.GetBlitzResults(3)) + " | Ben at " + std::to_string([&] {
-                  HiscoresTest::SetPlayer(kHiscoresUuidB, "Ben");
+                  HiscoresEnvironment::SetPlayer(kHiscoresUuidB, "Ben");
                   return h.FindCurUserBlitzPlace(h.GetBlitzResults(3));
                 }());
        },
@@ -178,10 +178,10 @@ TEST_F(HiscoresTablesTest, OrderingsTiesAndCaps) {
        "-1 500 | 200 500 Player 10/800 | Filler 10/800"},
       {"tourney records: 20 depot levels, levels {1, 2}: 65100 s and 68500 s; level 3 does not count", false,
        [](CHiscores& h) {
-         HiscoresTest::SetPlayer(kHiscoresUuidA, "Ann");
+         HiscoresEnvironment::SetPlayer(kHiscoresUuidA, "Ann");
          h.AddTourneyResult(1, 100.0f);
          h.AddTourneyResult(2, 200.0f);
-         HiscoresTest::SetPlayer(kHiscoresUuidB, "Ben");
+         HiscoresEnvironment::SetPlayer(kHiscoresUuidB, "Ben");
          h.AddTourneyResult(1, 100.0f);
          h.AddTourneyResult(3, 10.0f);
          std::vector<CHiscores::TourneyRecord> records(3);
@@ -196,18 +196,18 @@ TEST_F(HiscoresTablesTest, OrderingsTiesAndCaps) {
        "Ann 010 65100; Ben 010 68500 (me); "},
       {"two profiles of one name with different uuids stay apart", false,
        [](CHiscores& h) {
-         HiscoresTest::SetPlayer(kHiscoresUuidA, "Sam");
+         HiscoresEnvironment::SetPlayer(kHiscoresUuidA, "Sam");
          h.AddTourneyResult(5, 90.0f);
          h.AddAdventureResult(5, 90.0f);
-         HiscoresTest::SetPlayer(kHiscoresUuidB, "Sam");
+         HiscoresEnvironment::SetPlayer(kHiscoresUuidB, "Sam");
          h.AddTourneyResult(5, 95.0f);
          h.AddAdventureResult(5, 91.0f);  // not better: the other Sam keeps the level
          std::vector<CHiscores::TourneyRecord> records;
          h.BuildTourneyRecords({5}, records);
          return HiscoresListText(h.GetTourneyResults(5)) + " | place " +
                 std::to_string(h.FindCurUserTourneyPlace(h.GetTourneyResults(5))) + " | records " +
-                std::to_string(records.size()) +
-                " | holder is B: " + std::to_string(h.GetAdventureResult(5).uuid == HiscoresTest::Uuid(kHiscoresUuidB));
+                std::to_string(records.size()) + " | holder is B: " +
+                std::to_string(h.GetAdventureResult(5).uuid == HiscoresEnvironment::Uuid(kHiscoresUuidB));
        },
        "Sam 90, Sam 95 | place 1 | records 2 | holder is B: 0"},
   };
