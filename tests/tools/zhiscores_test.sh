@@ -111,6 +111,9 @@ expect "$work/made.txt" "blitz 2 1: Ed 4 900 dddddddd-dddd-4ddd-8ddd-ddddddddddd
 expect "$work/made.txt" "blitz 4 1: Fay 1 1 eeeeeeee-eeee-4eee-8eee-eeeeeeeeeeee"
 expect "$work/made.txt" "0 problems in the log"
 cmp "$work/made/hiscores.xml" "$work/made.xml" || { echo "a show rewrote the file"; exit 1; }
+# A relative save folder is the caller's, not the content folder's.
+(cd "$work" && "$zhiscores" --data "$data" --save made show > "$work/relative.txt")
+diff "$work/made.txt" "$work/relative.txt" || { echo "a relative save folder went elsewhere"; exit 1; }
 
 # Results as a player: a better time takes the level (written at once, as the game does),
 # an equal one by another player does not; the same name with another uuid is someone else.
