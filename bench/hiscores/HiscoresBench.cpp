@@ -11,6 +11,7 @@
 #include <pugixml.hpp>
 
 #include "RatioReporter.h"
+#include "kernel/file_system/impl/CReadMemory.h"
 #include "kernel/file_system/impl/CWriteBuffer.h"
 #include "kernel/kernel.h"
 #include "scenes/game/depots/depot_providers.h"
@@ -111,9 +112,16 @@ std::string HiscoresBenchTourneyXml() {
   return xml + "</Levels></Tourney>";
 }
 
-// Files served from memory; the printer's growing buffer as the engine's file system gives it.
+// Files served from memory as they stand (no copy per read, as pugixml's baseline reads its
+// text); the printer's growing buffer as the engine's file system gives it.
 class HiscoresBenchFileSystem : public zant::test::MemoryFileSystem {
 public:
+  zant::read_data_ptr ReadFile(const char* name) override {
+    const auto found = name ? files.find(name) : files.end();
+    if (found == files.end()) return nullptr;
+    return zant::read_data_ptr(
+        new zant::kernel_impl::CReadMemory(found->second.data(), static_cast<unsigned>(found->second.size()), nullptr));
+  }
   zant::write_data_ptr WriteBuffer(const zant::core::ref_ptr<zant::core::buffer>& buffer) override {
     return zant::write_data_ptr(new zant::kernel_impl::CWriteBuffer(buffer));
   }
