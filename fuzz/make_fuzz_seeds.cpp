@@ -14,6 +14,8 @@
 #include "tests/engine/xml/XmlFixtures.h"
 #include "tests/game/ConfigFileHarness.h"
 #include "tests/game/user/ProfilesFolderHarness.h"
+#include "tests/game/user/HiscoresFixture.h"
+#include "tests/game/user/HiscoresHarness.h"
 #include "tests/game/user/SavedRecordsHarness.h"
 #include "tests/platform/audio/AudioFixtures.h"
 #include "tests/platform/graphics/image/ImageFixtures.h"
@@ -194,5 +196,18 @@ int main(int argc, char** argv) {
   seeds.Add("fuzz_mountinfo", "mountinfo", std::string(zant::test::MountInfoSeed()));
   for (const auto& seed : zant::test::PlayersFileSeeds()) seeds.Add("fuzz_save", seed.first, seed.second);
   for (const auto& seed : zant::test::ProfilesFolderSeeds()) seeds.Add("fuzz_profiles", seed.first, seed.second);
+  // The hiscores: the tests' files and the shipped default, each also scrambled.
+  for (const auto& seed : zant::test::HiscoresFileSeeds()) seeds.Add("fuzz_hiscores", seed.first, seed.second);
+  {
+    std::ifstream in(data / "Settings" / "hiscores.xml", std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in || text.str().empty()) {
+      std::fprintf(stderr, "make_fuzz_seeds: cannot read the shipped Settings/hiscores.xml\n");
+      return 1;
+    }
+    seeds.Add("fuzz_hiscores", "shipped.xml", text.str());
+    seeds.Add("fuzz_hiscores", "shipped.scrambled", zant::test::HiscoresEnvironment::Scrambled(text.str()));
+  }
   return seeds.ok ? 0 : 1;
 }

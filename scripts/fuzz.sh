@@ -32,6 +32,7 @@ max_len() {
     fuzz_xml|fuzz_resource_scripts|fuzz_particles|fuzz_level) echo 32768 ;;
     # A list and a player's file of a few kilobytes; more only slows the store's runs.
     fuzz_profiles) echo 16384 ;;
+    fuzz_hiscores) echo 16384 ;;
     *) echo 65536 ;;
   esac
 }

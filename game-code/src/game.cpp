@@ -302,6 +302,7 @@ void CGame::Save() {
 void CGame::DestroyObjects() {
   log::Trace("Destroying game objects...");
   _scenes.clear();
+  DestroyHiscores();
   DestroyUserProfiles();
   DestroyUser();
   DestroyEpochsDepot();
@@ -429,6 +430,8 @@ void CGame::InitStep(int step) {
       profiles->SetProfileData(this);
       profiles->LoadUserData();
     }
+    // After the player's data file: the hiscores name the current player.
+    if (!GetHiscores()) CreateHiscores(ValueFlag("encrypt_user_data"), UserDataCrypt(), UserDataCrypt());
     FinishInit();
   }
 }

@@ -184,6 +184,19 @@ const GameAliasRow kGameAliasRows[] = {
     {kInitLayoutXml, "/*/SoundTheme/Environment/Sample", "alias", GameRef::sound},
 };
 
+// The names the game translates when it starts its hiscores from the default file: the
+// default entries' and the tourney's computer opponents'. An alias with no string shows the
+// language's default text.
+struct GameStringRow {
+  const char* file;
+  const char* xpath;
+};
+const char* const kDefaultHiscoresXml = "Settings/hiscores.xml";
+const GameStringRow kGameStringRows[] = {
+    {kDefaultHiscoresXml, "/Hiscores/Adventure/Level | /Hiscores/Extras/Level | /Hiscores/*/*/User"},
+    {kGameSettingsXml, "/GameSettings/Tourney/AutoHiscores/Bot"},
+};
+
 // Music aliases and the part of the program that plays each.
 const std::map<std::string, std::vector<std::string>> kMusicOwners = {
     {"gallery_theme", {"gallery"}},
@@ -229,6 +242,7 @@ bool LooseVideo(const std::string& file) {
 // Files that code reads by name rather than through a script.
 bool NamedByCode(const std::string& file) {
   if (file == "Settings/Scenes/Shop/epochs.xml") return true;
+  if (file == kDefaultHiscoresXml) return true;
   return file.rfind("Settings/Scenes/Game/", 0) == 0 || file == "README.md" || file == "Fonts/LICENSE-DejaVu.txt";
 }
 
@@ -829,6 +843,19 @@ struct ContentCheck::Impl {
     }
 
     CheckGameAliases(graphics, sprites, samples, emitters, inventory.cursors);
+    for (const GameStringRow& row : kGameStringRows) {
+      bool exact = false;
+      if (!source.Exists(row.file, exact)) continue;
+      pugi::xml_document* document = Document(row.file);
+      if (!document) continue;
+      for (const pugi::xpath_node& found : document->select_nodes(row.xpath)) {
+        const std::string name = found.node().attribute("name").value();
+        if (name.empty()) continue;  // a level nobody holds
+        for (const auto& [language, known] : strings)
+          if (!known.count(name))
+            Add(row.file, "string-ref", language + ": " + Path(found.node()) + "@name names string '" + name + "'");
+      }
+    }
 
     for (const auto& [name, program] : scripts.program_emitters)
       if (!emitters.count(name))

@@ -127,6 +127,10 @@ std::map<std::string, std::string> Base() {
       {"Meshes/scroll.b3d", "BB3D"},
       {"Meshes/scroll_frame.obj", "v 0 0 0"},
       {"Meshes/scroll_plane.obj", "v 0 0 0"},
+      // The default hiscores: a name the game translates, and a level nobody holds.
+      {"Settings/hiscores.xml",
+       "<Hiscores><Adventure><Level name=\"hello\"/><Level name=\"\"/></Adventure>"
+       "<Blitz><Difficulty id=\"1\"><User name=\"hello\"/></Difficulty></Blitz></Hiscores>"},
       {"Settings/Scenes/Game/bonuses.xml",
        "<Bonuses><Common bonus_unselect_sound=\"click\"/><Hammer cursor=\"trail\" expl_alias=\"s\"/>"
        "<Bomb expl_alias=\"trail\"/></Bonuses>"},
@@ -282,6 +286,12 @@ const Damage kDamages[] = {
      "alias=\"aperture\" rect=\"4 0 8 8\"", "Textures/ap.png"},
     {"aperture-sprite", "Settings/graphics.xml", "alias=\"aperture\" rect=\"0 0 8 8\"",
      "alias=\"aperture\" rect=\"12 0 8 8\""},
+    // The names the game translates for the default hiscores.
+    {"string-ref", "Settings/hiscores.xml", "<Level name=\"hello\"/>", "<Level name=\"absent\"/>"},
+    {"string-ref", "Settings/hiscores.xml", "<User name=\"hello\"/>", "<User name=\"Absent One\"/>"},
+    {"string-ref", "Settings/Scenes/Game/game_settings.xml", "</GameSettings>",
+     "<Tourney><AutoHiscores><Bot name=\"absent\"/></AutoHiscores></Tourney></GameSettings>"},
+    {"xml", "Settings/hiscores.xml", "</Hiscores>", "</Hisc"},
     // The game's settings files.
     {"animated-digit", "Settings/Scenes/Game/game_settings.xml", "<Digit alias=\"g\"/>", "<Digit alias=\"s\"/>"},
     {"animated-digit", "Settings/Scenes/Game/game_settings.xml", "base_alias=\"trail\"", "base_alias=\"s\""},

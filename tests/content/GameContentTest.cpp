@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <pugixml.hpp>
+
 #include "ContentSource.h"
 #include "GameContentCheck.h"
 #include "GameContentRules.h"
@@ -30,9 +32,13 @@
 #include "scenes/game/gamefield/game_field.h"
 #include "scenes/shop/epochs_depot.h"
 #include "support/ExactName.h"
+#include "support/FakeLocale.h"
+#include "support/TempFolder.h"
+#include "systems/engine.h"
 #include "tests/support/BuildTreePath.h"
 #include "user/archive/archive_error.h"
 #include "user/archive/input_archive.h"
+#include "user/hiscores.h"
 #include "user/save_root.h"
 #include "user/trophies_submit_state.h"
 #include "user/trophy_room_state.h"
@@ -647,6 +653,80 @@ TEST_F(GameContentTest, ThePlayersFilesChipsRecordsMatchTheShippedBallLists) {
       << " bonus balls, but the players' files were written with 5 and 4: a player's file stores one chips record "
          "per ball and bonus ball without a count, so changing their number misreads every existing save ("
       << (error.empty() ? std::to_string(left) + " bytes left" : error) << ")";
+}
+
+// The shipped default hiscores through the real hiscores, once per language of the
+// locales script: no warning, every name translated (the tourney's computer opponents'
+// too), the adventure and extras holders by position, each blitz list ranked; and the
+// tables it writes for the save folder read back as they were, translating nothing.
+TEST_F(GameContentTest, TheDefaultHiscoresLoadInEveryLanguageWithoutAWarning) {
+  pugi::xml_document locales;
+  ASSERT_TRUE(locales.load_file((kGameData + "/Settings/locales.xml").c_str()));
+  gamedata::CreateSettingsDepots();
+  const unsigned adventure_levels = GetCommonDepot()->GetLevelCount(GAME_MODE_ADVENTURE);
+  const unsigned extras_levels = GetCommonDepot()->GetLevelCount(GAME_MODE_EXTRAS);
+  int languages = 0;
+  for (pugi::xml_node language : locales.child("ResourceScript").children("Locale")) {
+    const std::string alias = language.attribute("alias").value();
+    SCOPED_TRACE(alias);
+    ++languages;
+    test::FakeLocale locale;
+    for (pugi::xml_node text : language.child("Strings").children("String"))
+      locale.strings[text.attribute("alias").value()].text = text.child_value();
+    bool locale_alive = true;
+    engine::locale.Set(core::singleton_ptr<ILocale>(&locale, &locale_alive));
+    test::TempFolder save;
+    const std::string folder = save.Path() + "/";
+    const size_t before = kernel->Problems().size();
+    std::string printed;
+    {
+      CHiscores hiscores(false, UserDataCrypt(), UserDataCrypt(), folder);
+      EXPECT_TRUE(hiscores.IsModified());
+      EXPECT_EQ(hiscores.GetAdventureTable().size(), adventure_levels);
+      EXPECT_EQ(hiscores.GetExtrasTable().size(), extras_levels);
+      EXPECT_FALSE(hiscores.GetAdventureResult(1).name.empty());
+      EXPECT_FALSE(hiscores.GetExtrasResult(1).name.empty());
+      std::vector<std::string> names;
+      for (const CHiscores::TimeRecord& record : hiscores.GetAdventureTable()) names.push_back(record.name);
+      for (const CHiscores::TimeRecord& record : hiscores.GetExtrasTable()) names.push_back(record.name);
+      EXPECT_FALSE(hiscores.GetTourneyTable().empty());
+      for (const auto& [level, list] : hiscores.GetTourneyTable()) {
+        EXPECT_FALSE(list.empty()) << "tourney level " << level;
+        for (const CHiscores::TimeRecord& record : list) names.push_back(record.name);
+      }
+      for (int difficulty = 1; difficulty <= 3; ++difficulty) {
+        const CHiscores::BlitzList& list = hiscores.GetBlitzResults(difficulty);
+        EXPECT_FALSE(list.empty()) << "blitz difficulty " << difficulty;
+        for (size_t i = 0; i < list.size(); ++i) {
+          names.push_back(list[i].name);
+          if (i == 0) continue;
+          EXPECT_FALSE(static_cast<uint32_t>(list[i].n_wins) > static_cast<uint32_t>(list[i - 1].n_wins) ||
+                       (list[i].n_wins == list[i - 1].n_wins && list[i].score > list[i - 1].score))
+              << "blitz difficulty " << difficulty << " place " << i + 1 << " ranks above the one before";
+        }
+      }
+      for (const std::string& name : names) {
+        if (name.empty()) continue;  // a level nobody holds
+        EXPECT_NE(name, locale.default_text) << "a name with no string in this language";
+        EXPECT_NE(name.rfind("hiscore_", 0), 0u) << name << " was not translated";
+      }
+      printed = hiscores.Print();
+    }
+    // Written at exit; the next start reads the same tables and translates nothing.
+    const int lookups = locale.string_lookups;
+    {
+      CHiscores again(false, UserDataCrypt(), UserDataCrypt(), folder);
+      EXPECT_FALSE(again.IsModified());
+      EXPECT_EQ(again.Print(), printed);
+    }
+    EXPECT_EQ(locale.string_lookups, lookups);
+    engine::locale.Reset();
+    const std::vector<std::string> problems = kernel->Problems();
+    EXPECT_EQ(std::vector<std::string>(problems.begin() + static_cast<long>(before), problems.end()),
+              std::vector<std::string>());
+  }
+  gamedata::DestroySettingsDepots();
+  EXPECT_GE(languages, 2);
 }
 
 }  // namespace

@@ -7,10 +7,13 @@
 #include <list>
 
 #include "kernel/SafeLog.h"
+#include "os/IOsIo.h"
+#include "os/os.h"
 #include "scenes/game/depots/game_data_chips.h"
 #include "scenes/game/game_scene_state.h"
 #include "user/archive/archive.h"
 #include "user/archive/input_archive.h"
+#include "user/hiscores.h"
 #include "user/save_root.h"
 #include "user/trophies_submit_state.h"
 #include "user/trophy_room_state.h"
@@ -26,6 +29,8 @@ namespace {
 
 const char* const kSaveToolGameConfig = "Settings/game_cfg.xml";
 const char* const kSaveToolBallsFile = "Settings/Scenes/Game/game_balls.xml";
+// Readable by its owner only, as the game writes players' data.
+const unsigned kSaveToolFileMode = 0600;
 
 // One line per value, preamble and record, at its offset in the file.
 class DumpTrace final : public save::IArchiveTrace {
@@ -298,6 +303,19 @@ int SaveTool::Scramble(const std::string& in_path, const std::string& out_path, 
   }
   // Only a plain file is scrambled and only a scrambled one unscrambled: twice would undo it.
   const bool plain = CUserProfiles::CheckSignature(bytes.data(), bytes.size());
+  // The hiscores file is scrambled whole with the same key, with no signature of its own.
+  if (!plain) {
+    const bool hiscores_text = CHiscores::IsPlainXml(bytes.data(), bytes.size());
+    std::vector<uint8_t> turned = bytes;
+    ScrambleUserData(turned.data(), turned.size(), *_key);
+    if (scramble ? hiscores_text : CHiscores::IsPlainXml(turned.data(), turned.size()) && !hiscores_text) {
+      const bool written =
+          os::io.IsAlive() &&
+          os::io->ReplaceFile(out_path.c_str(), turned.data(), static_cast<unsigned>(turned.size()), kSaveToolFileMode);
+      out << out_path << (written ? ": written\n" : ": not written\n");
+      return written ? 0 : 1;
+    }
+  }
   if (scramble) {
     if (!plain) {
       out << in_path << ": not a plain player's file\n";

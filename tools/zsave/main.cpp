@@ -28,6 +28,7 @@ int Usage() {
                "  check FILE ...       FILE: ok, or FILE: and why it does not read\n"
                "  scramble IN OUT      a plain file scrambled with the key\n"
                "  unscramble IN OUT    a scrambled file made plain\n"
+               "                       (either also for a hiscores.xml, plain when it begins \"<?xml\")\n"
                "  folder DIR [--resave N]  DIR opened as the game's save folder (mended as the game\n"
                "                       mends it), its list printed, the current player saved N times\n"
                "  --balls/--bonus-balls replace game_balls.xml's list lengths, --key/--tail the settings' key\n");

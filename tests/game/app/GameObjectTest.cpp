@@ -35,9 +35,11 @@
 #include "systems/IValues.h"
 #include "systems/engine.h"
 #include "tests/support/BuildTreePath.h"
+#include "user/IPlayerHiscores.h"
 #include "user/IPlayerRecord.h"
 #include "user/archive/input_archive.h"
 #include "user/archive/output_archive.h"
+#include "user/hiscores.h"
 #include "user/save_root.h"
 #include "user/user.h"
 #include "user/user_data_scrambler.h"
@@ -59,7 +61,15 @@ protected:
 
 class GameObjectTest : public GameEngineTest {
 protected:
-  void SetUp() override { StartEngine(); }
+  void SetUp() override {
+    // The last start-up step opens the hiscores, which start from the shipped file.
+    files[CHiscores::kDefaultFile] = "<?xml version=\"1.0\"?><Hiscores><Tourney/></Hiscores>";
+    StartEngine();
+  }
+  void TearDown() override {
+    DestroyHiscores();
+    GameEngineTest::TearDown();
+  }
 
   // Registers the five fake scenes.
   void AddScenes(CGame& game) {
@@ -615,6 +625,35 @@ TEST_F(GameObjectTest, TheShopStepCreatesTheEpochsOnceAndTheDestroyStepRemovesTh
             std::vector<std::string>(destroyed.begin(), destroyed.begin() + 4));
   ExpectLinesInOrder(LogText(), {"Profiles loading...", "Shop scene creating...", "Destroying game objects..."});
   EXPECT_EQ(std::string::npos, LogText().find("epochs.xml"));
+}
+
+// The last step opens the hiscores of the save folder and plugs them in as the player
+// record's; the destroy step removes them before the store and the player's record,
+// saving them.
+TEST_F(GameObjectTest, TheLastStepOpensTheHiscoresAndTheDestroyStepSavesThem) {
+  CopyGameData();
+  std::vector<std::string> destroyed;
+  g_destroyed = &destroyed;
+  SetDepotDestroyProbe([](const char* type) { g_destroyed->push_back(type); });
+  {
+    CGame game;
+    for (int step = 8; step <= 10; ++step) game.InitStep(step);
+    EXPECT_EQ(nullptr, GetHiscores());
+    game.InitStep(20);
+    const CHiscores* hiscores = GetHiscores();
+    ASSERT_NE(nullptr, hiscores);
+    EXPECT_EQ(static_cast<const IPlayerHiscores*>(hiscores), GetPlayerHiscores());
+    EXPECT_EQ(SaveFolder() + "hiscores.xml", hiscores->GetPath());
+    EXPECT_TRUE(hiscores->IsModified()) << "a start from the shipped file is written at exit";
+    game.DestroyObjects();
+    EXPECT_EQ(nullptr, GetHiscores());
+    EXPECT_EQ(nullptr, GetPlayerHiscores());
+  }
+  SetDepotDestroyProbe(nullptr);
+  ASSERT_GE(destroyed.size(), 3u);
+  EXPECT_EQ((std::vector<std::string>{"CHiscores", "CUserProfiles", "CUser"}),
+            std::vector<std::string>(destroyed.begin(), destroyed.begin() + 3));
+  EXPECT_EQ(0u, ReadWholeFile(SaveFolder() + "hiscores.xml").find("<?xml"));
 }
 
 TEST_F(GameObjectTest, StepsOutsideTheRangeDoNothing) {

@@ -1,5 +1,7 @@
 #include "scenes/game/depots/depot_providers.h"
 
+#include <utility>
+
 #include "scenes/game/depots/config_depot.h"
 #include "scenes/game/depots/game_data_adventure.h"
 #include "scenes/game/depots/game_data_blitz.h"
@@ -11,6 +13,7 @@
 #include "scenes/game/depots/game_data_level.h"
 #include "scenes/game/depots/game_data_tourney.h"
 #include "scenes/shop/epochs_depot.h"
+#include "user/hiscores.h"
 #include "user/user.h"
 #include "user/user_profiles.h"
 #include "utils/depot_provider.h"
@@ -163,6 +166,7 @@ void DestroyEpochsDepot() { g_epochs_depot_holder.Destroy(); }
 
 namespace {
 named_depot_provider<CUserProfiles> g_user_profiles_holder("CUserProfiles");
+named_depot_provider<CHiscores> g_hiscores_holder("CHiscores");
 }  // namespace
 
 CUserProfiles* GetUserProfiles() { return g_user_profiles_holder.instance; }
@@ -172,3 +176,10 @@ void CreateUserProfiles(uint32_t archive_type, const std::string& save_folder, c
   g_user_profiles_holder.Create(archive_type, save_folder, profiles_file, encrypt, encrypt_func, decrypt_func);
 }
 void DestroyUserProfiles() { g_user_profiles_holder.Destroy(); }
+
+CHiscores* GetHiscores() { return g_hiscores_holder.instance; }
+void CreateHiscores(bool encrypt, const std::function<void(uint8_t*, std::size_t)>& scramble,
+                    const std::function<void(uint8_t*, std::size_t)>& unscramble) {
+  g_hiscores_holder.Create(encrypt, scramble, unscramble);
+}
+void DestroyHiscores() { g_hiscores_holder.Destroy(); }

@@ -113,3 +113,13 @@ void CreateUserProfiles(uint32_t archive_type, const std::string& save_folder, c
                         bool encrypt, const std::function<void(uint8_t*, std::size_t)>& encrypt_func,
                         const std::function<void(uint8_t*, std::size_t)>& decrypt_func);
 void DestroyUserProfiles();
+
+// The hiscores of every player. CreateHiscores loads them (empty scramble functions mean
+// the scrambler with the configured key) and plugs them in as the player record's
+// hiscores; DestroyHiscores unplugs them and saves them when modified. The holder must be
+// empty for CreateHiscores.
+class CHiscores;
+CHiscores* GetHiscores();
+void CreateHiscores(bool encrypt, const std::function<void(uint8_t*, std::size_t)>& scramble,
+                    const std::function<void(uint8_t*, std::size_t)>& unscramble);
+void DestroyHiscores();
