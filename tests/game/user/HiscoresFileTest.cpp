@@ -371,6 +371,21 @@ TEST_F(HiscoresFileTest, ANewResultIsWrittenAtOnceAndSurvivesAKillRightAfter) {
   EXPECT_EQ(before, SavedBytes());
 }
 
+// Something at the path that exists but gives no bytes (here a folder) is moved aside, not
+// written over.
+TEST_F(HiscoresFileTest, AnUnreadableFileIsKeptAsideBeforeTheDefaultIsWritten) {
+  save.MakeFolder(CHiscores::kFileName);
+  save.WriteFile(std::string(CHiscores::kFileName) + "/inside", "kept");
+  std::unique_ptr<CHiscores> hiscores = Open();
+  EXPECT_TRUE(hiscores->IsModified());
+  const std::vector<std::string> warnings = Warnings();
+  ASSERT_FALSE(warnings.empty());
+  EXPECT_EQ("CHiscores: can not read hiscores file: " + SavePath(), warnings.back());
+  EXPECT_EQ("kept", ReadWholeFile(save / kHiscoresKeptName + "/inside"));
+  hiscores.reset();
+  EXPECT_NE(std::string::npos, SavedBytes().find("name=\"Ada\""));
+}
+
 TEST_F(HiscoresFileTest, WithoutAKeyAScrambledFileIsDamagedAndSavesArePlain) {
   save.WriteFile(CHiscores::kFileName, Scrambled(kHiscoresSmallXml));
   auto hiscores = std::make_unique<CHiscores>(true, UserDataCrypt(), UserDataCrypt(), SaveFolder());
