@@ -86,12 +86,6 @@ void ForEachHiscoresChild(const CXmlNode& node, const char* child, Visit visit) 
   }
 }
 
-unsigned CountHiscoresChildren(const CXmlNode& node, const char* child) {
-  unsigned count = 0;
-  ForEachHiscoresChild(node, child, [&count](const CXmlNode&) { ++count; });
-  return count;
-}
-
 // A position table: entries from the first, as many as both counts allow. An entry whose
 // time cannot be ranked leaves its level without a holder.
 void ReadHiscoresLevels(const CXmlNode& parent, CHiscores::TimeList& table, HiscoresReadDamage& damage) {
@@ -123,7 +117,10 @@ void WriteHiscoresLevels(zant::CXmlFile& file, CXmlNode& parent, const CHiscores
 // What the printer writes into: a growing buffer behind the file system's write stream.
 class HiscoresPrintBuffer {
 public:
-  HiscoresPrintBuffer() : _buffer(new zant::core::buffer()) {}
+  // The buffer grows by exactly what each write adds: room reserved up front keeps the
+  // printing linear.
+  explicit HiscoresPrintBuffer(std::size_t reserve)
+      : _buffer(new zant::core::buffer(0, static_cast<uint32_t>(reserve))) {}
   bool Print(zant::CXmlFile& file) {
     if (!zant::kernel::fs.IsAlive()) return false;
     const zant::write_data_ptr stream = zant::kernel::fs->WriteBuffer(_buffer);
@@ -469,7 +466,9 @@ void CHiscores::Load() {
   if (from_default) file = ReadHiscoresDefaultFile();
 
   HiscoresReadDamage damage;
-  const CXmlNode root = file->GetNode("//Hiscores");
+  // The root element as a rule; a search of the whole document only for odd files.
+  CXmlNode root = file->GetNode("/Hiscores");
+  if (!root.IsValid()) root = file->GetNode("//Hiscores");
   const CGameCommonDepot* common = GetCommonDepot();
 
   _adventure.assign(common ? common->GetLevelCount(GAME_MODE_ADVENTURE) : 0u, TimeRecord());
@@ -481,7 +480,6 @@ void CHiscores::Load() {
       // A later element of the same level replaces the earlier one's users.
       TimeList& list = _tourney[level.GetAttributeInt("id", 0)];
       list.clear();
-      list.reserve(CountHiscoresChildren(level, "User"));
       ForEachHiscoresChild(level, "User", [&](const CXmlNode& user) {
         TimeRecord record;
         bool bad_uuid = false;
@@ -511,7 +509,6 @@ void CHiscores::Load() {
     ForEachHiscoresChild(blitz, "Difficulty", [&](const CXmlNode& difficulty) {
       BlitzList& list = _blitz[difficulty.GetAttributeInt("id", 0)];
       list.clear();
-      list.reserve(CountHiscoresChildren(difficulty, "User"));
       ForEachHiscoresChild(difficulty, "User", [&](const CXmlNode& user) {
         BlitzRecord record;
         bool bad_uuid = false;
@@ -578,14 +575,22 @@ zant::xml_file_ptr CHiscores::BuildDocument() const {
   return file;
 }
 
+std::size_t CHiscores::PrintedSizeGuess() const {
+  // About a line of 120 characters per entry.
+  std::size_t entries = _adventure.size() + _extras.size();
+  for (const auto& list : _tourney) entries += list.second.size() + 1;
+  for (const auto& list : _blitz) entries += list.second.size() + 1;
+  return 256 + entries * 128;
+}
+
 std::string CHiscores::Print() const {
-  HiscoresPrintBuffer printed;
+  HiscoresPrintBuffer printed(PrintedSizeGuess());
   if (!printed.Print(*BuildDocument())) return std::string();
   return std::string(reinterpret_cast<const char*>(printed.Data()), printed.Size());
 }
 
 bool CHiscores::Save() {
-  HiscoresPrintBuffer printed;
+  HiscoresPrintBuffer printed(PrintedSizeGuess());
   bool written = false;
   if (printed.Print(*BuildDocument()) && printed.Size() > 0 && zant::os::io.IsAlive()) {
     if (_encrypt) {

@@ -156,6 +156,7 @@ private:
   static bool AddTimeResult(TimeList& table, int level, float time);
   void Changed();
   zant::core::ref_ptr<zant::CXmlFile> BuildDocument() const;
+  std::size_t PrintedSizeGuess() const;
   // The function in force: the one given, or the configured scrambler (empty without a key).
   const UserDataCrypt& EncryptFunc() const;
   const UserDataCrypt& DecryptFunc() const;

@@ -6,46 +6,44 @@
 namespace {
 
 constexpr std::size_t kUuidTextLength = 36;
+// Where each byte's two digits start in the text.
+constexpr std::size_t kUuidByteAt[16] = {0, 2, 4, 6, 9, 11, 14, 16, 19, 21, 24, 26, 28, 30, 32, 34};
 
-bool IsUuidHyphenAt(std::size_t i) { return i == 8 || i == 13 || i == 18 || i == 23; }
-
-int UuidHexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
+// Hex digit values by character; 0xFF for anything else. Built once: the hiscores file reads
+// a uuid per entry.
+struct UuidHexTable {
+  uint8_t value[256];
+  constexpr UuidHexTable() : value() {
+    for (int c = 0; c < 256; ++c) value[c] = 0xFF;
+    for (int c = '0'; c <= '9'; ++c) value[c] = static_cast<uint8_t>(c - '0');
+    for (int c = 'a'; c <= 'f'; ++c) value[c] = static_cast<uint8_t>(c - 'a' + 10);
+    for (int c = 'A'; c <= 'F'; ++c) value[c] = static_cast<uint8_t>(c - 'A' + 10);
+  }
+};
+constexpr UuidHexTable kUuidHex;
 
 }  // namespace
 
 std::string UuidToText(const boost::uuids::uuid& uuid) {
   static const char kDigits[] = "0123456789abcdef";
-  std::string text;
-  text.reserve(kUuidTextLength);
-  std::size_t byte = 0;
-  for (const uint8_t value : uuid) {
-    if (byte == 4 || byte == 6 || byte == 8 || byte == 10) text.push_back('-');
-    text.push_back(kDigits[value >> 4]);
-    text.push_back(kDigits[value & 0x0F]);
-    ++byte;
+  std::string text(kUuidTextLength, '-');
+  for (std::size_t byte = 0; byte < 16; ++byte) {
+    text[kUuidByteAt[byte]] = kDigits[uuid.data[byte] >> 4];
+    text[kUuidByteAt[byte] + 1] = kDigits[uuid.data[byte] & 0x0F];
   }
   return text;
 }
 
 bool ParseUuidText(std::string_view text, boost::uuids::uuid& uuid) {
-  if (text.size() != kUuidTextLength) return false;
+  if (text.size() != kUuidTextLength || text[8] != '-' || text[13] != '-' || text[18] != '-' || text[23] != '-') {
+    return false;
+  }
   boost::uuids::uuid parsed{};
-  std::size_t digit = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (IsUuidHyphenAt(i)) {
-      if (text[i] != '-') return false;
-      continue;
-    }
-    const int value = UuidHexDigit(text[i]);
-    if (value < 0) return false;
-    uint8_t& out = parsed.data[digit / 2];
-    out = static_cast<uint8_t>(digit % 2 == 0 ? value << 4 : out | value);
-    ++digit;
+  for (std::size_t byte = 0; byte < 16; ++byte) {
+    const uint8_t high = kUuidHex.value[static_cast<unsigned char>(text[kUuidByteAt[byte]])];
+    const uint8_t low = kUuidHex.value[static_cast<unsigned char>(text[kUuidByteAt[byte] + 1])];
+    if ((high | low) == 0xFF || high > 15 || low > 15) return false;
+    parsed.data[byte] = static_cast<uint8_t>(high << 4 | low);
   }
   uuid = parsed;
   return true;
