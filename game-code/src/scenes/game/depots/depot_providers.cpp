@@ -12,6 +12,7 @@
 #include "scenes/game/depots/game_data_tourney.h"
 #include "scenes/shop/epochs_depot.h"
 #include "user/user.h"
+#include "user/user_event_depot.h"
 #include "utils/depot_provider.h"
 #include "xml/CXmlFile.h"
 #include "xml/CXmlNode.h"
@@ -64,6 +65,8 @@ public:
 };
 
 user_depot_provider g_user_holder;
+
+named_depot_provider<CUserEventDepot> g_user_event_depot_holder("CUserEventDepot");
 
 void CreateFieldObjectsDepot(named_depot_provider<CFieldObjectsDepot>& holder, const char* path, const char* root_name,
                              const char* item_name) {
@@ -159,3 +162,7 @@ void CreateEpochsDepot(const char* path) {
   g_epochs_depot_holder.Create(file->GetNode("Epochs"));
 }
 void DestroyEpochsDepot() { g_epochs_depot_holder.Destroy(); }
+
+CUserEventDepot* GetUserEventDepot() { return g_user_event_depot_holder.instance; }
+void CreateUserEventDepot() { g_user_event_depot_holder.Create(); }
+void DestroyUserEventDepot() { g_user_event_depot_holder.Destroy(); }

@@ -98,3 +98,11 @@ void CreateEpochsDepot(const char* path);
 void DestroyEpochsDepot();
 // Where the game keeps it.
 extern const char* const kEpochsFile;
+
+// The user events, from the event file (Settings/user_events.xml). The depot plugs itself
+// into the player's record and the field while it exists and unplugs before it goes. The
+// holder must be empty for CreateUserEventDepot.
+class CUserEventDepot;
+CUserEventDepot* GetUserEventDepot();
+void CreateUserEventDepot();
+void DestroyUserEventDepot();
