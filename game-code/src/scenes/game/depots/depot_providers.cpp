@@ -1,5 +1,7 @@
 #include "scenes/game/depots/depot_providers.h"
 
+#include <string>
+
 #include "scenes/game/depots/config_depot.h"
 #include "scenes/game/depots/game_data_adventure.h"
 #include "scenes/game/depots/game_data_blitz.h"
@@ -176,8 +178,8 @@ void CreateEpochsDepot(const char* path) {
 void DestroyEpochsDepot() { g_epochs_depot_holder.Destroy(); }
 
 CUserEventDepot* GetUserEventDepot() { return g_user_event_depot_holder.instance; }
-void CreateUserEventDepot() {
-  g_user_event_depot_holder.Create();
+void CreateUserEventDepot(const char* path) {
+  g_user_event_depot_holder.Create(std::string(path ? path : kUserEventsFile));
   g_user_event_depot_holder.instance->PlugIn();
 }
 void DestroyUserEventDepot() { g_user_event_depot_holder.Destroy(); }
