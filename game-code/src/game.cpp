@@ -296,6 +296,7 @@ void CGame::Save() {
 
 void CGame::DestroyObjects() {
   log::Trace("Destroying game objects...");
+  DestroyUserEventDepot();
   _scenes.clear();
   DestroyUser();
   DestroyEpochsDepot();
@@ -410,6 +411,8 @@ void CGame::InitStep(int step) {
   } else if (step == 16) {
     // The shop's own guard: a reload of the shop keeps the catalogue.
     if (!GetEpochsDepot()) CreateEpochsDepot(kEpochsFile);
+  } else if (step == 18) {
+    if (!GetUserEventDepot()) CreateUserEventDepot();
   } else if (step == 19) {
     if (resources::sounds.IsAlive()) resources::sounds->LoadGroup(0);
   } else if (step == 20) {
@@ -454,6 +457,7 @@ SaveRoot CGame::GetSaveRoot() {
   SaveRoot root;
   root.user = GetUser();
   root.chips = GetChipsDepot();
+  root.user_events = GetUserEventDepot();
   root.trophy_room = &_trophy_room_state;
   root.trophies_submit = &_trophies_submit_state;
   root.game_scene = &_game_scene_state;

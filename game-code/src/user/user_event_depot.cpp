@@ -8,21 +8,35 @@ const char* const kUserEventsFile = "Settings/user_events.xml";
 CUserEventDepot::CUserEventDepot(const std::string& file, UserEventWallClock wall_clock)
     : _wall_clock(std::move(wall_clock)) {
   Load(file);
+}
+
+CUserEventDepot::CUserEventDepot(const zant::CXmlFile& document, UserEventWallClock wall_clock)
+    : _wall_clock(std::move(wall_clock)) {
+  Load(document);
+}
+
+void CUserEventDepot::PlugIn() {
   SetFieldUserEvents(this);
   SetPlayerUserEvents(this);
 }
 
-// Runs after main returns when the holder still holds it: no engine service here.
-CUserEventDepot::~CUserEventDepot() {
+void CUserEventDepot::Unplug() {
   if (GetFieldUserEvents() == this) SetFieldUserEvents(nullptr);
   if (GetPlayerUserEvents() == this) SetPlayerUserEvents(nullptr);
 }
+
+// Runs after main returns when the holder still holds it: no engine service here.
+CUserEventDepot::~CUserEventDepot() { Unplug(); }
 
 int64_t CUserEventDepot::Now() const { return _wall_clock ? _wall_clock() : static_cast<int64_t>(std::time(nullptr)); }
 
 UserEventData& CUserEventDepot::GetEvent(const std::string& id) {
   const auto found = _event_ids.find(id);
-  if (found == _event_ids.end()) return _unknown_event;
+  if (found == _event_ids.end()) {
+    // Whatever a caller wrote into it is gone by the next miss.
+    _unknown_event = UserEventData();
+    return _unknown_event;
+  }
   return _events[found->second];
 }
 

@@ -1,8 +1,8 @@
 // The user events: the game's tutorial, hint and reward rules read from the event file,
 // with the current player's state of each. Other parts raise triggers (a kind and a
 // predicate over the trigger's data); an event whose predicate passes fires its actions.
-// The field and the player's record reach it through the interfaces it implements; it
-// plugs itself into their accessors while it exists.
+// The field and the player's record reach it through the interfaces it implements, once
+// it is plugged into their accessors (the holder does that); it unplugs before it goes.
 #pragma once
 
 #include <array>
@@ -21,6 +21,9 @@
 namespace save {
 class Archive;
 }
+namespace zant {
+class CXmlFile;
+}
 
 // Where the game keeps its events.
 extern const char* const kUserEventsFile;
@@ -34,15 +37,23 @@ int GetCurLevel();
 
 class CUserEventDepot final : public IFieldUserEvents, public IPlayerUserEvents {
 public:
-  // Loads file (a missing one gives no events) and plugs itself in. An empty clock reads
-  // the system clock.
+  // Loads file (a missing one gives no events). An empty clock reads the system clock.
   explicit CUserEventDepot(const std::string& file = kUserEventsFile, UserEventWallClock wall_clock = {});
+  // From a parsed document (tools and tests parse with the forgiving form).
+  explicit CUserEventDepot(const zant::CXmlFile& document, UserEventWallClock wall_clock = {});
   ~CUserEventDepot() override;
   CUserEventDepot(const CUserEventDepot&) = delete;
   CUserEventDepot& operator=(const CUserEventDepot&) = delete;
 
+  // Into the field's and the player's record's accessors, and out (only where it is the
+  // one plugged in).
+  void PlugIn();
+  void Unplug();
+
   // Event file and lookups (user_event_loader.cpp, user_event_depot.cpp).
+  // Through the XML wrapper: a missing file gives no events, a malformed one is fatal.
   void Load(const std::string& file);
+  void Load(const zant::CXmlFile& document);
   // The current event; an unknown id gives a default event living as long as the depot.
   UserEventData& GetEvent(const std::string& id);
   const std::vector<UserEventData>& GetEvents() const { return _events; }

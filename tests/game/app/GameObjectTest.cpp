@@ -2,6 +2,7 @@
 // exit, the configuration and the start-up steps.
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +24,7 @@
 #include "platform/window/headless/CHeadlessWindow.h"
 #include "scenes/game/depots/config_depot.h"
 #include "scenes/game/depots/depot_providers.h"
+#include "scenes/game/gamefield/field_user_events.h"
 #include "scenes/init/init_scene.h"
 #include "scenes/shop/epochs_depot.h"
 #include "support/GameFixture.h"
@@ -36,11 +38,13 @@
 #include "systems/engine.h"
 #include "tests/support/BuildTreePath.h"
 #include "user/IPlayerRecord.h"
+#include "user/IPlayerUserEvents.h"
 #include "user/archive/input_archive.h"
 #include "user/archive/output_archive.h"
 #include "user/save_root.h"
 #include "user/user.h"
 #include "user/user_data_scrambler.h"
+#include "user/user_event_depot.h"
 
 namespace zant::test {
 namespace {
@@ -544,6 +548,43 @@ TEST_F(GameObjectTest, TheGameGivesTheRootOfAPlayersFile) {
   EXPECT_EQ(bytes, again);
   EXPECT_EQ(0, game.GetPreviousId());
   game.DestroyObjects();
+}
+
+// The user-data step creates the user events from the data folder's event file and plugs
+// them in; the destroy step removes them before anything else, unplugged.
+TEST_F(GameObjectTest, TheUserDataStepCreatesTheUserEventsAndTheDestroyStepRemovesThemFirst) {
+  CopyGameData();
+  {
+    std::ofstream file(data.MakeFolder("Settings") + "/user_events.xml");
+    file << "<UserEvents><UserEvent id='hello' mode='any'><If type='IF_GAME_SHOP_ENTER'/></UserEvent></UserEvents>";
+  }
+  std::vector<std::string> destroyed;
+  g_destroyed = &destroyed;
+  SetDepotDestroyProbe([](const char* type) { g_destroyed->push_back(type); });
+  {
+    CGame game;
+    for (int step = 8; step <= 10; ++step) game.InitStep(step);
+    EXPECT_EQ(nullptr, GetUserEventDepot());
+    game.InitStep(18);
+    CUserEventDepot* events = GetUserEventDepot();
+    ASSERT_NE(nullptr, events);
+    EXPECT_EQ(1u, events->GetEvents().size());
+    EXPECT_EQ(static_cast<IPlayerUserEvents*>(events), GetPlayerUserEvents());
+    EXPECT_EQ(static_cast<IFieldUserEvents*>(events), GetFieldUserEvents());
+    EXPECT_EQ(events, game.GetSaveRoot().user_events);
+    game.InitStep(18);
+    EXPECT_EQ(events, GetUserEventDepot());
+    game.DestroyObjects();
+    EXPECT_EQ(nullptr, GetUserEventDepot());
+    EXPECT_EQ(nullptr, GetPlayerUserEvents());
+    EXPECT_EQ(nullptr, GetFieldUserEvents());
+  }
+  SetDepotDestroyProbe(nullptr);
+  ASSERT_GE(destroyed.size(), 2u);
+  EXPECT_EQ((std::vector<std::string>{"CUserEventDepot", "CUser"}),
+            std::vector<std::string>(destroyed.begin(), destroyed.begin() + 2));
+  ExpectLinesInOrder(LogText(), {"Profiles loading...", "User data loading...", "Destroying game objects..."});
+  EXPECT_EQ(std::string::npos, LogText().find("user_events.xml"));
 }
 
 // The shop's step creates the epochs catalogue once (a second run keeps it, as a reload of

@@ -1,5 +1,7 @@
 #include "scenes/game/depots/depot_providers.h"
 
+#include <string>
+
 #include "scenes/game/depots/config_depot.h"
 #include "scenes/game/depots/game_data_adventure.h"
 #include "scenes/game/depots/game_data_blitz.h"
@@ -66,7 +68,19 @@ public:
 
 user_depot_provider g_user_holder;
 
-named_depot_provider<CUserEventDepot> g_user_event_depot_holder("CUserEventDepot");
+// The user events answer the field and the player's record while they exist.
+class user_event_depot_provider : public named_depot_provider<CUserEventDepot> {
+public:
+  user_event_depot_provider() : named_depot_provider<CUserEventDepot>("CUserEventDepot") {}
+  ~user_event_depot_provider() override { Destroy(); }
+
+  void Destroy() override {
+    if (this->instance) this->instance->Unplug();
+    named_depot_provider<CUserEventDepot>::Destroy();
+  }
+};
+
+user_event_depot_provider g_user_event_depot_holder;
 
 void CreateFieldObjectsDepot(named_depot_provider<CFieldObjectsDepot>& holder, const char* path, const char* root_name,
                              const char* item_name) {
@@ -164,5 +178,8 @@ void CreateEpochsDepot(const char* path) {
 void DestroyEpochsDepot() { g_epochs_depot_holder.Destroy(); }
 
 CUserEventDepot* GetUserEventDepot() { return g_user_event_depot_holder.instance; }
-void CreateUserEventDepot() { g_user_event_depot_holder.Create(); }
+void CreateUserEventDepot(const char* path) {
+  g_user_event_depot_holder.Create(std::string(path ? path : kUserEventsFile));
+  g_user_event_depot_holder.instance->PlugIn();
+}
 void DestroyUserEventDepot() { g_user_event_depot_holder.Destroy(); }

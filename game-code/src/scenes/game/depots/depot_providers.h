@@ -99,10 +99,10 @@ void DestroyEpochsDepot();
 // Where the game keeps it.
 extern const char* const kEpochsFile;
 
-// The user events, from the event file (Settings/user_events.xml). The depot plugs itself
-// into the player's record and the field while it exists and unplugs before it goes. The
-// holder must be empty for CreateUserEventDepot.
+// The user events, from the event file at path (null: Settings/user_events.xml). The
+// holder plugs the depot into the player's record's and the field's accessors and unplugs
+// it before it goes. The holder must be empty for CreateUserEventDepot.
 class CUserEventDepot;
 CUserEventDepot* GetUserEventDepot();
-void CreateUserEventDepot();
+void CreateUserEventDepot(const char* path = nullptr);
 void DestroyUserEventDepot();
