@@ -50,7 +50,8 @@ void CUserEventDepot::FireEvent(UserEventData& event) {
         zant::log::Trace("User event: show hint (scene %s, type %d, page %d)",
                          action.scene.empty() ? "current" : action.scene.c_str(), action.id, action.page);
         auto hint = std::make_shared<UserEventHintData>(event.condition);
-        hint->kind = action.type == THEN_SHOW_TUTORIAL ? UserEventHintData::KIND_TUTORIAL : UserEventHintData::KIND_HINT;
+        hint->kind =
+            action.type == THEN_SHOW_TUTORIAL ? UserEventHintData::KIND_TUTORIAL : UserEventHintData::KIND_HINT;
         hint->hint = action.id;
         hint->page = action.page;
         hint->offset[0] = action.offset[0];

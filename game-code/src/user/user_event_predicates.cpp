@@ -257,9 +257,7 @@ bool LevelCompletedPredicate::operator()(UserEventData& event) const {
   }
 }
 
-bool ShopEnterPredicate::operator()(UserEventData& event) const {
-  return event.condition.type == IF_GAME_SHOP_ENTER;
-}
+bool ShopEnterPredicate::operator()(UserEventData& event) const { return event.condition.type == IF_GAME_SHOP_ENTER; }
 
 bool ConstructionPuzzleEnterPredicate::operator()(UserEventData& event) const {
   return event.condition.type == IF_GAME_CONSTRUCTION_PUZZLE_ENTER;
