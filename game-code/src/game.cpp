@@ -37,6 +37,7 @@
 #include "systems/IValues.h"
 #include "systems/engine.h"
 #include "user/save_root.h"
+#include "user/user_event_depot.h"
 #include "xml/CXmlFile.h"
 #include "xml/CXmlNode.h"
 
@@ -141,7 +142,10 @@ void CGame::ProcessInput(float dt) {
 bool CGame::Update(float dt) {
   if (!_current_scene) return false;
   if (_check_timer.IsExpired()) {
-    // The player's session-time events are checked here once the player's data exists.
+    // Session-time events wait for a scene that can show their hints.
+    if (_current_id == SCENE_MENU || _current_id == SCENE_GAME || _current_id == SCENE_SHOP) {
+      if (CUserEventDepot* events = GetUserEventDepot()) events->CheckSessionTime();
+    }
     _check_timer.Restart(kCheckPeriodMs);
   }
   if (_current_scene->Update(dt)) return true;

@@ -202,6 +202,36 @@ TEST_F(GameObjectTest, TheCheckTimerRestartsEveryTenSecondsInEveryScene) {
   }
 }
 
+TEST_F(GameObjectTest, SessionTimeIsCheckedOncePerPeriodInTheMenuTheGameAndTheShopOnly) {
+  {
+    std::ofstream out(data.Path() + "/session_events.xml");
+    out << "<UserEvents><UserEvent id='minute' mode='any' available_by_default='true'>"
+           "<If type='IF_PLAYER_SESSION_TIME' amount='1'/></UserEvent></UserEvents>";
+  }
+  for (int id : {SCENE_SPLASH, SCENE_MENU, SCENE_CITY, SCENE_GAME, SCENE_SHOP}) {
+    SCOPED_TRACE(kSceneNames[id]);
+    FakeClocks::loop_ms = 0;
+    CreateUser();
+    CreateUserEventDepot("session_events.xml");
+    GetUser()->_session_timer.Restart(0);
+    const UserEventData& minute = GetUserEventDepot()->GetEvent("minute");
+    CGame game;
+    AddScenes(game);
+    game.InitStep(20);
+    ASSERT_TRUE(game.SwitchScene(id, 0));
+    FakeClocks::loop_ms = 59999;  // the period ran out 1 ms short of the minute
+    game.Update(0.01f);
+    FakeClocks::loop_ms = 69998;  // the minute has passed, the next period not
+    game.Update(0.01f);
+    EXPECT_FALSE(minute.is_acquired);
+    FakeClocks::loop_ms = 69999;
+    game.Update(0.01f);
+    EXPECT_EQ(id == SCENE_MENU || id == SCENE_GAME || id == SCENE_SHOP, minute.is_acquired);
+    DestroyUserEventDepot();
+    DestroyUser();
+  }
+}
+
 class CountingObserver : public IObserver {
 public:
   void OnNotify(int, const core::variant&, const core::variant&) override { ++count; }
