@@ -229,6 +229,7 @@ bool LooseVideo(const std::string& file) {
 // Files that code reads by name rather than through a script.
 bool NamedByCode(const std::string& file) {
   if (file == "Settings/Scenes/Shop/epochs.xml") return true;
+  if (file == "Settings/user_events.xml") return true;
   return file.rfind("Settings/Scenes/Game/", 0) == 0 || file == "README.md" || file == "Fonts/LICENSE-DejaVu.txt";
 }
 

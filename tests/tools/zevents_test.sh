@@ -1,0 +1,84 @@
+#!/bin/bash
+# zevents check over the packed real content: the shipped event file is clean with
+# --strict. Copies with traps name each trap (status 1 with --strict, 0 without unless the
+# loader itself warned); a file that does not parse gives the XML wrapper's line and
+# status 1; bad arguments give 2.
+set -euo pipefail
+zevents=$1 pak=$2 data=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+expect() {  # expect <output file> <fixed text>
+  grep -qF -- "$2" "$1" || { echo "missing from the output: $2"; cat "$1"; exit 1; }
+}
+run() {  # run <expected status> <output file> <args...>
+  local want=$1 out=$2
+  shift 2
+  local status=0
+  "$zevents" "$@" > "$out" 2>&1 || status=$?
+  [ "$status" = "$want" ] || { echo "zevents $*: status $status, not $want"; cat "$out"; exit 1; }
+}
+
+shipped="$data/Settings/user_events.xml"
+run 0 "$work/shipped.txt" --pak "$pak" check "$shipped" --strict
+expect "$work/shipped.txt" "event 'tutorial_move_hint': mode adventure, lifespan profile, levels 1..1, available 1"
+expect "$work/shipped.txt" "  if IF_GAME_SHOW_MOVE_HINT (id 0, text '', amount 1, length 0, time 0), kinds 2"
+expect "$work/shipped.txt" "  then 0: THEN_SHOW_TUTORIAL HINT_ARROW, scene 'Game', page 0"
+expect "$work/shipped.txt" "  if IF_PLAYER_MAKE_MATCH_SERIES (id 0, text '0', amount 3, length 4, time 0), kinds 1, 3"
+expect "$work/shipped.txt" "trophy 'trophy_first_steps': 50 coins"
+expect "$work/shipped.txt" "0 warnings"
+expect "$work/shipped.txt" "0 problems in the log"
+
+# A relative path is the caller's, whichever folder the kernel makes current.
+(cd "$data/Settings" && "$zevents" --pak "$pak" check user_events.xml > "$work/relative.txt")
+expect "$work/relative.txt" "0 warnings"
+
+# A duplicate id, a scene no scene answers to, a missing available_by_default.
+copy="$work/user_events.xml"
+sed -e 's|<UserEvent id="open_tourney"|<UserEvent id="open_blitz"|' \
+    -e '0,/scene="Game" \/>/s//scene="game" \/>/' \
+    -e 's|<UserEvent id="meet_lock" mode="any" lifespan="profile" available_by_default="1">|<UserEvent id="meet_lock" mode="any" lifespan="profile">|' \
+    "$shipped" > "$copy"
+run 1 "$work/traps.txt" --pak "$pak" check "$copy" --strict
+expect "$work/traps.txt" "warning: open_blitz: the id is not unique: only the first event of it is saved"
+expect "$work/traps.txt" "warning: tutorial_move_hint: Then 1 scene 'game' is not Game, Menu or Shop"
+expect "$work/traps.txt" "warning: meet_lock: available_by_default missing: the event waits until another makes it available"
+expect "$work/traps.txt" "3 warnings"
+# The loader's own warning is a problem of the log: status 1 without --strict too.
+expect "$work/traps.txt" "User events: duplicate event id 'open_blitz'; only the first is saved."
+run 1 "$work/traps_plain.txt" --pak "$pak" check "$copy"
+
+# One trap a row: the event file's text, what the check says. No loader warning: status 0
+# without --strict, 1 with it.
+while IFS='|' read -r from to line; do
+  sed -e "s|$from|$to|" "$shipped" > "$copy"
+  run 0 "$work/row.txt" --pak "$pak" check "$copy"
+  expect "$work/row.txt" "$line"
+  run 1 "$work/row.txt" --pak "$pak" check "$copy" --strict
+done <<'ROWS'
+<UserEvent id="meet_lock" mode="any"|<UserEvent id="meet_lock"|warning: meet_lock: mode missing: an adventure event
+<UserEvent id="meet_lock" mode="any"|<UserEvent id="meet_lock" mode="Blitz"|warning: meet_lock: mode 'Blitz' is not a mode word
+id="meet_lock" mode="any" lifespan="profile"|id="meet_lock" mode="any"|warning: meet_lock: lifespan missing: profile
+<If type="IF_GAME_LOCK_APPEAR" />|<If type="IF_GAME_LOCK_APEAR" />|warning: meet_lock: If type 'IF_GAME_LOCK_APEAR' is not a condition: the event is dropped
+<If type="IF_GAME_LOCK_APPEAR" />|<If type="IF_GAME_MULTI_BALL_APPEAR" />|warning: meet_lock: IF_GAME_MULTI_BALL_APPEAR never passes
+<If type="IF_GAME_LOCK_APPEAR" />|<If type="IF_GAME_BONUS_READY" id="0" />|warning: meet_lock: IF_GAME_BONUS_READY id 0 is not a bonus resource 10..19
+<If type="IF_GAME_LOCK_APPEAR" />|<If type="IF_PLAYER_SESSION_TIME" amount="1800" />|warning: meet_lock: IF_PLAYER_SESSION_TIME amount 1800 is in minutes
+<If type="IF_GAME_LOCK_APPEAR" />|<If type="IF_PLAYER_HAS_RESOURCE" id="20" />|warning: meet_lock: resource slot 20 is outside 0..19
+<Then type="THEN_WAS_GAME_ELEMENT" id="3" />|<Then type="THEN_WAS_GAME_ELEMNT" id="3" />|warning: meet_lock: Then 1 type 'THEN_WAS_GAME_ELEMNT' is not an action: its slot stays empty
+<Then type="THEN_WAS_GAME_ELEMENT" id="3" />|<Then type="THEN_PLAYER_ADD_RESOURCE" id="-1" />|warning: meet_lock: Then 1 resource slot -1 is outside 0..19
+<Then type="THEN_WAS_GAME_ELEMENT" id="3" />|<Then type="THEN_GAME_MODE_AVAILABLE" id="extras" />|warning: meet_lock: Then 1 mode 'extras' is not blitz or tourney
+<Then type="THEN_WAS_GAME_ELEMENT" id="3" />|<Then type="THEN_USER_EVENT_AVAILABLE" id="match_series, nobody" />|warning: meet_lock: Then 1 names 'nobody', which is no event of the file
+ROWS
+
+# A file that does not parse: the wrapper's line, status 1.
+printf '<UserEvents><UserEvent id="a">' > "$work/broken.xml"
+run 1 "$work/broken.txt" --pak "$pak" check "$work/broken.xml"
+expect "$work/broken.txt" "xml file '$work/broken.xml' - parse error"
+run 1 "$work/missing.txt" --pak "$pak" check "$work/nowhere.xml"
+expect "$work/missing.txt" "cannot read $work/nowhere.xml"
+
+run 2 "$work/usage.txt" --pak "$pak" check
+expect "$work/usage.txt" "usage: zevents"
+run 2 "$work/usage.txt" --pak "$pak" check "$shipped" --loose
+run 2 "$work/usage.txt" check "$shipped"
+echo "zevents check: all cases passed"
