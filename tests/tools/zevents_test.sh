@@ -82,3 +82,104 @@ expect "$work/usage.txt" "usage: zevents"
 run 2 "$work/usage.txt" --pak "$pak" check "$shipped" --loose
 run 2 "$work/usage.txt" check "$shipped"
 echo "zevents check: all cases passed"
+
+# zevents run: a script fed into the game's depot. Each row: an event file, a script, and
+# the whole transcript (each line echoed, then what it fired, the actions it ran and the
+# hint slots it filled).
+run_rows() {  # run_rows <name> <events> <script> <expected transcript>
+  printf '%s\n' "$2" > "$work/run_events.xml"
+  printf '%s\n' "$3" > "$work/run_script.txt"
+  printf '%s\n' "$4" > "$work/run_expected.txt"
+  run 0 "$work/run.txt" --pak "$pak" run "$work/run_events.xml" "$work/run_script.txt"
+  grep -v ' problems in the log$' "$work/run.txt" > "$work/run_transcript.txt"
+  diff -u "$work/run_expected.txt" "$work/run_transcript.txt" || { echo "zevents run: $1"; exit 1; }
+}
+
+run_rows "a series of three matches of 4: a swap taken back and a cascade neither count nor break it; a 3 does" \
+'<UserEvents><UserEvent id="series" mode="adventure" available_by_default="1">
+<If type="IF_PLAYER_MAKE_MATCH_SERIES" length="4" amount="3"/>
+<Then type="THEN_PLAYER_ADD_RESOURCE" id="4" amount="200"/><Then type="THEN_SHOW_HINT" id="HINT_INFO" page="2" scene="Game"/>
+</UserEvent><UserEvent id="score" mode="adventure" available_by_default="1">
+<If type="IF_PLAYER_GET_SCORE" amount="200"/><Then type="THEN_PLAYER_ADD_TROPHY" id="high" coins="5"/>
+</UserEvent></UserEvents>' \
+'mode adventure
+level 3
+match kind=1 max_length=4
+match kind=1 max_length=3
+match kind=1 max_length=4
+match kind=2
+match kind=3 max_length=5 cascade=2
+match kind=1 max_length=5
+match kind=1 max_length=4' \
+'> mode adventure
+> level 3
+> match kind=1 max_length=4
+> match kind=1 max_length=3
+> match kind=1 max_length=4
+> match kind=2
+> match kind=3 max_length=5 cascade=2
+> match kind=1 max_length=5
+> match kind=1 max_length=4
+fired series
+  action 0: THEN_PLAYER_ADD_RESOURCE
+  action 1: THEN_SHOW_HINT
+fired score
+  action 0: THEN_PLAYER_ADD_TROPHY
+hint 0: kind 3 type 1 page 2'
+
+window='<UserEvents><UserEvent id="window" mode="any" available_by_default="1">
+<If type="IF_PLAYER_MAKE_MATCH_IN_TIME" length="3" time="10" amount="3"/>
+<Then type="THEN_SHOW_TUTORIAL" id="HINT_ARROW" page="1"/></UserEvent></UserEvents>'
+run_rows "three matches within 10 s: 0, 4, 9" "$window" \
+'mode blitz
+match kind=1 max_length=3 time=0
+match kind=1 max_length=3 time=4
+match kind=1 max_length=3 time=9' \
+'> mode blitz
+> match kind=1 max_length=3 time=0
+> match kind=1 max_length=3 time=4
+> match kind=1 max_length=3 time=9
+fired window
+  action 0: THEN_SHOW_TUTORIAL
+hint 0: kind 1 type 5 page 1'
+run_rows "not within 10 s: 0, 4, 11" "$window" \
+'mode blitz
+match kind=1 max_length=3 time=0
+match kind=1 max_length=3 time=4
+match kind=1 max_length=3 time=11' \
+'> mode blitz
+> match kind=1 max_length=3 time=0
+> match kind=1 max_length=3 time=4
+> match kind=1 max_length=3 time=11'
+
+run_rows "30 minutes of session, in minutes; a level completed later does not fire it again" \
+'<UserEvents><UserEvent id="half_hour" mode="any" available_by_default="1">
+<If type="IF_PLAYER_SESSION_TIME" amount="30"/><Then type="THEN_SHOW_HINT" id="HINT_INFO" page="4"/>
+</UserEvent></UserEvents>' \
+'mode adventure
+session 29m
+session 1799s
+session 31m
+level-complete time=50
+session 40m' \
+'> mode adventure
+> session 29m
+> session 1799s
+> session 31m
+fired half_hour
+  action 0: THEN_SHOW_HINT
+hint 0: kind 3 type 1 page 4
+> level-complete time=50
+> session 40m'
+
+# A line it cannot read is said with its number, and the run ends with status 1.
+printf '%s\n' "$window" > "$work/run_events.xml"
+printf 'mode adventure\nmatch kind=1 size=4\nteleport\nresource 4\n' > "$work/run_script.txt"
+run 1 "$work/run.txt" --pak "$pak" run "$work/run_events.xml" "$work/run_script.txt"
+expect "$work/run.txt" "error: line 2: match has no field 'size' of that form"
+expect "$work/run.txt" "error: line 3: unknown command 'teleport'"
+expect "$work/run.txt" "error: line 4: resource takes a slot and a signed amount"
+run 1 "$work/run.txt" --pak "$pak" run "$work/run_events.xml" "$work/nowhere.txt"
+expect "$work/run.txt" "cannot read"
+run 2 "$work/usage.txt" --pak "$pak" run "$work/run_events.xml"
+echo "zevents run: all cases passed"

@@ -3,12 +3,14 @@
 // Exit status 0 when clean, 1 after a problem in the log or a refused input (and, with
 // --strict, after a warning), 2 on bad arguments or when the tool could not start.
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "CallerPath.h"
 #include "EventFileCheck.h"
+#include "EventScriptRun.h"
 #include "HeadlessToolKernel.h"
 #include "core/crush_exception.h"
 
@@ -20,7 +22,10 @@ int Usage() {
                "  check EVENTS [--strict]\n"
                "                       the event file EVENTS (on disk) as the game loads it: each event, then a\n"
                "                       warning per trap, per condition that never passes and per resource slot\n"
-               "                       outside 0..19; --strict makes a warning status 1\n");
+               "                       outside 0..19; --strict makes a warning status 1\n"
+               "  run EVENTS SCRIPT    feeds the script's lines (mode, level, playing, resource, session, match,\n"
+               "                       level-start, level-complete, field and the plain triggers) into the\n"
+               "                       game's depot over EVENTS; each line is echoed with what it fired\n");
   return 2;
 }
 
@@ -50,11 +55,14 @@ int main(int argc, char** argv) {
     } else if (args.size() != 2) {
       return Usage();
     }
+  } else if (command == "run") {
+    if (args.size() != 3) return Usage();
   } else {
     return Usage();
   }
   // Before the kernel makes another folder current.
   const std::string events = zant::tools::FromCallerFolder(args[1]);
+  const std::string script_path = command == "run" ? zant::tools::FromCallerFolder(args[2]) : std::string();
   source = zant::tools::FromCallerFolder(source);
 
   zant::tools::HeadlessToolKernel kernel("zevents");
@@ -65,8 +73,18 @@ int main(int argc, char** argv) {
   }
   int status = 0;
   try {
-    const int warnings = zant::events::CheckEventFile(events, std::cout);
-    if (warnings < 0 || (strict && warnings > 0)) status = 1;
+    if (command == "run") {
+      std::ifstream script(script_path);
+      if (!script) {
+        std::cout << "cannot read " << args[2] << "\n";
+        status = 1;
+      } else if (zant::events::RunEventScript(events, script, std::cout) != 0) {
+        status = 1;
+      }
+    } else {
+      const int warnings = zant::events::CheckEventFile(events, std::cout);
+      if (warnings < 0 || (strict && warnings > 0)) status = 1;
+    }
   } catch (const zant::core::crush_exception& crash) {
     std::cout << "fatal: " << crash.what() << "\n";
     status = 1;
