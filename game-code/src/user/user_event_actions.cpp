@@ -16,7 +16,7 @@
 namespace {
 
 // Observers event: a new pending hint (slot, scene name; empty: whichever scene is current).
-constexpr int kUserEventHintEvent = 100;
+constexpr int kActionsHintEvent = 100;
 
 void ActionsUpgradeBuilding(CUser* user, const UserEventAction& action) {
   const std::string& name = action.text_id;
@@ -61,7 +61,7 @@ void CUserEventDepot::FireEvent(UserEventData& event) {
         hint->then_index = i;
         const unsigned slot = StoreHint(std::move(hint));
         if (zant::engine::observers.IsAlive()) {
-          zant::engine::observers->Notify(kUserEventHintEvent, zant::core::variant(static_cast<int>(slot)),
+          zant::engine::observers->Notify(kActionsHintEvent, zant::core::variant(static_cast<int>(slot)),
                                           zant::core::variant(action.scene));
         }
         break;

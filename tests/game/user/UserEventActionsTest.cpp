@@ -14,7 +14,7 @@
 namespace zant::test {
 namespace {
 
-class RecordingCityDepot : public ICityDepot {
+class UserActionsCityDepot : public ICityDepot {
 public:
   void SetConstructionLevel(const std::string& name, int level, bool flag) override {
     calls.push_back("level " + name + " " + std::to_string(level) + (flag ? " quick" : " animated"));
@@ -26,13 +26,13 @@ public:
 };
 
 // Publishes a recording city view for its lifetime.
-class ScopedCityDepot {
+class UserActionsScopedCity {
 public:
-  ScopedCityDepot() { city_depot = {&city, &_alive}; }
-  ~ScopedCityDepot() { city_depot = {}; }
-  ScopedCityDepot(const ScopedCityDepot&) = delete;
-  ScopedCityDepot& operator=(const ScopedCityDepot&) = delete;
-  RecordingCityDepot city;
+  UserActionsScopedCity() { city_depot = {&city, &_alive}; }
+  ~UserActionsScopedCity() { city_depot = {}; }
+  UserActionsScopedCity(const UserActionsScopedCity&) = delete;
+  UserActionsScopedCity& operator=(const UserActionsScopedCity&) = delete;
+  UserActionsCityDepot city;
 
 private:
   bool _alive = true;
@@ -79,7 +79,7 @@ public:
     return out;
   }
 
-  ScopedCityDepot city;
+  UserActionsScopedCity city;
   bool city_alive = true;
   std::string note;  // what a row saw midway
 };
@@ -92,7 +92,7 @@ std::string UserActionsEvent(const std::string& id, const std::string& thens) {
 const std::string kUserActionsHint = "<Then type='THEN_SHOW_HINT' id='HINT_INFO'/>";
 const std::string kUserActionsTutorial = "<Then type='THEN_SHOW_TUTORIAL' id='HINT_ARROW' page='2' scene='Game'/>";
 
-struct ActionRow {
+struct UserActionRow {
   const char* name;
   std::string events;
   std::function<void(UserEventActionTest&)> act;
@@ -101,7 +101,7 @@ struct ActionRow {
 };
 
 TEST_F(UserEventActionTest, ActionsAndHints) {
-  const std::vector<ActionRow> rows = {
+  const std::vector<UserActionRow> rows = {
       {"hint, resource 1 x 50, tutorial: two slots, two posts, the resource between",
        UserActionsEvent("go", kUserActionsHint + "<Then type='THEN_PLAYER_ADD_RESOURCE' id='1' amount='50'/>" +
                                   kUserActionsTutorial),
@@ -263,7 +263,7 @@ TEST_F(UserEventActionTest, ActionsAndHints) {
        "0:3/1/0/go/0 1:3/1/0/go/0 | 5"},
   };
   fs->files["Settings/Scenes/Game/game_balls.xml"] = "<Balls><Ball type='3'/><Ball type='4'/></Balls>";
-  for (const ActionRow& row : rows) {
+  for (const UserActionRow& row : rows) {
     SCOPED_TRACE(row.name);
     CreateChipsDepot();
     Enter({});

@@ -35,11 +35,11 @@ inline std::string UserEventXml(const std::string& id, const std::string& condit
 // Something a trigger's raiser does, or a change of the player's situation between them.
 using UserEventStep = std::function<void(CUserEventDepot&)>;
 
-inline UserEventStep RaiseMove(const MoveStatData& move) {
+inline UserEventStep UserEventRaiseMove(const MoveStatData& move) {
   return [move](CUserEventDepot& depot) { depot.OnMove(move); };
 }
 // A report of the field: kind, longest line, time, combo lines, puzzles broken (effect).
-inline MoveStatData MoveReport(int kind, int longest, float time = 0.0f, int combo = 0, int effect = 0) {
+inline MoveStatData UserEventMoveReport(int kind, int longest, float time = 0.0f, int combo = 0, int effect = 0) {
   MoveStatData move(kind);
   move.max_length = longest;
   move.time = time;
@@ -48,26 +48,26 @@ inline MoveStatData MoveReport(int kind, int longest, float time = 0.0f, int com
   move.n_matches = longest > 0 ? 1 : 0;
   return move;
 }
-inline UserEventStep Swap(int longest, float time = 0.0f) {
-  return RaiseMove(MoveReport(MoveStatData::KIND_MOVE, longest, time));
+inline UserEventStep UserEventSwap(int longest, float time = 0.0f) {
+  return UserEventRaiseMove(UserEventMoveReport(MoveStatData::KIND_MOVE, longest, time));
 }
 
-inline UserEventStep RaiseLevelStart(const LevelPlayStatistics& statistics = LevelPlayStatistics()) {
+inline UserEventStep UserEventRaiseLevelStart(const LevelPlayStatistics& statistics = LevelPlayStatistics()) {
   return [statistics](CUserEventDepot& depot) {
     depot.CheckCondition(TRIGGER_LEVEL_START, LevelStartPredicate(statistics));
   };
 }
-inline UserEventStep RaiseFieldStatistics(const LevelPlayStatistics& statistics) {
+inline UserEventStep UserEventRaiseFieldStatistics(const LevelPlayStatistics& statistics) {
   return [statistics](CUserEventDepot& depot) { depot.OnFieldStatistics(statistics); };
 }
-inline UserEventStep RaiseLevelCompleted(const LevelPlayStatistics& statistics = LevelPlayStatistics()) {
+inline UserEventStep UserEventRaiseLevelCompleted(const LevelPlayStatistics& statistics = LevelPlayStatistics()) {
   return [statistics](CUserEventDepot& depot) { depot.OnLevelCompleted(statistics); };
 }
 // Through the player's record, which reports the gain (trigger 4) as the game does.
-inline UserEventStep AddResource(int slot, int amount) {
+inline UserEventStep UserEventAddResource(int slot, int amount) {
   return [slot, amount](CUserEventDepot&) { GetUser()->AddResource(slot, amount); };
 }
-inline UserEventStep SetPlaying(bool playing) {
+inline UserEventStep UserEventSetPlaying(bool playing) {
   return [playing](CUserEventDepot&) {
     if (playing) {
       GetUser()->StartPlayingLevel();
@@ -76,10 +76,10 @@ inline UserEventStep SetPlaying(bool playing) {
     }
   };
 }
-inline UserEventStep SetLevel(int level) {
+inline UserEventStep UserEventSetLevel(int level) {
   return [level](CUserEventDepot&) { GetUser()->SetLevel(level); };
 }
-inline UserEventStep Raise(const std::function<void(CUserEventDepot&)>& raise) { return raise; }
+inline UserEventStep UserEventRaise(const std::function<void(CUserEventDepot&)>& raise) { return raise; }
 
 // Where the player is when the steps begin.
 struct UserEventContext {

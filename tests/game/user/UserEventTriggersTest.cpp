@@ -17,7 +17,7 @@
 namespace zant::test {
 namespace {
 
-struct TriggerRow {
+struct UserTriggerRow {
   const char* name;
   std::string condition;  // attributes of If
   std::string attrs;      // attributes of UserEvent; empty: mode any, available
@@ -29,8 +29,8 @@ struct TriggerRow {
 
 class UserEventTriggerTableTest : public UserEventTriggerTest {
 protected:
-  void Run(const std::vector<TriggerRow>& rows) {
-    for (const TriggerRow& row : rows) {
+  void Run(const std::vector<UserTriggerRow>& rows) {
+    for (const UserTriggerRow& row : rows) {
       SCOPED_TRACE(row.name);
       Load(row.attrs.empty() ? UserEventXml("e", row.condition) : UserEventXml("e", row.condition, "", row.attrs));
       ASSERT_EQ(1u, depot->GetEvents().size());
@@ -51,18 +51,18 @@ protected:
 };
 
 MoveStatData UserTriggersByCategory(int longest, int category, int category_longest) {
-  MoveStatData move = MoveReport(MoveStatData::KIND_MOVE, longest);
+  MoveStatData move = UserEventMoveReport(MoveStatData::KIND_MOVE, longest);
   move.max_length_by_resource[category - 1] = category_longest;
   return move;
 }
 
 MoveStatData UserTriggersCascade(int chain, int longest = 3) {
-  MoveStatData move = MoveReport(MoveStatData::KIND_CASCADE, longest);
+  MoveStatData move = UserEventMoveReport(MoveStatData::KIND_CASCADE, longest);
   move.cascade = chain;
   return move;
 }
 
-const MoveStatData kUserTriggersTakenBack = MoveReport(MoveStatData::KIND_WRONG_MOVE, 0);
+const MoveStatData kUserTriggersTakenBack = UserEventMoveReport(MoveStatData::KIND_WRONG_MOVE, 0);
 
 TEST_F(UserEventTriggerTableTest, MatchReports) {
   const UserEventContext adventure;
@@ -73,171 +73,183 @@ TEST_F(UserEventTriggerTableTest, MatchReports) {
   UserEventContext level8 = adventure;
   level8.level = 8;
   Run({
-      {"a match of length 4", "type='IF_PLAYER_MAKE_MATCH' length='4'", "", adventure, {Swap(3), Swap(4)}, 1, 0},
+      {"a match of length 4",
+       "type='IF_PLAYER_MAKE_MATCH' length='4'",
+       "",
+       adventure,
+       {UserEventSwap(3), UserEventSwap(4)},
+       1,
+       0},
       {"a match counts only the player's swaps",
        "type='IF_PLAYER_MAKE_MATCH' length='4'",
        "",
        adventure,
-       {RaiseMove(UserTriggersCascade(1, 5)), RaiseMove(MoveReport(MoveStatData::KIND_NO_MOVE_KILL, 6))},
+       {UserEventRaiseMove(UserTriggersCascade(1, 5)),
+        UserEventRaiseMove(UserEventMoveReport(MoveStatData::KIND_NO_MOVE_KILL, 6))},
        -1,
        0},
       {"a match of a chip category looks at that category's line",
        "type='IF_PLAYER_MAKE_MATCH' id='2' length='4'",
        "",
        adventure,
-       {RaiseMove(UserTriggersByCategory(5, 2, 3)), RaiseMove(UserTriggersByCategory(5, 1, 4)),
-        RaiseMove(UserTriggersByCategory(4, 2, 4))},
+       {UserEventRaiseMove(UserTriggersByCategory(5, 2, 3)), UserEventRaiseMove(UserTriggersByCategory(5, 1, 4)),
+        UserEventRaiseMove(UserTriggersByCategory(4, 2, 4))},
        2,
        0},
       {"an id outside the categories means any chip",
        "type='IF_PLAYER_MAKE_MATCH' id='7' length='4'",
        "",
        adventure,
-       {Swap(4)},
+       {UserEventSwap(4)},
        0,
        0},
       {"a combo of two lines",
        "type='IF_PLAYER_MAKE_COMBO' length='2'",
        "",
        adventure,
-       {RaiseMove(MoveReport(1, 3, 0, 0)), RaiseMove(MoveReport(3, 3, 0, 2)), RaiseMove(MoveReport(1, 3, 0, 2))},
+       {UserEventRaiseMove(UserEventMoveReport(1, 3, 0, 0)), UserEventRaiseMove(UserEventMoveReport(3, 3, 0, 2)),
+        UserEventRaiseMove(UserEventMoveReport(1, 3, 0, 2))},
        2,
        0},
       {"a series of three: a taken-back swap and a cascade neither count nor break it",
        "type='IF_PLAYER_MAKE_MATCH_SERIES' length='4' amount='3'",
        "",
        adventure,
-       {Swap(4), RaiseMove(kUserTriggersTakenBack), RaiseMove(UserTriggersCascade(2, 5)), Swap(5), Swap(4)},
+       {UserEventSwap(4), UserEventRaiseMove(kUserTriggersTakenBack), UserEventRaiseMove(UserTriggersCascade(2, 5)),
+        UserEventSwap(5), UserEventSwap(4)},
        4,
        3},
       {"a line of 3 breaks the series",
        "type='IF_PLAYER_MAKE_MATCH_SERIES' length='4' amount='3'",
        "",
        adventure,
-       {Swap(4), Swap(4), Swap(3), Swap(4), Swap(4)},
+       {UserEventSwap(4), UserEventSwap(4), UserEventSwap(3), UserEventSwap(4), UserEventSwap(4)},
        -1,
        2},
       {"combo series have no rule and never pass",
        "type='IF_PLAYER_MAKE_COMBO_SERIES' length='2' amount='1'",
        "",
        adventure,
-       {RaiseMove(MoveReport(1, 3, 0, 3)), RaiseMove(MoveReport(1, 3, 0, 3))},
+       {UserEventRaiseMove(UserEventMoveReport(1, 3, 0, 3)), UserEventRaiseMove(UserEventMoveReport(1, 3, 0, 3))},
        -1,
        0},
       {"effective moves in a row",
        "type='IF_PLAYER_MAKE_EFFECTIVE_MOVES_SERIES' amount='2'",
        "",
        adventure,
-       {RaiseMove(MoveReport(1, 3, 0, 0, 1)), RaiseMove(MoveReport(1, 3, 0, 0, 0)),
-        RaiseMove(MoveReport(1, 3, 0, 0, 2)), RaiseMove(MoveReport(3, 3, 0, 0, 0)),
-        RaiseMove(MoveReport(1, 3, 0, 0, 1))},
+       {UserEventRaiseMove(UserEventMoveReport(1, 3, 0, 0, 1)), UserEventRaiseMove(UserEventMoveReport(1, 3, 0, 0, 0)),
+        UserEventRaiseMove(UserEventMoveReport(1, 3, 0, 0, 2)), UserEventRaiseMove(UserEventMoveReport(3, 3, 0, 0, 0)),
+        UserEventRaiseMove(UserEventMoveReport(1, 3, 0, 0, 1))},
        4,
        2},
       {"three matches within 10 s: 0, 4, 9",
        "type='IF_PLAYER_MAKE_MATCH_IN_TIME' length='3' time='10' amount='3'",
        "",
        adventure,
-       {Swap(3, 0.0f), Swap(3, 4.0f), Swap(3, 9.0f)},
+       {UserEventSwap(3, 0.0f), UserEventSwap(3, 4.0f), UserEventSwap(3, 9.0f)},
        2,
        0},
       {"not within 10 s: 0, 4, 11",
        "type='IF_PLAYER_MAKE_MATCH_IN_TIME' length='3' time='10' amount='3'",
        "",
        adventure,
-       {Swap(3, 0.0f), Swap(3, 4.0f), Swap(3, 11.0f)},
+       {UserEventSwap(3, 0.0f), UserEventSwap(3, 4.0f), UserEventSwap(3, 11.0f)},
        -1,
        0},
       {"a short match is not stamped",
        "type='IF_PLAYER_MAKE_MATCH_IN_TIME' length='4' time='10' amount='2'",
        "",
        adventure,
-       {Swap(4, 0.0f), Swap(3, 1.0f), Swap(4, 2.0f)},
+       {UserEventSwap(4, 0.0f), UserEventSwap(3, 1.0f), UserEventSwap(4, 2.0f)},
        2,
        0},
       {"combos in time",
        "type='IF_PLAYER_MAKE_COMBO_IN_TIME' length='2' time='5' amount='2'",
        "",
        adventure,
-       {RaiseMove(MoveReport(1, 3, 0.0f, 2)), RaiseMove(MoveReport(1, 3, 6.0f, 2)),
-        RaiseMove(MoveReport(1, 3, 8.0f, 3))},
+       {UserEventRaiseMove(UserEventMoveReport(1, 3, 0.0f, 2)), UserEventRaiseMove(UserEventMoveReport(1, 3, 6.0f, 2)),
+        UserEventRaiseMove(UserEventMoveReport(1, 3, 8.0f, 3))},
        2,
        0},
       {"effective moves in time",
        "type='IF_PLAYER_MAKE_EFFECTIVE_MOVES_IN_TIME' time='5' amount='2'",
        "",
        adventure,
-       {RaiseMove(MoveReport(1, 3, 0.0f, 0, 1)), RaiseMove(MoveReport(1, 3, 1.0f, 0, 0)),
-        RaiseMove(MoveReport(1, 3, 5.0f, 0, 1))},
+       {UserEventRaiseMove(UserEventMoveReport(1, 3, 0.0f, 0, 1)),
+        UserEventRaiseMove(UserEventMoveReport(1, 3, 1.0f, 0, 0)),
+        UserEventRaiseMove(UserEventMoveReport(1, 3, 5.0f, 0, 1))},
        2,
        0},
       {"a cascade chain of 3",
        "type='IF_PLAYER_MAKE_AUTOMATCH_CHAIN' amount='3'",
        "",
        adventure,
-       {RaiseMove(UserTriggersCascade(2)), RaiseMove(MoveReport(1, 5)), RaiseMove(UserTriggersCascade(3))},
+       {UserEventRaiseMove(UserTriggersCascade(2)), UserEventRaiseMove(UserEventMoveReport(1, 5)),
+        UserEventRaiseMove(UserTriggersCascade(3))},
        2,
        0},
       {"matches in the level",
        "type='IF_PLAYER_MAKE_MATCH_IN_LEVEL' length='4' amount='2'",
        "",
        adventure,
-       {Swap(4), Swap(3), RaiseMove(UserTriggersCascade(1, 5)), Swap(5)},
+       {UserEventSwap(4), UserEventSwap(3), UserEventRaiseMove(UserTriggersCascade(1, 5)), UserEventSwap(5)},
        3,
        2},
       {"combos in the level",
        "type='IF_PLAYER_MAKE_COMBO_IN_LEVEL' length='2' amount='2'",
        "",
        adventure,
-       {RaiseMove(MoveReport(1, 3, 0, 2)), RaiseMove(MoveReport(1, 3, 0, 0)), RaiseMove(MoveReport(1, 3, 0, 3))},
+       {UserEventRaiseMove(UserEventMoveReport(1, 3, 0, 2)), UserEventRaiseMove(UserEventMoveReport(1, 3, 0, 0)),
+        UserEventRaiseMove(UserEventMoveReport(1, 3, 0, 3))},
        2,
        2},
       {"a blitz event is untouched in the adventure",
        "type='IF_PLAYER_MAKE_MATCH_SERIES' length='3' amount='2'",
        "mode='blitz' available_by_default='true'",
        adventure,
-       {Swap(4), Swap(4)},
+       {UserEventSwap(4), UserEventSwap(4)},
        -1,
        0},
       {"levels 5..: not at level 4",
        "type='IF_PLAYER_MAKE_MATCH_IN_LEVEL' length='3' amount='1'",
        "mode='any' from_level='5' available_by_default='true'",
        level4,
-       {Swap(4), Swap(4)},
+       {UserEventSwap(4), UserEventSwap(4)},
        -1,
        0},
       {"levels 5..: at level 5",
        "type='IF_PLAYER_MAKE_MATCH_IN_LEVEL' length='3' amount='1'",
        "mode='any' from_level='5' available_by_default='true'",
        level5,
-       {Swap(4)},
+       {UserEventSwap(4)},
        0,
        1},
       {"levels 5..: at level 8",
        "type='IF_PLAYER_MAKE_MATCH_IN_LEVEL' length='3' amount='1'",
        "mode='any' from_level='5' available_by_default='true'",
        level8,
-       {Swap(4)},
+       {UserEventSwap(4)},
        0,
        1},
       {"levels 5..7: not at level 8",
        "type='IF_PLAYER_MAKE_MATCH_IN_LEVEL' length='3' amount='1'",
        "mode='any' from_level='5' to_level='7' available_by_default='true'",
        level8,
-       {Swap(4)},
+       {UserEventSwap(4)},
        -1,
        0},
       {"levels 5..7: up to level 7",
        "type='IF_PLAYER_MAKE_MATCH_IN_LEVEL' length='3' amount='2'",
        "mode='any' from_level='5' to_level='7' available_by_default='true'",
        level5,
-       {Swap(4), SetLevel(7), Swap(4)},
+       {UserEventSwap(4), UserEventSetLevel(7), UserEventSwap(4)},
        2,
        2},
       {"an unavailable event is never tested",
        "type='IF_PLAYER_MAKE_MATCH' length='3'",
        "mode='any'",
        adventure,
-       {Swap(5)},
+       {UserEventSwap(5)},
        -1,
        0},
   });
@@ -252,57 +264,59 @@ TEST_F(UserEventTriggerTableTest, ResourceGains) {
        "type='IF_PLAYER_HAS_RESOURCE' id='1' amount='100'",
        "",
        adventure,
-       {AddResource(2, 500), AddResource(1, 60), AddResource(1, 40), AddResource(1, 10)},
+       {UserEventAddResource(2, 500), UserEventAddResource(1, 60), UserEventAddResource(1, 40),
+        UserEventAddResource(1, 10)},
        2,
        0},
       {"gains of resource 1 add up",
        "type='IF_PLAYER_GET_RESOURCE' id='1' amount='100'",
        "",
        adventure,
-       {AddResource(1, 60), AddResource(2, 200), AddResource(1, -30), AddResource(1, 50)},
+       {UserEventAddResource(1, 60), UserEventAddResource(2, 200), UserEventAddResource(1, -30),
+        UserEventAddResource(1, 50)},
        3,
        110},
       {"a gain in the level outside a level",
        "type='IF_PLAYER_GET_RESOURCE_IN_LEVEL' id='2' amount='50'",
        "",
        adventure,
-       {AddResource(2, 60)},
+       {UserEventAddResource(2, 60)},
        -1,
        0},
       {"a gain in the level while playing",
        "type='IF_PLAYER_GET_RESOURCE_IN_LEVEL' id='2' amount='50'",
        "",
        playing,
-       {AddResource(3, 60), AddResource(2, 60)},
+       {UserEventAddResource(3, 60), UserEventAddResource(2, 60)},
        1,
        60},
       {"score in the level: only while playing, cleared at level start",
        "type='IF_PLAYER_GET_SCORE_IN_LEVEL' amount='100'",
        "",
        adventure,
-       {AddResource(4, 500), SetPlaying(true), AddResource(4, 60), RaiseLevelStart(), AddResource(4, 60),
-        AddResource(4, 40)},
+       {UserEventAddResource(4, 500), UserEventSetPlaying(true), UserEventAddResource(4, 60),
+        UserEventRaiseLevelStart(), UserEventAddResource(4, 60), UserEventAddResource(4, 40)},
        5,
        100},
       {"score anywhere",
        "type='IF_PLAYER_GET_SCORE' amount='100'",
        "",
        adventure,
-       {AddResource(1, 100), AddResource(4, 99), AddResource(4, 1)},
+       {UserEventAddResource(1, 100), UserEventAddResource(4, 99), UserEventAddResource(4, 1)},
        2,
        100},
       {"a resource gain of a blitz event in the adventure",
        "type='IF_PLAYER_GET_RESOURCE' id='1' amount='10'",
        "mode='blitz' available_by_default='true'",
        adventure,
-       {AddResource(1, 60)},
+       {UserEventAddResource(1, 60)},
        -1,
        0},
       {"a gain clamped away is no gain",
        "type='IF_PLAYER_GET_RESOURCE' id='15' amount='1'",
        "",
        adventure,
-       {AddResource(15, 200), AddResource(15, 5)},
+       {UserEventAddResource(15, 200), UserEventAddResource(15, 5)},
        0,
        200},
   });
@@ -345,74 +359,74 @@ TEST_F(UserEventTriggerTableTest, LevelStarts) {
        "type='IF_PLAYER_MAKE_MATCH_SERIES' length='3' amount='3'",
        "",
        adventure,
-       {Swap(3), Swap(3), RaiseLevelStart(), Swap(3), Swap(3)},
+       {UserEventSwap(3), UserEventSwap(3), UserEventRaiseLevelStart(), UserEventSwap(3), UserEventSwap(3)},
        -1,
        2},
       {"stamps are dropped",
        "type='IF_PLAYER_MAKE_MATCH_IN_TIME' length='3' time='10' amount='3'",
        "",
        adventure,
-       {Swap(3, 0.0f), Swap(3, 1.0f), RaiseLevelStart(), Swap(3, 2.0f)},
+       {UserEventSwap(3, 0.0f), UserEventSwap(3, 1.0f), UserEventRaiseLevelStart(), UserEventSwap(3, 2.0f)},
        -1,
        0},
       {"constructions bought in a row start again",
        "type='IF_PLAYER_MAKE_BUILT_SERIE' amount='3'",
        "",
        adventure,
-       {Raise([](CUserEventDepot& d) { d.OnConstructionBuilt("mill"); }),
-        Raise([](CUserEventDepot& d) { d.OnConstructionBuilt("tower"); }), RaiseLevelStart(),
-        Raise([](CUserEventDepot& d) { d.OnConstructionBuilt("gate"); })},
+       {UserEventRaise([](CUserEventDepot& d) { d.OnConstructionBuilt("mill"); }),
+        UserEventRaise([](CUserEventDepot& d) { d.OnConstructionBuilt("tower"); }), UserEventRaiseLevelStart(),
+        UserEventRaise([](CUserEventDepot& d) { d.OnConstructionBuilt("gate"); })},
        -1,
        1},
       {"bonuses used in the level start again",
        "type='IF_PLAYER_USE_BONUSES_IN_LEVEL' amount='2'",
        "",
        adventure,
-       {Raise([](CUserEventDepot& d) { d.OnBonusApplied(); }), RaiseLevelStart(),
-        Raise([](CUserEventDepot& d) { d.OnBonusApplied(); })},
+       {UserEventRaise([](CUserEventDepot& d) { d.OnBonusApplied(); }), UserEventRaiseLevelStart(),
+        UserEventRaise([](CUserEventDepot& d) { d.OnBonusApplied(); })},
        -1,
        1},
       {"single puzzle tiles: 2 cells, 3 layers",
        "type='IF_GAME_PUZZLE_TILE_APPEAR'",
        "",
        adventure,
-       {RaiseLevelStart(UserTriggersPuzzles(2, 4)), RaiseLevelStart(UserTriggersPuzzles(2, 3))},
+       {UserEventRaiseLevelStart(UserTriggersPuzzles(2, 4)), UserEventRaiseLevelStart(UserTriggersPuzzles(2, 3))},
        1,
        0},
       {"double puzzle tiles: 2 cells, 3 layers",
        "type='IF_GAME_DOUBLE_PUZZLE_TILE_APPEAR'",
        "",
        adventure,
-       {RaiseLevelStart(UserTriggersPuzzles(2, 2)), RaiseLevelStart(broken),
-        RaiseLevelStart(UserTriggersPuzzles(2, 3))},
+       {UserEventRaiseLevelStart(UserTriggersPuzzles(2, 2)), UserEventRaiseLevelStart(broken),
+        UserEventRaiseLevelStart(UserTriggersPuzzles(2, 3))},
        2,
        0},
       {"single locks",
        "type='IF_GAME_LOCK_APPEAR'",
        "",
        adventure,
-       {RaiseLevelStart(UserTriggersLocks(1, 2, 0)), RaiseLevelStart(UserTriggersLocks(2, 3, 0))},
+       {UserEventRaiseLevelStart(UserTriggersLocks(1, 2, 0)), UserEventRaiseLevelStart(UserTriggersLocks(2, 3, 0))},
        1,
        0},
       {"double locks",
        "type='IF_GAME_DOUBLE_LOCK_APPEAR'",
        "",
        adventure,
-       {RaiseLevelStart(UserTriggersLocks(2, 2, 0)), RaiseLevelStart(UserTriggersLocks(2, 3, 0))},
+       {UserEventRaiseLevelStart(UserTriggersLocks(2, 2, 0)), UserEventRaiseLevelStart(UserTriggersLocks(2, 3, 0))},
        1,
        0},
       {"freezes",
        "type='IF_GAME_FREEZE_APPEAR'",
        "",
        adventure,
-       {RaiseLevelStart(UserTriggersLocks(0, 0, 0)), RaiseLevelStart(UserTriggersLocks(0, 0, 1))},
+       {UserEventRaiseLevelStart(UserTriggersLocks(0, 0, 0)), UserEventRaiseLevelStart(UserTriggersLocks(0, 0, 1))},
        1,
        0},
       {"match conditions do not pass at a level start",
        "type='IF_PLAYER_MAKE_MATCH' length='0'",
        "",
        adventure,
-       {RaiseLevelStart()},
+       {UserEventRaiseLevelStart()},
        -1,
        0},
   });
@@ -427,50 +441,54 @@ TEST_F(UserEventTriggerTableTest, FieldStatistics) {
        "type='IF_PLAYER_CREATE_CHESTS' amount='5'",
        "",
        adventure,
-       {RaiseLevelCompleted(UserTriggersChests(2, 0)), RaiseFieldStatistics(UserTriggersChests(2, 0)),
-        RaiseFieldStatistics(UserTriggersChests(3, 0))},
+       {UserEventRaiseLevelCompleted(UserTriggersChests(2, 0)), UserEventRaiseFieldStatistics(UserTriggersChests(2, 0)),
+        UserEventRaiseFieldStatistics(UserTriggersChests(3, 0))},
        2,
        2},
       {"puzzle balls evaded",
        "type='IF_PLAYER_KILL_PUZZLE_BALLS' amount='2'",
        "",
        adventure,
-       {RaiseFieldStatistics(UserTriggersChests(5, 1)), RaiseFieldStatistics(UserTriggersChests(0, 2))},
+       {UserEventRaiseFieldStatistics(UserTriggersChests(5, 1)),
+        UserEventRaiseFieldStatistics(UserTriggersChests(0, 2))},
        1,
        0},
       {"single puzzle tiles during the level",
        "type='IF_GAME_PUZZLE_TILE_APPEAR'",
        "",
        adventure,
-       {RaiseFieldStatistics(UserTriggersPuzzles(0, 0)), RaiseFieldStatistics(UserTriggersPuzzles(1, 1))},
+       {UserEventRaiseFieldStatistics(UserTriggersPuzzles(0, 0)),
+        UserEventRaiseFieldStatistics(UserTriggersPuzzles(1, 1))},
        1,
        0},
       {"the puzzle ball on the field",
        "type='IF_GAME_PUZZLE_BALL_APPEAR'",
        "",
        adventure,
-       {RaiseFieldStatistics(UserTriggersOnField({3})), RaiseFieldStatistics(UserTriggersOnField({3, 9}))},
+       {UserEventRaiseFieldStatistics(UserTriggersOnField({3})),
+        UserEventRaiseFieldStatistics(UserTriggersOnField({3, 9}))},
        1,
        0},
       {"a prize ball on the field",
        "type='IF_GAME_PRIZE_BALL_APPEAR' id='7'",
        "",
        adventure,
-       {RaiseFieldStatistics(UserTriggersOnField({3, 9})), RaiseFieldStatistics(UserTriggersOnField({7}))},
+       {UserEventRaiseFieldStatistics(UserTriggersOnField({3, 9})),
+        UserEventRaiseFieldStatistics(UserTriggersOnField({7}))},
        1,
        0},
       {"the multi ball has no rule",
        "type='IF_GAME_MULTI_BALL_APPEAR' id='9'",
        "",
        adventure,
-       {RaiseFieldStatistics(UserTriggersOnField({3, 9}))},
+       {UserEventRaiseFieldStatistics(UserTriggersOnField({3, 9}))},
        -1,
        0},
       {"locks are a level start's business",
        "type='IF_GAME_LOCK_APPEAR'",
        "",
        adventure,
-       {RaiseFieldStatistics(UserTriggersLocks(2, 2, 0))},
+       {UserEventRaiseFieldStatistics(UserTriggersLocks(2, 2, 0))},
        -1,
        0},
   });
@@ -488,14 +506,14 @@ TEST_F(UserEventTriggerTableTest, ChipsOfTheLevel) {
        "type='IF_GAME_BALL_APPEAR' id='5'",
        "",
        adventure,
-       {RaiseLevelStart()},
+       {UserEventRaiseLevelStart()},
        0,
        0},
       {"a chip the level lacks",
        "type='IF_GAME_BALL_APPEAR' id='4'",
        "",
        adventure,
-       {RaiseLevelStart(), RaiseFieldStatistics(LevelPlayStatistics())},
+       {UserEventRaiseLevelStart(), UserEventRaiseFieldStatistics(LevelPlayStatistics())},
        -1,
        0},
   });
@@ -520,65 +538,71 @@ LevelPlayStatistics UserTriggersBonuses(int gains, int uses) {
 TEST_F(UserEventTriggerTableTest, LevelsCompleted) {
   const UserEventContext adventure;
   const UserEventStep hint_used =
-      Raise([](CUserEventDepot& d) { d.CheckCondition(TRIGGER_HINT_USED, HintUsedPredicate()); });
+      UserEventRaise([](CUserEventDepot& d) { d.CheckCondition(TRIGGER_HINT_USED, HintUsedPredicate()); });
   Run({
       {"levels",
        "type='IF_PLAYER_COMPLETE_LEVELS' amount='2'",
        "",
        adventure,
-       {RaiseLevelCompleted(), RaiseLevelCompleted()},
+       {UserEventRaiseLevelCompleted(), UserEventRaiseLevelCompleted()},
        1,
        2},
       {"levels in time, in a row",
        "type='IF_PLAYER_COMPLETE_LEVELS_IN_TIME' time='60' amount='2'",
        "",
        adventure,
-       {RaiseLevelCompleted(UserTriggersLevel(50, 0, false)), RaiseLevelCompleted(UserTriggersLevel(61, 0, false)),
-        RaiseLevelCompleted(UserTriggersLevel(60, 0, false)), RaiseLevelCompleted(UserTriggersLevel(10, 0, false))},
+       {UserEventRaiseLevelCompleted(UserTriggersLevel(50, 0, false)),
+        UserEventRaiseLevelCompleted(UserTriggersLevel(61, 0, false)),
+        UserEventRaiseLevelCompleted(UserTriggersLevel(60, 0, false)),
+        UserEventRaiseLevelCompleted(UserTriggersLevel(10, 0, false))},
        3,
        2},
       {"without a life lost",
        "type='IF_PLAYER_COMPLETE_LEVELS_WITHOUT_LIFE_LOSS' amount='2'",
        "",
        adventure,
-       {RaiseLevelCompleted(UserTriggersLevel(0, 0, false)), RaiseLevelCompleted(UserTriggersLevel(0, 1, false)),
-        RaiseLevelCompleted(UserTriggersLevel(0, 0, false))},
+       {UserEventRaiseLevelCompleted(UserTriggersLevel(0, 0, false)),
+        UserEventRaiseLevelCompleted(UserTriggersLevel(0, 1, false)),
+        UserEventRaiseLevelCompleted(UserTriggersLevel(0, 0, false))},
        -1,
        1},
       {"without a time alert",
        "type='IF_PLAYER_COMPLETE_LEVELS_WITHOUT_TIME_ALERT' amount='2'",
        "",
        adventure,
-       {RaiseLevelCompleted(UserTriggersLevel(0, 0, true)), RaiseLevelCompleted(UserTriggersLevel(0, 0, false)),
-        RaiseLevelCompleted(UserTriggersLevel(0, 0, false))},
+       {UserEventRaiseLevelCompleted(UserTriggersLevel(0, 0, true)),
+        UserEventRaiseLevelCompleted(UserTriggersLevel(0, 0, false)),
+        UserEventRaiseLevelCompleted(UserTriggersLevel(0, 0, false))},
        2,
        2},
       {"without a bonus used, one at hand",
        "type='IF_PLAYER_COMPLETE_LEVELS_WITHOUT_BONUS_USE' amount='2'",
        "",
        adventure,
-       {RaiseLevelCompleted(UserTriggersBonuses(1, 0)), RaiseLevelCompleted(UserTriggersBonuses(0, 0)),
-        RaiseLevelCompleted(UserTriggersBonuses(2, 1)), RaiseLevelCompleted(UserTriggersBonuses(1, 0)),
-        AddResource(12, 200), RaiseLevelCompleted(UserTriggersBonuses(0, 0))},
+       {UserEventRaiseLevelCompleted(UserTriggersBonuses(1, 0)),
+        UserEventRaiseLevelCompleted(UserTriggersBonuses(0, 0)),
+        UserEventRaiseLevelCompleted(UserTriggersBonuses(2, 1)),
+        UserEventRaiseLevelCompleted(UserTriggersBonuses(1, 0)), UserEventAddResource(12, 200),
+        UserEventRaiseLevelCompleted(UserTriggersBonuses(0, 0))},
        5,
        2},
       {"without a hint used",
        "type='IF_PLAYER_COMPLETE_LEVELS_WITHOUT_HINT_USE' amount='2'",
        "",
        adventure,
-       {RaiseLevelCompleted(), hint_used, RaiseLevelCompleted(), RaiseLevelStart(), RaiseLevelCompleted(),
-        RaiseLevelCompleted()},
+       {UserEventRaiseLevelCompleted(), hint_used, UserEventRaiseLevelCompleted(), UserEventRaiseLevelStart(),
+        UserEventRaiseLevelCompleted(), UserEventRaiseLevelCompleted()},
        5,
        2},
       {"levels in the session",
        "type='IF_PLAYER_COMPLETE_LEVELS_IN_SESSION' amount='2'",
        "",
        adventure,
-       {Raise([](CUserEventDepot& d) {
+       {UserEventRaise([](CUserEventDepot& d) {
           GetUser()->_adv_session_completed_levels = 1;
           d.OnLevelCompleted(LevelPlayStatistics());
         }),
-        Raise([](CUserEventDepot& d) {
+        UserEventRaise([](CUserEventDepot& d) {
           GetUser()->_adv_session_completed_levels = 2;
           d.OnLevelCompleted(LevelPlayStatistics());
         })},
@@ -588,14 +612,14 @@ TEST_F(UserEventTriggerTableTest, LevelsCompleted) {
        "type='IF_PLAYER_CREATE_CHESTS' amount='4'",
        "",
        adventure,
-       {RaiseLevelCompleted(UserTriggersChests(3, 0)), RaiseLevelCompleted(UserTriggersChests(1, 0))},
+       {UserEventRaiseLevelCompleted(UserTriggersChests(3, 0)), UserEventRaiseLevelCompleted(UserTriggersChests(1, 0))},
        1,
        4},
       {"puzzle balls over levels",
        "type='IF_PLAYER_KILL_PUZZLE_BALLS' amount='4'",
        "",
        adventure,
-       {RaiseLevelCompleted(UserTriggersChests(0, 3))},
+       {UserEventRaiseLevelCompleted(UserTriggersChests(0, 3))},
        -1,
        3},
   });
@@ -604,7 +628,8 @@ TEST_F(UserEventTriggerTableTest, LevelsCompleted) {
 TEST_F(UserEventTriggerTableTest, BonusesReady) {
   const UserEventContext adventure;
   auto ready = [](int slot) {
-    return Raise([slot](CUserEventDepot& d) { d.CheckCondition(TRIGGER_BONUS_READY, BonusReadyPredicate(slot)); });
+    return UserEventRaise(
+        [slot](CUserEventDepot& d) { d.CheckCondition(TRIGGER_BONUS_READY, BonusReadyPredicate(slot)); });
   };
   Run({
       {"the first panel bonus is resource 10",
@@ -625,7 +650,8 @@ TEST_F(UserEventTriggerTableTest, BonusesReady) {
        "type='IF_PLAYER_GET_READY_BONUSES' amount='2'",
        "",
        adventure,
-       {AddResource(10, 200), ready(10), AddResource(13, 199), ready(13), AddResource(13, 1), ready(13)},
+       {UserEventAddResource(10, 200), ready(10), UserEventAddResource(13, 199), ready(13), UserEventAddResource(13, 1),
+        ready(13)},
        5,
        0},
   });
@@ -637,12 +663,14 @@ TEST_F(UserEventTriggerTableTest, ShopAndCity) {
       "<Epochs><Epoch title='first'><Construction id='mill'/></Epoch>"
       "<FinalEpoch><Construction id='tower'/></FinalEpoch></Epochs>";
   CreateEpochsDepot(kEpochsFile);
-  auto built = [](const char* name) { return Raise([name](CUserEventDepot& d) { d.OnConstructionBuilt(name); }); };
+  auto built = [](const char* name) {
+    return UserEventRaise([name](CUserEventDepot& d) { d.OnConstructionBuilt(name); });
+  };
   auto upgraded = [](const char* name, int upgrade) {
-    return Raise([name, upgrade](CUserEventDepot& d) { d.OnConstructionUpgraded(name, upgrade); });
+    return UserEventRaise([name, upgrade](CUserEventDepot& d) { d.OnConstructionUpgraded(name, upgrade); });
   };
   auto plain = [](UserEventTrigger kind) {
-    return Raise([kind](CUserEventDepot& d) {
+    return UserEventRaise([kind](CUserEventDepot& d) {
       switch (kind) {
         case TRIGGER_SHOP_ENTER:
           d.CheckCondition(kind, ShopEnterPredicate());
@@ -657,7 +685,7 @@ TEST_F(UserEventTriggerTableTest, ShopAndCity) {
     });
   };
   auto solved = [](const char* name) {
-    return Raise([name](CUserEventDepot& d) {
+    return UserEventRaise([name](CUserEventDepot& d) {
       GetUser()->_solved_puzzles.insert(name);
       d.OnPlanSolved(name);
     });
@@ -718,16 +746,16 @@ TEST_F(UserEventTriggerTableTest, ShopAndCity) {
 
 TEST_F(UserEventTriggerTableTest, FieldSignals) {
   const UserEventContext adventure;
-  auto idle = [](float seconds) { return Raise([seconds](CUserEventDepot& d) { d.OnIdle(seconds); }); };
-  auto prize = [](int type) { return Raise([type](CUserEventDepot& d) { d.OnPrizeBall(type); }); };
-  const UserEventStep hint = Raise([](CUserEventDepot& d) { d.OnHintShown(); });
-  const UserEventStep bonus = Raise([](CUserEventDepot& d) { d.OnBonusApplied(); });
+  auto idle = [](float seconds) { return UserEventRaise([seconds](CUserEventDepot& d) { d.OnIdle(seconds); }); };
+  auto prize = [](int type) { return UserEventRaise([type](CUserEventDepot& d) { d.OnPrizeBall(type); }); };
+  const UserEventStep hint = UserEventRaise([](CUserEventDepot& d) { d.OnHintShown(); });
+  const UserEventStep bonus = UserEventRaise([](CUserEventDepot& d) { d.OnBonusApplied(); });
   const UserEventStep danger =
-      Raise([](CUserEventDepot& d) { d.CheckCondition(TRIGGER_TIME_DANGER, TimeDangerPredicate()); });
+      UserEventRaise([](CUserEventDepot& d) { d.CheckCondition(TRIGGER_TIME_DANGER, TimeDangerPredicate()); });
   const UserEventStep trophy =
-      Raise([](CUserEventDepot& d) { d.CheckCondition(TRIGGER_TROPHY_ACQUIRED, TrophyAcquiredPredicate()); });
+      UserEventRaise([](CUserEventDepot& d) { d.CheckCondition(TRIGGER_TROPHY_ACQUIRED, TrophyAcquiredPredicate()); });
   const UserEventStep level_time =
-      Raise([](CUserEventDepot& d) { d.CheckCondition(TRIGGER_LEVEL_TIME, LevelTimePredicate()); });
+      UserEventRaise([](CUserEventDepot& d) { d.CheckCondition(TRIGGER_LEVEL_TIME, LevelTimePredicate()); });
   Run({
       {"the second move hint", "type='IF_GAME_SHOW_MOVE_HINT' amount='2'", "", adventure, {hint, hint}, 1, 2},
       {"the first move hint (amount 0)", "type='IF_GAME_SHOW_MOVE_HINT'", "", adventure, {hint}, 0, 1},
@@ -747,9 +775,11 @@ TEST_F(UserEventTriggerTableTest, FieldSignals) {
 
 TEST_F(UserEventTriggerTableTest, SessionTime) {
   const UserEventContext adventure;
-  auto minutes = [](uint32_t n) { return Raise([n](CUserEventDepot&) { FakeClocks::loop_ms += n * 60000u; }); };
-  const UserEventStep check = Raise([](CUserEventDepot& d) { d.CheckSessionTime(); });
-  const UserEventStep reload = Raise([](CUserEventDepot&) { GetUser()->_session_timer.Restart(0); });
+  auto minutes = [](uint32_t n) {
+    return UserEventRaise([n](CUserEventDepot&) { FakeClocks::loop_ms += n * 60000u; });
+  };
+  const UserEventStep check = UserEventRaise([](CUserEventDepot& d) { d.CheckSessionTime(); });
+  const UserEventStep reload = UserEventRaise([](CUserEventDepot&) { GetUser()->_session_timer.Restart(0); });
   Run({
       {"30 minutes after the player's data was loaded",
        "type='IF_PLAYER_SESSION_TIME' amount='30'",
@@ -883,7 +913,7 @@ TEST_F(UserEventTriggerTest, RestoredAndRearmedEventsAreTestedAgain) {
 }
 
 // Each field kind, raised through the field's accessor and straight through the check.
-struct FieldDoorRow {
+struct UserTriggerDoorRow {
   const char* condition;
   std::function<void(IFieldUserEvents&)> through_field;
   std::function<void(CUserEventDepot&)> direct;
@@ -891,9 +921,9 @@ struct FieldDoorRow {
 
 TEST_F(UserEventTriggerTest, TheFieldsDoorFiresWhatTheCheckFiresAndNothingOnceUnplugged) {
   Enter({});
-  const MoveStatData swap = MoveReport(MoveStatData::KIND_MOVE, 4);
+  const MoveStatData swap = UserEventMoveReport(MoveStatData::KIND_MOVE, 4);
   const LevelPlayStatistics on_field = UserTriggersOnField({7});
-  const std::vector<FieldDoorRow> rows = {
+  const std::vector<UserTriggerDoorRow> rows = {
       {"type='IF_GAME_SHOW_MOVE_HINT'", [](IFieldUserEvents& f) { f.OnHintShown(); },
        [](CUserEventDepot& d) { d.CheckCondition(TRIGGER_MOVE_HINT_SHOWN, MoveHintShownPredicate()); }},
       {"type='IF_PLAYER_MAKE_MATCH' length='4'", [swap](IFieldUserEvents& f) { f.OnMove(swap); },
