@@ -14,6 +14,7 @@
 #include "tests/engine/xml/XmlFixtures.h"
 #include "tests/game/ConfigFileHarness.h"
 #include "tests/game/user/SavedRecordsHarness.h"
+#include "tests/game/user/UserEventsHarness.h"
 #include "tests/platform/audio/AudioFixtures.h"
 #include "tests/platform/graphics/image/ImageFixtures.h"
 #include "tests/platform/os/fuzz/OsParserHarness.h"
@@ -192,5 +193,7 @@ int main(int argc, char** argv) {
   seeds.Add("fuzz_user_dirs", "user-dirs.dirs", std::string(zant::test::UserDirsSeed()));
   seeds.Add("fuzz_mountinfo", "mountinfo", std::string(zant::test::MountInfoSeed()));
   for (const auto& seed : zant::test::PlayersFileSeeds()) seeds.Add("fuzz_save", seed.first, seed.second);
+  for (const auto& seed : zant::test::UserEventsSeeds()) seeds.Add("fuzz_user_events", seed.first, seed.second);
+  seeds.AddFile("fuzz_user_events", data / "Settings" / "user_events.xml", "data_user_events.xml");
   return seeds.ok ? 0 : 1;
 }

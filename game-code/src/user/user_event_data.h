@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "user/game_modes.h"
+
 // What the user events introduce to the player (THEN_WAS_GAME_ELEMENT's id, the help
 // dialog's game_element). Numbers are stored in players' files: append only.
 enum GameElement : int32_t {
@@ -222,7 +224,7 @@ const char* TriggerKindName(int kind);
 // for numbers outside the table.
 const int* IfTypeKinds(int type);
 
-// A GameMode number: empty text 1; an unknown word 1 with a trace line.
-int ParseUserEventMode(const std::string& text);
+// Empty text adventure; an unknown word adventure with a trace line.
+GameMode ParseUserEventMode(const std::string& text);
 // A UserEventLifespan: empty text 3; an unknown word 3 with a trace line.
 int ParseUserEventLifespan(const std::string& text);

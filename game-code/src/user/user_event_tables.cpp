@@ -162,17 +162,18 @@ const int* IfTypeKinds(int type) {
   return type >= 0 && type < kUserEventIfTypeCount ? kUserEventIfRows[type].kinds : kUserEventNoKinds;
 }
 
-int ParseUserEventMode(const std::string& text) {
+GameMode ParseUserEventMode(const std::string& text) {
   static const struct {
     const char* word;
-    int mode;
-  } kWords[] = {{"adventure", 1}, {"tourney", 2}, {"blitz", 3}, {"extras", 4}, {"puzzle", 5}, {"any", 0}};
-  if (text.empty()) return 1;
+    GameMode mode;
+  } kWords[] = {{"adventure", GAME_MODE_ADVENTURE}, {"tourney", GAME_MODE_TOURNEY}, {"blitz", GAME_MODE_BLITZ},
+                {"extras", GAME_MODE_EXTRAS},       {"puzzle", GAME_MODE_PUZZLE},   {"any", GAME_MODE_ANY}};
+  if (text.empty()) return GAME_MODE_ADVENTURE;
   for (const auto& word : kWords) {
     if (text == word.word) return word.mode;
   }
   zant::log::Trace("User events: undefined game mode encountered.");
-  return 1;
+  return GAME_MODE_ADVENTURE;
 }
 
 int ParseUserEventLifespan(const std::string& text) {

@@ -62,7 +62,7 @@ TEST_F(UserEventFileTest, TheTypeWordsAreExactAndCaseSensitive) {
 
 TEST_F(UserEventFileTest, ModeAndLifespanWordsDefaultWithATraceOnlyForUnknownWords) {
   struct Case {
-    int (*parse)(const std::string&);
+    std::function<int(const std::string&)> parse;
     const char* text;
     int expected;
     const char* trace;
