@@ -172,6 +172,41 @@ hint 0: kind 3 type 1 page 4
 > level-complete time=50
 > session 40m'
 
+run_rows "upgrades of the regular epochs' constructions count, the final, tourney and blitz ones do not" \
+'<UserEvents><UserEvent id="builder" mode="any" available_by_default="1">
+<If type="IF_PLAYER_UPGRADE_CONSTRUCTION" amount="2"/><Then type="THEN_GAME_CHANGE_CHIP_WEIGHT" id="1" amount="60"/>
+</UserEvent><UserEvent id="well" mode="any" available_by_default="1">
+<If type="IF_PLAYER_BUILT_CONSTRUCTION" id="well_01"/><Then type="THEN_USER_EVENT_AVAILABLE" id="later"/>
+</UserEvent><UserEvent id="later" mode="any"><If type="IF_GAME_SHOP_ENTER"/>
+<Then type="THEN_SHOW_HINT" id="HINT_CITY" scene="Shop"/></UserEvent></UserEvents>' \
+'mode adventure
+shop-enter
+upgraded palace_01 2
+upgraded tourney_statue_01 1
+upgraded blitz_obelisk_01 1
+upgraded well_01 1
+built well_01
+shop-enter
+upgraded mill_01 0
+upgraded mill_01 1' \
+'> mode adventure
+> shop-enter
+> upgraded palace_01 2
+> upgraded tourney_statue_01 1
+> upgraded blitz_obelisk_01 1
+> upgraded well_01 1
+> built well_01
+fired well
+  action 0: THEN_USER_EVENT_AVAILABLE
+> shop-enter
+fired later
+  action 0: THEN_SHOW_HINT
+hint 0: kind 3 type 2 page 0
+> upgraded mill_01 0
+> upgraded mill_01 1
+fired builder
+  action 0: THEN_GAME_CHANGE_CHIP_WEIGHT'
+
 # A line it cannot read is said with its number, and the run ends with status 1.
 printf '%s\n' "$window" > "$work/run_events.xml"
 printf 'mode adventure\nmatch kind=1 size=4\nteleport\nresource 4\n' > "$work/run_script.txt"

@@ -240,9 +240,9 @@ std::string ScriptLine(const std::string& line, CUserEventDepot& depot, CUser& u
 // The commands of one word and an optional argument, without fields.
 bool ScriptSimpleLine(const std::string& line, CUserEventDepot& depot, std::string& error) {
   std::istringstream words(line);
-  std::string command, argument, extra;
-  words >> command >> argument >> extra;
-  if (!extra.empty()) return false;
+  std::string command, argument, extra_argument, extra;
+  words >> command >> argument >> extra_argument >> extra;
+  if (!extra.empty() || (!extra_argument.empty() && command != "upgraded")) return false;
   int number = 0;
   const bool has_number = ScriptInt(argument, number);
   float seconds = 0.0f;
@@ -273,6 +273,8 @@ bool ScriptSimpleLine(const std::string& line, CUserEventDepot& depot, std::stri
     depot.OnPlanSolved(argument);
   } else if (command == "built" && !argument.empty()) {
     GetUser()->BuyConstruction(argument);
+  } else if (command == "upgraded" && !argument.empty() && ScriptInt(extra_argument, number)) {
+    GetUser()->SetConstructionUpgrade(argument, number);
   } else if (command == "clear-hint" && has_number && number >= 0) {
     depot.ClearHint(static_cast<unsigned>(number));
   } else if (command == "rearm-hint" && has_number && number >= 0) {
@@ -299,6 +301,9 @@ int RunEventScript(const std::string& path, std::istream& script, std::ostream& 
 
   core::loop_clock::SetSource(&ScriptLoopMs);
   g_script_loop_ms = 0;
+  // The content's chips and epochs: chip weights and the epochs' groups of constructions.
+  CreateChipsDepot();
+  CreateEpochsDepot(kEpochsFile);
   CreateUser();
   CUser& user = *GetUser();
   user._session_timer.Restart(0);
@@ -327,6 +332,8 @@ int RunEventScript(const std::string& path, std::istream& script, std::ostream& 
   }
   depot.reset();
   DestroyUser();
+  DestroyEpochsDepot();
+  DestroyChipsDepot();
   core::loop_clock::SetSource(nullptr);
   return errors;
 }

@@ -24,8 +24,8 @@ int Usage() {
                "                       warning per trap, per condition that never passes and per resource slot\n"
                "                       outside 0..19; --strict makes a warning status 1\n"
                "  run EVENTS SCRIPT    feeds the script's lines (mode, level, playing, resource, session, match,\n"
-               "                       level-start, level-complete, field and the plain triggers) into the\n"
-               "                       game's depot over EVENTS; each line is echoed with what it fired\n");
+               "                       level-start, level-complete, field, built, upgraded, the plain triggers)\n"
+               "                       into the game's depot over EVENTS; each line echoed with what it fired\n");
   return 2;
 }
 
