@@ -13,10 +13,11 @@
 #include "tests/engine/resources/ResourceScriptHarness.h"
 #include "tests/engine/xml/XmlFixtures.h"
 #include "tests/game/ConfigFileHarness.h"
-#include "tests/game/user/ProfilesFolderHarness.h"
 #include "tests/game/user/HiscoresFixture.h"
 #include "tests/game/user/HiscoresHarness.h"
+#include "tests/game/user/ProfilesFolderHarness.h"
 #include "tests/game/user/SavedRecordsHarness.h"
+#include "tests/game/user/UserEventsHarness.h"
 #include "tests/platform/audio/AudioFixtures.h"
 #include "tests/platform/graphics/image/ImageFixtures.h"
 #include "tests/platform/os/fuzz/OsParserHarness.h"
@@ -209,5 +210,7 @@ int main(int argc, char** argv) {
     seeds.Add("fuzz_hiscores", "shipped.xml", text.str());
     seeds.Add("fuzz_hiscores", "shipped.scrambled", zant::test::HiscoresEnvironment::Scrambled(text.str()));
   }
+  for (const auto& seed : zant::test::UserEventsSeeds()) seeds.Add("fuzz_user_events", seed.first, seed.second);
+  seeds.AddFile("fuzz_user_events", data / "Settings" / "user_events.xml", "data_user_events.xml");
   return seeds.ok ? 0 : 1;
 }

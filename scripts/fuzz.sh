@@ -33,6 +33,7 @@ max_len() {
     # A list and a player's file of a few kilobytes; more only slows the store's runs.
     fuzz_profiles) echo 16384 ;;
     fuzz_hiscores) echo 16384 ;;
+    fuzz_user_events) echo 16384 ;;
     *) echo 65536 ;;
   esac
 }

@@ -38,6 +38,7 @@
 #include "systems/engine.h"
 #include "user/archive/archive.h"
 #include "user/save_root.h"
+#include "user/user_event_depot.h"
 #include "user/user_profiles.h"
 #include "xml/CXmlFile.h"
 #include "xml/CXmlNode.h"
@@ -143,7 +144,10 @@ void CGame::ProcessInput(float dt) {
 bool CGame::Update(float dt) {
   if (!_current_scene) return false;
   if (_check_timer.IsExpired()) {
-    // The player's session-time events are checked here once the player's data exists.
+    // Session-time events wait for a scene that can show their hints.
+    if (_current_id == SCENE_MENU || _current_id == SCENE_GAME || _current_id == SCENE_SHOP) {
+      if (CUserEventDepot* events = GetUserEventDepot()) events->CheckSessionTime();
+    }
     _check_timer.Restart(kCheckPeriodMs);
   }
   if (_current_scene->Update(dt)) return true;
@@ -301,6 +305,7 @@ void CGame::Save() {
 
 void CGame::DestroyObjects() {
   log::Trace("Destroying game objects...");
+  DestroyUserEventDepot();
   _scenes.clear();
   DestroyHiscores();
   DestroyUserProfiles();
@@ -421,6 +426,8 @@ void CGame::InitStep(int step) {
   } else if (step == 16) {
     // The shop's own guard: a reload of the shop keeps the catalogue.
     if (!GetEpochsDepot()) CreateEpochsDepot(kEpochsFile);
+  } else if (step == 18) {
+    if (!GetUserEventDepot()) CreateUserEventDepot();
   } else if (step == 19) {
     if (resources::sounds.IsAlive()) resources::sounds->LoadGroup(0);
   } else if (step == 20) {
@@ -473,6 +480,7 @@ SaveRoot CGame::GetSaveRoot() {
   SaveRoot root;
   root.user = GetUser();
   root.chips = GetChipsDepot();
+  root.user_events = GetUserEventDepot();
   root.trophy_room = &_trophy_room_state;
   root.trophies_submit = &_trophies_submit_state;
   root.game_scene = &_game_scene_state;

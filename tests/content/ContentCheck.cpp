@@ -243,6 +243,7 @@ bool LooseVideo(const std::string& file) {
 bool NamedByCode(const std::string& file) {
   if (file == "Settings/Scenes/Shop/epochs.xml") return true;
   if (file == kDefaultHiscoresXml) return true;
+  if (file == "Settings/user_events.xml") return true;
   return file.rfind("Settings/Scenes/Game/", 0) == 0 || file == "README.md" || file == "Fonts/LICENSE-DejaVu.txt";
 }
 

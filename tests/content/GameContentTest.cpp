@@ -43,6 +43,7 @@
 #include "user/trophies_submit_state.h"
 #include "user/trophy_room_state.h"
 #include "user/user.h"
+#include "user/user_event_depot.h"
 #include "xml/CXmlFile.h"
 
 namespace {
@@ -234,6 +235,33 @@ TEST_F(GameContentTest, TheEpochsLoadWithoutAWarning) {
   EXPECT_GT(depot.GetBlitzConstructionCount(), 0u);
   EXPECT_GT(depot.GetResourceStringCount(), 0u);
   DestroyEpochsDepot();
+  const std::vector<std::string> problems = kernel->Problems();
+  EXPECT_EQ(std::vector<std::string>(problems.begin() + static_cast<long>(before), problems.end()),
+            std::vector<std::string>());
+}
+
+// The user events as the game loads them: every event of the file kept, no warning, and
+// no word the loader does not know.
+TEST_F(GameContentTest, TheUserEventsLoadWithoutAWarning) {
+  const size_t before = kernel->Problems().size();
+  CreateUserEventDepot();
+  ASSERT_NE(GetUserEventDepot(), nullptr);
+  const CUserEventDepot& depot = *GetUserEventDepot();
+  const std::string text = ReadDiskFile(kGameData + "/Settings/user_events.xml");
+  size_t elements = 0;
+  for (size_t at = text.find("<UserEvent "); at != std::string::npos; at = text.find("<UserEvent ", at + 1)) ++elements;
+  EXPECT_GT(elements, 0u);
+  EXPECT_EQ(depot.GetEvents().size(), elements);
+  EXPECT_EQ(depot.GetEventIds().size(), elements);
+  EXPECT_FALSE(depot.GetTrophies().empty());
+  for (const UserEventData& event : depot.GetEvents()) {
+    for (const UserEventAction& action : event.then) {
+      if (action.type == THEN_SHOW_HINT || action.type == THEN_SHOW_TUTORIAL) {
+        EXPECT_NE(action.id, 0) << event.id;
+      }
+    }
+  }
+  DestroyUserEventDepot();
   const std::vector<std::string> problems = kernel->Problems();
   EXPECT_EQ(std::vector<std::string>(problems.begin() + static_cast<long>(before), problems.end()),
             std::vector<std::string>());

@@ -6,7 +6,9 @@
 #include <iterator>
 #include <list>
 
+#include "kernel/IFileSystem.h"
 #include "kernel/SafeLog.h"
+#include "kernel/kernel.h"
 #include "os/IOsIo.h"
 #include "os/os.h"
 #include "scenes/game/depots/game_data_chips.h"
@@ -18,6 +20,7 @@
 #include "user/trophies_submit_state.h"
 #include "user/trophy_room_state.h"
 #include "user/user.h"
+#include "user/user_event_depot.h"
 #include "user/user_profiles.h"
 #include "xml/CXmlFile.h"
 #include "xml/CXmlNode.h"
@@ -96,9 +99,11 @@ std::optional<int> ParseCount(const std::string& text, int max) {
 
 // The game's six saved members, made fresh as the game makes them.
 struct SaveTool::Game {
-  explicit Game(const std::string& balls_xml, bool from_text) : chips(BallsNode(balls_xml, from_text)) {
+  explicit Game(const std::string& balls_xml, bool from_text)
+      : chips(BallsNode(balls_xml, from_text)), events(*EventsDocument()) {
     root.user = &user;
     root.chips = &chips;
+    root.user_events = &events;
     root.trophy_room = &trophy_room;
     root.trophies_submit = &trophies_submit;
     root.game_scene = &game_scene;
@@ -108,8 +113,17 @@ struct SaveTool::Game {
     return file->GetNode("Balls");
   }
 
+  // The content's user events, so a copy keeps the players' event states; a content
+  // without an event file keeps none.
+  static xml_file_ptr EventsDocument() {
+    if (kernel::fs.IsAlive() && kernel::fs->IsFileExist(kUserEventsFile))
+      return xml_file_ptr(new CXmlFile(kUserEventsFile, false));
+    return xml_file_ptr(new CXmlFile());
+  }
+
   CUser user;
   CChipsDepot chips;
+  CUserEventDepot events;
   TrophyRoomState trophy_room;
   TrophiesSubmitState trophies_submit;
   GameSceneState game_scene;

@@ -2,9 +2,13 @@
 
 #include "scenes/game/depots/chips_depot_record.h"
 #include "scenes/game/level_records.h"
+#include "user/IPlayerUserEvents.h"
 #include "user/archive/archive.h"
 #include "user/dialog_records.h"
+#include "user/user_event_depot.h"
+#include "user/user_event_record.h"
 #include "user/user_record.h"
+#include "xml/CXmlFile.h"
 
 void Serialize(save::Archive& ar, SaveRoot& root) {
   if (!root.user || !root.chips || !root.trophy_room || !root.trophies_submit || !root.game_scene)
@@ -12,8 +16,17 @@ void Serialize(save::Archive& ar, SaveRoot& root) {
   ar("UserData", *root.user);
   if (ar.IsLoading()) UserAfterRead(*root.user, root.make_uuid);
   ar("ChipsData", *root.chips);
-  UserEventsPlaceholder events;
-  ar("UserEvents", events);
+  if (root.user_events) {
+    ar("UserEvents", *root.user_events);
+  } else {
+    CUserEventDepot none{zant::CXmlFile()};
+    ar("UserEvents", none);
+  }
+  // Against the restarted session timer and the events' state just read, not the state
+  // of whoever played before.
+  if (ar.IsLoading()) {
+    if (IPlayerUserEvents* events = GetPlayerUserEvents()) events->CheckSessionTime();
+  }
   ar("TrophyRoom", *root.trophy_room);
   ar("TrophiesSubmit", *root.trophies_submit);
   if (ar.IsLoading()) {
@@ -22,12 +35,4 @@ void Serialize(save::Archive& ar, SaveRoot& root) {
   }
   GameSceneRecord scene{*root.game_scene, *root.user};
   ar("GameScene", scene);
-}
-
-void Serialize(save::Archive& ar, UserEventsPlaceholder&) {
-  int32_t events = 0;
-  ar("ar_events_count", events);
-  int32_t hints = 0;
-  ar("ar_hints_count", hints);
-  if (events != 0 || hints != 0) throw save::ArchiveError("user events of a later version");
 }

@@ -10,6 +10,7 @@
 
 class CUser;
 class CChipsDepot;
+class CUserEventDepot;
 struct TrophyRoomState;
 struct TrophiesSubmitState;
 struct GameSceneState;
@@ -21,6 +22,8 @@ class Archive;
 struct SaveRoot {
   CUser* user = nullptr;
   CChipsDepot* chips = nullptr;
+  // Null: a depot without events stands in (no state to keep, none read).
+  CUserEventDepot* user_events = nullptr;
   TrophyRoomState* trophy_room = nullptr;
   TrophiesSubmitState* trophies_submit = nullptr;
   GameSceneState* game_scene = nullptr;
@@ -32,14 +35,7 @@ struct SaveRoot {
   UuidMaker make_uuid;
 };
 
-// Until the user events keep their own record, a player's file holds in their place the
-// body of a depot without events: its preamble, no events and no hint slots. Only that
-// form reads.
-struct UserEventsPlaceholder {};
-
 SAVE_RECORD_CLASS(SaveRoot, Game)
-SAVE_RECORD_CLASS(UserEventsPlaceholder, UserEventDepot)
 
-// Every member must be set; a missing one throws before anything is visited.
+// Every member but the user events must be set; a missing one throws before anything is visited.
 void Serialize(save::Archive& ar, SaveRoot& root);
-void Serialize(save::Archive& ar, UserEventsPlaceholder& events);

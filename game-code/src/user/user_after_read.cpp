@@ -4,7 +4,6 @@
 
 #include "kernel/SafeLog.h"
 #include "user/IPasswordProtector.h"
-#include "user/IPlayerUserEvents.h"
 #include "user/user.h"
 
 void UserAfterRead(CUser& user, const UuidMaker& make_uuid) {
@@ -30,5 +29,4 @@ void UserAfterRead(CUser& user, const UuidMaker& make_uuid) {
   user._trophies_send_password = ProtectPassword(user._trophies_send_password);
 
   user._session_timer.Restart(0);
-  if (IPlayerUserEvents* events = GetPlayerUserEvents()) events->CheckSessionTime();
 }

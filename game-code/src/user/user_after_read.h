@@ -11,6 +11,6 @@ using UuidMaker = std::function<boost::uuids::uuid()>;
 
 // A nil identifier becomes a new one; a blitz difficulty outside 0..3 or a play mode
 // outside 0..2 becomes 0 with a warning (they index arrays; the player chooses again);
-// the password passes the protector once; the session timer restarts and the user
-// events test their session-time kind against it.
+// the password passes the protector once; the session timer restarts (the root has the
+// user events test their session-time kind once their state is read too).
 void UserAfterRead(CUser& user, const UuidMaker& make_uuid);

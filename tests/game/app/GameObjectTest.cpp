@@ -2,6 +2,7 @@
 // exit, the configuration and the start-up steps.
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +24,7 @@
 #include "platform/window/headless/CHeadlessWindow.h"
 #include "scenes/game/depots/config_depot.h"
 #include "scenes/game/depots/depot_providers.h"
+#include "scenes/game/gamefield/field_user_events.h"
 #include "scenes/init/init_scene.h"
 #include "scenes/shop/epochs_depot.h"
 #include "support/GameFixture.h"
@@ -37,12 +39,14 @@
 #include "tests/support/BuildTreePath.h"
 #include "user/IPlayerHiscores.h"
 #include "user/IPlayerRecord.h"
+#include "user/IPlayerUserEvents.h"
 #include "user/archive/input_archive.h"
 #include "user/archive/output_archive.h"
 #include "user/hiscores.h"
 #include "user/save_root.h"
 #include "user/user.h"
 #include "user/user_data_scrambler.h"
+#include "user/user_event_depot.h"
 #include "user/user_profiles.h"
 
 namespace zant::test {
@@ -206,6 +210,36 @@ TEST_F(GameObjectTest, TheCheckTimerRestartsEveryTenSecondsInEveryScene) {
     FakeClocks::loop_ms += 1;
     game.Update(0.01f);
     EXPECT_EQ(0u, game.GetCheckTimer().GetElapsed()) << kSceneNames[id];
+  }
+}
+
+TEST_F(GameObjectTest, SessionTimeIsCheckedOncePerPeriodInTheMenuTheGameAndTheShopOnly) {
+  {
+    std::ofstream out(data.Path() + "/session_events.xml");
+    out << "<UserEvents><UserEvent id='minute' mode='any' available_by_default='true'>"
+           "<If type='IF_PLAYER_SESSION_TIME' amount='1'/></UserEvent></UserEvents>";
+  }
+  for (int id : {SCENE_SPLASH, SCENE_MENU, SCENE_CITY, SCENE_GAME, SCENE_SHOP}) {
+    SCOPED_TRACE(kSceneNames[id]);
+    FakeClocks::loop_ms = 0;
+    CreateUser();
+    CreateUserEventDepot("session_events.xml");
+    GetUser()->_session_timer.Restart(0);
+    const UserEventData& minute = GetUserEventDepot()->GetEvent("minute");
+    CGame game;
+    AddScenes(game);
+    game.InitStep(20);
+    ASSERT_TRUE(game.SwitchScene(id, 0));
+    FakeClocks::loop_ms = 59999;  // the period ran out 1 ms short of the minute
+    game.Update(0.01f);
+    FakeClocks::loop_ms = 69998;  // the minute has passed, the next period not
+    game.Update(0.01f);
+    EXPECT_FALSE(minute.is_acquired);
+    FakeClocks::loop_ms = 69999;
+    game.Update(0.01f);
+    EXPECT_EQ(id == SCENE_MENU || id == SCENE_GAME || id == SCENE_SHOP, minute.is_acquired);
+    DestroyUserEventDepot();
+    DestroyUser();
   }
 }
 
@@ -595,6 +629,42 @@ TEST_F(GameObjectTest, TheStoreIsCreatedLoadedSavedAndDestroyedInItsSteps) {
   }
   ExpectLinesInOrder(LogText(), {"Profiles loading...", "Saving user data...", "Destroying game objects..."});
   EXPECT_EQ(std::string::npos, LogText().find("Warning")) << LogText();
+}
+
+// The user-data step creates the user events from the data folder's event file and plugs
+// them in; the destroy step removes them before anything else, unplugged.
+TEST_F(GameObjectTest, TheUserDataStepCreatesTheUserEventsAndTheDestroyStepRemovesThemFirst) {
+  CopyGameData();
+  {
+    std::ofstream file(data.MakeFolder("Settings") + "/user_events.xml");
+    file << "<UserEvents><UserEvent id='hello' mode='any'><If type='IF_GAME_SHOP_ENTER'/></UserEvent></UserEvents>";
+  }
+  std::vector<std::string> destroyed;
+  g_destroyed = &destroyed;
+  SetDepotDestroyProbe([](const char* type) { g_destroyed->push_back(type); });
+  {
+    CGame game;
+    for (int step = 8; step <= 10; ++step) game.InitStep(step);
+    EXPECT_EQ(nullptr, GetUserEventDepot());
+    game.InitStep(18);
+    CUserEventDepot* events = GetUserEventDepot();
+    ASSERT_NE(nullptr, events);
+    EXPECT_EQ(1u, events->GetEvents().size());
+    EXPECT_EQ(static_cast<IPlayerUserEvents*>(events), GetPlayerUserEvents());
+    EXPECT_EQ(static_cast<IFieldUserEvents*>(events), GetFieldUserEvents());
+    EXPECT_EQ(events, game.GetSaveRoot().user_events);
+    game.InitStep(18);
+    EXPECT_EQ(events, GetUserEventDepot());
+    game.DestroyObjects();
+    EXPECT_EQ(nullptr, GetUserEventDepot());
+    EXPECT_EQ(nullptr, GetPlayerUserEvents());
+    EXPECT_EQ(nullptr, GetFieldUserEvents());
+  }
+  SetDepotDestroyProbe(nullptr);
+  ASSERT_FALSE(destroyed.empty());
+  EXPECT_EQ("CUserEventDepot", destroyed.front());
+  ExpectLinesInOrder(LogText(), {"Profiles loading...", "User data loading...", "Destroying game objects..."});
+  EXPECT_EQ(std::string::npos, LogText().find("user_events.xml"));
 }
 
 // The shop's step creates the epochs catalogue once (a second run keeps it, as a reload of

@@ -1,5 +1,6 @@
 #include "SavedRecordsHarness.h"
 
+#include <memory>
 #include <vector>
 
 #include "scenes/game/depots/game_data_chips.h"
@@ -10,6 +11,7 @@
 #include "user/trophy_room_state.h"
 #include "user/user.h"
 #include "user/user_data_scrambler.h"
+#include "user/user_event_depot.h"
 #include "user/user_profiles.h"
 #include "xml/CXmlFile.h"
 #include "xml/CXmlNode.h"
@@ -24,14 +26,26 @@ const char* const kHarnessBalls =
     "<BonusBall type='11' available='1'><ResCredit type='10' amount='1'/></BonusBall>"
     "</Balls>";
 
+// Events with hint actions, so a player's file carries event states and hint slots.
+const char* const kHarnessEvents =
+    "<UserEvents>"
+    "<UserEvent id='hint' available_by_default='1'><If type='IF_GAME_SHOW_MOVE_HINT'/>"
+    "<Then type='THEN_SHOW_HINT' id='HINT_INFO' page='1'/><Then type='THEN_PLAYER_ADD_RESOURCE' id='4'/>"
+    "<Then type='THEN_SHOW_TUTORIAL' id='HINT_ARROW' page='2'/></UserEvent>"
+    "<UserEvent id='score' lifespan='game'><If type='IF_PLAYER_GET_SCORE' amount='100'/></UserEvent>"
+    "</UserEvents>";
+
 CXmlNode HarnessBallsNode() {
   const xml_file_ptr document(new CXmlFile(kHarnessBalls, true));
   return document->GetNode("*");
 }
 
 struct HarnessGame {
-  HarnessGame() : chips(HarnessBallsNode()) {
+  // Without events the game writes the new player's golden file.
+  explicit HarnessGame(bool with_events = true)
+      : chips(HarnessBallsNode()), events(CXmlFile(with_events ? kHarnessEvents : "<UserEvents/>", true)) {
     root.user = &user;
+    root.user_events = &events;
     root.chips = &chips;
     root.trophy_room = &trophy_room;
     root.trophies_submit = &trophies_submit;
@@ -45,6 +59,7 @@ struct HarnessGame {
 
   CUser user;
   CChipsDepot chips;
+  CUserEventDepot events;
   TrophyRoomState trophy_room;
   TrophiesSubmitState trophies_submit;
   GameSceneState game_scene;
@@ -69,7 +84,7 @@ std::vector<uint8_t> HarnessFile(HarnessGame& game) {
 
 std::vector<std::pair<std::string, std::vector<uint8_t>>> PlayersFileSeeds() {
   std::vector<std::pair<std::string, std::vector<uint8_t>>> seeds;
-  HarnessGame fresh;
+  HarnessGame fresh(false);
   seeds.emplace_back("new_player.dat", HarnessFile(fresh));
 
   HarnessGame player;
@@ -89,6 +104,17 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> PlayersFileSeeds() {
   player.trophy_room._trophies_state["first"] = true;
   player.trophies_submit._sent_logins = {"ann"};
   player.game_scene.hints_to_show = {3};
+  UserEventData& hint_event = player.events.GetEvent("hint");
+  hint_event.is_acquired = true;
+  hint_event.then[0].active = false;
+  hint_event.if_times = {0.5f, 2.0f};
+  player.events.GetEvent("score").if_counter = 40;
+  for (const int index : {0, 2}) {
+    auto hint = std::make_shared<UserEventHintData>(hint_event.condition);
+    hint->event_id = "hint";
+    hint->then_index = index;
+    player.events.StoreHint(std::move(hint));
+  }
   seeds.emplace_back("player.dat", HarnessFile(player));
 
   const UserDataScrambleKey key = HarnessKey();
@@ -113,6 +139,16 @@ std::string CheckPlayersFileInput(const uint8_t* data, std::size_t size) {
   if (game.user._blz_difficulty < 0 || game.user._blz_difficulty > 3) return "blitz difficulty out of range";
   if (game.user._play_mode < PLAY_MODE_NONE || game.user._play_mode > PLAY_MODE_TIMELESS)
     return "play mode out of range";
+  for (unsigned slot = 0; slot < game.events.GetHintSlotCount(); ++slot) {
+    const UserEventHintData& hint = game.events.GetHint(slot);
+    if (hint.kind == UserEventHintData::KIND_EMPTY) {
+      if (hint.then_index != -1) return "an empty hint names an action";
+      continue;
+    }
+    if (hint.then_index < 0 || hint.then_index >= kUserEventActionCount) return "a hint's action index out of range";
+    const int type = game.events.GetEvent(hint.event_id).then[hint.then_index].type;
+    if (type != THEN_SHOW_HINT && type != THEN_SHOW_TUTORIAL) return "a hint names an action that shows none";
+  }
 
   std::vector<uint8_t> written;
   if (!serializer.Save(written)) return "a loaded player does not save";

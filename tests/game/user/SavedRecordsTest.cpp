@@ -667,19 +667,6 @@ TEST_F(SavedRecordsTest, AnEventStateFromBeforeTheFifthActionReadsFourFlags) {
   }
 }
 
-TEST_F(SavedRecordsTest, OnlyTheUserEventsPlaceholderReads) {
-  SavedRecordsGame game;
-  SavedRecordsTrace trace;
-  SavedRecordsBytes bytes = SavedRecordsWrite(game, &trace);
-  const size_t hints = 4 + trace.events[trace.Find("ar_hints_count")].offset;
-  for (const size_t at : {hints - 4, hints}) {
-    SavedRecordsBytes changed = bytes;
-    changed[at] = 1;
-    SavedRecordsGame loaded;
-    EXPECT_NE(SavedRecordsRead(changed, loaded), "") << at;
-  }
-}
-
 TEST_F(SavedRecordsTest, AChipsListOfAnotherLengthMisreadsTheFollowingFields) {
   // No count is stored: a depot with one ball fewer reads the second ball's fields as the
   // bonus ball and everything after shifted, so the read must not pass unnoticed as equal.
@@ -749,7 +736,7 @@ TEST_F(SavedRecordsTest, MutatedPlayersFilesLoadOrFailCleanly) {
   SavedRecordsGame populated;
   SavedRecordsPopulate(populated);
   const SavedRecordsBytes seeds[] = {zant::test::LoadSaveFixture("new_player.txt"), SavedRecordsWrite(populated)};
-  const std::string known[] = {save::kStreamError, save::kArraySizeTooShort, "user events of a later version"};
+  const std::string known[] = {save::kStreamError, save::kArraySizeTooShort};
   uint32_t seed = 49;
   for (const SavedRecordsBytes& file : seeds) {
     zant::test::ByteMutator mutator(std::string(file.begin() + 4, file.end()), seed++);
@@ -798,8 +785,7 @@ TEST_F(SavedRecordsTest, TheHarnessHoldsOnScrambledMutants) {
   for (const zant::test::LogEntry& entry : log->Entries()) {
     if (entry.kind != "Error") continue;
     EXPECT_TRUE(entry.text == "CUserProfiles: profile load failure - stream error" ||
-                entry.text == "CUserProfiles: profile load failure - array size too short" ||
-                entry.text == "CUserProfiles: profile load failure - user events of a later version")
+                entry.text == "CUserProfiles: profile load failure - array size too short")
         << entry.text;
   }
 }

@@ -1,5 +1,6 @@
 #include "scenes/game/depots/depot_providers.h"
 
+#include <string>
 #include <utility>
 
 #include "scenes/game/depots/config_depot.h"
@@ -15,6 +16,7 @@
 #include "scenes/shop/epochs_depot.h"
 #include "user/hiscores.h"
 #include "user/user.h"
+#include "user/user_event_depot.h"
 #include "user/user_profiles.h"
 #include "utils/depot_provider.h"
 #include "xml/CXmlFile.h"
@@ -68,6 +70,20 @@ public:
 };
 
 user_depot_provider g_user_holder;
+
+// The user events answer the field and the player's record while they exist.
+class user_event_depot_provider : public named_depot_provider<CUserEventDepot> {
+public:
+  user_event_depot_provider() : named_depot_provider<CUserEventDepot>("CUserEventDepot") {}
+  ~user_event_depot_provider() override { Destroy(); }
+
+  void Destroy() override {
+    if (this->instance) this->instance->Unplug();
+    named_depot_provider<CUserEventDepot>::Destroy();
+  }
+};
+
+user_event_depot_provider g_user_event_depot_holder;
 
 void CreateFieldObjectsDepot(named_depot_provider<CFieldObjectsDepot>& holder, const char* path, const char* root_name,
                              const char* item_name) {
@@ -183,3 +199,9 @@ void CreateHiscores(bool encrypt, const std::function<void(uint8_t*, std::size_t
   g_hiscores_holder.Create(encrypt, scramble, unscramble);
 }
 void DestroyHiscores() { g_hiscores_holder.Destroy(); }
+CUserEventDepot* GetUserEventDepot() { return g_user_event_depot_holder.instance; }
+void CreateUserEventDepot(const char* path) {
+  g_user_event_depot_holder.Create(std::string(path ? path : kUserEventsFile));
+  g_user_event_depot_holder.instance->PlugIn();
+}
+void DestroyUserEventDepot() { g_user_event_depot_holder.Destroy(); }

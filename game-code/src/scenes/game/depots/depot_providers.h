@@ -123,3 +123,10 @@ CHiscores* GetHiscores();
 void CreateHiscores(bool encrypt, const std::function<void(uint8_t*, std::size_t)>& scramble,
                     const std::function<void(uint8_t*, std::size_t)>& unscramble);
 void DestroyHiscores();
+// The user events, from the event file at path (null: Settings/user_events.xml). The
+// holder plugs the depot into the player's record's and the field's accessors and unplugs
+// it before it goes. The holder must be empty for CreateUserEventDepot.
+class CUserEventDepot;
+CUserEventDepot* GetUserEventDepot();
+void CreateUserEventDepot(const char* path = nullptr);
+void DestroyUserEventDepot();

@@ -1,0 +1,3 @@
+#include "scenes/city/ICityDepot.h"
+
+zant::core::singleton_ptr<ICityDepot> city_depot;

@@ -1,0 +1,131 @@
+#!/usr/bin/env bash
+# The user events through the real program, under a private Xvfb with fresh home and data
+# folders: a copy of the program beside a pak built from our data whose event file holds
+# one session-time event (any mode, 0 minutes, available from the start) with an
+# information hint and a trophy, over a prepared save folder (a profile list naming "Ann"
+# and her player file, scrambled with the shipped key). The check after reading Ann's file
+# fires it during start-up: the log shows the hint's trace line before "Running ". After
+# the close, Ann's saved file holds the event acquired, the trophy and the hint's slot.
+# Every wait is bounded generously; no row measures speed. Screenshots, logs, the dump and
+# the program's stderr stay in OUT_DIR.
+# Usage: user_events_test.sh QUILLOMAR OUT_DIR WITH_XVFB ZPAK ZSAVE
+set -euo pipefail
+
+program=$1
+out=$2
+with_xvfb=$3
+zpak=$4
+zsave=$5
+caption='^Quillomar$'
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../../.." && pwd)
+fail() {
+  echo "user events e2e: FAIL: $*" >&2
+  [ -e "$out/game.err" ] && { echo "--- $out/game.err" >&2; tail -n 20 "$out/game.err" >&2; }
+  exit 1
+}
+# shellcheck source=../e2e_common.sh
+source "$here/../e2e_common.sh"
+export SDL_AUDIODRIVER=disk
+e2e_reexec_under_xvfb user_events 1280x1024x24 "$0" "$@"
+export SDL_DISKAUDIOFILE=$out/audio.raw
+
+save=$XDG_DATA_HOME/Zolv/Quillomar
+log=$save/log.html
+log_text() { sed -e 's/<[^>]*>/ /g' -e 's/&nbsp;/ /g' "$log"; }
+
+# The program's copy: our data with the event file replaced, packed beside the program.
+prog=$out/program
+rm -rf "$prog"
+mkdir -p "$prog/data"
+cp -r "$root/data/." "$prog/data/"
+cat >"$prog/data/Settings/user_events.xml" <<'XML'
+<?xml version="1.0" ?>
+<UserEvents>
+  <UserEvent id="e2e_session" mode="any" lifespan="profile" available_by_default="1">
+    <If type="IF_PLAYER_SESSION_TIME" amount="0" />
+    <Then type="THEN_SHOW_HINT" id="HINT_INFO" page="0" />
+    <Then type="THEN_PLAYER_ADD_TROPHY" id="trophy_e2e" coins="10" />
+  </UserEvent>
+</UserEvents>
+XML
+"$zpak" build "$prog/data" "$prog/resources.pak" >/dev/null || fail "zpak could not build the pak"
+cp "$program" "$prog/quillomar"
+tool() {  # zsave over the copy's content (and so the shipped key)
+  "$zsave" --data "$prog/data" "$@" >>"$out/zsave.txt" 2>&1 || fail "zsave $* failed (zsave.txt)"
+}
+
+# The save folder: the list (current player "Ann", one profile {"Ann", timed, "1.dat"}),
+# and Ann's file (a new player given a uuid by a copy, her play mode set to timed).
+prep=$out/prepared
+mkdir -p "$prep"
+python3 - "$prep/profiles.plain" <<'PY'
+import struct, sys
+def text(s):
+    return struct.pack("<I", len(s)) + s
+body = (b"ZOLV" + text(b"serialization::archive") + bytes([7, 4, 4, 4, 8]) + struct.pack("<I", 1)
+        + text(b"Ann") + b"\0\0" + struct.pack("<II", 1, 0) + b"\0\0" + text(b"Ann") + struct.pack("<i", 1)
+        + text(b"1.dat"))
+assert len(body) == 78
+open(sys.argv[1], "wb").write(body)
+PY
+tool new "$prep/new.dat"
+tool copy "$prep/new.dat" "$prep/copied.dat"
+tool unscramble "$prep/copied.dat" "$prep/1.plain"
+printf '\001\000\000\000' | dd of="$prep/1.plain" bs=1 seek=24 conv=notrunc status=none
+tool check "$prep/1.plain"
+mkdir -p "$save"
+tool scramble "$prep/profiles.plain" "$save/profiles.dat"
+tool scramble "$prep/1.plain" "$save/1.dat"
+rm -rf "$prog/data"
+
+# The run: the hint's trace line during start-up, then the window asked to close.
+cd "$out"
+rm -f "$log"
+"$prog/quillomar" >"$out/game.out" 2>"$out/game.err" &
+demo_pid=$!
+window=$(find_window)
+[ -n "$window" ] || fail "no window titled Quillomar"
+e2e_wait_log "$log" "User event: show hint (scene current, type 1, page 0)" 120
+e2e_wait_log "$log" "Running " 120
+shot running >/dev/null
+kill -TERM "$demo_pid" 2>/dev/null || true
+wait_demo 120
+[ "$demo_status" = 0 ] || fail "the program ended with status $demo_status"
+log_text >"$out/log.txt"
+cp "$log" "$out/log.html"
+python3 - "$out/log.txt" "User data loading..." "User event: show hint (scene current, type 1, page 0)" \
+  "Running " "Saving user data..." <<'PY' || fail "the log's lines are missing or out of order (log.txt)"
+import sys
+text = open(sys.argv[1], encoding="utf-8", errors="replace").read()
+at = 0
+for line in sys.argv[2:]:
+    found = text.find(line, at)
+    if found < 0:
+        print("missing or out of order: " + line, file=sys.stderr)
+        sys.exit(1)
+    at = found + len(line)
+PY
+[ "$(grep -cF "User event: show hint" "$out/log.txt")" = 1 ] || fail "the hint was shown more than once (log.txt)"
+
+# What Ann's file keeps: the event acquired, the trophy, the hint's slot.
+"$zsave" --pak "$prog/resources.pak" dump "$save/1.dat" >"$out/dump.txt" 2>&1 || fail "zsave cannot dump 1.dat (dump.txt)"
+python3 - "$out/dump.txt" <<'PY' || fail "1.dat does not hold the event acquired, the trophy and the hint (dump.txt)"
+import re, sys
+lines = [re.sub(r"^\d+ ", "", line.strip()) for line in open(sys.argv[1], encoding="utf-8", errors="replace")]
+def after(start, text):
+    for i in range(start, len(lines)):
+        if lines[i].startswith(text):
+            return i
+    print("missing after line %d: %s" % (start, text), file=sys.stderr)
+    sys.exit(1)
+at = after(0, "_trophies 1")
+after(at, '"trophy_e2e"')
+at = after(0, 'user_event_id "e2e_session"')
+after(at, "is_acquired true")
+at = after(0, "ar_hints_count 1")
+at = after(at, "has_hint_to_show true")
+after(at, 'hint_event_id "e2e_session"')
+after(at, "hint_then_index 0")
+PY
+echo "user events e2e: passed"
