@@ -120,7 +120,7 @@ def after(start, text):
     print("missing after line %d: %s" % (start, text), file=sys.stderr)
     sys.exit(1)
 at = after(0, "_trophies 1")
-after(at, '"trophy_e2e"')
+after(at, 'first "trophy_e2e"')
 at = after(0, 'user_event_id "e2e_session"')
 after(at, "is_acquired true")
 at = after(0, "ar_hints_count 1")
