@@ -1258,6 +1258,8 @@ std::vector<Finding> ContentCheck::Run() {
   impl.Run();
   // No script names the game's settings: the game opens them by name, so they must parse.
   impl.Document(kGameConfigXml);
+  // Nor the user events: a file that does not parse would stop the game at start-up.
+  impl.Document("Settings/user_events.xml");
   _inventory = impl.inventory;
   _unnamed.clear();
   // An archive keys its names in lower case; the folder's own spelling is checked on data/.

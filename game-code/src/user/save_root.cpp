@@ -19,7 +19,9 @@ void Serialize(save::Archive& ar, SaveRoot& root) {
   if (root.user_events) {
     ar("UserEvents", *root.user_events);
   } else {
-    CUserEventDepot none{zant::CXmlFile()};
+    // One empty document for every stand-in: a save without events costs no parse.
+    static const zant::xml_file_ptr no_events(new zant::CXmlFile());
+    CUserEventDepot none(*no_events);
     ar("UserEvents", none);
   }
   // Against the restarted session timer and the events' state just read, not the state
