@@ -277,6 +277,17 @@ bool FieldDriver::StepUntilIdle(float dt, int max_frames) {
   return _field->IsIdle();
 }
 
+bool FieldDriver::SelectBonus(int index) {
+  return _field->SelectBonus(index, FieldTestHost::BonusButtonPosition(index));
+}
+
+std::vector<int> FieldDriver::AffectedCells() const { return _field->GetBonusCells(); }
+
+bool FieldDriver::StepUntilBonusDone(float dt, int max_frames) {
+  for (int i = 0; i < max_frames && _field->GetBonusSelection().HasActive(); ++i) Step(dt);
+  return !_field->GetBonusSelection().HasActive();
+}
+
 std::string FieldDriver::BoardString() const {
   const CChipsField& chips = _field->GetChips();
   const CTilesField& tiles = _field->GetTiles();

@@ -89,6 +89,14 @@ public:
   // Steps until the field is idle; false when it was not within max_frames.
   bool StepUntilIdle(float dt, int max_frames);
 
+  // The player takes bonus i from its button on the host's bonus panel, as the scene does
+  // on a button click; the field's answer.
+  bool SelectBonus(int index);
+  // The cells the field marks for the armed bonus (or holds for the running ones).
+  std::vector<int> AffectedCells() const;
+  // Steps until no bonus runs; false when one still did after max_frames.
+  bool StepUntilBonusDone(float dt, int max_frames);
+
   // Every cell with a tile as its board token, in index order, blank-separated; ".." for
   // the others.
   std::string BoardString() const;

@@ -110,6 +110,15 @@ bool CBonusSelection::FlyBack(bool with_sound) {
   return true;
 }
 
+zant::core::vec2 CBonusSelection::BendPoint(const zant::core::vec2& start, const zant::core::vec2& end,
+                                            const zant::core::vec2& k) {
+  const float dy = end.y - start.y;
+  zant::core::vec2 bend = start;
+  if (k.x != 0.0f) bend.x += start.x < end.x ? -dy / k.x : dy / k.x;
+  if (k.y != 0.0f) bend.y += dy / k.y;
+  return bend;
+}
+
 void CBonusSelection::Release() {
   _armed.reset();
   _armed_index = -1;

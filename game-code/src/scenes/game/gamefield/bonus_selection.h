@@ -53,6 +53,12 @@ public:
 
   const std::vector<std::shared_ptr<IBonus>>& GetActive() const { return _active; }
 
+  // The middle point of a let-go bonus's curve: it bulges sideways by the vertical
+  // distance over k.x (away from the target's side) and drops by it over k.y; a k of 0
+  // shifts nothing on its axis.
+  static zant::core::vec2 BendPoint(const zant::core::vec2& start, const zant::core::vec2& end,
+                                    const zant::core::vec2& k);
+
 private:
   void Release();
 

@@ -181,6 +181,9 @@ public:
   // The armed bonus's index; -1 while none is armed.
   int GetSelectedBonus() const { return _bonus_selection.GetArmedIndex(); }
   bool CanApplySelectedBonusAt(int cell) const { return _bonus_selection.CanApplyAt(cell); }
+  // The cells the armed bonus marks at the hovered cell (that cell last), or the running
+  // bonuses hold.
+  const std::vector<int>& GetBonusCells() const { return _bonus_cells; }
 
   // --- State read by the scene, the hosts and the tests ---
   int GetResult() const { return _result; }

@@ -27,6 +27,7 @@ public:
     return std::make_shared<CProbeBonus>(*this, data_source);
   }
   bool CanApply(int) override { return true; }
+  bool CanApplyAt(int) override { return true; }
   bool Apply(int cell) override {
     _active = true;
     cells_hit.push_back(cell);
