@@ -627,5 +627,52 @@ TEST_F(BonusSelectionTest, TheFieldAnswersTheBonuses) {
   }
 }
 
+// 5 x 3: 6 holds a chip of two locks, 7 a prize ball whose Shape hits its left and right
+// neighbours, 9 a chip on one puzzle layer.
+const std::vector<std::string> kBreakBoard = {
+    "10c1 10c2  10c3  10c4 10c5",
+    "10c2 10c3L 10c31 10c4 11c1",
+    "10c3 10c4  10c5  10c1 10c2",
+};
+
+// What a bonus breaks earns nothing; the rest of breaking happens as for any other cause.
+TEST_F(BonusSelectionTest, WhatABonusBreaksEarnsNothing) {
+  Play(kBreakBoard);
+  Record().added.clear();
+  IBonusDataSource& field = Field();
+  for (int cell : {-1, 15, 6}) EXPECT_FALSE(field.DestroyCells(cell, cell == 6 ? 0 : 1, false)) << cell;
+
+  EXPECT_TRUE(field.DestroyCells(6, 1, false));
+  EXPECT_TRUE(field.IsChipLocked(6)) << "one hit takes one lock";
+  EXPECT_EQ(field.GetChipType(6), 3);
+  EXPECT_TRUE(Record().added.empty());
+
+  const int puzzles = Field().GetStatistics().puzzle_statistics.n_puzzles_broke;
+  EXPECT_TRUE(field.DestroyCells(9, 1, false));
+  EXPECT_EQ(Field().GetStatistics().puzzle_statistics.n_puzzles_broke, puzzles + 1);
+  EXPECT_TRUE(Record().added.empty());
+
+  // The prize ball's own worth is not credited; its Shape breaks with score.
+  EXPECT_TRUE(field.DestroyCells(7, 1, false));
+  for (const auto& [resource, amount] : Record().added) {
+    EXPECT_NE(resource, 2) << "the prize's own resource";
+    EXPECT_NE(amount, 20) << "the prize's own points";
+  }
+  EXPECT_FALSE(Record().added.empty()) << "the Shape's cells score";
+  StepUntilIdle();
+  EXPECT_EQ(Field().GetChips().GetChipType(6), 3) << "the Shape's hit on the locked chip took its last lock";
+  EXPECT_FALSE(field.IsChipLocked(6));
+}
+
+// In blitz a bonus's hit buys the chip's kill time, even when it only took a lock.
+TEST_F(BonusSelectionTest, BlitzKillTimeForABonusHit) {
+  Record().game_mode = GAME_MODE_BLITZ;
+  Record().blitz_difficulty = 1;
+  Play(kBreakBoard);
+  IBonusDataSource& field = Field();
+  EXPECT_TRUE(field.DestroyCells(6, 1, false));
+  EXPECT_EQ(HostCalls("AddLevelTime 5"), 1) << "kill_time 0.5 x score 10";
+}
+
 }  // namespace
 }  // namespace zant::test
