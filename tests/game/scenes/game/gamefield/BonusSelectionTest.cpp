@@ -15,7 +15,9 @@
 #include "objects/CTransformEffect.h"
 #include "scenes/game/depots/bonus_base.h"
 #include "scenes/game/depots/bonus_cell_tests.h"
+#include "scenes/game/depots/bonus_explosion.h"
 #include "scenes/game/depots/game_data_bonuses.h"
+#include "scenes/game/depots/game_data_level.h"
 #include "scenes/game/gamefield/bonus_selection.h"
 #include "scenes/game/gamefield/hint_move.h"
 #include "systems/ICursor.h"
@@ -37,7 +39,7 @@ std::function<void()>& BonusProbeOnActivate() {
 
 // A kind of the tests' own. target="ready" asks for a ready cell (else it needs none and
 // applies at once); frames: updates it runs before it finishes; busy: holds the field while
-// it runs; spread: marks the cells left and right of the target; break: breaks its cell
+// it runs; spread: marks the ready cells left and right of the target; break: breaks its cell
 // with one hit when it starts.
 class CBonusProbe : public ABonus {
 public:
@@ -78,8 +80,8 @@ public:
   void GetAffectedCells(int cell, std::vector<int>& cells) override {
     if (!_spread) return;
     cells.clear();
-    cells.push_back(cell - 1);
-    cells.push_back(cell + 1);
+    for (int near : {cell - 1, cell + 1})
+      if (IsBonusCellReady(*_data_source, near)) cells.push_back(near);
   }
   void Finish() override {
     Log("finish");
@@ -547,8 +549,53 @@ TEST_F(BonusSelectionTest, HoverMarksTheAffectedCells) {
   ASSERT_TRUE(driver->SelectBonus(1));
   Hover(2);
   EXPECT_EQ(driver->AffectedCells(), (std::vector<int>{1, 3, 2}));
-  Hover(13);
-  EXPECT_EQ(driver->AffectedCells(), (std::vector<int>{12, 14, 13}));
+  Hover(1);
+  EXPECT_EQ(driver->AffectedCells(), (std::vector<int>{2, 1})) << "0 is empty";
+  Hover(11);
+  EXPECT_EQ(driver->AffectedCells(), (std::vector<int>{11})) << "10 is frozen, 12 out of play";
+
+  // 7 breaks and 2 falls into it: the marks follow in the frame the fall ends.
+  Hover(6);
+  EXPECT_EQ(driver->AffectedCells(), (std::vector<int>{5, 7, 6}));
+  ASSERT_TRUE(Field().DestroyCells(7, 1, false));
+  bool fell = false;
+  for (int frame = 0; frame < 100 && !(fell && Field().GetFallWait() == 0.0f); ++frame) {
+    Step();
+    fell = fell || Field().GetFallWait() > 0.0f;
+    if (Field().GetFallWait() > 0.0f) {
+      EXPECT_EQ(driver->AffectedCells(), (std::vector<int>{5, 6}));
+    }
+  }
+  ASSERT_TRUE(fell);
+  EXPECT_EQ(driver->AffectedCells(), (std::vector<int>{5, 7, 6}));
+}
+
+// Explosions of the bonuses go through the level's container: none for an empty alias, a
+// cell past the last, or without a container.
+TEST_F(BonusSelectionTest, BonusExplosionsGoThroughTheLevel) {
+  particles.known.push_back("boom");
+  PlayBonusBoard();
+  CLevelDepot* level = GetLevelDepot();
+  ASSERT_TRUE(level);
+  const struct {
+    int cell;
+    const char* alias;
+    bool container;
+    bool plays;
+  } rows[] = {{11, "boom", true, true},
+              {11, "", true, false},
+              {15, "boom", true, false},
+              {-1, "boom", true, false},
+              {11, "boom", false, false}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::to_string(row.cell) + " " + row.alias);
+    Field().ClearExplosions();
+    IExplosionContainer* container = level->_explosion_container;
+    if (!row.container) level->_explosion_container = nullptr;
+    AddBonusExplosionAtCell(row.cell, row.alias);
+    level->_explosion_container = container;
+    EXPECT_EQ(Field().GetExplosions().HasAny(), row.plays);
+  }
 }
 
 // Clones of one prototype share no run state.
