@@ -570,6 +570,34 @@ TEST_F(BonusSelectionTest, HoverMarksTheAffectedCells) {
   EXPECT_EQ(driver->AffectedCells(), (std::vector<int>{5, 7, 6}));
 }
 
+// While a bonus runs, the cells it marked cannot be selected; the others can.
+TEST_F(BonusSelectionTest, TheRunningBonusesCellsCannotBeSelected) {
+  PlayBonusBoard();
+  ASSERT_TRUE(driver->SelectBonus(1));
+  Hover(6);
+  Click(6);
+  ASSERT_TRUE(Field().GetBonusSelection().HasActive());
+  Click(5);
+  EXPECT_EQ(Field().GetSelectedCell(), -1);
+  Click(13);
+  EXPECT_EQ(Field().GetSelectedCell(), 13);
+}
+
+// A chip still on its way is available to a bonus but not ready.
+TEST_F(BonusSelectionTest, AFallingChipIsAvailableButNotReady) {
+  PlayBonusBoard();
+  ASSERT_TRUE(Field().DestroyCells(7, 1, false));
+  bool seen = false;
+  for (int frame = 0; frame < 100 && !seen; ++frame) {
+    Step();
+    seen = Field().GetFallWait() > 0.0f && Field().HasChip(7);
+  }
+  ASSERT_TRUE(seen);
+  EXPECT_TRUE(Field().IsChipAvailable(7));
+  EXPECT_FALSE(Field().IsChipReady(7));
+  EXPECT_FALSE(IsBonusCellReady(Field(), 7));
+}
+
 // Explosions of the bonuses go through the level's container: none for an empty alias, a
 // cell past the last, or without a container.
 TEST_F(BonusSelectionTest, BonusExplosionsGoThroughTheLevel) {
