@@ -33,9 +33,12 @@ bool CBonusSelection::Select(int index, const zant::core::vec2& from) {
   if (!bonus) return false;
   _armed_index = index;
   _armed = bonus;
+  // A bonus that needs no cell is applied now. Should its start fail, it must not stay
+  // armed: it has no cursor and no cell could ever apply it.
   if (bonus->CanApply(-1)) {
-    ApplyAt(-1);
-    return true;
+    if (ApplyAt(-1)) return true;
+    Release();
+    return false;
   }
   zant::ICursor* cursor = zant::engine::cursor.Get();
   if (!cursor) return true;

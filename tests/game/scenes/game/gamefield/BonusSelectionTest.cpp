@@ -40,7 +40,7 @@ std::function<void()>& BonusProbeOnActivate() {
 // A kind of the tests' own. target="ready" asks for a ready cell (else it needs none and
 // applies at once); frames: updates it runs before it finishes; busy: holds the field while
 // it runs; spread: marks the ready cells left and right of the target; break: breaks its cell
-// with one hit when it starts.
+// with one hit when it starts; refuse: its start fails.
 class CBonusProbe : public ABonus {
 public:
   CBonusProbe(const CXmlNode& element, int value)
@@ -49,14 +49,16 @@ public:
         _frames(element.GetAttributeInt("frames", 0)),
         _busy(element.GetAttributeInt("busy", 0) != 0),
         _spread(element.GetAttributeInt("spread", 0) != 0),
-        _break(element.GetAttributeInt("break", 0) != 0) {}
+        _break(element.GetAttributeInt("break", 0) != 0),
+        _refuse(element.GetAttributeInt("refuse", 0) != 0) {}
   CBonusProbe(const CBonusProbe& prototype, IBonusDataSource* data_source)
       : ABonus(prototype, data_source),
         _needs_cell(prototype._needs_cell),
         _frames(prototype._frames),
         _busy(prototype._busy),
         _spread(prototype._spread),
-        _break(prototype._break) {}
+        _break(prototype._break),
+        _refuse(prototype._refuse) {}
 
   std::shared_ptr<IBonus> Clone(IBonusDataSource* data_source) const override {
     return std::make_shared<CBonusProbe>(*this, data_source);
@@ -64,6 +66,7 @@ public:
   bool CanApplyAt(int cell) override { return !_needs_cell || IsBonusCellReady(*_data_source, cell); }
   bool Activate(int cell) override {
     Log("activate", std::to_string(cell));
+    if (_refuse) return false;
     if (BonusProbeOnActivate()) BonusProbeOnActivate()();
     _left = _frames;
     if (_break) _data_source->DestroyCells(cell, 1, false);
@@ -103,6 +106,7 @@ private:
   bool _busy;
   bool _spread;
   bool _break;
+  bool _refuse;
   int _left = 0;
 };
 
@@ -141,12 +145,14 @@ public:
   const CursorDesc& GetCursorDesc() const override { return _desc; }
   const CursorDesc& GetDefaultCursorDesc() const override { return _desc; }
   std::shared_ptr<CSprite> GetSprite() const override { return sprite; }
-  std::shared_ptr<AEmitter> GetEmitter() const override { return nullptr; }
+  std::shared_ptr<AEmitter> GetEmitter() const override { return sprite ? emitter : nullptr; }
   int GetSystemCursor() const override { return 0; }
   std::shared_ptr<AEmitter> GetAttachedEmitter() const override { return nullptr; }
 
   std::set<std::string> pictured = {"bonus_hammer", "bonus_bomb", "bonus_chariot"};
   std::shared_ptr<CSprite> sprite;
+  // Shown with every pictured cursor when set.
+  std::shared_ptr<AEmitter> emitter;
   core::vec2 pointer;
   std::vector<std::string> calls;
 
@@ -164,7 +170,7 @@ const std::vector<std::string> kBonusBoard = {
 
 // Rows 0-2 arm (the chariot busy for 30 frames, the bomb marking its neighbours), 3 and 4
 // apply at once (3 drawn with the field), 5 arms a cursor without a picture, 6 is left
-// empty and 8 is a last chance; the flight home takes at most 1 s at 1000 px/s.
+// empty, 8 is a last chance and 9 needs no cell but fails to start; the flight home takes at most 1 s at 1000 px/s.
 std::string BonusTestXml(const core::vec2& dest_offset = core::vec2()) {
   const std::string offset = std::to_string(dest_offset.x) + " " + std::to_string(dest_offset.y);
   return "<Bonuses><Common bonus_unselect_sound='unselect' selected_bonus_to_cursor_speed='100000'>"
@@ -179,13 +185,14 @@ std::string BonusTestXml(const core::vec2& dest_offset = core::vec2()) {
          "<Lightning sound='lightning' frames='5' render_over='scene'/>"
          "<Phoenix cursor='bonus_plain' target='ready'/>"
          "<LastChance sound='last'/>"
+         "<Magnifier sound='magnify' refuse='1'/>"
          "</Bonuses>";
 }
 
 class BonusSelectionTest : public FieldRulesTest {
 protected:
   BonusSelectionTest() : _saved_rows(BonusConstructors()) {
-    for (int row : {0, 1, 2, 3, 4, 5, 8}) BonusConstructors()[static_cast<size_t>(row)] = &MakeBonusProbe;
+    for (int row : {0, 1, 2, 3, 4, 5, 8, 9}) BonusConstructors()[static_cast<size_t>(row)] = &MakeBonusProbe;
     BonusProbeLog().clear();
     engine::cursor.Set(core::singleton_ptr<ICursor>(&cursor, &_cursor_alive));
     UseBonuses(BonusTestXml());
@@ -271,8 +278,25 @@ TEST_F(BonusSelectionTest, SelectingArmsOrAppliesAtOnce) {
   }
 }
 
+// A cursor with an emitter glides it too, by the same offset; one without has a glide on
+// the picture only.
+TEST_F(BonusSelectionTest, TheGlideMovesTheCursorsEmitterToo) {
+  particles.known.push_back("sparks");
+  PlayBonusBoard();
+  cursor.emitter = engine::particles->CreateEmitter("sparks", 0.0f, 0.0f, true);
+  ASSERT_TRUE(cursor.emitter);
+  PointAt(400.0f, 300.0f);
+  ASSERT_TRUE(driver->SelectBonus(0));
+  auto on_picture = std::dynamic_pointer_cast<COffsetEffect>(cursor.sprite->GetEffect(0));
+  auto on_emitter = std::dynamic_pointer_cast<COffsetEffect>(cursor.emitter->GetEffect(0));
+  ASSERT_TRUE(on_picture && on_emitter);
+  EXPECT_NE(on_picture, on_emitter) << "each its own effect";
+  EXPECT_EQ(on_picture->GetDuration(), on_emitter->GetDuration());
+  Field().UnselectBonus(false);
+}
+
 // A second selection while one is armed, any selection while one runs, an index past the
-// kinds and an empty slot: refused, and nothing is spent or recorded.
+// kinds, an empty slot and a bonus whose start fails: refused, nothing spent or recorded.
 TEST_F(BonusSelectionTest, RefusedSelectionsChangeNothing) {
   PlayBonusBoard();
   ASSERT_TRUE(driver->SelectBonus(0));
@@ -297,10 +321,13 @@ TEST_F(BonusSelectionTest, RefusedSelectionsChangeNothing) {
 
   Record().reset_bonuses.clear();
   Host().events.clear();
-  for (int index : {10, 6, -1}) {
+  TakeSounds();
+  for (int index : {10, 6, -1, 9}) {
     EXPECT_FALSE(driver->SelectBonus(index)) << index;
-    EXPECT_EQ(Field().GetSelectedBonus(), -1);
+    EXPECT_EQ(Field().GetSelectedBonus(), -1) << index;
   }
+  EXPECT_TRUE(TakeSounds().empty()) << "a refused start plays nothing";
+  EXPECT_TRUE(driver->SelectBonus(0)) << "nothing stayed armed";
   EXPECT_EQ(Uses().size(), uses) << "a bonus that could not be made is not a use";
   EXPECT_TRUE(Record().reset_bonuses.empty());
   EXPECT_EQ(AppliedEvents(), 0);
