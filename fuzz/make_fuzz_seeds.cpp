@@ -13,6 +13,7 @@
 #include "tests/engine/resources/ResourceScriptHarness.h"
 #include "tests/engine/xml/XmlFixtures.h"
 #include "tests/game/ConfigFileHarness.h"
+#include "tests/game/user/SavedRecordsHarness.h"
 #include "tests/platform/audio/AudioFixtures.h"
 #include "tests/platform/graphics/image/ImageFixtures.h"
 #include "tests/platform/os/fuzz/OsParserHarness.h"
@@ -190,5 +191,6 @@ int main(int argc, char** argv) {
   AddParticles(seeds, data);
   seeds.Add("fuzz_user_dirs", "user-dirs.dirs", std::string(zant::test::UserDirsSeed()));
   seeds.Add("fuzz_mountinfo", "mountinfo", std::string(zant::test::MountInfoSeed()));
+  for (const auto& seed : zant::test::PlayersFileSeeds()) seeds.Add("fuzz_save", seed.first, seed.second);
   return seeds.ok ? 0 : 1;
 }

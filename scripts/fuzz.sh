@@ -16,10 +16,12 @@ jobs=${FUZZ_JOBS:-4}
 here=$(cd "$(dirname "$0")" && pwd)
 dicts="$here/../fuzz/dicts"
 targets=("$@")
+# Every target the build made, so a new one cannot be left out of a list.
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(fuzz_pak fuzz_xml fuzz_resource_scripts fuzz_image fuzz_audio fuzz_video fuzz_particles fuzz_level
-           fuzz_user_dirs fuzz_mountinfo)
-  targets+=(fuzz_config)
+  for bin in "$build"/fuzz/fuzz_*; do
+    [ -f "$bin" ] && [ -x "$bin" ] && targets+=("$(basename "$bin")")
+  done
+  [ ${#targets[@]} -gt 0 ] || { echo "fuzz.sh: no fuzz target is built in $build/fuzz" >&2; exit 1; }
 fi
 
 # The largest input worth trying per format: a few times its seeds, well under what the

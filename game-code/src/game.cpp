@@ -36,6 +36,7 @@
 #include "systems/IObservers.h"
 #include "systems/IValues.h"
 #include "systems/engine.h"
+#include "user/save_root.h"
 #include "xml/CXmlFile.h"
 #include "xml/CXmlNode.h"
 
@@ -338,6 +339,9 @@ void CGame::LoadGameConfig() {
     CreateText("game_id", game.GetAttribute("game_id", ""));
     CreateText("game_version", game.GetAttribute("game_version", ""));
     CreateFlag("encrypt_user_data", game.GetAttributeBool("encrypt_user_data", false));
+    // The player files' scramble key; read strictly where it is used.
+    CreateText("user_data_scramble_key", game.GetAttribute("user_data_scramble_key", ""));
+    CreateText("user_data_scramble_tail", game.GetAttribute("user_data_scramble_tail", ""));
     CreateText("exit_url", game.GetAttribute("exit_url", ""));
     _decorator.Load(*file);
   }
@@ -444,4 +448,15 @@ void CGame::FinishInit() {
   log::Message("Game initialized in %5.3f seconds", static_cast<double>(core::GetTimerSeconds(1)));
   log::Message("Total init time %5.3f seconds", static_cast<double>(core::GetTimerSeconds(2)));
   if (kernel::log.IsAlive()) kernel::log->Header("Running %s %s...", WindowTitle(), ValueText("game_version").c_str());
+}
+
+SaveRoot CGame::GetSaveRoot() {
+  SaveRoot root;
+  root.user = GetUser();
+  root.chips = GetChipsDepot();
+  root.trophy_room = &_trophy_room_state;
+  root.trophies_submit = &_trophies_submit_state;
+  root.game_scene = &_game_scene_state;
+  root.previous_scene_id = &_previous_id;
+  return root;
 }

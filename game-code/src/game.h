@@ -9,12 +9,16 @@
 
 #include "IGameInit.h"
 #include "core/timer.h"
+#include "scenes/game/game_scene_state.h"
 #include "systems/IRunnable.h"
+#include "user/trophies_submit_state.h"
+#include "user/trophy_room_state.h"
 #include "wide_screen_decorator.h"
 
 namespace zant {
 class AScene;
 }
+struct SaveRoot;
 
 enum SceneId : int { SCENE_SPLASH = 1, SCENE_MENU = 2, SCENE_CITY = 3, SCENE_SHOP = 4, SCENE_GAME = 5 };
 
@@ -56,6 +60,9 @@ public:
   const zant::core::timer& GetCheckTimer() const { return _check_timer; }
   const CWideScreenDecorator& GetDecorator() const { return _decorator; }
 
+  // The six saved members of a player's file, for the profile store's load and save.
+  SaveRoot GetSaveRoot();
+
 protected:
   // The debug resource grant of the common dialogs: true when it granted this frame.
   // Until the dialogs exist nothing is granted.
@@ -82,4 +89,10 @@ private:
   bool _cheats_read = false;
   bool _use_cheats = false;
   unsigned _emitter_files = 0;
+
+  // The saved state of the trophy room, the trophies-submit group and the game scene,
+  // kept here until those objects exist and hold it themselves.
+  TrophyRoomState _trophy_room_state;
+  TrophiesSubmitState _trophies_submit_state;
+  GameSceneState _game_scene_state;
 };

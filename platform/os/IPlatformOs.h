@@ -59,7 +59,10 @@ public:
   virtual bool IsWritableFolder(const std::string& path) = 0;
   // The whole file replaced, or left as it was: a temporary file in the same folder is
   // written, flushed, synced and renamed over the target.
-  virtual bool ReplaceFile(const std::string& path, const void* data, std::size_t size) = 0;
+  // create_mode: the permissions of a file the call creates (before the umask); a file
+  // that exists keeps its own.
+  virtual bool ReplaceFile(const std::string& path, const void* data, std::size_t size,
+                           unsigned create_mode = 0666) = 0;
   virtual bool SetCurrentFolder(const std::string& path) = 0;
   virtual std::string GetCurrentFolder() = 0;
 

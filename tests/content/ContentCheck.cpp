@@ -157,6 +157,8 @@ const GameAliasRow kGameAliasRows[] = {
     {kFieldTilesXml, "/Tiles/Tile/State", "emitter", GameRef::emitter},
     {kFieldTilesXml, "/Tiles/Tile/State", "switch_sound", GameRef::sound},
     {kFieldTilesXml, "/Tiles/Tile/State", "switch_effect", GameRef::effect},
+    // The glow plays its look's switch effect as a particle emitter, never as a sprite.
+    {kFieldTilesXml, "/Tiles/Tile/State[@name='GLOW']", "switch_effect", GameRef::emitter},
     {kFieldLocksXml, "/Locks/Lock", "default_sprite", GameRef::sprite},
     {kFieldLocksXml, "/Locks/Lock", "default_sprite_2", GameRef::sprite},
     {kFieldLocksXml, "/Locks/Lock", "default_emitter", GameRef::emitter},

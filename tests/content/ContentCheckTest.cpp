@@ -137,6 +137,9 @@ std::map<std::string, std::string> Base() {
       {"Settings/Scenes/Game/field_locks.xml",
        "<Locks><Lock type=\"1\"><State name=\"DEFAULT\" sprite=\"s\"/>"
        "<State name=\"EXPLOSION\" emitter=\"trail\" switch_effect=\"s\"/></Lock></Locks>"},
+      {"Settings/Scenes/Game/field_tiles.xml",
+       "<Tiles><Tile type=\"1\" default_sprite=\"s\"><State name=\"DEFAULT\"/>"
+       "<State name=\"GLOW\" sprite_2=\"g\" switch_effect=\"trail\"/></Tile></Tiles>"},
   };
 }
 
@@ -311,6 +314,8 @@ const Damage kDamages[] = {
     {"sprite-ref", "Settings/Scenes/Game/field_locks.xml", "sprite=\"s\"", "sprite=\"lock\""},
     {"emitter-ref", "Settings/Scenes/Game/field_locks.xml", "emitter=\"trail\"", "emitter=\"shatter\""},
     {"effect-ref", "Settings/Scenes/Game/field_locks.xml", "switch_effect=\"s\"", "switch_effect=\"zz\""},
+    // The glow's effect is an emitter: a sprite, fine for other switches, is not.
+    {"emitter-ref", "Settings/Scenes/Game/field_tiles.xml", "switch_effect=\"trail\"", "switch_effect=\"s\""},
 };
 
 TEST(ContentCheckTest, EachDamageGivesItsRuleAlone) {

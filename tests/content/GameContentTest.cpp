@@ -26,10 +26,17 @@
 #include "scenes/game/depots/game_data_level.h"
 #include "scenes/game/depots/game_data_mode.h"
 #include "scenes/game/depots/level_text.h"
+#include "scenes/game/game_scene_state.h"
 #include "scenes/game/gamefield/game_field.h"
 #include "scenes/shop/epochs_depot.h"
 #include "support/ExactName.h"
 #include "tests/support/BuildTreePath.h"
+#include "user/archive/archive_error.h"
+#include "user/archive/input_archive.h"
+#include "user/save_root.h"
+#include "user/trophies_submit_state.h"
+#include "user/trophy_room_state.h"
+#include "user/user.h"
 #include "xml/CXmlFile.h"
 
 namespace {
@@ -600,6 +607,46 @@ TEST(GameContentCheckTest, BreachesAreFindingsOfTheirFiles) {
   content::MemorySource none;
   ASSERT_EQ(content::CheckGameContent(none).size(), 1u);
   EXPECT_EQ(content::CheckGameContent(none)[0].rule, "file-name");
+}
+
+// A player's file keeps one chips record per ball and bonus ball of game_balls.xml with no
+// count: the fixture was written with the shipped lists, so it reads to its last byte only
+// while their lengths stay.
+TEST_F(GameContentTest, ThePlayersFilesChipsRecordsMatchTheShippedBallLists) {
+  const std::string fixture =
+      ReadDiskFile(zant::test::InBuildTree(ZANT_CONTENT_FIXTURES_DIR) + "/player_shipped_balls.dat");
+  ASSERT_GT(fixture.size(), 4u);
+  CreateChipsDepot();
+  CreateUser();
+  ASSERT_NE(GetChipsDepot(), nullptr);
+  ASSERT_NE(GetUser(), nullptr);
+  TrophyRoomState trophy_room;
+  TrophiesSubmitState trophies_submit;
+  GameSceneState game_scene;
+  SaveRoot root;
+  root.user = GetUser();
+  root.chips = GetChipsDepot();
+  root.trophy_room = &trophy_room;
+  root.trophies_submit = &trophies_submit;
+  root.game_scene = &game_scene;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(fixture.data()) + 4;
+  save::InputArchive ar(bytes, fixture.size() - 4);
+  std::string error;
+  try {
+    ar("ProfileData", root);
+  } catch (const save::ArchiveError& failure) {
+    error = failure.what();
+  }
+  const size_t left = ar.Left();
+  const size_t balls = GetChipsDepot()->GetBalls().size();
+  const size_t bonus_balls = GetChipsDepot()->GetBonusBalls().size();
+  DestroyUser();
+  DestroyChipsDepot();
+  EXPECT_TRUE(error.empty() && left == 0)
+      << "game_balls.xml lists " << balls << " balls and " << bonus_balls
+      << " bonus balls, but the players' files were written with 5 and 4: a player's file stores one chips record "
+         "per ball and bonus ball without a count, so changing their number misreads every existing save ("
+      << (error.empty() ? std::to_string(left) + " bytes left" : error) << ")";
 }
 
 }  // namespace

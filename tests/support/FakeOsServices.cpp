@@ -95,7 +95,7 @@ std::string FakeOsServices::GetCurrentFolder() {
   return getcwd(buffer, sizeof buffer) ? buffer : "";
 }
 
-bool FakeOsServices::ReplaceFile(const char* path, const void* data, unsigned size) {
+bool FakeOsServices::ReplaceFile(const char* path, const void* data, unsigned size, unsigned /*create_mode*/) {
   if (Empty(path) || fail_replace) return false;
   const std::string temporary = std::string(path) + ".tmp";
   std::FILE* file = std::fopen(temporary.c_str(), "wb");

@@ -46,7 +46,9 @@ public:
   virtual std::string GetCurrentFolder() = 0;
   // Replaces the file's whole contents or leaves the old file as it was: the bytes go
   // to a temporary file beside it, are flushed to disk and renamed over it.
-  virtual bool ReplaceFile(const char* path, const void* data, unsigned size) = 0;
+  // create_mode: the permissions of a file the call creates (before the umask); a file
+  // that exists keeps its own.
+  virtual bool ReplaceFile(const char* path, const void* data, unsigned size, unsigned create_mode = 0666) = 0;
 
   virtual ~IOsIo() = default;
 };

@@ -25,8 +25,8 @@ bool CHeadlessOs::IsWritableFolder(const std::string& path) {
   return _files.IsWritableFolder(path);
 }
 
-bool CHeadlessOs::ReplaceFile(const std::string& path, const void* data, std::size_t size) {
-  return _files.ReplaceFile(path, data, size);
+bool CHeadlessOs::ReplaceFile(const std::string& path, const void* data, std::size_t size, unsigned create_mode) {
+  return _files.ReplaceFile(path, data, size, create_mode);
 }
 bool CHeadlessOs::SetCurrentFolder(const std::string& path) { return _files.SetCurrentFolder(path); }
 std::string CHeadlessOs::GetCurrentFolder() { return _files.GetCurrentFolder(); }

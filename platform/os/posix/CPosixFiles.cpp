@@ -156,7 +156,7 @@ bool CPosixFiles::WriteTemporary(int fd, const void* data, std::size_t size) {
   return ok;
 }
 
-bool CPosixFiles::ReplaceFile(const std::string& path, const void* data, std::size_t size) {
+bool CPosixFiles::ReplaceFile(const std::string& path, const void* data, std::size_t size, unsigned create_mode) {
   if (path.empty() || (data == nullptr && size > 0)) return false;
   const std::string target = Resolve(path);
   std::string folder;
@@ -171,7 +171,7 @@ bool CPosixFiles::ReplaceFile(const std::string& path, const void* data, std::si
   int fd = -1;
   for (unsigned attempt = 0; attempt < 100 && fd < 0; ++attempt) {
     temporary = stem + std::to_string(_temporary_counter++);
-    fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, create_mode & 07777);
     if (fd < 0 && errno != EEXIST) return false;
   }
   if (fd < 0) return false;

@@ -25,7 +25,7 @@ public:
   MakeFolderResult MakeFolder(const std::string& path);
   bool RemoveFolder(const std::string& path);
   bool IsWritableFolder(const std::string& path);
-  bool ReplaceFile(const std::string& path, const void* data, std::size_t size);
+  bool ReplaceFile(const std::string& path, const void* data, std::size_t size, unsigned create_mode = 0666);
   bool SetCurrentFolder(const std::string& path);
   std::string GetCurrentFolder();
 

@@ -97,8 +97,8 @@ bool CPosixOs::IsFolder(const std::string& path) { return _files.IsFolder(path);
 MakeFolderResult CPosixOs::MakeFolder(const std::string& path) { return _files.MakeFolder(path); }
 bool CPosixOs::RemoveFolder(const std::string& path) { return _files.RemoveFolder(path); }
 bool CPosixOs::IsWritableFolder(const std::string& path) { return _files.IsWritableFolder(path); }
-bool CPosixOs::ReplaceFile(const std::string& path, const void* data, std::size_t size) {
-  return _files.ReplaceFile(path, data, size);
+bool CPosixOs::ReplaceFile(const std::string& path, const void* data, std::size_t size, unsigned create_mode) {
+  return _files.ReplaceFile(path, data, size, create_mode);
 }
 bool CPosixOs::SetCurrentFolder(const std::string& path) { return _files.SetCurrentFolder(path); }
 std::string CPosixOs::GetCurrentFolder() { return _files.GetCurrentFolder(); }

@@ -75,6 +75,7 @@ int PlayDemoActions(DemoPlay& play) {
   HostGameDepots depots;
   for (int mode = 0; mode < CAvailMoveHint::kModeCount; ++mode)
     CAvailMoveHint::SetModeDelay(mode, field_demo::kHintDelay);
+  CTilesField::SetWavePause(static_cast<uint32_t>(field_demo::kScriptWavePause * 1000.0f));
   FieldDriver driver;
   field_demo::PreparePlayer(driver.Host().Record());
   // Off the field, where the e2e's pointer starts.

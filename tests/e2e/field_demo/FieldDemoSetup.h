@@ -14,6 +14,9 @@ constexpr int kSignature = 1000 + kAdventureLevel;
 // The move hint's wait in every mode unless --hint-delay says otherwise: no hint shows
 // (and draws a number) while a script waits.
 constexpr float kHintDelay = 600.0f;
+// The light wave's pause that e2e scripts ask for (--wave-pause): a wave ends with a draw,
+// so a script that waits must see none, as the driver test that computes its boards.
+constexpr float kScriptWavePause = 600.0f;
 // The statistics' and the move reports' score resource.
 constexpr int kScoreResource = 4;
 

@@ -158,9 +158,11 @@ status=0
 grep -q '^usage: field_demo' "$out/usage.txt" || fail "a wrong option printed no usage"
 
 # The pointer starts off the window, as the driver test's does: the move hint searches
-# around a random cell while the pointer is off the field, which draws a number.
+# around a random cell while the pointer is off the field, which draws a number. Its light
+# waves wait 600 s, as the driver test's: a wave ends by drawing the next pause, so one
+# that came while this script waits would change the chips that fall in.
 xdotool mousemove 1279 1023
-"$demo" --seed 42 --fixed-dt 0.004 --print-board --dump-cells >"$stdout_file" 2>&1 &
+"$demo" --seed 42 --fixed-dt 0.004 --wave-pause 600 --print-board --dump-cells >"$stdout_file" 2>&1 &
 demo_pid=$!
 wait_line 'field_demo: ready' 60
 [ "$(grep -c '^field_demo: cell ' "$stdout_file")" = 64 ] || fail "the demo did not list the 64 cells of its level"

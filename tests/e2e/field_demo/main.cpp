@@ -3,7 +3,7 @@
 // adventure level 2 and has completed the adventure once.
 //   field_demo [--frames N] [--hold] [--screenshot FILE] [--seed N] [--fixed-dt S]
 //              [--print-board] [--dump-cells] [--headless] [--level PATH] [--resume FILE]
-//              [--hint-delay S] [--flat]
+//              [--hint-delay S] [--wave-pause S] [--flat]
 // --level takes a level of the content or a file from the caller's folder (default: the
 // demo's own level); --resume takes level text as a profile keeps it, resumed with
 // statistics that count its puzzle layers and tiles. A refused level prints
@@ -25,6 +25,8 @@
 // --hint-delay S is the move hint's wait in every game mode (default 600 s, so no hint
 // draws a number while a script waits); H asks for a hint, and each shown hint prints
 // "field_demo: hint A B" (its two cells, lower first).
+// --wave-pause S is the light wave's pause in seconds instead of the content's (each wave
+// ends with a draw of the next pause, which moves the chips that fall in after it).
 // --headless runs on the headless back ends and ends by printing the log's error,
 // warning and debug lines as "log: LINE". Escape, the close button and SIGTERM end it
 // with status 0; bad options print the usage and end with status 2.
@@ -79,6 +81,7 @@ struct FieldDemoOptions {
   uint32_t seed = 0;  // 0: from the clock, as the game seeds
   float fixed_dt = 0.0f;
   float hint_delay = field_demo::kHintDelay;
+  float wave_pause = -1.0f;  // below 0: the content's
   bool print_board = false;
   bool dump_cells = false;
   bool headless = false;
@@ -111,6 +114,10 @@ bool ParseFieldDemo(int argc, char** argv, FieldDemoOptions& options) {
     } else if (word == "--hint-delay" && has_value && ReadNumber(argv[i + 1], number) && number >= 0.0 &&
                number <= 1e6) {
       options.hint_delay = static_cast<float>(number);
+      ++i;
+    } else if (word == "--wave-pause" && has_value && ReadNumber(argv[i + 1], number) && number >= 0.0 &&
+               number <= 1e6) {
+      options.wave_pause = static_cast<float>(number);
       ++i;
     } else if (word == "--print-board") {
       options.print_board = true;
@@ -345,12 +352,14 @@ int RunFieldDemo(const FieldDemoOptions& options) {
   core::SeedRandom(options.seed);
   LoadParticles();
   HostGameDepots depots;
+  // A settings load resets the hint's waits and the wave's pause: the flat form's first.
+  if (options.flat) UseFlatAppear();
   // Before the field is made: its hint takes its first wait at once.
   for (int mode = 0; mode < CAvailMoveHint::kModeCount; ++mode) CAvailMoveHint::SetModeDelay(mode, options.hint_delay);
+  if (options.wave_pause >= 0.0f) CTilesField::SetWavePause(static_cast<uint32_t>(options.wave_pause * 1000.0f));
   FieldDriver::Setup setup;
   setup.own_loop_clock = false;
   setup.own_mouse = false;
-  if (options.flat) UseFlatAppear();
   FieldDriver driver(setup);
   Say(driver.Field().IsBack3d() ? "form 3d" : "form flat");
   field_demo::PreparePlayer(driver.Host().Record());
@@ -390,7 +399,7 @@ int main(int argc, char** argv) {
   if (!ParseFieldDemo(argc, argv, options)) {
     std::cerr << "usage: field_demo [--frames N] [--hold] [--screenshot FILE] [--seed N] [--fixed-dt S]\n"
                  "                  [--print-board] [--dump-cells] [--headless] [--level PATH | --resume FILE]\n"
-                 "                  [--hint-delay S] [--flat]\n";
+                 "                  [--hint-delay S] [--wave-pause S] [--flat]\n";
     return 2;
   }
   setenv("ZANT_NO_MESSAGE_BOX", "1", 0);

@@ -66,7 +66,8 @@ bool FakePlatformOs::IsWritableFolder(const std::string& path) {
   return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && not_writable.count(path) == 0;
 }
 
-bool FakePlatformOs::ReplaceFile(const std::string& path, const void* data, std::size_t size) {
+bool FakePlatformOs::ReplaceFile(const std::string& path, const void* data, std::size_t size,
+                                 unsigned /*create_mode*/) {
   calls.push_back("ReplaceFile " + path);
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   file.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));

@@ -36,7 +36,7 @@ public:
   bool RemoveFolder(const std::string& path) override;
   // A real folder that is not listed in not_writable.
   bool IsWritableFolder(const std::string& path) override;
-  bool ReplaceFile(const std::string& path, const void* data, std::size_t size) override;
+  bool ReplaceFile(const std::string& path, const void* data, std::size_t size, unsigned create_mode = 0666) override;
   bool SetCurrentFolder(const std::string& path) override;
   std::string GetCurrentFolder() override;
 

@@ -36,7 +36,11 @@
 #include "systems/engine.h"
 #include "tests/support/BuildTreePath.h"
 #include "user/IPlayerRecord.h"
+#include "user/archive/input_archive.h"
+#include "user/archive/output_archive.h"
+#include "user/save_root.h"
 #include "user/user.h"
+#include "user/user_data_scrambler.h"
 
 namespace zant::test {
 namespace {
@@ -514,6 +518,34 @@ TEST_F(GameObjectTest, TheProfilesStepCreatesThePlayersRecordBeforeTheChipsDepot
   EXPECT_NE(std::string::npos, LogText().find("Profiles loading..."));
 }
 
+// Once the player's record and the chips exist, the game's root of a player's file is
+// whole: it writes and reads back to the same bytes with the shipped balls.
+TEST_F(GameObjectTest, TheGameGivesTheRootOfAPlayersFile) {
+  CopyGameData();
+  CGame game;
+  game.InitStep(9);
+  game.InitStep(10);
+  SaveRoot root = game.GetSaveRoot();
+  ASSERT_EQ(GetUser(), root.user);
+  ASSERT_EQ(GetChipsDepot(), root.chips);
+  ASSERT_NE(nullptr, root.trophy_room);
+  ASSERT_NE(nullptr, root.trophies_submit);
+  ASSERT_NE(nullptr, root.game_scene);
+  GetUser()->_uuid.data[0] = 1;
+  std::vector<uint8_t> bytes;
+  save::OutputArchive out(bytes);
+  out("ProfileData", root);
+  save::InputArchive in(bytes.data(), bytes.size());
+  in("ProfileData", root);
+  EXPECT_EQ(0u, in.Left());
+  std::vector<uint8_t> again;
+  save::OutputArchive out_again(again);
+  out_again("ProfileData", root);
+  EXPECT_EQ(bytes, again);
+  EXPECT_EQ(0, game.GetPreviousId());
+  game.DestroyObjects();
+}
+
 // The shop's step creates the epochs catalogue once (a second run keeps it, as a reload of
 // the shop will); the destroy step removes it after the player's record, before the chips.
 TEST_F(GameObjectTest, TheShopStepCreatesTheEpochsOnceAndTheDestroyStepRemovesThem) {
@@ -674,6 +706,36 @@ TEST_F(GameConfigTest, ADamagedFileIsKeptAsideAndReplacedAtExit) {
   EXPECT_EQ(truncated, ReadWholeFile(SaveFolder() + "config.xml.bad"));
   EXPECT_NE(std::string::npos, LogText().find("config.xml is damaged; kept as "));
   EXPECT_NE(std::string::npos, UserConfigText().find(R"(<Config mus_vol="50")"));
+}
+
+TEST_F(GameConfigTest, TheShippedSettingsCarryAScrambleKeyThatParses) {
+  files["Settings/game_cfg.xml"] = ReadWholeFile(InBuildTree(ZANT_DATA_DIR) + "/Settings/game_cfg.xml");
+  TearDown();
+  SetUp();
+  CGame game;
+  game.LoadGameConfig();
+  const std::optional<UserDataScrambleKey> key = ConfiguredUserDataScrambleKey();
+  ASSERT_TRUE(key.has_value());
+  EXPECT_EQ(0x9E3779B9u, key->word);
+  EXPECT_EQ((std::array<uint8_t, 4>{0x5A, 0xC3, 0x3C, 0xA5}), key->tail);
+  const std::string log = LogText();
+  EXPECT_EQ(std::string::npos, log.find("scramble")) << log;
+  EXPECT_EQ(std::string::npos, log.find("Config:")) << log;
+  EXPECT_EQ(std::string::npos, log.find("Warning")) << log;
+}
+
+TEST_F(GameConfigTest, AMalformedScrambleKeyGivesNoKeyAndOneErrorLine) {
+  files["Settings/game_cfg.xml"] =
+      "<Config><Game user_data_scramble_key=\"0x9E3779B\" user_data_scramble_tail=\"5AC33CA5\"/></Config>";
+  TearDown();
+  SetUp();
+  CGame game;
+  game.LoadGameConfig();
+  EXPECT_FALSE(ConfiguredUserDataScrambleKey().has_value());
+  const std::string log = LogText();
+  const std::size_t first = log.find("user_data_scramble_key");
+  ASSERT_NE(std::string::npos, first) << log;
+  EXPECT_EQ(std::string::npos, log.find("user_data_scramble_key", first + 1)) << "one line";
 }
 
 TEST_F(GameConfigTest, OutOfRangeVolumesReachTheAudioClamped) {

@@ -202,9 +202,9 @@ bool CWin32Services::SetCurrentFolder(const char* path) { return !Empty(path) &&
 
 std::string CWin32Services::GetCurrentFolder() { return _platform->GetCurrentFolder(); }
 
-bool CWin32Services::ReplaceFile(const char* path, const void* data, unsigned size) {
+bool CWin32Services::ReplaceFile(const char* path, const void* data, unsigned size, unsigned create_mode) {
   if (Empty(path) || (data == nullptr && size != 0)) return false;
-  return _platform->ReplaceFile(path, data, size);
+  return _platform->ReplaceFile(path, data, size, create_mode);
 }
 
 // --- IOsRun

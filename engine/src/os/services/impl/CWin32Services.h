@@ -52,7 +52,7 @@ public:
   bool IsRemovableDrive(const char* path) override;
   bool SetCurrentFolder(const char* path) override;
   std::string GetCurrentFolder() override;
-  bool ReplaceFile(const char* path, const void* data, unsigned size) override;
+  bool ReplaceFile(const char* path, const void* data, unsigned size, unsigned create_mode = 0666) override;
 
   // IOsRun
   bool OpenUrl(const std::string& target) override;

@@ -14,6 +14,9 @@
 namespace zant {
 class CXmlNode;
 }
+namespace save {
+class Archive;
+}
 
 enum ChipKind : int {
   CHIP_KIND_BALL = 0,
@@ -102,6 +105,9 @@ public:
   const std::vector<ChipDescEx>& GetBalls() const { return _balls; }
   const std::vector<ChipDescEx>& GetBonusBalls() const { return _bonus_balls; }
   int GetLastUsedBonus() const { return _last_used_bonus; }
+
+  // A player's file reads into the loaded lists in place (chips_depot_record.cpp).
+  friend void Serialize(save::Archive& ar, CChipsDepot& depot);
 
 private:
   using Buckets = std::map<int, std::vector<ChipDescEx>>;  // resource -> candidate copies

@@ -388,10 +388,16 @@ std::shared_ptr<HintMoveList> CChipsField::FindHintMoves(int c) {
     if (bottom > _height - 1) bottom = _height - 1, ++clamped;
     if (right > _width - 1) right = _width - 1, ++clamped;
     if (clamped == 4) break;
-    if (y - r >= 0) AddLineMoves(c, left, top, right - left + 1, 1, *list);
-    if (y + r < _height) AddLineMoves(c, left, bottom, right - left + 1, 1, *list);
-    if (x - r >= 0) AddLineMoves(c, left, top + 1, bottom - top - 1, _width, *list);
-    if (x + r < _width) AddLineMoves(c, right, top + 1, bottom - top - 1, _width, *list);
+    const bool has_top = y - r >= 0;
+    const bool has_bottom = y + r < _height;
+    if (has_top) AddLineMoves(c, left, top, right - left + 1, 1, *list);
+    if (has_bottom) AddLineMoves(c, left, bottom, right - left + 1, 1, *list);
+    // A clamped top or bottom row is not a side of its own, so the left and right sides take
+    // it in: otherwise the hovered cell's own edge row would never be searched.
+    const int side_top = has_top ? top + 1 : top;
+    const int side_rows = (has_bottom ? bottom - 1 : bottom) - side_top + 1;
+    if (x - r >= 0) AddLineMoves(c, left, side_top, side_rows, _width, *list);
+    if (x + r < _width) AddLineMoves(c, right, side_top, side_rows, _width, *list);
   }
   return list;
 }

@@ -168,6 +168,8 @@ void CGameField::DropLevel() {
   _button_held = false;
   _swap.Clear();
   _queued_swap.Clear();
+  _no_moves_timer.Stop();
+  _no_moves_start_due = false;
   _mouse_over_mark.Clear();
   _bonus_over_mark.Clear();
   _selection_mark.Clear();

@@ -362,6 +362,9 @@ private:
   bool _moved_this_frame = false;
   float _time_carry = 0.0f;
   zant::core::game_timer _no_moves_timer;
+  // A level without moves starts _no_moves_timer at its first frame: its play clock is set
+  // up after the load, so a start at the load would count from the last level's clock.
+  bool _no_moves_start_due = false;
   std::vector<PrizeChip> _prize_chips;
   int _level_result = RESULT_NONE;
   bool _bonus_chips_fly = false;

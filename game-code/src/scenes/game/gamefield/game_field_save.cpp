@@ -70,9 +70,7 @@ bool CGameField::LoadLevel(const zant::CXmlNode& level, const LevelPlayStatistic
   // A cell of the last level says nothing about this one.
   _hovered_cell = -1;
   _no_moves_timer.Stop();
-  if (_chips.GetMoveCount() == 0) {
-    _no_moves_timer.Restart(static_cast<uint32_t>(std::max(s_settings.no_moves.delay_ms, 0)));
-  }
+  _no_moves_start_due = _chips.GetMoveCount() == 0;
   _super_timer.Stop();
   _super_moves = 0;
 

@@ -28,6 +28,10 @@ void QueueFieldSound(const std::string& alias) {
 }  // namespace
 
 bool CGameField::DoUpdate(float dt) {
+  if (_no_moves_start_due) {
+    _no_moves_start_due = false;
+    _no_moves_timer.Restart(static_cast<uint32_t>(std::max(s_settings.no_moves.delay_ms, 0)));
+  }
   StepBackFade(dt);
   if (StepHiddenChips()) return true;
   const bool was_opening = IsOpening();

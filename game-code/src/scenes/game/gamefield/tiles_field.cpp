@@ -117,7 +117,7 @@ void CTilesField::Load(const zant::CXmlNode& field, bool fresh_start) {
                        }
                      });
   }
-  RebuildWaveSchedule();
+  BuildLightWave();
   ResetGlow();
 }
 
@@ -212,7 +212,11 @@ void CTilesField::SetTileColor(int cell, uint32_t argb) {
 
 void CTilesField::Offset(float dx, float dy) {
   for (TileCell& slot : _tiles) slot.object.SetPosition(dx, dy, true);
-  // The glow's emitters follow here once the glow builds them.
+  for (GlowItem& item : _glow_items) {
+    if (!item.emitter) continue;
+    item.emitter->Move(dx, dy, true);
+    item.emitter->Update(0.0f);
+  }
 }
 
 void CTilesField::Update(float dt) {
@@ -222,8 +226,11 @@ void CTilesField::Update(float dt) {
   UpdateSuperEnd();
 }
 
-void CTilesField::Render(bool /*with_glow*/) {
+void CTilesField::Render(bool with_glow) {
   for (TileCell& slot : _tiles) slot.object.Render();
+  if (!with_glow || _glow_mode != 2) return;
+  for (GlowItem& item : _glow_items)
+    if (item.emitter) item.emitter->Render();
 }
 
 void CTilesField::RenderTile(int cell) {
@@ -231,8 +238,6 @@ void CTilesField::RenderTile(int cell) {
   if (slot) slot->object.Render();
 }
 
-void CTilesField::StartLightWave() {}
-void CTilesField::StopLightWave(bool /*at_once*/) {}
 void CTilesField::LoadTilesFieldSettings(const zant::CXmlNode& common) {
   HeatFieldFrameSettings heat;
   const zant::CXmlNode node = common.GetChild("HeatFieldFrame");
@@ -242,6 +247,7 @@ void CTilesField::LoadTilesFieldSettings(const zant::CXmlNode& common) {
   heat.fire_emitter_fade_time = ReadFadeTime(node, "fire_emitter_fade_time");
   heat.fire_sprite_fade_time = ReadFadeTime(node, "fire_sprite_fade_time");
   s_heat_settings = heat;
+  LoadWaveAndGlowSettings(common);
 }
 
 const HeatFieldFrameSettings& CTilesField::GetHeatSettings() { return s_heat_settings; }
@@ -290,20 +296,6 @@ void CTilesField::SetSuperLevel(int level, bool immediately) {
   }
 }
 
-void CTilesField::RebuildWaveSchedule() {
-  _wave_schedule.clear();
-  _wave_state = 0;
-  _wave_timer.Stop();
-}
-
-void CTilesField::ResetGlow() {
-  _glow_items.clear();
-  _glow_mode = 0;
-  _glow_timer.Stop();
-}
-
-void CTilesField::UpdateLightWave() {}
-void CTilesField::UpdateGlow(float /*dt*/) {}
 void CTilesField::UpdateSuperEnd() {
   const HeatFieldFrameSettings& heat = s_heat_settings;
   switch (_super_end_phase) {

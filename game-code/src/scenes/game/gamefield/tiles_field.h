@@ -1,8 +1,8 @@
 // The layer of tiles under the chips: one slot per field cell, in cell-index order. A
 // tile that carries puzzle layers shows the level's puzzle look for its count; breaking
-// every layer on the field completes the level. It also holds the state of the timed
-// looks over the tiles (the light wave, the glow of the last puzzle tiles, the blitz
-// super mode), whose steps are filled in with those looks.
+// every layer on the field completes the level. It also runs the timed looks over the
+// tiles: the light wave and the glow of the last puzzle tiles (tiles_field_wave.cpp),
+// and the blitz super mode.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +16,7 @@
 #include "scenes/game/gamefield/tile_cell.h"
 
 namespace zant {
+class AEmitter;
 class AGfxObject;
 class CXmlNode;
 class IChannel;
@@ -24,14 +25,37 @@ class IChannel;
 struct LevelTileData;
 struct PuzzleStatistics;
 
-// One emitter of the glow over a last puzzle tile, and one step of the light wave's
-// schedule; their looks fill them in.
+// One tile lit by the glow of the last puzzle tiles: its slot (-1: the item is free), the
+// layers it carried when it began to glow, and the glow's emitter over it.
 struct GlowItem {
-  int cell = -1;
+  int slot = -1;
+  int puzzle_count = 0;
+  std::shared_ptr<zant::AEmitter> emitter;
 };
+
+// One tile's turn in the light wave: it lights delay_ms after the wave starts, for one
+// cell delay.
 struct WaveStep {
+  enum State { kWaiting = 0, kLit = 1, kDone = 2 };
   int cell = -1;
   uint32_t delay_ms = 0;
+  int state = kDone;
+  zant::core::timer timer;  // loop clock
+};
+
+// The light wave's timings, in whole milliseconds.
+struct LightwaveSettings {
+  uint32_t cell_delay_ms = 100;  // between two diagonals, and how long one tile stays lit
+  uint32_t period_min_ms = 20000;
+  uint32_t period_max_ms = 20000;  // never below period_min_ms
+};
+
+// The glow of the last puzzle tiles: it runs while 1..n_cells_left tiles still carry
+// layers, and lights at most that many at once.
+struct LastPuzzlesGlowSettings {
+  int n_cells_left = 3;        // never negative
+  uint32_t period_ms = 10000;  // from the start of one glow to the start of the next
+  uint32_t first_start_delay_ms = 5000;
 };
 
 // The heat looks of the blitz super mode: the samples and the two fades of the fire's end.
@@ -83,11 +107,23 @@ public:
   // take their defaults, so a reload starts from scratch.
   static void LoadTilesFieldSettings(const zant::CXmlNode& common);
   static const HeatFieldFrameSettings& GetHeatSettings();
+  static const LightwaveSettings& GetLightwaveSettings();
+  // For a host that stands in for the game: one fixed pause between waves, until the next
+  // settings load.
+  static void SetWavePause(uint32_t ms);
+  static const LastPuzzlesGlowSettings& GetGlowSettings();
 
   // The light wave and the tile super mode. at_once: the wave stops without finishing the
   // running pass; immediately: the level shows without its change being animated.
   void StartLightWave();
   void StopLightWave(bool at_once = false);
+  // 0 stopped, 1 waiting for the next wave, 2 running, 3 running its last wave.
+  int GetWaveState() const { return _wave_state; }
+  // The wave's tiles in the order they light (diagonal by diagonal from the top left).
+  const std::vector<WaveStep>& GetWaveSchedule() const { return _wave_schedule; }
+  // 0 idle, 1 waiting for the next glow, 2 glowing.
+  int GetGlowMode() const { return _glow_mode; }
+  const std::vector<GlowItem>& GetGlowItems() const { return _glow_items; }
   void SetSuperLevel(int level, bool immediately = false);
   int GetSuperLevel() const { return _super_level; }
   // -1 none, 0 requested, 1 the fire emitters fading, 2 the second sprites fading.
@@ -106,10 +142,19 @@ private:
   // DEFAULT where the look lacks it); the change of the count.
   int SetPuzzleCount(TileCell& slot, int count, int state);
 
-  void RebuildWaveSchedule();
+  // The Lightwave and LastPuzzlesGlow parts of the tiles' settings, back to their
+  // defaults first.
+  static void LoadWaveAndGlowSettings(const zant::CXmlNode& common);
+  void BuildLightWave();
+  void RestartWavePause();
   void ResetGlow();
   void UpdateLightWave();
   void UpdateGlow(float dt);
+  // How many tiles still carry layers, when that is 1..n_cells_left; else 0.
+  unsigned FewPuzzleCellsLeft() const;
+  void StartGlow();
+  // The item's tile leaves its glow look; the item becomes free.
+  void DropGlowItem(GlowItem& item);
   void UpdateSuperEnd();
   // Fades the heating sample out and stops it, when it still plays.
   void FadeOutHeating();

@@ -647,8 +647,9 @@ TEST_F(ChipsMatchesTest, HintsComeRingByRingInDistanceOrder) {
                                                               {5, 18, 19},
                                                               {6, 30, 37},
                                                               {6, 36, 37}}));
-  // From a corner the rings stop as soon as ten are found.
-  EXPECT_EQ(HintRows(*field->FindHintMoves(0)), (std::vector<std::vector<int>>{{1, 1, 8},
+  // From a corner the rings stop as soon as ten are found; the corner's own row counts too (1 <-> 2).
+  EXPECT_EQ(HintRows(*field->FindHintMoves(0)), (std::vector<std::vector<int>>{{1, 1, 2},
+                                                                               {1, 1, 8},
                                                                                {2, 14, 15},
                                                                                {3, 3, 10},
                                                                                {3, 9, 10},
@@ -658,6 +659,56 @@ TEST_F(ChipsMatchesTest, HintsComeRingByRingInDistanceOrder) {
                                                                                {6, 30, 31},
                                                                                {6, 30, 37},
                                                                                {7, 31, 38}}));
+}
+
+TEST_F(ChipsMatchesTest, HintsFromAnEdgeRowSearchThatRowToo) {
+  // Two moves: 2 <-> 3 in the top row and 23 <-> 24 in the bottom row.
+  const std::vector<std::string> two_edges = {"PPYPR", "BYRGB", "RGBYR", "BYRGB", "RPPYP"};
+  struct Case {
+    const char* name;
+    std::vector<std::string> board;
+    int cell;
+    std::vector<std::vector<int>> hints;
+  };
+  const std::vector<Case> cases = {
+      {"bottom-right corner", two_edges, 24, {{0, 23, 24}, {5, 2, 3}}},
+      {"bottom-left corner", two_edges, 20, {{3, 23, 24}, {5, 2, 3}}},
+      {"bottom row, middle", two_edges, 22, {{1, 23, 24}, {4, 2, 3}}},
+      {"top-left corner", two_edges, 0, {{2, 2, 3}, {7, 23, 24}}},
+      {"top-right corner", two_edges, 4, {{1, 2, 3}, {4, 23, 24}}},
+      {"top row, middle", two_edges, 2, {{0, 2, 3}, {5, 23, 24}}},
+      // The nearer move in the own row comes before one further up.
+      {"bottom row, moves above", {"BYRGB", "RGBYR", "BYRGB", "RGRRB"}, 19, {{2, 4, 9}, {3, 15, 16}, {4, 2, 7}}},
+      // The only move lies in the own row, far from the cell: it must still be found.
+      {"top row, only move", {"RGRRB", "GBYGY", "BYRGB"}, 4, {{3, 0, 1}}},
+      {"bottom row, only move", {"BYRGB", "GBYGY", "RGRRB"}, 14, {{3, 10, 11}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Place(c.board);
+    EXPECT_EQ(HintRows(*field->FindHintMoves(c.cell)), c.hints);
+  }
+}
+
+std::vector<std::string> LineFreeBoard(std::mt19937& rng, int width, int height, int locked_percent);
+
+TEST_F(ChipsMatchesTest, HintsFromAnyCellReachTheLimitWhenTheFieldHasTheMoves) {
+  // The rings cover the whole field before they stop, so from every cell, corners and
+  // edges included, the list must reach min(move count, 10).
+  std::mt19937 rng(11);
+  int short_boards = 0;
+  for (int n = 0; n < 120; ++n) {
+    const int width = 3 + n % 5, height = 3 + (n / 5) % 5;
+    Place(LineFreeBoard(rng, width, height, 0));
+    const int moves = field->GetMoveCount();
+    short_boards += moves > 0 && moves < 10;
+    for (int c = 0; c < field->GetCellCount(); ++c) {
+      const auto list = field->FindHintMoves(c);
+      ASSERT_GE(static_cast<int>(list->size()), std::min(moves, 10))
+          << width << " x " << height << " board " << n << " from cell " << c;
+    }
+  }
+  EXPECT_GT(short_boards, 0) << "some boards must have fewer moves than the limit";
 }
 
 TEST_F(ChipsMatchesTest, AFarMoveIsFoundRingAfterRing) {

@@ -169,6 +169,12 @@ protected:
   SoakLog Soak(uint32_t seed, int actions) {
     SoakLog log;
     const std::string level = test::SoakLevelText();
+    // A fresh driver starts its loop clock at 0: the light wave's pauses then draw their
+    // numbers on the same frames in every run of one seed.
+    driver.reset();
+    driver = std::make_unique<FieldDriver>();
+    Record().adventure_play_mode = PLAY_MODE_TIMELESS;
+    Record().game_mode = GAME_MODE_ADVENTURE;
     core::SeedRandom(seed);
     _pick.seed(seed);
     Start(level);

@@ -8,6 +8,7 @@
 
 #include "scenes/game/depots/field_object_state.h"
 #include "scenes/game/gamefield/chip.h"
+#include "scenes/game/level_play_statistics.h"
 #include "support/FieldDriverFixture.h"
 
 namespace {
@@ -200,11 +201,51 @@ TEST_F(GameFieldFrameTest, AFieldWithoutMovesBreaksTwoChipsOffPuzzleTilesOnThePl
   EXPECT_EQ(dying, 2);
 }
 
+// The wait before a field without moves breaks chips counts on the new level's own play
+// clock, which starts again after the load: nothing the last level's clock read reaches it,
+// whether the next level starts at 0 or is a kept one resumed later in its play.
+TEST_F(GameFieldFrameTest, ALevelLoadStartsTheNoMovesWaitOnItsOwnPlayClock) {
+  const std::vector<std::string> no_moves = {"11c1 00c2 11c3", "00c4 00c5 00c1", "11c2 00c3 11c4"};
+  struct Case {
+    const char* name;
+    float resumed_at;  // the play time the next level goes on from, s; -1 starts it afresh
+  };
+  for (const Case& c : {Case{"the next level from its start", -1.0f}, Case{"a kept level resumed at 300 s", 300.0f}}) {
+    SCOPED_TRACE(c.name);
+    LoadFrameBoard(no_moves);
+    Host().events.clear();
+    for (int i = 0; i < 50; ++i) driver->Step(0.01f);  // half the delay on this level's clock
+    ASSERT_TRUE(Moves().empty());
+
+    if (c.resumed_at < 0.0f) {
+      LoadFrameBoard(no_moves);
+    } else {
+      std::string text;
+      LevelPlayStatistics kept;
+      ASSERT_TRUE(Field().SaveLevelState(text, kept));
+      kept.time = c.resumed_at;
+      std::string reason;
+      ASSERT_TRUE(driver->Resume(text, kept, &reason)) << reason;
+    }
+    Host().events.clear();
+    for (int i = 0; i < 90; ++i) driver->Step(0.01f);
+    EXPECT_TRUE(Moves().empty()) << "chips broke before the delay passed on the new level's clock";
+    for (int cell = 0; cell < Field().GetChips().GetCellCount(); ++cell)
+      EXPECT_NE(Field().GetChips().GetCell(cell)->_cell_state, CChipsField::CELL_DYING) << cell;
+
+    for (int i = 0; i < 20 && Moves().empty(); ++i) driver->Step(0.01f);
+    const std::vector<MoveStatData> moves = Moves();
+    ASSERT_EQ(moves.size(), 1u) << "the delay passed";
+    EXPECT_EQ(moves[0].kind, MoveStatData::KIND_NO_MOVE_KILL);
+  }
+}
+
 // Every chip locked and no move: the field keeps trying each period and says once why
 // nothing happens.
 TEST_F(GameFieldFrameTest, AFieldWithNothingToBreakSaysSoOncePerLevel) {
   LoadFrameBoard({"11c1l 00c2l 00c3l", "00c4l 00c5l 00c1l", "00c2l 00c3l 00c4l"});
-  for (int i = 0; i < 500; ++i) driver->Step(0.01f);  // five periods
+  // Five periods: the wait starts with the level's first frame.
+  for (int i = 0; i < 501; ++i) driver->Step(0.01f);
   const auto said = [this] {
     const std::vector<std::string> warnings = Warnings();
     return std::count(warnings.begin(), warnings.end(), "GameField: no move left and no chip to break.");

@@ -239,3 +239,39 @@ TEST_F(GameFieldGlPixels, TheHeatSheenBlendsOverTheFloorWithTheLevel) {
 }
 
 }  // namespace
+
+// The light wave: a lit floor shows its wave look over it, diagonal by diagonal, and the
+// plain floor again once the wave has passed.
+namespace {
+
+TEST_F(GameFieldGlPixels, TheLightWaveLightsTheFloorDiagonalByDiagonal) {
+  constexpr uint32_t kWave = 0x40A0FFu;
+  AddSolid("wave", kWave, 48);
+  DestroyFieldTilesDepot();
+  fs->files["tiles.xml"] =
+      "<Tiles><Tile type='1' default_sprite='floor'><State name='DEFAULT'/>"
+      "<State name='LIGHTWAVE' sprite_2='wave'/></Tile></Tiles>";
+  CreateFieldTilesDepot("tiles.xml");
+  CTilesField::LoadTilesFieldSettings(
+      Root("<Common><Lightwave cell_delay='0.5' period_min='0' period_max='0'/></Common>"));
+  std::string reason;
+  ASSERT_TRUE(driver->LoadBoard(kBoard, false, &reason)) << reason;
+  CTilesField& tiles = driver->Field().GetTiles();
+  tiles.StartLightWave();
+  driver->Step(0.01f);
+  // The first diagonal: column 0 of row 0 lit, column 1 not yet (its left edge, clear of
+  // the ice).
+  platform::PixelImage image = Draw();
+  EXPECT_TRUE(test::RgbNear(image.At(X(0) + 20, Y(0)), kWave)) << "the first tile of the wave";
+  EXPECT_TRUE(test::RgbNear(image.At(X(1) - 20, Y(0)), kFloor)) << "the next diagonal waits";
+  for (int i = 0; i < 60; ++i) driver->Step(0.01f);
+  image = Draw();
+  EXPECT_TRUE(test::RgbNear(image.At(X(0) + 20, Y(0)), kFloor)) << "the first tile has gone out";
+  EXPECT_TRUE(test::RgbNear(image.At(X(1) - 20, Y(0)), kWave)) << "the second diagonal";
+  tiles.StopLightWave(true);
+  image = Draw();
+  EXPECT_TRUE(test::RgbNear(image.At(X(1) - 20, Y(0)), kFloor)) << "a stop at once puts the wave out";
+  CTilesField::LoadTilesFieldSettings(Root("<Common/>"));
+}
+
+}  // namespace
