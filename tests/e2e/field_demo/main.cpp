@@ -41,6 +41,7 @@
 #include "CallerPath.h"
 #include "EngineDesc.h"
 #include "EngineRun.h"
+#include "FieldDemoBonusPanel.h"
 #include "FieldDemoSetup.h"
 #include "FieldDriver.h"
 #include "FrameDemo.h"
@@ -184,7 +185,8 @@ bool ReadLevelSource(const std::string& name, const std::string& caller_path, st
 // with the lines the e2e waits for.
 class FieldDemoApp final : public IRunnable {
 public:
-  FieldDemoApp(FieldDriver& driver, const FieldDemoOptions& options) : _driver(driver), _options(options) {}
+  FieldDemoApp(FieldDriver& driver, FieldDemoBonusPanel& panel, const FieldDemoOptions& options)
+      : _driver(driver), _panel(panel), _options(options) {}
 
   void Start() override {}
   void Stop() override {}
@@ -205,7 +207,8 @@ public:
     }
     if (!Holding()) {
       if (kernel::keyboard.IsAlive() && kernel::keyboard->IsKeyPressed(keys::kH)) _driver.RequestHint();
-      _driver.Input(Step(dt));
+      if (_panel.ProcessInput()) _driver.Input(Step(dt));
+      _panel.Report();
     }
   }
 
@@ -218,6 +221,7 @@ public:
     const float step = Step(dt);
     if (_options.fixed_dt > 0.0f) s_fixed_seconds += step;
     _driver.Advance(step);
+    _panel.Report();
     Report();
     ++_frames;
     return !_quit;
@@ -227,6 +231,7 @@ public:
     // The loop has begun the scene.
     kernel::graphics->Clear(0xFF1A2030, 1);
     _driver.Draw();
+    _panel.Render();
   }
 
   bool IsLastFrame() const { return _options.frames.frames != 0 && _frames + 1 >= _options.frames.frames; }
@@ -265,6 +270,7 @@ private:
   }
 
   FieldDriver& _driver;
+  FieldDemoBonusPanel& _panel;
   const FieldDemoOptions& _options;
   unsigned _frames = 0;
   bool _quit = false;
@@ -370,7 +376,9 @@ int RunFieldDemo(const FieldDemoOptions& options) {
   if (options.dump_cells) DumpCells();
 
   if (options.fixed_dt > 0.0f) core::loop_clock::SetSource(&FieldDemoApp::FixedClockMs);
-  FieldDemoApp app(driver, options);
+  FieldDemoBonusPanel panel(driver.Field(), driver.Host(), [](const std::string& line) { Say(line); });
+  panel.FillCharges();
+  FieldDemoApp app(driver, panel, options);
   demo::LastFrameShot runner(
       app, [&app] { return app.IsLastFrame(); }, options.frames.screenshot);
   struct QuitAfterFrames final : IRunnable {
