@@ -15,6 +15,8 @@
 #include "resources/ISpriteCache.h"
 #include "resources/resources.h"
 #include "scenes/game/depots/bonus_interface.h"
+#include "scenes/game/depots/depot_providers.h"
+#include "scenes/game/depots/game_data_bonuses_impl/striking_bonus.h"
 #include "scenes/game/depots/game_data_level.h"
 #include "scenes/game/gamefield/bonus_selection.h"
 #include "scenes/game/gamefield/game_field.h"
@@ -192,7 +194,10 @@ void FieldDemoBonusPanel::Report() {
   }
 }
 
-void FieldDemoBonusPanel::TellStrikes(const IBonus&) {}
+void FieldDemoBonusPanel::TellStrikes(const IBonus& bonus) {
+  std::vector<int> cells;
+  if (GetBonusStrikeCells(bonus, cells)) _say("strike" + PanelCells(cells));
+}
 
 void FieldDemoBonusPanel::UpdateLabels() {
   const LevelPlayStatistics& statistics = _field.GetStatistics();

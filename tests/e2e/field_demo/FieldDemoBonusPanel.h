@@ -67,7 +67,6 @@ private:
   struct Running {
     std::weak_ptr<IBonus> bonus;
     int index = -1;
-    bool strikes_told = false;
   };
   std::vector<Running> _running;
   int _multiplier_value = 0;

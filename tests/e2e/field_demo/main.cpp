@@ -88,6 +88,7 @@ struct FieldDemoOptions {
   bool headless = false;
   bool flat = false;
   std::string level;
+  std::string level_on_disk;  // the level's path from the caller's folder, taken before the engine moves to data/
   std::string resume;
 };
 
@@ -130,6 +131,7 @@ bool ParseFieldDemo(int argc, char** argv, FieldDemoOptions& options) {
       options.flat = true;
     } else if (word == "--level" && has_value) {
       options.level = argv[++i];
+      options.level_on_disk = tools::FromCallerFolder(options.level);
     } else if (word == "--resume" && has_value) {
       options.resume = tools::FromCallerFolder(argv[++i]);
     } else {
@@ -330,7 +332,7 @@ bool LoadDemoLevel(FieldDriver& driver, const FieldDemoOptions& options) {
     return true;
   }
   const std::string name = options.level.empty() ? field_demo::kLevel : options.level;
-  const std::string caller_path = options.level.empty() ? std::string() : tools::FromCallerFolder(options.level);
+  const std::string& caller_path = options.level_on_disk;
   std::string text;
   if (!ReadLevelSource(name, caller_path, text, reason)) {
     Say("level refused: " + reason);
