@@ -27,6 +27,11 @@
 // "field_demo: hint A B" (its two cells, lower first).
 // --wave-pause S is the light wave's pause in seconds instead of the content's (each wave
 // ends with a draw of the next pause, which moves the chips that fall in after it).
+// A bonus panel stands along the bottom (FieldDemoBonusPanel; keys 1..9 and 0 take bonus
+// 0..9) with every charge full; it prints "field_demo: bonus armed I", "field_demo: affected
+// C...", "field_demo: bonus applied I C" (C -1 when applied at once), "field_demo: bonus let
+// go I", "field_demo: strike C...", "field_demo: freeze S", "field_demo: multiplier M S" and
+// "field_demo: bonus finished I".
 // --headless runs on the headless back ends and ends by printing the log's error,
 // warning and debug lines as "log: LINE". Escape, the close button and SIGTERM end it
 // with status 0; bad options print the usage and end with status 2.
