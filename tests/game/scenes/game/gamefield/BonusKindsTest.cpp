@@ -676,5 +676,77 @@ TEST_F(BonusKindsTest, AStrikesEmitterWaitsForItsStrike) {
   EXPECT_FALSE(bolt->IsEmitting()) << "its 0.3 s ran in the strike";
 }
 
+// "field" draws with the field (layer 0); "scene", an empty and a missing render_over over
+// the scene (layer 1); nothing draws once the field is no longer open.
+TEST_F(BonusKindsTest, ARunningBonusDrawsOnItsLayer) {
+  struct Row {
+    const char* attribute;
+    int layer;
+  };
+  const Row rows[] = {{"render_over='field'", 0}, {"render_over='scene'", 1}, {"render_over=''", 1}, {"", 1}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.attribute);
+    BonusKindsXml xml;
+    xml.time = std::string("freeze_time='7' ") + row.attribute;
+    xml.flight = "emitter='ice' duration='5'";
+    UseBonuses(xml);
+    PlayPicture(kHammerPicture);
+    driver->render = false;
+    ASSERT_TRUE(driver->SelectBonus(3));
+    auto ice = emitters.made.at(0).second;
+    Field().RenderBonusSelection(row.layer);
+    EXPECT_EQ(ice->renders, 1);
+    Field().RenderBonusSelection(1 - row.layer);
+    EXPECT_EQ(ice->renders, 1) << "not on the other layer";
+    ForceClose(Field());
+    const int renders = ice->renders;
+    Field().RenderBonusSelection(row.layer);
+    EXPECT_EQ(ice->renders, renders) << "the field is closed";
+    Field().ResetLevelEffects();
+    driver->render = true;
+  }
+}
+
+// Two clones of one prototype: running one leaves the other and the prototype's next
+// clone without a strike.
+TEST_F(BonusKindsTest, ClonesOfAKindRunApart) {
+  PlayPicture(kLightningPicture);
+  const std::shared_ptr<IBonus> first = GetBonusDepot()->CreateBonus(4, &Field());
+  const std::shared_ptr<IBonus> second = GetBonusDepot()->CreateBonus(4, &Field());
+  ASSERT_TRUE(first->Apply(-1));
+  std::vector<int> cells;
+  ASSERT_TRUE(GetBonusStrikeCells(*first, cells));
+  EXPECT_EQ(cells.size(), 10u);
+  first->Update(kSixtieth);
+  EXPECT_FALSE(second->IsActive());
+  ASSERT_TRUE(GetBonusStrikeCells(*second, cells));
+  EXPECT_TRUE(cells.empty());
+  ASSERT_TRUE(GetBonusStrikeCells(*GetBonusDepot()->CreateBonus(4, &Field()), cells));
+  EXPECT_TRUE(cells.empty());
+  EXPECT_TRUE(second->Apply(-1)) << "the other starts on its own";
+  first->Finish();
+  second->Finish();
+}
+
+// While the chariot runs the broken cells stay empty and nothing above them falls; in the
+// frame it ends the field refills.
+TEST_F(BonusKindsTest, TheChariotHoldsTheRefillUntilItEnds) {
+  PlayPicture(kChariotPicture);
+  ASSERT_TRUE(driver->SelectBonus(2));
+  Click(CellAt(2, 1));
+  const CChip* above = Chip(CellAt(0, 0));
+  int frames = 0;
+  while (Field().GetBonusSelection().HasActive() && frames < 600) {
+    ASSERT_EQ(Chip(CellAt(0, 0)), above) << "nothing falls while it runs";
+    ASSERT_TRUE(Field().IsChipReady(CellAt(0, 0)));
+    driver->Step(kSixtieth);
+    ++frames;
+  }
+  ASSERT_FALSE(Field().GetBonusSelection().HasActive());
+  EXPECT_FALSE(Field().IsChipReady(CellAt(0, 0))) << "the fall began in the frame the run ended";
+  StepUntilIdle();
+  EXPECT_EQ(Chip(CellAt(0, 1)), above) << "the chip above fell into the emptied cell";
+}
+
 }  // namespace
 }  // namespace zant::test
