@@ -30,6 +30,7 @@ max_len() {
   case $1 in
     fuzz_user_dirs|fuzz_mountinfo) echo 4096 ;;
     fuzz_xml|fuzz_resource_scripts|fuzz_particles|fuzz_level) echo 32768 ;;
+    fuzz_bonuses) echo 32768 ;;
     *) echo 65536 ;;
   esac
 }
