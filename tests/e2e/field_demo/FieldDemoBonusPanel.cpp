@@ -30,13 +30,12 @@ using zant::core::vec2;
 
 // The icons the panel shows, in the bonus panel's order.
 const char* const kPanelIcons[FieldDemoBonusPanel::kButtons] = {
-    "bonus_hammer", "bonus_bomb",  "bonus_chariot", "bonus_time",        "bonus_lightning",
+    "bonus_hammer",  "bonus_bomb",  "bonus_chariot", "bonus_time",        "bonus_lightning",
     "bonus_phoenix", "bonus_twist", "bonus_star",    "bonus_last_chance", "bonus_magnifier"};
 // Bonus i on key i + 1, the tenth on 0, as the digits lie on the keyboard.
-const int kPanelKeys[FieldDemoBonusPanel::kButtons] = {zant::keys::k1, zant::keys::k1 + 1, zant::keys::k1 + 2,
-                                                       zant::keys::k1 + 3, zant::keys::k1 + 4, zant::keys::k1 + 5,
-                                                       zant::keys::k1 + 6, zant::keys::k1 + 7, zant::keys::k9,
-                                                       zant::keys::k0};
+const int kPanelKeys[FieldDemoBonusPanel::kButtons] = {
+    zant::keys::k1,     zant::keys::k1 + 1, zant::keys::k1 + 2, zant::keys::k1 + 3, zant::keys::k1 + 4,
+    zant::keys::k1 + 5, zant::keys::k1 + 6, zant::keys::k1 + 7, zant::keys::k9,     zant::keys::k0};
 // The resources the demo level's chips credit, each with its counter.
 const int kPanelResources[] = {1, 2, 3};
 // A charge of one use, the most a bonus holds in the demo.
