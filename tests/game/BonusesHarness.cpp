@@ -149,12 +149,14 @@ BonusesPlay::BonusesPlay(const std::string& text) : _parts(std::make_unique<Part
   }
   _parts->driver = std::make_unique<FieldDriver>();
   _parts->driver->render = false;
+  _ready = Reload();
+}
+
+bool BonusesPlay::Reload() {
   std::string reason;
-  if (!_parts->driver->LoadBoard(kBonusesHarnessBoard, false, &reason)) {
-    _why = "the fixture board was refused: " + reason;
-    return;
-  }
-  _ready = true;
+  if (_parts->driver->LoadBoard(kBonusesHarnessBoard, false, &reason)) return true;
+  _why = "the fixture board was refused: " + reason;
+  return false;
 }
 
 BonusesPlay::~BonusesPlay() = default;

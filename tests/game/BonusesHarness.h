@@ -36,6 +36,8 @@ public:
   bool Ready() const { return _ready; }
   const std::string& Why() const { return _why; }
   ::FieldDriver& Driver();
+  // The fixture board again, as loaded at the start (a board the bonuses emptied).
+  bool Reload();
 
   // The bonuses' frames.
   static constexpr float kFrame = 1.0f / 60.0f;
