@@ -99,6 +99,7 @@ void AddXml(SeedWriter& seeds, const fs::path& data) {
   for (const char* text : zant::test::kConfigSeeds)
     seeds.Add("fuzz_config", "config_" + std::to_string(config_seed++) + ".xml", std::string(text));
   seeds.AddFile("fuzz_game_layout", data / "Settings" / "Scenes" / "Gallery" / "game.xml", "data_game.xml");
+  seeds.AddFile("fuzz_bonuses", data / "Settings" / "Scenes" / "Game" / "bonuses.xml", "data_bonuses.xml");
   seeds.Add("fuzz_game_layout", "sample.xml",
             "<Layout><Sounds><Sample alias=\"chime\" volume=\"40/60 80\" pan=\"-20/20\" freq=\"90/110\" loop=\"1\" "
             "play_time=\"2/4 6\" fade_time=\"0.5\" start_delay=\"0.5/1.5\" repeat_delay=\"3/5\" "

@@ -34,6 +34,7 @@ max_len() {
     fuzz_profiles) echo 16384 ;;
     fuzz_hiscores) echo 16384 ;;
     fuzz_user_events) echo 16384 ;;
+    fuzz_bonuses) echo 32768 ;;
     *) echo 65536 ;;
   esac
 }

@@ -67,6 +67,12 @@ const std::vector<std::pair<std::string, std::string>> kRules = {
     {"video-loose", "video is read from disk, never from the pak: an .ogv directly in Video/, copied beside the pak"},
     // The game's settings files.
     {"cursor-ref", "every cursor a bonus names must be in the cursors script"},
+    {"bonus-cursor",
+     "a bonus cursor needs a sprite and system NONE: else the player sees the system pointer, not the bonus, and "
+     "a bonus let go has no picture to fly home"},
+    {"bonus-explosion-once",
+     "the hammer's, bomb's and lightning's explosions play once: the bonus and the field wait for them to end, "
+     "so a looping one holds every other bonus and the level's end for good"},
     {"effect-ref", "an explosion names a sprite or an emitter, or nothing shows"},
     {"animated-digit",
      "a flying number's digits and base are animated sprites or emitters: a still sprite counts as finished "
@@ -820,6 +826,7 @@ struct ContentCheck::Impl {
       for (pugi::xml_node cursor : document->child("ResourceScript").children("Cursor")) {
         const std::string alias = cursor.attribute("alias").value();
         inventory.cursors.insert(alias);
+        bonus_cursor_looks[alias] = {cursor.attribute("sprite").value(), cursor.attribute("system").value()};
         const std::string sprite = cursor.attribute("sprite").value();
         const std::string emitter = cursor.attribute("emitter").value();
         if (!sprite.empty() && !sprites.count(sprite))
@@ -857,6 +864,7 @@ struct ContentCheck::Impl {
             Add(row.file, "string-ref", language + ": " + Path(found.node()) + "@name names string '" + name + "'");
       }
     }
+    CheckBonusLooks(graphics);
 
     for (const auto& [name, program] : scripts.program_emitters)
       if (!emitters.count(name))
@@ -870,6 +878,37 @@ struct ContentCheck::Impl {
     inventory.styles = styles;
     inventory.strings = strings;
     for (const std::string& layout : scripts_layouts) CheckLayout(layout, sprites, samples, emitters, style_and_string);
+  }
+
+  // The bonuses' cursors against how they look, and what the bonuses wait on.
+  void CheckBonusLooks(const std::vector<std::string>& graphics) {
+    bool exact = false;
+    if (!source.Exists(kBonusesXml, exact)) return;
+    pugi::xml_document* bonuses = Document(kBonusesXml);
+    if (!bonuses) return;
+    // A sprite plays on for good when its mode loops.
+    std::set<std::string> looping_sprites;
+    for (const std::string& file : graphics)
+      if (pugi::xml_document* document = Document(file))
+        for (const pugi::xpath_node& found :
+             document->select_nodes("//ResourceScript/Sprite | //ResourceScript/Texture/Sprite"))
+          for (const std::string& word : Words(found.node().attribute("ani_mode").value(), " ,|"))
+            if (word == "LOOP") looping_sprites.insert(found.node().attribute("alias").value());
+    for (const char* kind : {"Hammer", "Bomb", "Lightning"}) {
+      const std::string alias = bonuses->child("Bonuses").child(kind).attribute("expl_alias").value();
+      if (looping_emitters.count(alias) || looping_sprites.count(alias))
+        Add(kBonusesXml, "bonus-explosion-once",
+            std::string(kind) + "@expl_alias '" + alias + "' loops; the bonus would never end");
+    }
+    for (const pugi::xpath_node& found : bonuses->select_nodes("/Bonuses/*[@cursor]")) {
+      const std::string alias = found.node().attribute("cursor").value();
+      const auto look = bonus_cursor_looks.find(alias);
+      if (alias.empty() || look == bonus_cursor_looks.end()) continue;  // cursor-ref tells
+      if (look->second.first.empty() || look->second.second != "NONE")
+        Add(kBonusesXml, "bonus-cursor",
+            std::string(found.node().name()) + " cursor '" + alias + "' has sprite '" + look->second.first +
+                "' and system '" + look->second.second + "'; it needs a sprite and system NONE");
+    }
   }
 
   std::vector<std::string> scripts_layouts;
@@ -1248,13 +1287,16 @@ struct ContentCheck::Impl {
       }
     }
   }
+
+  // Each cursor as it looks: its sprite and its system word.
+  std::map<std::string, std::pair<std::string, std::string>> bonus_cursor_looks;
 };
 
 ContentCheck::ContentCheck(const ContentSource& source, ScriptNames scripts)
     : _source(source), _scripts(std::move(scripts)) {}
 
 std::vector<Finding> ContentCheck::Run() {
-  Impl impl{_source, _scripts, {}, {}, {}, {}, _scripts.layouts, {}, {}, {}, {}, {}};
+  Impl impl{_source, _scripts, {}, {}, {}, {}, _scripts.layouts, {}, {}, {}, {}, {}, {}};
   impl.Run();
   // No script names the game's settings: the game opens them by name, so they must parse.
   impl.Document(kGameConfigXml);

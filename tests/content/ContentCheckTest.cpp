@@ -71,6 +71,8 @@ std::map<std::string, std::string> Base() {
        "</Magic></Particles></ResourceScript>"},
       {"Particles/e.xml",
        "<ParticleFile><Emitter name=\"trail\"><Layer><ParticleType name=\"p\" frame_size=\"16 8\">"
+       "<Frame file=\"d.png\"/></ParticleType></Layer></Emitter>"
+       "<Emitter name=\"spin\" loop=\"true\"><Layer><ParticleType name=\"q\" frame_size=\"16 8\">"
        "<Frame file=\"d.png\"/></ParticleType></Layer></Emitter></ParticleFile>"},
       {"Particles/d.png", FakePng(16, 8)},
       {"Settings/locales.xml",
@@ -87,7 +89,8 @@ std::map<std::string, std::string> Base() {
        "</ResourceScript>"},
       {"Settings/cursors.xml",
        "<ResourceScript><Cursor alias=\"default\" sprite=\"s\" system=\"ARROW\"/>"
-       "<Cursor alias=\"trail\" sprite=\"s\" emitter=\"trail\"/></ResourceScript>"},
+       "<Cursor alias=\"trail\" sprite=\"s\" emitter=\"trail\"/>"
+       "<Cursor alias=\"held\" sprite=\"s\" system=\"NONE\"/></ResourceScript>"},
       {"Video/clip.ogv", "OggS"},
       {"Meshes/box.obj", "v 0 0 0"},
       {"Meshes/frame.obj", "v 0 0 0"},
@@ -132,7 +135,7 @@ std::map<std::string, std::string> Base() {
        "<Hiscores><Adventure><Level name=\"hello\"/><Level name=\"\"/></Adventure>"
        "<Blitz><Difficulty id=\"1\"><User name=\"hello\"/></Difficulty></Blitz></Hiscores>"},
       {"Settings/Scenes/Game/bonuses.xml",
-       "<Bonuses><Common bonus_unselect_sound=\"click\"/><Hammer cursor=\"trail\" expl_alias=\"s\"/>"
+       "<Bonuses><Common bonus_unselect_sound=\"click\"/><Hammer cursor=\"held\" expl_alias=\"s\"/>"
        "<Bomb expl_alias=\"trail\"/></Bonuses>"},
       // The field objects' looks, with an alias of each kind their items and states name.
       {"Settings/Scenes/Game/field_balls.xml",
@@ -313,7 +316,13 @@ const Damage kDamages[] = {
      "plane_file=\"Meshes/plane.obj\""},
     {"mesh-file", "Settings/Scenes/Game/game_settings.xml", "bounding_box_file=\"Meshes/scroll_frame.obj\"",
      "bounding_box_file=\"Meshes/scroll_frame.OBJ\""},
-    {"cursor-ref", "Settings/Scenes/Game/bonuses.xml", "cursor=\"trail\"", "cursor=\"nothing\""},
+    {"cursor-ref", "Settings/Scenes/Game/bonuses.xml", "cursor=\"held\"", "cursor=\"nothing\""},
+    {"bonus-cursor", "Settings/cursors.xml", "alias=\"held\" sprite=\"s\" system=\"NONE\"",
+     "alias=\"held\" sprite=\"s\" system=\"HAND\"", "Settings/Scenes/Game/bonuses.xml"},
+    {"bonus-cursor", "Settings/cursors.xml", "alias=\"held\" sprite=\"s\"", "alias=\"held\" emitter=\"trail\"",
+     "Settings/Scenes/Game/bonuses.xml"},
+    {"bonus-explosion-once", "Settings/Scenes/Game/bonuses.xml", "<Bomb expl_alias=\"trail\"/>",
+     "<Bomb expl_alias=\"spin\"/>"},
     {"effect-ref", "Settings/Scenes/Game/bonuses.xml", "expl_alias=\"s\"", "expl_alias=\"zz\""},
     // The field objects' looks.
     {"sprite-ref", "Settings/Scenes/Game/field_balls.xml", "default_sprite=\"s\"", "default_sprite=\"chip\""},

@@ -308,7 +308,11 @@ const char* const kRuleSettings =
 const char* const kRuleBonuses =
     "<Bonuses><Common selected_bonus_to_cursor_speed='500'>"
     "<BonusChipFlight mid_point_k='3 5'><Tail step_length='10'/></BonusChipFlight>"
-    "<BonusUnselectFlight><Tail step_length='12'/></BonusUnselectFlight></Common></Bonuses>";
+    "<BonusUnselectFlight><Movement duration='0.5' short_distance_speed='600'/><Tail step_length='12'/>"
+    "</BonusUnselectFlight></Common>"
+    "<Bomb><Shape><Cell dx='1' dy='0' power='1'/><Cell dx='0' dy='0' power='2'/></Shape></Bomb>"
+    "<Chariot><Emitters left_emitter='wheel'/></Chariot><Time freeze_time='10'/>"
+    "<Lightning total_kills='10' puzzle_kills='1'/><LastChance total_kills='8' puzzle_kills='0'/></Bonuses>";
 const char* const kRuleLevel =
     "<Level><Settings play_time='90'/><Puzzles><Puzzle tile='10'/></Puzzles><Field width='3' height='3'>"
     "<Cell x='0' y='0'><Tile type='1' puzzle_count='1'/><Ball active='1'/></Cell>"
@@ -354,6 +358,14 @@ TEST(GameContentRulesTest, EachRuleFiresOnItsBreach) {
       {"trail step", "<Tail step_length='12'/>", "<Tail/>", false, true},
       {"divisors", "mid_point_k='3 5'", "mid_point_k='3 0'", false, true},
       {"divisors", "selected_bonus_to_cursor_speed='500'", "selected_bonus_to_cursor_speed='0'", false, true},
+      {"freeze time", "<Time freeze_time='10'/>", "<Time/>", false, true},
+      {"unselect movement", "duration='0.5'", "duration='0'", false, true},
+      {"unselect movement", " short_distance_speed='600'", "", false, true},
+      {"chariot emitter", "left_emitter='wheel'", "right_emitter='wheel'", false, true},
+      {"bomb centre", "<Cell dx='0' dy='0' power='2'/>", "<Cell dx='0' dy='1' power='2'/>", false, true},
+      {"bomb centre", "<Cell dx='0' dy='0' power='2'/>", "<Cell dx='0' dy='0' power='0'/>", false, true},
+      {"strike counts", "puzzle_kills='1'", "puzzle_kills='-3'", false, true},
+      {"strike counts", "total_kills='8'", "total_kills='-1'", false, true},
       {"bounce time", "flattening_time='0.1'", "flattening_time='0.3'", true},
       {"bounce time", "<BounceEffect height='6' time='0.12' flattening_time='0.1'/>", "", true},
       {"bounce time", "time='0.12'", "time='nan'", true},

@@ -480,6 +480,7 @@ public:
     return std::make_shared<CFuzzBonus>(*this, data_source);
   }
   bool CanApply(int) override { return true; }
+  bool CanApplyAt(int) override { return true; }
   bool Apply(int) override { return _active = true; }
   void GetAffectedCells(int, std::vector<int>& cells) override { cells.clear(); }
   bool IsBusy() const override { return false; }

@@ -619,6 +619,23 @@ void DrawFieldBack(Canvas& c, int) {
       FromRgb(0x4A3C26));
 }
 
+// A bonus's blast over one cell, six frames played once: a white-hot core swells into an
+// orange fireball, then a thinning red ring spreads and fades.
+constexpr int kBlastFrames = 6;
+
+void DrawBonusBlast(Canvas& c, int frame) {
+  const float m = kGameCell / 2.0f, t = static_cast<float>(frame) / (kBlastFrames - 1);
+  const float radius = 8.0f + 14.0f * t, fade = 1.0f - 0.75f * t;
+  c.Paint([&](float x, float y) { return CircleCoverage(x, y, m, m, radius); },
+          [&](float x, float y) {
+            const float d = std::min(1.0f, std::hypot(x - m, y - m) / radius);
+            return Mix(FromRgb(0xFFFCE0, fade), FromRgb(0xFF5A1A, fade * (1.0f - 0.6f * t)), d * d);
+          });
+  if (frame > 0)
+    c.Paint([&](float x, float y) { return RingCoverage(x, y, m, m, radius + 1.5f, 2.5f - 1.5f * t); },
+            FromRgb(0xFF8A30, fade));
+}
+
 struct FieldLook {
   const char* alias;
   uint32_t key;  // 0: a second sprite, whose centre stays free
@@ -691,6 +708,9 @@ std::vector<GamePiece> GamePieces() {
   for (FieldLook& look : FieldLooks())
     pieces.push_back({look.alias, kGameCell, kGameCell, 1, 0, 0, "", look.key,
                       [draw = std::move(look.draw)](Canvas& c, int) { draw(c); }, kGameCell / 2, kGameCell / 2});
+  // Plays once, as an explosion must: the field drops it when its last frame has shown.
+  pieces.push_back({"bonus_blast", kGameCell, kGameCell, kBlastFrames, kGameCell / 2, kGameCell / 2,
+                    " fps=\"18\" ani_mode=\"AUTOSTART\"", 0, &DrawBonusBlast});
   return pieces;
 }
 

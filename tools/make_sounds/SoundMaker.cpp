@@ -363,6 +363,74 @@ std::vector<float> FireEnd() {
   return mix;
 }
 
+// The bonuses: each kind's apply sound (a hammer's clang, a bomb's boom, the chariot's
+// roar as it sets off, a clock's tick, a lightning's crack), the chariot's rolling
+// rumble, the freeze's icy shimmer and the soft drop of a bonus let go.
+std::vector<float> BonusHammer() {
+  std::vector<float> mix;
+  AddNote(mix, 0, MakeVoice(Wave::sine, 1180, 1120, 0.3f, {0.001f, 0.25f, 0.0f, 0.1f}), 0.3f);
+  AddNote(mix, 0, MakeVoice(Wave::sine, 1770, 1700, 0.15f, {0.001f, 0.18f, 0.0f, 0.08f}), 0.2f);
+  AddNote(mix, 0, MakeVoice(Wave::noise, 0, 0, 0.4f, {0.001f, 0.03f, 0.0f, 0.02f}, 5000.0f, 151), 0.04f);
+  return mix;
+}
+
+std::vector<float> BonusBomb() {
+  std::vector<float> mix;
+  AddNote(mix, 0, MakeVoice(Wave::sine, 90, 35, 0.6f, {0.002f, 0.5f, 0.0f, 0.2f}), 0.6f);
+  AddNote(mix, 0, MakeVoice(Wave::noise, 0, 0, 0.45f, {0.002f, 0.6f, 0.0f, 0.3f}, 1500.0f, 157), 0.8f);
+  return mix;
+}
+
+std::vector<float> BonusChariot() {
+  std::vector<float> mix;
+  AddNote(mix, 0, MakeVoice(Wave::noise, 0, 0, 0.4f, {0.05f, 0.25f, 0.3f, 0.15f}, 2200.0f, 163), 0.4f);
+  AddNote(mix, 0, MakeVoice(Wave::square, 110, 260, 0.12f, {0.02f, 0.3f, 0.2f, 0.1f}, 900.0f), 0.35f);
+  return mix;
+}
+
+std::vector<float> ChariotMove() {
+  std::vector<float> mix;
+  AddNote(mix, 0, MakeVoice(Wave::noise, 0, 0, 0.3f, {0.1f, 0.5f, 0.8f, 0.3f}, 700.0f, 167), 2.2f);
+  for (int i = 0; i < 9; ++i)
+    AddNote(mix, Frames(0.25f * static_cast<float>(i)),
+            MakeVoice(Wave::sine, 70, 55, 0.3f, {0.005f, 0.12f, 0.0f, 0.05f}), 0.15f);
+  return mix;
+}
+
+std::vector<float> BonusTime() {
+  std::vector<float> mix;
+  for (int i = 0; i < 3; ++i)
+    AddNote(mix, Frames(0.12f * static_cast<float>(i)),
+            MakeVoice(Wave::sine, 2600, 2600, 0.3f, {0.001f, 0.02f, 0.0f, 0.01f}), 0.03f);
+  AddNote(mix, Frames(0.36f), MakeVoice(Wave::sine, NoteHz(84), NoteHz(84), 0.25f, {0.002f, 0.4f, 0.0f, 0.2f}), 0.4f);
+  return mix;
+}
+
+std::vector<float> Freeze() {
+  std::vector<float> mix;
+  const int notes[] = {91, 88, 95, 93, 98};
+  for (int i = 0; i < 5; ++i)
+    AddNote(mix, Frames(0.05f * static_cast<float>(i)),
+            MakeVoice(Wave::sine, NoteHz(notes[i]), NoteHz(notes[i]), 0.14f, {0.002f, 0.35f, 0.0f, 0.15f}), 0.4f);
+  AddNote(mix, 0, MakeVoice(Wave::noise, 0, 0, 0.12f, {0.1f, 0.4f, 0.0f, 0.2f}, 9000.0f, 173), 0.6f);
+  return mix;
+}
+
+std::vector<float> BonusLightning() {
+  std::vector<float> mix;
+  AddNote(mix, 0, MakeVoice(Wave::noise, 0, 0, 0.55f, {0.001f, 0.15f, 0.0f, 0.1f}, 7000.0f, 179), 0.2f);
+  AddNote(mix, Frames(0.05f), MakeVoice(Wave::sine, 80, 40, 0.45f, {0.005f, 0.6f, 0.0f, 0.3f}), 0.7f);
+  AddNote(mix, Frames(0.05f), MakeVoice(Wave::noise, 0, 0, 0.3f, {0.01f, 0.7f, 0.0f, 0.3f}, 900.0f, 181), 0.8f);
+  return mix;
+}
+
+std::vector<float> BonusUnselect() {
+  std::vector<float> mix;
+  AddNote(mix, 0, MakeVoice(Wave::sine, 880, 440, 0.22f, {0.01f, 0.2f, 0.0f, 0.08f}), 0.25f);
+  AddNote(mix, 0, MakeVoice(Wave::noise, 0, 0, 0.1f, {0.02f, 0.2f, 0.0f, 0.08f}, 3000.0f, 191), 0.25f);
+  return mix;
+}
+
 }  // namespace
 
 std::vector<MadeSound> MakeSounds() {
@@ -393,6 +461,14 @@ std::vector<MadeSound> MakeSounds() {
       {"Sounds/heating.wav", 1, Heating(), false},
       {"Sounds/fire_start.wav", 1, FireStart(), false},
       {"Sounds/fire_end.wav", 1, FireEnd(), false},
+      {"Sounds/bonus_hammer.wav", 1, BonusHammer(), false},
+      {"Sounds/bonus_bomb.wav", 1, BonusBomb(), false},
+      {"Sounds/bonus_chariot.wav", 1, BonusChariot(), false},
+      {"Sounds/chariot_move.wav", 1, ChariotMove(), false},
+      {"Sounds/bonus_time.wav", 1, BonusTime(), false},
+      {"Sounds/freeze.wav", 1, Freeze(), false},
+      {"Sounds/bonus_lightning.wav", 1, BonusLightning(), false},
+      {"Sounds/bonus_unselect.wav", 1, BonusUnselect(), false},
       {"Music/gallery_theme.ogg", 2, Stereo(GalleryTheme()), true},
       {"Music/ambient.ogg", 2, Stereo(Ambient()), true},
       {"Music/init_theme.ogg", 2, Stereo(InitTheme()), true},

@@ -219,6 +219,60 @@ void CheckDivisors(const CXmlNode&, const LevelOpener& open, std::vector<std::st
   }
 }
 
+// The kinds' own settings in the bonus file: values with which a bonus does nothing, flies
+// home at once or crashes.
+void CheckFreezeTime(const CXmlNode&, const LevelOpener& open, std::vector<std::string>& problems) {
+  const CXmlNode bonuses = open(kBonusesFile);
+  if (!bonuses.IsValid()) return;
+  if (!(bonuses.GetChild("Time").GetAttributeFloat("freeze_time", 0) > 0))
+    problems.push_back(std::string(kBonusesFile) +
+                       ": Time needs a freeze_time above 0, or the time bonus is spent and freezes nothing");
+}
+
+void CheckUnselectMovement(const CXmlNode&, const LevelOpener& open, std::vector<std::string>& problems) {
+  const CXmlNode bonuses = open(kBonusesFile);
+  if (!bonuses.IsValid()) return;
+  const CXmlNode movement = bonuses.GetChild("Common").GetChild("BonusUnselectFlight").GetChild("Movement");
+  for (const char* name : {"duration", "short_distance_speed"})
+    if (!(movement.GetAttributeFloat(name, 0) > 0))
+      problems.push_back(std::string(kBonusesFile) + ": BonusUnselectFlight/Movement needs a " + name +
+                         " above 0, or a bonus let go is back on its button before anyone sees it fly");
+}
+
+void CheckChariotEmitter(const CXmlNode&, const LevelOpener& open, std::vector<std::string>& problems) {
+  const CXmlNode bonuses = open(kBonusesFile);
+  if (!bonuses.IsValid()) return;
+  if (bonuses.GetChild("Chariot").GetChild("Emitters").GetAttribute("left_emitter").empty())
+    problems.push_back(std::string(kBonusesFile) +
+                       ": Chariot/Emitters needs a left_emitter; the chariot's breaks follow it, so without one "
+                       "the bonus is spent and breaks nothing");
+}
+
+void CheckBombCentre(const CXmlNode&, const LevelOpener& open, std::vector<std::string>& problems) {
+  const CXmlNode bonuses = open(kBonusesFile);
+  if (!bonuses.IsValid()) return;
+  const CXmlNodeList cells = bonuses.GetChild("Bomb").GetChild("Shape").GetNodes("Cell");
+  for (unsigned i = 0; i < cells.GetCount(); ++i) {
+    const CXmlNode cell = cells.GetNode(i);
+    if (cell.GetAttributeInt("dx", 0) == 0 && cell.GetAttributeInt("dy", 0) == 0 &&
+        cell.GetAttributeInt("power", 0) >= 1)
+      return;
+  }
+  problems.push_back(std::string(kBonusesFile) +
+                     ": Bomb/Shape needs a Cell dx=0 dy=0 with power 1 or more, or the chip the player "
+                     "bombed stays");
+}
+
+void CheckStrikeCounts(const CXmlNode&, const LevelOpener& open, std::vector<std::string>& problems) {
+  const CXmlNode bonuses = open(kBonusesFile);
+  if (!bonuses.IsValid()) return;
+  for (const char* kind : {"Lightning", "LastChance"})
+    for (const char* name : {"total_kills", "puzzle_kills"})
+      if (bonuses.GetChild(kind).GetAttributeInt(name, 0) < 0)
+        problems.push_back(std::string(kBonusesFile) + ": " + kind + " " + name +
+                           " is below 0; a count of strikes is 0 or more");
+}
+
 void CheckHideTimes(const CXmlNode& settings, const LevelOpener&, std::vector<std::string>& problems) {
   const CXmlNode hide = settings.GetChild("Common").GetChild("ChipsHideMode");
   for (const char* name : {"hide_time", "show_time"})
@@ -661,6 +715,11 @@ const std::vector<GameContentRule>& GameContentRules() {
       // The bonuses and the field's settings.
       {"trail step", &CheckTrailSteps},
       {"divisors", &CheckDivisors},
+      {"freeze time", &CheckFreezeTime},
+      {"unselect movement", &CheckUnselectMovement},
+      {"chariot emitter", &CheckChariotEmitter},
+      {"bomb centre", &CheckBombCentre},
+      {"strike counts", &CheckStrikeCounts},
       {"hide times", &CheckHideTimes},
       {"chip types", &CheckChipTypes},
       {"level types", &CheckLevelChipTypes},

@@ -8,7 +8,8 @@
 # chip selects it. The appear, at a fixed step in each form: flat, the rows grow from the
 # top (the first two together, never fewer later) and then every chip shows; in 3D (as in
 # the game) the picture mid-appear is not the flat one and the chips after it are the
-# same. Every wait is for a line of the demo, bounded; screenshots stay in OUT_DIR.
+# same. A bonus armed from the panel shows its picture at the pointer and goes back on a
+# right click. Every wait is for a line of the demo, bounded; screenshots stay in OUT_DIR.
 # Usage: field_demo_test.sh DEMO OUT_DIR WITH_XVFB KEY_COLOURS EXPECTED_BOARD
 set -euo pipefail
 
@@ -303,6 +304,24 @@ hint_lit() {  # image
 shot=$(e2e_shot_until step6_hint 10 hint_lit)
 hint_lit "$shot" ||
   fail "the hint's emitter did not light the spot between cells $h2a and $h2b ($(basename "$shot"): $(spot_brightness "$shot" "$mx" "$my"), before $base)"
+
+# 7. A bonus in hand: key 1 arms the hammer, whose picture glides from its button to the
+# pointer and stays there (its key colour is flat at the hot spot); a right click off the
+# field sends it home.
+xdotool mousemove --window "$window" 900 500
+e2e_press_until 1 'field_demo: bonus armed 0' 20
+read -r hr hg hb <<<"$(key_of bonus_hammer)"
+hammer_at_pointer() {  # image
+  convert "$1" -crop 1x1+900+500 +repage -depth 8 txt:- | awk -v r="$hr" -v g="$hg" -v b="$hb" '
+    function near(v, w) { return (v > w ? v - w : w - v) <= 2 }
+    /^0,0:/ { s = $2; gsub(/[()]/, "", s); split(s, c, ","); exit !(near(c[1], r) && near(c[2], g) && near(c[3], b)) }'
+}
+shot=$(e2e_shot_until step7_hammer_in_hand 10 hammer_at_pointer)
+hammer_at_pointer "$shot" || fail "the armed hammer's picture is not at the pointer ($(basename "$shot"))"
+let_go=$(count 'field_demo: bonus let go 0')
+xdotool mousedown 3
+e2e_wait_count 'field_demo: bonus let go 0' $((let_go + 1)) 20
+xdotool mouseup 3
 
 ! grep -q '^field_demo: finished' "$stdout_file" || fail "the level ended during the e2e"
 e2e_end_within term 2000

@@ -27,6 +27,11 @@
 // "field_demo: hint A B" (its two cells, lower first).
 // --wave-pause S is the light wave's pause in seconds instead of the content's (each wave
 // ends with a draw of the next pause, which moves the chips that fall in after it).
+// A bonus panel stands along the bottom (FieldDemoBonusPanel; keys 1..9 and 0 take bonus
+// 0..9) with every charge full; it prints "field_demo: bonus armed I", "field_demo: affected
+// C...", "field_demo: bonus applied I C" (C -1 when applied at once), "field_demo: bonus let
+// go I", "field_demo: strike C...", "field_demo: freeze S", "field_demo: multiplier M S" and
+// "field_demo: bonus finished I".
 // --headless runs on the headless back ends and ends by printing the log's error,
 // warning and debug lines as "log: LINE". Escape, the close button and SIGTERM end it
 // with status 0; bad options print the usage and end with status 2.
@@ -41,6 +46,7 @@
 #include "CallerPath.h"
 #include "EngineDesc.h"
 #include "EngineRun.h"
+#include "FieldDemoBonusPanel.h"
 #include "FieldDemoSetup.h"
 #include "FieldDriver.h"
 #include "FrameDemo.h"
@@ -87,6 +93,7 @@ struct FieldDemoOptions {
   bool headless = false;
   bool flat = false;
   std::string level;
+  std::string level_on_disk;  // the level's path from the caller's folder, taken before the engine moves to data/
   std::string resume;
 };
 
@@ -129,6 +136,7 @@ bool ParseFieldDemo(int argc, char** argv, FieldDemoOptions& options) {
       options.flat = true;
     } else if (word == "--level" && has_value) {
       options.level = argv[++i];
+      options.level_on_disk = tools::FromCallerFolder(options.level);
     } else if (word == "--resume" && has_value) {
       options.resume = tools::FromCallerFolder(argv[++i]);
     } else {
@@ -184,7 +192,8 @@ bool ReadLevelSource(const std::string& name, const std::string& caller_path, st
 // with the lines the e2e waits for.
 class FieldDemoApp final : public IRunnable {
 public:
-  FieldDemoApp(FieldDriver& driver, const FieldDemoOptions& options) : _driver(driver), _options(options) {}
+  FieldDemoApp(FieldDriver& driver, FieldDemoBonusPanel& panel, const FieldDemoOptions& options)
+      : _driver(driver), _panel(panel), _options(options) {}
 
   void Start() override {}
   void Stop() override {}
@@ -205,7 +214,8 @@ public:
     }
     if (!Holding()) {
       if (kernel::keyboard.IsAlive() && kernel::keyboard->IsKeyPressed(keys::kH)) _driver.RequestHint();
-      _driver.Input(Step(dt));
+      if (_panel.ProcessInput()) _driver.Input(Step(dt));
+      _panel.Report();
     }
   }
 
@@ -218,6 +228,7 @@ public:
     const float step = Step(dt);
     if (_options.fixed_dt > 0.0f) s_fixed_seconds += step;
     _driver.Advance(step);
+    _panel.Report();
     Report();
     ++_frames;
     return !_quit;
@@ -227,6 +238,7 @@ public:
     // The loop has begun the scene.
     kernel::graphics->Clear(0xFF1A2030, 1);
     _driver.Draw();
+    _panel.Render();
   }
 
   bool IsLastFrame() const { return _options.frames.frames != 0 && _frames + 1 >= _options.frames.frames; }
@@ -265,6 +277,7 @@ private:
   }
 
   FieldDriver& _driver;
+  FieldDemoBonusPanel& _panel;
   const FieldDemoOptions& _options;
   unsigned _frames = 0;
   bool _quit = false;
@@ -324,7 +337,7 @@ bool LoadDemoLevel(FieldDriver& driver, const FieldDemoOptions& options) {
     return true;
   }
   const std::string name = options.level.empty() ? field_demo::kLevel : options.level;
-  const std::string caller_path = options.level.empty() ? std::string() : tools::FromCallerFolder(options.level);
+  const std::string& caller_path = options.level_on_disk;
   std::string text;
   if (!ReadLevelSource(name, caller_path, text, reason)) {
     Say("level refused: " + reason);
@@ -370,7 +383,9 @@ int RunFieldDemo(const FieldDemoOptions& options) {
   if (options.dump_cells) DumpCells();
 
   if (options.fixed_dt > 0.0f) core::loop_clock::SetSource(&FieldDemoApp::FixedClockMs);
-  FieldDemoApp app(driver, options);
+  FieldDemoBonusPanel panel(driver.Field(), driver.Host(), [](const std::string& line) { Say(line); });
+  panel.FillCharges();
+  FieldDemoApp app(driver, panel, options);
   demo::LastFrameShot runner(
       app, [&app] { return app.IsLastFrame(); }, options.frames.screenshot);
   struct QuitAfterFrames final : IRunnable {

@@ -40,7 +40,8 @@ constexpr float kOutside = -1000.0f;
 }  // namespace
 
 FieldDriver::FieldDriver(const Setup& setup)
-    : _mouse(setup.own_mouse ? std::make_unique<DriverMouse>() : nullptr),
+    : _log(setup.record_log ? std::make_unique<DriverLog>() : nullptr),
+      _mouse(setup.own_mouse ? std::make_unique<DriverMouse>() : nullptr),
       _stage(std::make_shared<FieldStage>()),
       _own_loop_clock(setup.own_loop_clock) {
   if (_own_loop_clock) {
@@ -275,6 +276,19 @@ bool FieldDriver::StepUntilIdle(float dt, int max_frames) {
     if (_field->IsIdle()) return true;
   }
   return _field->IsIdle();
+}
+
+bool FieldDriver::SelectBonus(int index) {
+  return _field->SelectBonus(index, FieldTestHost::BonusButtonPosition(index));
+}
+
+std::vector<std::string> FieldDriver::LoggedErrors() const { return _log ? _log->Lines() : std::vector<std::string>(); }
+
+std::vector<int> FieldDriver::AffectedCells() const { return _field->GetBonusCells(); }
+
+bool FieldDriver::StepUntilBonusDone(float dt, int max_frames) {
+  for (int i = 0; i < max_frames && _field->GetBonusSelection().HasActive(); ++i) Step(dt);
+  return !_field->GetBonusSelection().HasActive();
 }
 
 std::string FieldDriver::BoardString() const {

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "DriverLog.h"
 #include "DriverMouse.h"
 #include "FieldTestHost.h"
 #include "xml/CXmlFile.h"
@@ -34,6 +35,8 @@ public:
   struct Setup {
     bool own_loop_clock = true;
     bool own_mouse = true;
+    // The errors and warnings logged while the driver lives are kept (LoggedErrors).
+    bool record_log = false;
   };
 
   FieldDriver() : FieldDriver(Setup()) {}
@@ -89,6 +92,18 @@ public:
   // Steps until the field is idle; false when it was not within max_frames.
   bool StepUntilIdle(float dt, int max_frames);
 
+  // The player takes bonus i from its button on the host's bonus panel, as the scene does
+  // on a button click; the field's answer.
+  bool SelectBonus(int index);
+  // The cells the field marks for the armed bonus (or holds for the running ones).
+  std::vector<int> AffectedCells() const;
+  // Steps until no bonus runs; false when one still did after max_frames.
+  bool StepUntilBonusDone(float dt, int max_frames);
+
+  // The errors and warnings logged while the driver lived, "Error: TEXT" or "Warning: TEXT"
+  // in order; empty unless Setup::record_log.
+  std::vector<std::string> LoggedErrors() const;
+
   // Every cell with a tile as its board token, in index order, blank-separated; ".." for
   // the others.
   std::string BoardString() const;
@@ -126,6 +141,8 @@ private:
   void InputFrame() { Step(input_dt); }
   void RecordSequence();
 
+  // First made, last gone: it hears the field's whole life.
+  std::unique_ptr<DriverLog> _log;
   FieldTestHost _host;
   std::unique_ptr<DriverMouse> _mouse;
   std::shared_ptr<zant::AWidgetContainer> _stage;

@@ -104,6 +104,7 @@ zant::core::vec2 FieldTestHost::GetTimeTargetPosition() const {
 
 void FieldTestHost::FreezeTime(float seconds) {
   Record("FreezeTime " + Number(seconds));
+  if (on_freeze) on_freeze(seconds);
   _timer.Freeze(seconds);
 }
 
@@ -115,6 +116,7 @@ void FieldTestHost::AddFlyingChip(std::shared_ptr<CFlyingChip> flight) {
 
 void FieldTestHost::ShowResourceMultiplier(int multiplier, float seconds) {
   Record("ShowResourceMultiplier " + std::to_string(multiplier) + " " + Number(seconds));
+  if (on_multiplier) on_multiplier(multiplier, seconds);
 }
 
 void FieldTestHost::EndResourceMultiplier(bool at_once) {
@@ -146,7 +148,10 @@ void FieldTestHost::AddLevelTime(float seconds) {
   _timer.AddTime(seconds);
 }
 
-void FieldTestHost::SetUsedBonus(int index) { Record("SetUsedBonus " + std::to_string(index)); }
+void FieldTestHost::SetUsedBonus(int index) {
+  Record("SetUsedBonus " + std::to_string(index));
+  if (on_used_bonus) on_used_bonus(index);
+}
 
 zant::core::vec2 FieldTestHost::GetBonusButtonPosition(int index) const {
   Record("GetBonusButtonPosition " + std::to_string(index));

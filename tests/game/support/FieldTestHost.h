@@ -113,6 +113,11 @@ public:
   std::function<void(const MoveStatData&)> on_move;
   // Told each shown move hint's cells, lower first, recording or not (the demo prints them).
   std::function<void(int, int)> on_hint;
+  // Told each bonus use the field reports (SetUsedBonus), each freeze of the level time and
+  // each resource multiplier shown, recording or not (the demo prints them).
+  std::function<void(int)> on_used_bonus;
+  std::function<void(float)> on_freeze;
+  std::function<void(int, float)> on_multiplier;
 
 private:
   void Record(std::string call) const;

@@ -22,6 +22,21 @@ public:
   int GetValue() const override { return _value; }
   bool IsActive() const override { return _active; }
 
+  // A data source, a cell of the field (or -1) and the kind's own test.
+  bool CanApply(int cell) override;
+  // Refused (no sound) when it cannot apply, is already running, or the kind's start fails.
+  bool Apply(int cell) override;
+  // Every kind ends here: the default cursor back when the bonus had one of its own.
+  void Finish() override;
+  void GetAffectedCells(int /*cell*/, std::vector<int>& /*cells*/) override {}
+  bool IsBusy() const override { return false; }
+  void Cancel() override {}
+  void OnIdle() override {}
+
+  // The kind's own test of the cell (-1: without a cell).
+  virtual bool CanApplyAt(int cell) = 0;
+  // The kind's start at the cell; false refuses the apply.
+  virtual bool Activate(int /*cell*/) { return true; }
   // A new copy bound to data_source, its run state empty.
   virtual std::shared_ptr<IBonus> Clone(IBonusDataSource* data_source) const = 0;
 

@@ -33,10 +33,10 @@ bool LoadCellPowerList(const zant::CXmlNode& node, std::vector<CellPower>& out) 
 
 const char* const kGameSettingsFile = "Settings/Scenes/Game/game_settings.xml";
 
-float ReadFiniteFloat(const zant::CXmlNode& node, const char* name, float def, const char* where) {
+float ReadFiniteFloat(const zant::CXmlNode& node, const char* name, float def, const char* where, const char* file) {
   const float value = node.GetAttributeFloat(name, def);
   if (std::isfinite(value)) return value;
-  zant::log::Warning("%s: %s '%s' is not a finite number; it counts as 0.", kGameSettingsFile, where, name);
+  zant::log::Warning("%s: %s '%s' is not a finite number; it counts as 0.", file, where, name);
   return 0.0f;
 }
 

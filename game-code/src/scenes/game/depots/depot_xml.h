@@ -29,8 +29,9 @@ bool LoadCellPowerList(const zant::CXmlNode& node, std::vector<CellPower>& out);
 extern const char* const kGameSettingsFile;
 
 // A float attribute that must be finite: nan or an overflow reads 0, with one warning
-// naming the settings file, the element (where) and the attribute.
-float ReadFiniteFloat(const zant::CXmlNode& node, const char* name, float def, const char* where);
+// naming the file it came from, the element (where) and the attribute.
+float ReadFiniteFloat(const zant::CXmlNode& node, const char* name, float def, const char* where,
+                      const char* file = kGameSettingsFile);
 
 // Seconds as whole milliseconds, the fraction cut off: the one conversion every reader of
 // a time in seconds uses. A non-finite value gives 0 and a product beyond the int range

@@ -1,7 +1,14 @@
 #include "scenes/game/depots/game_data_bonuses.h"
 
 #include "scenes/game/depots/bonus_base.h"
+#include "scenes/game/depots/game_data_bonuses_impl/bomb_bonus.h"
+#include "scenes/game/depots/game_data_bonuses_impl/chariot_bonus.h"
+#include "scenes/game/depots/game_data_bonuses_impl/hammer_bonus.h"
+#include "scenes/game/depots/game_data_bonuses_impl/lightning_bonus.h"
+#include "scenes/game/depots/game_data_bonuses_impl/time_bonus.h"
 #include "xml/CXmlNode.h"
+
+const char* const kBonusesFile = "Settings/Scenes/Game/bonuses.xml";
 
 const char* const kBonusElements[kBonusKinds] = {"Hammer",  "Bomb",  "Chariot", "Time",       "Lightning",
                                                  "Phoenix", "Twist", "Star",    "LastChance", "Magnifier"};
@@ -10,18 +17,27 @@ const char* const kBonusGameValues[kBonusKinds] = {
     "GV_BNS_HAMMER",    "GV_BNS_BOMB",  "GV_BNS_FIREBALL", "GV_BNS_TIME", "GV_BNS_LIGHTNING",
     "GV_BNS_SUPERBOMB", "GV_BNS_MIXER", "GV_BNS_STAR",     nullptr,       "GV_BNS_MAGNIFIER"};
 
+namespace {
+
+template <class Kind>
+std::shared_ptr<ABonus> MakeBonusPrototype(const zant::CXmlNode& element, int value) {
+  return std::make_shared<Kind>(element, value);
+}
+
+}  // namespace
+
 std::array<BonusConstructor, kBonusKinds>& BonusConstructors() {
   static std::array<BonusConstructor, kBonusKinds> rows = {
-      nullptr,  // Hammer
-      nullptr,  // Bomb
-      nullptr,  // Chariot
-      nullptr,  // Time
-      nullptr,  // Lightning
-      nullptr,  // Phoenix
-      nullptr,  // Twist
-      nullptr,  // Star
-      nullptr,  // LastChance
-      nullptr,  // Magnifier
+      &MakeBonusPrototype<CHammerBonus>,     // Hammer
+      &MakeBonusPrototype<CBombBonus>,       // Bomb
+      &MakeBonusPrototype<CChariotBonus>,    // Chariot
+      &MakeBonusPrototype<CTimeBonus>,       // Time
+      &MakeBonusPrototype<CLightningBonus>,  // Lightning
+      nullptr,                               // Phoenix
+      nullptr,                               // Twist
+      nullptr,                               // Star
+      nullptr,                               // LastChance
+      nullptr,                               // Magnifier
   };
   return rows;
 }

@@ -28,6 +28,9 @@ struct BonusFlightDesc {
   TrailDesc trail;
 };
 
+// The file the depot reads, as its warnings name it.
+extern const char* const kBonusesFile;
+
 constexpr int kBonusKinds = 10;
 constexpr int kFirstBonusValue = 10;  // a kind's value is this plus its index
 

@@ -6,10 +6,12 @@
 #include "objects/AEmitter.h"
 #include "objects/CScroll3d.h"
 #include "objects/CSprite.h"
+#include "scenes/game/bonus_stat_data.h"
 #include "scenes/game/depots/depot_providers.h"
 #include "scenes/game/depots/depot_xml.h"
 #include "scenes/game/depots/field_object_state.h"
 #include "scenes/game/depots/game_data_blitz.h"
+#include "scenes/game/depots/game_data_bonuses.h"
 #include "scenes/game/depots/game_data_common.h"
 #include "scenes/game/depots/game_data_level.h"
 #include "scenes/game/gamefield/bounce_effect.h"
@@ -139,6 +141,7 @@ CGameField::CGameField(IFieldSceneServices* scene)
       _tiles(&_statistics.puzzle_statistics),
       _chips(&_statistics.lock_statistics),
       _move_hint(&_tiles) {
+  _bonus_selection.SetDataSource(this);
   const SelectionSprites& marks = s_settings.selections;
   _mouse_over_mark.Make(marks.mouse_over_sprite, std::string());
   _bonus_over_mark.Make(marks.bonus_over_sprite, std::string());
@@ -382,7 +385,7 @@ void CGameField::DoRender() {
   _chips.Render();
   if (_input_enabled) RenderMark(over, true);
   if (_hints_enabled) _move_hint.Render();
-  _bonus_selection.Render(0);
+  RenderBonusSelection(0);
   _explosions.Render();
   if (hidden) graphics->SetGlobalAlpha(1.0f);
 }
@@ -476,6 +479,37 @@ void CGameField::OnBonusUsed(int index) {
 
 void CGameField::AddFlyingChip(std::shared_ptr<CFlyingChip> flight) {
   if (_scene) _scene->AddFlyingChip(std::move(flight));
+}
+
+// --- The bonus selection ---
+
+bool CGameField::SelectBonus(int index, const zant::core::vec2& from) {
+  if (_bonus_selection.HasActive()) return false;
+  _bonus_cells.clear();
+  const bool selected = _bonus_selection.Select(index, from);
+  // A bonus applied at once is spent now; an armed one is counted when a click applies it.
+  if (selected && !_bonus_selection.IsArmed()) {
+    BonusStatData use;
+    use.bonus_type = index + kFirstBonusValue;
+    use.time = _statistics.time;
+    _statistics.AddBonusUse(use);
+  }
+  _move_hint.Reset();
+  const int marked = _selection_mark.GetCell();
+  if (marked != -1) _chips.SetChipState(marked, FieldObjectState::DEFAULT, false);
+  _selection_mark.Clear();
+  return selected;
+}
+
+void CGameField::UseLastChanceBonus() {
+  _move_hint.Reset();
+  _move_hint.ClearMoves();
+  constexpr int kLastChanceBonus = 8;
+  _bonus_selection.Select(kLastChanceBonus, zant::core::vec2());
+}
+
+void CGameField::RenderBonusSelection(int layer) {
+  if (IsOpened()) _bonus_selection.Render(layer);
 }
 
 // --- Free helpers ---

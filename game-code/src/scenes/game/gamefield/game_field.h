@@ -16,6 +16,7 @@
 #include "core/timer.h"
 #include "core/vec2.h"
 #include "gui/AWidget.h"
+#include "scenes/game/depots/bonus_data_source.h"
 #include "scenes/game/depots/explosion_container.h"
 #include "scenes/game/depots/hint_arrow_data.h"
 #include "scenes/game/gamefield/avail_move_hint.h"
@@ -56,7 +57,7 @@ struct OccupiedArea {
   int last_row = 0;
 };
 
-class CGameField : public zant::AWidget, public IExplosionContainer {
+class CGameField : public zant::AWidget, public IExplosionContainer, public IBonusDataSource {
 public:
   // Observers event sent with the level result when a level ends.
   static constexpr int kLevelEndEvent = 200;
@@ -146,26 +147,43 @@ public:
   void AddExplosionAtCell(int cell, const std::string& alias, float scale) override;
 
   // --- What the bonuses ask of the field ---
-  zant::core::vec2 GetTargetPosition(int index) const;
-  zant::core::vec2 GetTimeTargetPosition() const;
-  bool IsCellValid(int cell) const;
-  int GetTilePuzzleCount(int cell) const;
-  bool HasChip(int cell) const;
-  bool IsCellPlaced(int cell) const;
-  bool IsChipReady(int cell) const;
-  bool IsMultiBall(int cell) const;
-  bool IsPrizeBall(int cell) const;
-  bool IsChipLocked(int cell) const;
-  bool IsCellFrozen(int cell) const;
-  bool IsChipAvailable(int cell) const;
-  int GetChipType(int cell) const;
-  bool DestroyCells(int cell, int hits, bool score);
-  void FreezeTime(float seconds);
-  bool SwapCells(int a, int b);
-  void SetMultiplierForMoves(int multiplier, int moves);
-  void SetMultiplierForTime(int multiplier, float seconds);
-  void OnBonusUsed(int index);
-  void AddFlyingChip(std::shared_ptr<CFlyingChip> flight);
+  zant::core::vec2 GetTargetPosition(int index) const override;
+  zant::core::vec2 GetTimeTargetPosition() const override;
+  bool IsCellValid(int cell) const override;
+  // 1, not the layer count, while any puzzle layer is left: the bonuses only ask whether.
+  int GetTilePuzzleCount(int cell) const override;
+  bool HasChip(int cell) const override;
+  bool IsCellPlaced(int cell) const override;
+  bool IsChipReady(int cell) const override;
+  bool IsMultiBall(int cell) const override;
+  bool IsPrizeBall(int cell) const override;
+  bool IsChipLocked(int cell) const override;
+  bool IsCellFrozen(int cell) const override;
+  bool IsChipAvailable(int cell) const override;
+  int GetChipType(int cell) const override;
+  // The field's own breaking, outside a move and without a line's record.
+  bool DestroyCells(int cell, int hits, bool score) override;
+  void FreezeTime(float seconds) override;
+  bool SwapCells(int a, int b) override;
+  void SetMultiplierForMoves(int multiplier, int moves) override;
+  void SetMultiplierForTime(int multiplier, float seconds) override;
+  void OnBonusUsed(int index) override;
+  void AddFlyingChip(std::shared_ptr<CFlyingChip> flight) override;
+
+  // --- The bonus selection ---
+  // Arms the bonus of that index, taken from the screen point (its button), or applies it
+  // at once when it needs no cell. Nothing, and false, while a bonus runs.
+  bool SelectBonus(int index, const zant::core::vec2& from);
+  // The blast the level time calls for when it runs out; it needs no cell.
+  void UseLastChanceBonus();
+  // The running bonuses of one layer, while the field is open.
+  void RenderBonusSelection(int layer);
+  // The armed bonus's index; -1 while none is armed.
+  int GetSelectedBonus() const { return _bonus_selection.GetArmedIndex(); }
+  bool CanApplySelectedBonusAt(int cell) const { return _bonus_selection.CanApplyAt(cell); }
+  // The cells the armed bonus marks at the hovered cell (that cell last), or the running
+  // bonuses hold.
+  const std::vector<int>& GetBonusCells() const { return _bonus_cells; }
 
   // --- State read by the scene, the hosts and the tests ---
   int GetResult() const { return _result; }

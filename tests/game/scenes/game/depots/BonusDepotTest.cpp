@@ -8,6 +8,11 @@
 #include "scenes/game/depots/bonus_base.h"
 #include "scenes/game/depots/depot_providers.h"
 #include "scenes/game/depots/game_data_bonuses.h"
+#include "scenes/game/depots/game_data_bonuses_impl/bomb_bonus.h"
+#include "scenes/game/depots/game_data_bonuses_impl/chariot_bonus.h"
+#include "scenes/game/depots/game_data_bonuses_impl/hammer_bonus.h"
+#include "scenes/game/depots/game_data_bonuses_impl/lightning_bonus.h"
+#include "scenes/game/depots/game_data_bonuses_impl/time_bonus.h"
 #include "support/GameDepotFixture.h"
 #include "xml/CXmlNode.h"
 
@@ -27,6 +32,7 @@ public:
     return std::make_shared<CProbeBonus>(*this, data_source);
   }
   bool CanApply(int) override { return true; }
+  bool CanApplyAt(int) override { return true; }
   bool Apply(int cell) override {
     _active = true;
     cells_hit.push_back(cell);
@@ -189,10 +195,16 @@ TEST_F(BonusDepotTest, AnIndexOutsideTheTenKindsOrAnEmptySlotAsksForNothing) {
   }
 }
 
-TEST_F(BonusDepotTest, TheShippedTableOfKindsLeavesEverySlotEmptyWithoutAWord) {
+TEST_F(BonusDepotTest, TheShippedTableMakesTheBuiltKindsInIndexOrder) {
   const CBonusDepot depot(test::XmlRoot(kBonuses));
-  for (int index = 0; index < kBonusKinds; ++index) EXPECT_FALSE(depot.CreateBonus(index, nullptr)) << index;
-  EXPECT_EQ(depot.GetBonusDestOffset(0), core::vec2());
+  EXPECT_TRUE(std::dynamic_pointer_cast<CHammerBonus>(depot.CreateBonus(0, nullptr)));
+  EXPECT_TRUE(std::dynamic_pointer_cast<CBombBonus>(depot.CreateBonus(1, nullptr)));
+  EXPECT_TRUE(std::dynamic_pointer_cast<CChariotBonus>(depot.CreateBonus(2, nullptr)));
+  EXPECT_TRUE(std::dynamic_pointer_cast<CTimeBonus>(depot.CreateBonus(3, nullptr)));
+  EXPECT_TRUE(std::dynamic_pointer_cast<CLightningBonus>(depot.CreateBonus(4, nullptr)));
+  for (int index = 0; index < 5; ++index) EXPECT_EQ(depot.CreateBonus(index, nullptr)->GetValue(), 10 + index);
+  // The kinds not built yet leave their slots empty without a word.
+  for (int index = 5; index < kBonusKinds; ++index) EXPECT_FALSE(depot.CreateBonus(index, nullptr)) << index;
   EXPECT_TRUE(Warnings().empty());
 }
 

@@ -3,6 +3,7 @@
 // and loading. The field's own rules are tested over it elsewhere.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "HostLevelTimer.h"
 #include "LevelBoard.h"
 #include "core/clock.h"
+#include "kernel/SafeLog.h"
 #include "support/FieldDriverFixture.h"
 #include "user/IPlayerRecord.h"
 
@@ -213,6 +215,35 @@ TEST_F(FieldHostTest, StoredTextThatDoesNotParseIsRefusedWithoutALevel) {
   EXPECT_FALSE(driver->Resume("<Level><Field", LevelPlayStatistics(), &reason));
   EXPECT_FALSE(reason.empty());
   EXPECT_FALSE(Field().HasLevel());
+}
+
+// --- The driver's log ---
+
+TEST_F(FieldHostTest, TheDriverKeepsTheProblemsLoggedWhileItLivesAndPassesThemOn) {
+  EXPECT_TRUE(driver->LoggedErrors().empty()) << "a driver keeps nothing unless asked";
+  driver.reset();
+  FieldDriver::Setup setup;
+  setup.record_log = true;
+  driver = std::make_unique<FieldDriver>(setup);
+  LoadBoard(
+      "play_time 20\n"
+      "puzzle 10 0\n"
+      "position 100 100\n"
+      "board\n"
+      "10c1  10fc2 10c3\n"
+      "10c3  10c4  10c1\n"
+      "11c1  11c2  11c4\n");
+  zant::log::Error("the driver hears errors too");
+  const std::string frozen = "ChipsField: cell 1 is frozen; its chip type 2 is ignored.";
+  const std::vector<std::string> kept = driver->LoggedErrors();
+  EXPECT_NE(std::find(kept.begin(), kept.end(), "Warning: " + frozen), kept.end());
+  EXPECT_EQ(kept.back(), "Error: the driver hears errors too");
+  const std::vector<std::string> passed_on = log->Lines("Warning");
+  EXPECT_NE(std::find(passed_on.begin(), passed_on.end(), frozen), passed_on.end()) << "the log before it hears all";
+  driver.reset();
+  log->Clear();
+  zant::log::Warning("after the driver");
+  EXPECT_EQ(log->Lines("Warning"), std::vector<std::string>{"after the driver"}) << "the log before it is back";
 }
 
 }  // namespace
