@@ -21,7 +21,9 @@
 
 namespace zant::test {
 
-namespace {
+// Named, not anonymous: the harness's parts hold these, and a unity build would see an
+// anonymous type inside a named one.
+namespace bonuses_harness {
 
 void BonusesSilentFailure(int, bool, const char*, int, const char*) {}
 
@@ -95,7 +97,9 @@ const char* const kBonusesHarnessBoard =
     "10c4 10fc5 10c1 10c2L 10c3 10c4\n"
     "10c5 10c1  11c2 10c3  10Fc4 10\n";
 
-}  // namespace
+}  // namespace bonuses_harness
+
+using namespace bonuses_harness;
 
 const char* const kBonusesHarnessDocument =
     "<Bonuses><Common bonus_unselect_sound='whoosh' selected_bonus_to_cursor_speed='900'>"
