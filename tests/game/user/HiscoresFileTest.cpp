@@ -2,6 +2,11 @@
 // falls back to the shipped default (kept aside first), and what is written.
 #include <gtest/gtest.h>
 
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -339,12 +344,24 @@ TEST_F(HiscoresFileTest, AFailedWriteWarnsAndLeavesTheOldFileByteEqual) {
   }
 }
 
-TEST_F(HiscoresFileTest, ANewResultIsWrittenAtOnceAndSurvivesAnEndWithoutExit) {
+TEST_F(HiscoresFileTest, ANewResultIsWrittenAtOnceAndSurvivesAKillRightAfter) {
   save.WriteFile(CHiscores::kFileName, kHiscoresSmallXml);
+  // A game that enters a result and is killed at once: nothing runs at exit.
+  const pid_t game = fork();
+  ASSERT_NE(-1, game);
+  if (game == 0) {
+    std::unique_ptr<CHiscores> killed = Open();
+    killed->AddAdventureResult(8, 12.25f);
+    raise(SIGKILL);
+  }
+  int status = 0;
+  ASSERT_EQ(game, waitpid(game, &status, 0));
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
   std::unique_ptr<CHiscores> playing = Open();
+  EXPECT_EQ("Player 12.25", HiscoresFileEntry(playing->GetAdventureResult(8)));
   playing->AddAdventureResult(7, 33.5f);
   EXPECT_FALSE(playing->IsModified());
-  // The next start, as after a crash: the first object never saved at exit.
+  // The next start while the first object still lives, as after a crash.
   std::unique_ptr<CHiscores> next = Open();
   EXPECT_EQ("Player 33.5", HiscoresFileEntry(next->GetAdventureResult(7)));
   // A result that changes nothing writes nothing.
@@ -352,6 +369,21 @@ TEST_F(HiscoresFileTest, ANewResultIsWrittenAtOnceAndSurvivesAnEndWithoutExit) {
   playing->AddAdventureResult(7, 40.0f);
   playing->AddTourneyResult(99, 1.0f);
   EXPECT_EQ(before, SavedBytes());
+}
+
+// Something at the path that exists but gives no bytes (here a folder) is moved aside, not
+// written over.
+TEST_F(HiscoresFileTest, AnUnreadableFileIsKeptAsideBeforeTheDefaultIsWritten) {
+  save.MakeFolder(CHiscores::kFileName);
+  save.WriteFile(std::string(CHiscores::kFileName) + "/inside", "kept");
+  std::unique_ptr<CHiscores> hiscores = Open();
+  EXPECT_TRUE(hiscores->IsModified());
+  const std::vector<std::string> warnings = Warnings();
+  ASSERT_FALSE(warnings.empty());
+  EXPECT_EQ("CHiscores: can not read hiscores file: " + SavePath(), warnings.back());
+  EXPECT_EQ("kept", ReadWholeFile(save / kHiscoresKeptName + "/inside"));
+  hiscores.reset();
+  EXPECT_NE(std::string::npos, SavedBytes().find("name=\"Ada\""));
 }
 
 TEST_F(HiscoresFileTest, WithoutAKeyAScrambledFileIsDamagedAndSavesArePlain) {
