@@ -24,6 +24,8 @@ fail() {
 }
 # shellcheck source=../e2e_common.sh
 source "$here/../e2e_common.sh"
+# shellcheck source=prepared_player.sh
+source "$here/prepared_player.sh"
 export SDL_AUDIODRIVER=disk
 e2e_reexec_under_xvfb saves 1280x1024x24 "$0" "$@"
 export SDL_DISKAUDIOFILE=$out/audio.raw
@@ -37,25 +39,7 @@ tool() {  # zsave with the shipped settings (and so the shipped key)
 
 # The prepared files, plain and scrambled.
 prep=$out/prepared
-mkdir -p "$prep"
-# The list: current player "Ann", one profile {"Ann", timed, "1.dat"}, written by hand.
-python3 - "$prep/profiles.plain" <<'PY'
-import struct, sys
-def text(s):
-    return struct.pack("<I", len(s)) + s
-body = (b"ZOLV" + text(b"serialization::archive") + bytes([7, 4, 4, 4, 8]) + struct.pack("<I", 1)
-        + text(b"Ann") + b"\0\0" + struct.pack("<II", 1, 0) + b"\0\0" + text(b"Ann") + struct.pack("<i", 1)
-        + text(b"1.dat"))
-assert len(body) == 78
-open(sys.argv[1], "wb").write(body)
-PY
-# Ann's file: a new player given a uuid by a copy (the game keeps a non-nil one as it is),
-# then her play mode (the int32 at offset 24) set to timed, as her profile says.
-tool new "$prep/new.dat"
-tool copy "$prep/new.dat" "$prep/copied.dat"
-tool unscramble "$prep/copied.dat" "$prep/1.plain"
-printf '\001\000\000\000' | dd of="$prep/1.plain" bs=1 seek=24 conv=notrunc status=none
-tool check "$prep/1.plain"
+e2e_prepare_player "$prep"
 tool scramble "$prep/profiles.plain" "$prep/profiles.scrambled"
 tool scramble "$prep/1.plain" "$prep/1.scrambled"
 tool dump "$prep/profiles.scrambled" >/dev/null

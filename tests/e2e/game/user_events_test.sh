@@ -26,6 +26,8 @@ fail() {
 }
 # shellcheck source=../e2e_common.sh
 source "$here/../e2e_common.sh"
+# shellcheck source=prepared_player.sh
+source "$here/prepared_player.sh"
 export SDL_AUDIODRIVER=disk
 e2e_reexec_under_xvfb user_events 1280x1024x24 "$0" "$@"
 export SDL_DISKAUDIOFILE=$out/audio.raw
@@ -55,25 +57,9 @@ tool() {  # zsave over the copy's content (and so the shipped key)
   "$zsave" --data "$prog/data" "$@" >>"$out/zsave.txt" 2>&1 || fail "zsave $* failed (zsave.txt)"
 }
 
-# The save folder: the list (current player "Ann", one profile {"Ann", timed, "1.dat"}),
-# and Ann's file (a new player given a uuid by a copy, her play mode set to timed).
+# The save folder: Ann's list and file, scrambled.
 prep=$out/prepared
-mkdir -p "$prep"
-python3 - "$prep/profiles.plain" <<'PY'
-import struct, sys
-def text(s):
-    return struct.pack("<I", len(s)) + s
-body = (b"ZOLV" + text(b"serialization::archive") + bytes([7, 4, 4, 4, 8]) + struct.pack("<I", 1)
-        + text(b"Ann") + b"\0\0" + struct.pack("<II", 1, 0) + b"\0\0" + text(b"Ann") + struct.pack("<i", 1)
-        + text(b"1.dat"))
-assert len(body) == 78
-open(sys.argv[1], "wb").write(body)
-PY
-tool new "$prep/new.dat"
-tool copy "$prep/new.dat" "$prep/copied.dat"
-tool unscramble "$prep/copied.dat" "$prep/1.plain"
-printf '\001\000\000\000' | dd of="$prep/1.plain" bs=1 seek=24 conv=notrunc status=none
-tool check "$prep/1.plain"
+e2e_prepare_player "$prep"
 mkdir -p "$save"
 tool scramble "$prep/profiles.plain" "$save/profiles.dat"
 tool scramble "$prep/1.plain" "$save/1.dat"
