@@ -77,7 +77,7 @@ private:
   FakeParticles& _inner;
 };
 
-// The shorthand, one row: R G B Y P chip types 1-5, + a lock each, @n puzzle
+// The tables' board shorthand, one row: R G B Y P chip types 1-5, + a lock each, @n puzzle
 // layers, $ a prize ball, h a bonus ball, ~n n freezes (on an R unless a letter leads),
 // . an empty cell, # no cell.
 std::string BonusKindsRow(const std::string& row) {
