@@ -11,7 +11,9 @@
 
 #include "FieldRulesFixture.h"
 #include "core/random.h"
+#include "effects/COffsetEffect.h"
 #include "objects/AEmitter.h"
+#include "objects/CSprite.h"
 #include "scenes/game/depots/depot_providers.h"
 #include "scenes/game/depots/game_data_bonuses.h"
 #include "scenes/game/depots/game_data_bonuses_impl/last_chance_bonus.h"
@@ -21,6 +23,7 @@
 #include "scenes/game/depots/game_data_bonuses_impl/twist_bonus.h"
 #include "scenes/game/depots/game_data_level.h"
 #include "scenes/game/gamefield/bonus_selection.h"
+#include "systems/ICursor.h"
 
 namespace zant::test {
 namespace {
@@ -46,6 +49,43 @@ protected:
 
 private:
   float _left;
+};
+
+// Records the cursor calls; a bonus cursor gets a picture at the pointer.
+class SecondKindsCursor final : public ICursor {
+public:
+  void SetCursor(const CursorDesc&) override {}
+  void SetCursor(const std::string& alias) override {
+    calls.push_back("set " + alias);
+    sprite = std::make_shared<CSprite>(texture_ptr(), core::rect(0, 0, 32, 32), 400.0f, 300.0f, 32.0f, 32.0f, 0.0f);
+    sprite->SetHotSpot(16.0f, 16.0f);
+  }
+  void SetDefaultCursor(const CursorDesc&) override {}
+  void SetDefaultCursor(const std::string&) override {}
+  void SwitchDefaultCursor(const CursorDesc&) override {}
+  void SwitchDefaultCursor(const std::string&) override {}
+  void RestoreDefaultCursor() override {
+    calls.push_back("default");
+    sprite.reset();
+  }
+  void AttachEmitter(std::shared_ptr<AEmitter>, int, const core::vec2&) override {}
+  void SetCustomCursorEnabled(bool) override {}
+  bool IsCustomCursorEnabled() const override { return true; }
+  void Hide() override {}
+  void Show() override {}
+  bool IsShown() const override { return true; }
+  const CursorDesc& GetCursorDesc() const override { return _desc; }
+  const CursorDesc& GetDefaultCursorDesc() const override { return _desc; }
+  std::shared_ptr<CSprite> GetSprite() const override { return sprite; }
+  std::shared_ptr<AEmitter> GetEmitter() const override { return nullptr; }
+  int GetSystemCursor() const override { return 0; }
+  std::shared_ptr<AEmitter> GetAttachedEmitter() const override { return nullptr; }
+
+  std::shared_ptr<CSprite> sprite;
+  std::vector<std::string> calls;
+
+private:
+  CursorDesc _desc;
 };
 
 // The kinds' emitters by alias and duration; any other alias is unknown (no emitter), as
@@ -438,6 +478,11 @@ TEST_F(BonusKindsSecondTest, TheLastChanceWaitsForItsSplash) {
     EXPECT_GE(entry.second, 59) << "cell " << entry.first << " broke before the splash ended";
   }
   EXPECT_EQ(broken, expected);
+  // Each blast counts its own delay from the end of the splash, not from the apply.
+  for (const StrikeRecord& blast : last->GetBlasts()) {
+    const int due = 62 + static_cast<int>(blast.timer.GetDuration() * 60 / 1000);  // the splash ends in update 61
+    EXPECT_NEAR(frames.at(blast.cell), due, 2) << "cell " << blast.cell << " delay " << blast.timer.GetDuration();
+  }
   EXPECT_TRUE(Record().added.empty());
   EXPECT_EQ(HostCallsStarting("AddLevelTime"), 0);
 }
@@ -518,6 +563,92 @@ TEST_F(BonusKindsSecondTest, TheMagnifiersShortCuts) {
     EXPECT_EQ(given, row.given_in);
     EXPECT_EQ(finished, row.finished_in);
     EXPECT_EQ(HostCallsStarting("ShowResourceMultiplier"), 1) << "given once";
+  }
+}
+
+// The two targeted kinds arm with their cursor gliding from the button; the three others
+// apply at once without a cell, each use recorded once at the statistics' time.
+TEST_F(BonusKindsSecondTest, SelectingTheSecondKinds) {
+  SecondKindsCursor cursor;
+  bool cursor_alive = true;
+  engine::cursor.Set(core::singleton_ptr<ICursor>(&cursor, &cursor_alive));
+  for (int index : {5, 7, 6, 8, 9}) {
+    SCOPED_TRACE(index);
+    PlayPicture(kSecondKindsFiveByFive);
+    cursor.calls.clear();
+    Field().GetStatistics().time = 12.5f;
+    ASSERT_TRUE(driver->SelectBonus(index));
+    const auto& uses = Field().GetStatistics().bonus_uses;
+    int applied = 0;
+    for (const HostUserEvent& event : driver->Host().events)
+      applied += event.kind == IFieldUserEvents::KIND_BONUS_APPLIED;
+    if (index == 5 || index == 7) {
+      EXPECT_EQ(Field().GetSelectedBonus(), index);
+      EXPECT_EQ(cursor.calls, std::vector<std::string>{index == 5 ? "set bonus_phoenix" : "set bonus_star"});
+      ASSERT_TRUE(cursor.sprite);
+      EXPECT_TRUE(std::dynamic_pointer_cast<COffsetEffect>(cursor.sprite->GetEffect(0))) << "the glide";
+      EXPECT_TRUE(uses.empty());
+      EXPECT_EQ(applied, 0);
+      Field().UnselectBonus(false);
+    } else {
+      EXPECT_EQ(Field().GetSelectedBonus(), -1) << "never armed";
+      EXPECT_TRUE(cursor.calls.empty());
+      ASSERT_EQ(uses.size(), 1u);
+      EXPECT_EQ(uses[0].bonus_type, 10 + index);
+      EXPECT_FLOAT_EQ(uses[0].time, 12.5f);
+      EXPECT_EQ(applied, 1);
+      EXPECT_EQ(Record().reset_bonuses.back(), index);
+      ASSERT_TRUE(driver->StepUntilBonusDone(kSixtieth, 600));
+    }
+  }
+  engine::cursor.Reset();
+}
+
+// Cancelling every kind while it runs: only the magnifier ends, giving its multiplier.
+TEST_F(BonusKindsSecondTest, CancellingChangesOnlyTheMagnifier) {
+  PlayPicture(kSecondKindsFiveByFive);
+  const std::map<int, int> cells = {{5, CellAt(2, 2)}, {6, -1}, {7, CellAt(0, 0)}, {8, -1}, {9, -1}};
+  for (const auto& entry : cells) {
+    SCOPED_TRACE(entry.first);
+    auto bonus = GetBonusDepot()->CreateBonus(entry.first, &Field());
+    ASSERT_TRUE(bonus && bonus->Apply(entry.second));
+    driver->Host().calls.clear();
+    bonus->Cancel();
+    const bool magnifier = entry.first == 9;
+    EXPECT_EQ(bonus->IsActive(), !magnifier);
+    EXPECT_EQ(HostCallsStarting("ShowResourceMultiplier 2 10"), magnifier ? 1 : 0);
+    bonus->Finish();
+  }
+}
+
+// The multiplier doubles the resources of a match, not its score, and runs out on its own.
+TEST_F(BonusKindsSecondTest, TheMagnifiersMultiplierRunsInTheField) {
+  const std::vector<std::string> picture = {"R G R B Y", "G R G Y B", "B Y B P P", "Y P Y G R", "P B P R G"};
+  std::vector<std::pair<int, int>> plain;
+  for (bool magnified : {false, true}) {
+    SCOPED_TRACE(magnified);
+    PlayPicture(picture);
+    if (magnified) {
+      ASSERT_TRUE(driver->SelectBonus(9));
+      ASSERT_TRUE(driver->StepUntilBonusDone(kSixtieth, 200));
+      Record().added.clear();
+    }
+    driver->Drag(CellAt(1, 1), CellAt(1, 0));
+    StepUntilIdle();
+    if (!magnified) {
+      plain = Record().added;
+      continue;
+    }
+    // Resource 4 is the score.
+    std::map<int, int> once, twice;
+    for (const auto& credit : plain) once[credit.first] += credit.second;
+    for (const auto& credit : Record().added) twice[credit.first] += credit.second;
+    ASSERT_GT(once[1], 0);
+    EXPECT_EQ(twice[1], 2 * once[1]);
+    EXPECT_EQ(twice[4], once[4]) << "the score is not multiplied";
+    driver->Host().calls.clear();
+    for (int frame = 0; frame < 600; ++frame) driver->Step(kSixtieth);
+    EXPECT_EQ(HostCallsStarting("EndResourceMultiplier 0"), 1);
   }
 }
 
