@@ -539,11 +539,12 @@ TEST_F(BonusKindsSecondTest, TheMagnifiersShortCuts) {
     const char* what;
     std::string flights;
     bool cancel;
-    int given_in, finished_in;  // update numbers; 0: at once
+    int given_in, finished_in;  // update numbers; 0: at once, -1: not within five
   };
   const Row rows[] = {
       {"cancelled in flight", "<ResourceFlight1 emitter='flight' duration='0.5'/>", true, 0, 0},
       {"no emitters", "<ResourceFlight1 emitter='none'/>", false, 1, 2},
+      {"a flight of no time (its emitter burns on)", "<ResourceFlight1 emitter='flight' duration='0'/>", false, 1, -1},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
