@@ -14,10 +14,12 @@
 //                apart and printed.
 //   phoenix / twist runs: the same count of allocations from the frame after activation to
 //                the end of each run, the field's breaks and swaps apart: target 0.
-//   hover, star armed: a 12 x 12 field, the pointer crossing one cell per frame with the
-//                star armed (its affected cells: every ready chip of the hovered colour)
-//                against the same frames with nothing armed: at least 1/1.15 of that rate;
-//                after the first frame, 0 allocations per armed frame.
+//   hover, star armed: a 12 x 12 field, the pointer crossing one cell per frame through the
+//                field's own input with the star armed (the field's hover step marks its
+//                affected cells: every ready chip of the hovered colour) against the same
+//                frames with nothing armed (the move hint follows the pointer instead): at
+//                least 1/1.15 of that rate; after the first frame, 0 allocations per armed
+//                frame. Both frames update and draw the whole field.
 //   zant_bench_field_bonuses [benchmark options]
 #include <benchmark/benchmark.h>
 
@@ -194,12 +196,13 @@ void BM_KindRun(benchmark::State& state, int index, KindRuns& runs) {
   }
 }
 
-// 12 x 12 of the five colours, no three in a row.
+// 12 x 12 of the five colours, no three in a row. Every tile keeps a puzzle layer: a board
+// without one is won as it opens, and a finished field no longer follows the pointer.
 std::string HoverBoard() {
   std::string text = "play_time 600\nboard\n";
   for (int row = 0; row < 12; ++row) {
     for (int column = 0; column < 12; ++column)
-      text += std::string(column ? " " : "") + "10c" + std::to_string(1 + (column + 2 * row) % 5);
+      text += std::string(column ? " " : "") + "11c" + std::to_string(1 + (column + 2 * row) % 5);
     text += "\n";
   }
   return text;
@@ -221,24 +224,25 @@ void BM_Hover(benchmark::State& state, bool armed) {
     return;
   }
   driver.render = true;
-  // The harness driver's pointer does not reach the field's own hover step, so the frame
-  // asks the selection for the hovered cell's affected cells as that step does.
-  std::vector<int> affected;
-  affected.reserve(144);
-  int cell = 0;
-  bool first = true;
-  for (auto _ : state) {
-    const long before = zant::bench::AllocationCount();
-    driver.Hover(cell);
-    if (armed) driver.Field().GetBonusSelection().GetAffectedCells(cell, affected);
-    driver.Step(zant::test::BonusesPlay::kFrame);
-    benchmark::DoNotOptimize(affected.data());
-    if (armed && !first) {
-      g_hover_allocations += zant::bench::AllocationCount() - before;
-      g_hover_frames += 1;
+  // The pointer moves through the field's own input: its hover step asks the armed star for
+  // the hovered cell's affected cells and marks them.
+  driver.Hover(0);
+  driver.Step(zant::test::BonusesPlay::kFrame);
+  if (armed == driver.AffectedCells().empty()) {
+    state.SkipWithError(armed ? "the field's hover marked nothing under the armed star"
+                              : "the field marked cells with nothing armed");
+  } else {
+    int cell = 1;
+    for (auto _ : state) {
+      const long before = zant::bench::AllocationCount();
+      driver.Hover(cell);
+      driver.Step(zant::test::BonusesPlay::kFrame);
+      if (armed) {
+        g_hover_allocations += zant::bench::AllocationCount() - before;
+        g_hover_frames += 1;
+      }
+      cell = (cell + 1) % 144;
     }
-    first = false;
-    cell = (cell + 1) % 144;
   }
   driver.Field().UnselectBonus(false);
   driver.render = false;

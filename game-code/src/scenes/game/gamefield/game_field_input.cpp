@@ -126,7 +126,9 @@ void CGameField::UpdateHover() {
 void CGameField::ShowBonusTarget(int cell) {
   _bonus_cells.clear();
   _bonus_selection.GetAffectedCells(cell, _bonus_cells);
-  if (_bonus_over_mark.IsSet()) _bonus_over_mark.SetExtraCells(_bonus_cells);
+  // Moving the mark to another cell empties its extra cells, so only a mark that stays on
+  // this cell takes them.
+  if (_bonus_over_mark.IsSet() && _bonus_over_mark.GetCell() == cell) _bonus_over_mark.SetExtraCells(_bonus_cells);
   _bonus_over_mark.SetCell(cell);
   _bonus_cells.push_back(cell);
 }

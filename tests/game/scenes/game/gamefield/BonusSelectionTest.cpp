@@ -19,6 +19,7 @@
 #include "scenes/game/depots/game_data_bonuses.h"
 #include "scenes/game/depots/game_data_level.h"
 #include "scenes/game/gamefield/bonus_selection.h"
+#include "scenes/game/gamefield/cell_mark.h"
 #include "scenes/game/gamefield/hint_move.h"
 #include "systems/ICursor.h"
 
@@ -597,6 +598,29 @@ TEST_F(BonusSelectionTest, HoverMarksTheAffectedCells) {
   }
   ASSERT_TRUE(fell);
   EXPECT_EQ(driver->AffectedCells(), (std::vector<int>{5, 7, 6}));
+}
+
+// The bonus-over mark keeps the affected cells as its extra cells only while it stays on its
+// cell: the frame it moves (or leaves the field) they are emptied.
+TEST_F(BonusSelectionTest, TheBonusOverMarksExtraCellsStayOnItsCell) {
+  PlayBonusBoard();
+  ASSERT_TRUE(driver->SelectBonus(1));
+  const CCellMark& mark = Field().GetBonusOverMark();
+  Hover(2);
+  EXPECT_EQ(mark.GetCell(), 2);
+  EXPECT_TRUE(mark.GetExtraCells().empty()) << "moved onto 2 this frame";
+  Step();
+  EXPECT_EQ(mark.GetExtraCells(), (std::vector<int>{1, 3}));
+  EXPECT_EQ(driver->AffectedCells(), (std::vector<int>{1, 3, 2}));
+  Hover(1);
+  EXPECT_EQ(mark.GetCell(), 1);
+  EXPECT_TRUE(mark.GetExtraCells().empty()) << "moved onto 1 this frame";
+  EXPECT_EQ(driver->AffectedCells(), (std::vector<int>{2, 1}));
+  Step();
+  EXPECT_EQ(mark.GetExtraCells(), (std::vector<int>{2}));
+  driver->HoverOutside();
+  EXPECT_FALSE(mark.IsSet());
+  EXPECT_TRUE(mark.GetExtraCells().empty());
 }
 
 // While a bonus runs, the cells it marked cannot be selected; the others can.
