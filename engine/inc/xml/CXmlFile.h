@@ -59,9 +59,12 @@ public:
   // Replaces the document by the parsed contents of the stream. A null or empty stream
   // logs a warning, keeps the document and answers false.
   bool SetData(const read_data_ptr& data);
-  // Writes the printed document into the stream; false when the text is empty or not
-  // fully written.
+  // Prints the document straight into the stream; false when the text is empty or not
+  // fully written (what the stream took stays in it).
   bool SaveTo(IWriteData* data);
+  // Appends the text Save and SaveTo write to text (nothing for an empty document); room
+  // the caller reserved is used as it stands.
+  void Print(std::string& text) const;
 
   // Appends the declaration <?xml version="1.0"?> and a root element; answers the root.
   CXmlNode CreateRoot(const char* name);

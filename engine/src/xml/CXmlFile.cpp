@@ -56,13 +56,9 @@ bool CXmlFile::Save(const char* path) {
 
 bool CXmlFile::SetData(const read_data_ptr& data) { return _impl->SetData(data, CXmlFile_Impl::failure_fatal); }
 
-bool CXmlFile::SaveTo(IWriteData* data) {
-  if (!data) return false;
-  const std::string text = _impl->Print();
-  if (text.empty() || text.size() > UINT_MAX) return false;
-  const unsigned size = static_cast<unsigned>(text.size());
-  return data->Write(text.data(), size) == size;
-}
+bool CXmlFile::SaveTo(IWriteData* data) { return data && _impl->PrintTo(*data); }
+
+void CXmlFile::Print(std::string& text) const { _impl->Print(text); }
 
 CXmlNode CXmlFile::CreateRoot(const char* name) {
   if (!name) return CXmlNode();

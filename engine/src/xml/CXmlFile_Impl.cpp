@@ -1,5 +1,6 @@
 #include "xml/CXmlFile_Impl.h"
 
+#include <climits>
 #include <cstring>
 #include <new>
 
@@ -25,6 +26,29 @@ public:
 
 private:
   std::string& _text;
+};
+
+// Hands the printer's chunks straight to a write stream, so no copy of the whole text is
+// made on the way; remembers a short write and the bytes handed on.
+class stream_writer : public pugi::xml_writer {
+public:
+  explicit stream_writer(IWriteData& stream) : _stream(stream) {}
+  void write(const void* data, size_t size) override {
+    if (!_complete || size == 0) return;
+    // The stream counts in 32 bits: a text that does not fit is not written whole.
+    if (size > UINT_MAX - _written || _stream.Write(data, static_cast<unsigned>(size)) != size) {
+      _complete = false;
+      return;
+    }
+    _written += size;
+  }
+  bool Complete() const { return _complete; }
+  size_t Written() const { return _written; }
+
+private:
+  IWriteData& _stream;
+  size_t _written = 0;
+  bool _complete = true;
 };
 
 }  // namespace
@@ -89,12 +113,26 @@ bool CXmlFile_Impl::Parse(const char* data, size_t size, parse_failure on_error)
   return true;
 }
 
-std::string CXmlFile_Impl::Print() const {
-  std::string text;
-  string_writer writer(text);
+void CXmlFile_Impl::Print(pugi::xml_writer& writer) const {
   // Declarations are printed as the document holds them; none is added.
   _document->save(writer, "    ", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
+}
+
+std::string CXmlFile_Impl::Print() const {
+  std::string text;
+  Print(text);
   return text;
+}
+
+void CXmlFile_Impl::Print(std::string& text) const {
+  string_writer writer(text);
+  Print(writer);
+}
+
+bool CXmlFile_Impl::PrintTo(IWriteData& stream) const {
+  stream_writer writer(stream);
+  Print(writer);
+  return writer.Complete() && writer.Written() > 0;
 }
 
 }  // namespace zant

@@ -8,6 +8,7 @@
 #include <pugixml.hpp>
 
 #include "kernel/IReadData.h"
+#include "kernel/IWriteData.h"
 
 namespace zant {
 
@@ -26,6 +27,11 @@ public:
   bool Parse(const char* data, size_t size, parse_failure on_error);
   // The document with 4-space indentation; empty for an empty document.
   std::string Print() const;
+  void Print(std::string& text) const;  // appends
+  void Print(pugi::xml_writer& writer) const;
+  // The same text written straight into the stream; false when it is empty or the stream
+  // took less than it was given.
+  bool PrintTo(IWriteData& stream) const;
 
   std::string _name;  // messages and the default save path; empty for parsed text
   std::shared_ptr<pugi::xml_document> _document;

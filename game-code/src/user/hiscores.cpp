@@ -86,6 +86,13 @@ void ForEachHiscoresChild(const CXmlNode& node, const char* child, Visit visit) 
   }
 }
 
+// Counted first, so a list of hundreds is allocated once rather than grown and moved.
+std::size_t CountHiscoresChildren(const CXmlNode& node, const char* child) {
+  std::size_t count = 0;
+  ForEachHiscoresChild(node, child, [&count](const CXmlNode&) { ++count; });
+  return count;
+}
+
 // A position table: entries from the first, as many as both counts allow. An entry whose
 // time cannot be ranked leaves its level without a holder.
 void ReadHiscoresLevels(const CXmlNode& parent, CHiscores::TimeList& table, HiscoresReadDamage& damage) {
@@ -480,6 +487,7 @@ void CHiscores::Load() {
       // A later element of the same level replaces the earlier one's users.
       TimeList& list = _tourney[level.GetAttributeInt("id", 0)];
       list.clear();
+      list.reserve(CountHiscoresChildren(level, "User"));
       ForEachHiscoresChild(level, "User", [&](const CXmlNode& user) {
         TimeRecord record;
         bool bad_uuid = false;
@@ -509,6 +517,7 @@ void CHiscores::Load() {
     ForEachHiscoresChild(blitz, "Difficulty", [&](const CXmlNode& difficulty) {
       BlitzList& list = _blitz[difficulty.GetAttributeInt("id", 0)];
       list.clear();
+      list.reserve(CountHiscoresChildren(difficulty, "User"));
       ForEachHiscoresChild(difficulty, "User", [&](const CXmlNode& user) {
         BlitzRecord record;
         bool bad_uuid = false;
@@ -584,9 +593,9 @@ std::size_t CHiscores::PrintedSizeGuess() const {
 }
 
 std::string CHiscores::Print() const {
-  HiscoresPrintBuffer printed(PrintedSizeGuess());
-  if (!printed.Print(*BuildDocument())) return std::string();
-  return std::string(reinterpret_cast<const char*>(printed.Data()), printed.Size());
+  std::string text;
+  BuildDocument()->Print(text);
+  return text;
 }
 
 bool CHiscores::Save() {

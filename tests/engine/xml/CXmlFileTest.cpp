@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "XmlFixtures.h"
 #include "core/crush_exception.h"
@@ -167,6 +168,49 @@ TEST_F(CXmlFileTest, SaveToRefusesEmptyAndShortWrites) {
   CXmlFile file(test::kDialogsXml, true);
   out.capacity = 10;
   EXPECT_FALSE(file.SaveTo(&out));
+}
+
+// A stream that records each piece it is handed and stops taking after a set total.
+class CXmlFileChunkStream : public test::StringWriteData {
+public:
+  unsigned Write(const void* source, unsigned count) override {
+    pieces.push_back(count);
+    return StringWriteData::Write(source, count);
+  }
+  std::vector<unsigned> pieces;
+};
+
+// A document far larger than the printer's own chunk: the stream gets it piece by piece,
+// and the pieces add up to exactly the printed text.
+TEST_F(CXmlFileTest, SaveToStreamsTheTextInPiecesEqualToPrint) {
+  CXmlFile file;
+  CXmlNode root = file.CreateRoot("Hiscores");
+  for (int i = 0; i < 2000; ++i) {
+    CXmlNode user = file.CreateNode(root, "User");
+    user.SetAttributeInt("id", i);
+    user.SetAttribute("name", "A & \"B\" <" + std::to_string(i) + ">\t");
+  }
+  std::string printed = "kept ";
+  file.Print(printed);
+  ASSERT_GT(printed.size(), 100000u);
+  EXPECT_EQ(printed.compare(0, 5, "kept "), 0);
+
+  CXmlFileChunkStream whole;
+  EXPECT_TRUE(file.SaveTo(&whole));
+  EXPECT_EQ(whole.text, printed.substr(5));
+  EXPECT_GT(whole.pieces.size(), 1u);
+
+  // Refused part-way: false, and nothing more is offered after the short write.
+  CXmlFileChunkStream short_stream;
+  short_stream.capacity = whole.pieces[0] + 7;
+  EXPECT_FALSE(file.SaveTo(&short_stream));
+  EXPECT_EQ(short_stream.pieces.size(), 2u);
+  EXPECT_EQ(short_stream.text, whole.text.substr(0, short_stream.capacity));
+
+  // An empty document prints nothing and appends nothing.
+  std::string empty_text;
+  CXmlFile().Print(empty_text);
+  EXPECT_TRUE(empty_text.empty());
 }
 
 // Files on disk under a temporary folder removed afterwards.
