@@ -23,9 +23,6 @@ public:
   std::shared_ptr<IBonus> Clone(IBonusDataSource* data_source) const override;
 
 private:
-  // The cell at the entry's offset from cell; -1 outside the field (never the next row).
-  static int ShapeCell(int cell, const CellPower& entry);
-
   int _target = -1;
   std::string _expl_alias;
   std::vector<CellPower> _shape;
