@@ -5,6 +5,7 @@
 
 #include "FieldDriver.h"
 #include "LevelTextHarness.h"
+#include "TimedTestEmitter.h"
 #include "core/crush_exception.h"
 #include "core/failure.h"
 #include "core/random.h"
@@ -38,30 +39,6 @@ private:
   core::failure_handler _previous;
 };
 
-// An emitter that emits for a fixed time of its own updates, or for ever when looped.
-class BonusesHarnessEmitter final : public AEmitter {
-public:
-  BonusesHarnessEmitter(const char* alias, float x, float y, float seconds)
-      : AEmitter(alias, x, y), _left(seconds), _looped(seconds < 0.0f) {}
-  int GetType() const override { return 97; }
-  void StopEmitting() override { _left = 0.0f; }
-  void Kill() override { _left = 0.0f; }
-  void Start(bool) override {}
-  bool IsEmitting() const override { return _looped || _left > 0.0f; }
-  void SetLoop(bool loop) override { _looped = loop; }
-  bool IsLooped() const override { return _looped; }
-  bool IsPlaying() const override { return IsEmitting(); }
-  std::shared_ptr<AGfxObject> Clone() const override { return nullptr; }
-
-protected:
-  void OnUpdate(float dt) override { _left -= dt; }
-  void OnRender() override {}
-
-private:
-  float _left;
-  bool _looped;
-};
-
 // Every alias but "missing" makes an emitter of a quarter second; "looped" loops.
 class BonusesHarnessParticles final : public IParticles {
 public:
@@ -69,7 +46,7 @@ public:
   std::shared_ptr<AEmitter> CreateEmitter(const char* name, float x, float y, bool) override {
     const std::string alias = name ? name : "";
     if (alias.empty() || alias == "missing") return nullptr;
-    return std::make_shared<BonusesHarnessEmitter>(name, x, y, alias == "looped" ? -1.0f : 0.25f);
+    return std::make_shared<TimedTestEmitter>(name, x, y, alias == "looped" ? -1.0f : 0.25f);
   }
 };
 

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "FieldRulesFixture.h"
+#include "RecordingBonusCursor.h"
+#include "TimedTestEmitter.h"
 #include "core/random.h"
 #include "effects/COffsetEffect.h"
 #include "objects/AEmitter.h"
@@ -28,66 +30,6 @@
 namespace zant::test {
 namespace {
 
-// Emits for its duration of updates' time.
-class SecondKindsEmitter final : public AEmitter {
-public:
-  SecondKindsEmitter(const std::string& alias, float x, float y, float seconds)
-      : AEmitter(alias, x, y), _left(seconds) {}
-  int GetType() const override { return 97; }
-  void StopEmitting() override { _left = 0.0f; }
-  void Kill() override { _left = 0.0f; }
-  void Start(bool) override {}
-  bool IsEmitting() const override { return _left > 0.0f; }
-  void SetLoop(bool) override {}
-  bool IsLooped() const override { return false; }
-  bool IsPlaying() const override { return IsEmitting(); }
-  std::shared_ptr<AGfxObject> Clone() const override { return nullptr; }
-
-protected:
-  void OnUpdate(float dt) override { _left -= dt; }
-  void OnRender() override {}
-
-private:
-  float _left;
-};
-
-// Records the cursor calls; a bonus cursor gets a picture at the pointer.
-class SecondKindsCursor final : public ICursor {
-public:
-  void SetCursor(const CursorDesc&) override {}
-  void SetCursor(const std::string& alias) override {
-    calls.push_back("set " + alias);
-    sprite = std::make_shared<CSprite>(texture_ptr(), core::rect(0, 0, 32, 32), 400.0f, 300.0f, 32.0f, 32.0f, 0.0f);
-    sprite->SetHotSpot(16.0f, 16.0f);
-  }
-  void SetDefaultCursor(const CursorDesc&) override {}
-  void SetDefaultCursor(const std::string&) override {}
-  void SwitchDefaultCursor(const CursorDesc&) override {}
-  void SwitchDefaultCursor(const std::string&) override {}
-  void RestoreDefaultCursor() override {
-    calls.push_back("default");
-    sprite.reset();
-  }
-  void AttachEmitter(std::shared_ptr<AEmitter>, int, const core::vec2&) override {}
-  void SetCustomCursorEnabled(bool) override {}
-  bool IsCustomCursorEnabled() const override { return true; }
-  void Hide() override {}
-  void Show() override {}
-  bool IsShown() const override { return true; }
-  const CursorDesc& GetCursorDesc() const override { return _desc; }
-  const CursorDesc& GetDefaultCursorDesc() const override { return _desc; }
-  std::shared_ptr<CSprite> GetSprite() const override { return sprite; }
-  std::shared_ptr<AEmitter> GetEmitter() const override { return nullptr; }
-  int GetSystemCursor() const override { return 0; }
-  std::shared_ptr<AEmitter> GetAttachedEmitter() const override { return nullptr; }
-
-  std::shared_ptr<CSprite> sprite;
-  std::vector<std::string> calls;
-
-private:
-  CursorDesc _desc;
-};
-
 // The kinds' emitters by alias and duration; any other alias is unknown (no emitter), as
 // the particle system answers a name it does not hold.
 class SecondKindsParticles final : public IParticles {
@@ -96,14 +38,14 @@ public:
   std::shared_ptr<AEmitter> CreateEmitter(const char* name, float x, float y, bool) override {
     const auto found = durations.find(name);
     if (found == durations.end()) return nullptr;
-    auto emitter = std::make_shared<SecondKindsEmitter>(name, x, y, found->second);
+    auto emitter = std::make_shared<TimedTestEmitter>(name, x, y, found->second);
     made.push_back({name, emitter});
     return emitter;
   }
 
   std::map<std::string, float> durations = {{"fire", 5.0f},  {"swirl", 5.0f},  {"splash", 1.0f},
                                             {"blast", 0.1f}, {"flight", 0.5f}, {"burst", 0.1f}};
-  std::vector<std::pair<std::string, std::shared_ptr<SecondKindsEmitter>>> made;
+  std::vector<std::pair<std::string, std::shared_ptr<TimedTestEmitter>>> made;
 };
 
 // R G B Y P chip types 1-5, + a lock each, $ a prize ball, ~1 a freeze on the chip, # no cell.
@@ -570,7 +512,9 @@ TEST_F(BonusKindsSecondTest, TheMagnifiersShortCuts) {
 // The two targeted kinds arm with their cursor gliding from the button; the three others
 // apply at once without a cell, each use recorded once at the statistics' time.
 TEST_F(BonusKindsSecondTest, SelectingTheSecondKinds) {
-  SecondKindsCursor cursor;
+  RecordingBonusCursor cursor;
+  cursor.picture_every_alias = true;
+  cursor.pointer = core::vec2(400.0f, 300.0f);
   bool cursor_alive = true;
   engine::cursor.Set(core::singleton_ptr<ICursor>(&cursor, &cursor_alive));
   for (int index : {5, 7, 6, 8, 9}) {

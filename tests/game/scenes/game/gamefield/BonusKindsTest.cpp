@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "FieldRulesFixture.h"
+#include "TimedTestEmitter.h"
 #include "core/random.h"
 #include "objects/AEmitter.h"
 #include "scenes/game/depots/bonus_data_source.h"
@@ -24,33 +25,6 @@
 namespace zant::test {
 namespace {
 
-// An emitter that emits for its duration of updates' time (looped: for ever); recorded as
-// the fake particles' are.
-class BonusKindsEmitter final : public AEmitter {
-public:
-  BonusKindsEmitter(const std::string& alias, float x, float y, float seconds)
-      : AEmitter(alias, x, y), _left(seconds), _looped(seconds < 0.0f) {}
-  int GetType() const override { return 98; }
-  void StopEmitting() override { _left = 0.0f; }
-  void Kill() override { _left = 0.0f; }
-  void Start(bool) override {}
-  bool IsEmitting() const override { return _looped || _left > 0.0f; }
-  void SetLoop(bool loop) override { _looped = loop; }
-  bool IsLooped() const override { return _looped; }
-  bool IsPlaying() const override { return IsEmitting(); }
-  std::shared_ptr<AGfxObject> Clone() const override { return nullptr; }
-
-  int renders = 0;
-
-protected:
-  void OnUpdate(float dt) override { _left -= dt; }
-  void OnRender() override { ++renders; }
-
-private:
-  float _left;
-  bool _looped;
-};
-
 // The bonus emitters with their durations in seconds (below 0: looped); every other alias
 // goes to the fixture's one-shot particles. Every emitter made is kept, in order.
 class BonusKindsParticles final : public IParticles {
@@ -64,14 +38,14 @@ public:
       if (emitter) _inner.last->emitting = false;
       return emitter;
     }
-    auto emitter = std::make_shared<BonusKindsEmitter>(name, x, y, found->second);
+    auto emitter = std::make_shared<TimedTestEmitter>(name, x, y, found->second);
     made.push_back({name, emitter});
     return emitter;
   }
 
   std::map<std::string, float> durations = {{"hit", 0.1f},  {"blast", 0.1f}, {"chariot", 0.0f},
                                             {"ice", 10.0f}, {"bolt", 0.3f},  {"spark", 0.1f}};
-  std::vector<std::pair<std::string, std::shared_ptr<BonusKindsEmitter>>> made;
+  std::vector<std::pair<std::string, std::shared_ptr<TimedTestEmitter>>> made;
 
 private:
   FakeParticles& _inner;
