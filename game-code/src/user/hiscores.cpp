@@ -174,7 +174,12 @@ public:
     }
     _text += '"';
   }
-  void Attribute(const char* name, const boost::uuids::uuid& uuid) { Attribute(name, UuidToText(uuid)); }
+  // Hex digits and hyphens only: nothing to escape.
+  void Attribute(const char* name, const boost::uuids::uuid& uuid) {
+    OpenAttribute(name);
+    AppendUuidText(_text, uuid);
+    _text += '"';
+  }
 
   void TimeEntry(int depth, const char* element, const int* id, const CHiscores::TimeRecord& record) {
     Open(depth, element);
