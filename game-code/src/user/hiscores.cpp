@@ -1,6 +1,7 @@
 #include "user/hiscores.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -113,31 +114,106 @@ void ReadHiscoresLevels(const CXmlNode& parent, CHiscores::TimeList& table, Hisc
   });
 }
 
-void WriteHiscoresLevels(zant::CXmlFile& file, CXmlNode& parent, const CHiscores::TimeList& table) {
-  for (std::size_t i = 0; i < table.size(); ++i) {
-    CXmlNode level = file.CreateNode(parent, "Level");
-    level.SetAttributeInt("id", static_cast<int>(i + 1));
-    CHiscores::SaveTimeRecord(level, table[i]);
-  }
-}
-
-// What the printer writes into: a growing buffer behind the file system's write stream.
-class HiscoresPrintBuffer {
+// The tables printed straight as XML text, in the exact bytes the XML wrapper prints for
+// the same document (declaration, four-space indent, " />" for childless elements,
+// attribute escaping): building a document of thousands of nodes just to print it cost
+// several times the printing itself.
+class HiscoresTextPrinter {
 public:
-  // The buffer grows by exactly what each write adds: room reserved up front keeps the
-  // printing linear.
-  explicit HiscoresPrintBuffer(std::size_t reserve)
-      : _buffer(new zant::core::buffer(0, static_cast<uint32_t>(reserve))) {}
-  bool Print(zant::CXmlFile& file) {
-    if (!zant::kernel::fs.IsAlive()) return false;
-    const zant::write_data_ptr stream = zant::kernel::fs->WriteBuffer(_buffer);
-    return stream && file.SaveTo(stream.get());
+  explicit HiscoresTextPrinter(std::string& text) : _text(text) {}
+
+  // "<name"; attributes follow, then EndOpen.
+  void Open(int depth, const char* name) {
+    _text.append(static_cast<std::size_t>(depth) * 4, ' ');
+    _text += '<';
+    _text += name;
   }
-  uint8_t* Data() { return _buffer->GetData(); }
-  uint32_t Size() const { return _buffer->GetSize(); }
+  void EndOpen(bool has_children) { _text += has_children ? ">\n" : " />\n"; }
+  void Close(int depth, const char* name) {
+    _text.append(static_cast<std::size_t>(depth) * 4, ' ');
+    _text += "</";
+    _text += name;
+    _text += ">\n";
+  }
+
+  void Attribute(const char* name, int value) {
+    char digits[16];
+    const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, value);
+    AttributeRaw(name, digits, written.ptr);
+  }
+  // Six decimals with a dot whatever the locale, as the wrapper's float attributes.
+  void Attribute(const char* name, float value) {
+    char digits[64];
+    const std::to_chars_result written =
+        std::to_chars(digits, digits + sizeof digits, static_cast<double>(value), std::chars_format::fixed, 6);
+    if (written.ec != std::errc()) return;  // the wrapper leaves such an attribute out too
+    AttributeRaw(name, digits, written.ptr);
+  }
+  // The value ends at its first NUL, as a C string handed to the wrapper does.
+  void Attribute(const char* name, const std::string& value) {
+    OpenAttribute(name);
+    const char* at = value.c_str();
+    for (;;) {
+      const char* run = at;
+      while (static_cast<unsigned char>(*at) >= 32 && *at != '&' && *at != '<' && *at != '"') ++at;
+      _text.append(run, static_cast<std::size_t>(at - run));
+      const unsigned char ch = static_cast<unsigned char>(*at);
+      if (ch == 0) break;
+      ++at;
+      if (ch == '&') {
+        _text += "&amp;";
+      } else if (ch == '<') {
+        _text += "&lt;";
+      } else if (ch == '"') {
+        _text += "&quot;";
+      } else {
+        // Control characters as two-digit character references.
+        const char reference[5] = {'&', '#', static_cast<char>('0' + ch / 10), static_cast<char>('0' + ch % 10), ';'};
+        _text.append(reference, sizeof reference);
+      }
+    }
+    _text += '"';
+  }
+  // Hex digits and hyphens only: nothing to escape.
+  void Attribute(const char* name, const boost::uuids::uuid& uuid) {
+    OpenAttribute(name);
+    AppendUuidText(_text, uuid);
+    _text += '"';
+  }
+
+  void TimeEntry(int depth, const char* element, const int* id, const CHiscores::TimeRecord& record) {
+    Open(depth, element);
+    if (id) Attribute("id", *id);
+    Attribute("name", record.name);
+    Attribute("time", record.time);
+    Attribute("uuid", record.uuid);
+    EndOpen(false);
+  }
+
+  void Levels(const char* element, const CHiscores::TimeList& table) {
+    Open(1, element);
+    EndOpen(!table.empty());
+    if (table.empty()) return;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+      const int id = static_cast<int>(i + 1);
+      TimeEntry(2, "Level", &id, table[i]);
+    }
+    Close(1, element);
+  }
 
 private:
-  zant::core::ref_ptr<zant::core::buffer> _buffer;
+  void OpenAttribute(const char* name) {
+    _text += ' ';
+    _text += name;
+    _text += "=\"";
+  }
+  void AttributeRaw(const char* name, const char* begin, const char* end) {
+    OpenAttribute(name);
+    _text.append(begin, static_cast<std::size_t>(end - begin));
+    _text += '"';
+  }
+
+  std::string& _text;
 };
 
 template <class List>
@@ -556,32 +632,41 @@ void CHiscores::Load() {
   }
 }
 
-zant::xml_file_ptr CHiscores::BuildDocument() const {
-  zant::xml_file_ptr file(new zant::CXmlFile());
-  CXmlNode root = file->CreateRoot("Hiscores");
-  CXmlNode adventure = file->CreateNode(root, "Adventure");
-  WriteHiscoresLevels(*file, adventure, _adventure);
-  CXmlNode tourney = file->CreateNode(root, "Tourney");
+void CHiscores::PrintTo(std::string& text) const {
+  HiscoresTextPrinter printer(text);
+  text += "<?xml version=\"1.0\"?>\n<Hiscores>\n";
+  printer.Levels("Adventure", _adventure);
+  printer.Open(1, "Tourney");
+  printer.EndOpen(!_tourney.empty());
   for (const auto& level_list : _tourney) {
-    CXmlNode level = file->CreateNode(tourney, "Level");
-    level.SetAttributeInt("id", level_list.first);
-    for (const TimeRecord& entry : level_list.second) {
-      CXmlNode user = file->CreateNode(level, "User");
-      SaveTimeRecord(user, entry);
-    }
+    printer.Open(2, "Level");
+    printer.Attribute("id", level_list.first);
+    printer.EndOpen(!level_list.second.empty());
+    if (level_list.second.empty()) continue;
+    for (const TimeRecord& entry : level_list.second) printer.TimeEntry(3, "User", nullptr, entry);
+    printer.Close(2, "Level");
   }
-  CXmlNode blitz = file->CreateNode(root, "Blitz");
+  if (!_tourney.empty()) printer.Close(1, "Tourney");
+  printer.Open(1, "Blitz");
+  printer.EndOpen(!_blitz.empty());
   for (const auto& difficulty_list : _blitz) {
-    CXmlNode difficulty = file->CreateNode(blitz, "Difficulty");
-    difficulty.SetAttributeInt("id", difficulty_list.first);
+    printer.Open(2, "Difficulty");
+    printer.Attribute("id", difficulty_list.first);
+    printer.EndOpen(!difficulty_list.second.empty());
+    if (difficulty_list.second.empty()) continue;
     for (const BlitzRecord& entry : difficulty_list.second) {
-      CXmlNode user = file->CreateNode(difficulty, "User");
-      SaveBlitzRecord(user, entry);
+      printer.Open(3, "User");
+      printer.Attribute("name", entry.name);
+      printer.Attribute("score", static_cast<int>(entry.score));
+      printer.Attribute("n_wins", static_cast<int>(entry.n_wins));
+      printer.Attribute("uuid", entry.uuid);
+      printer.EndOpen(false);
     }
+    printer.Close(2, "Difficulty");
   }
-  CXmlNode extras = file->CreateNode(root, "Extras");
-  WriteHiscoresLevels(*file, extras, _extras);
-  return file;
+  if (!_blitz.empty()) printer.Close(1, "Blitz");
+  printer.Levels("Extras", _extras);
+  text += "</Hiscores>\n";
 }
 
 std::size_t CHiscores::PrintedSizeGuess() const {
@@ -594,24 +679,27 @@ std::size_t CHiscores::PrintedSizeGuess() const {
 
 std::string CHiscores::Print() const {
   std::string text;
-  BuildDocument()->Print(text);
+  text.reserve(PrintedSizeGuess());
+  PrintTo(text);
   return text;
 }
 
 bool CHiscores::Save() {
-  HiscoresPrintBuffer printed(PrintedSizeGuess());
+  std::string printed = Print();
   bool written = false;
-  if (printed.Print(*BuildDocument()) && printed.Size() > 0 && zant::os::io.IsAlive()) {
+  if (zant::os::io.IsAlive()) {
+    uint8_t* const data = reinterpret_cast<uint8_t*>(&printed[0]);
+    const auto size = static_cast<uint32_t>(printed.size());
     if (_encrypt) {
       const UserDataCrypt& encrypt = EncryptFunc();
       if (encrypt) {
-        encrypt(printed.Data(), printed.Size());
+        encrypt(data, size);
       } else if (!_plain_logged) {
         _plain_logged = true;
         zant::log::Error("CHiscores: no scramble key; saving the hiscores unscrambled.");
       }
     }
-    written = zant::os::io->ReplaceFile(_path.c_str(), printed.Data(), printed.Size());
+    written = zant::os::io->ReplaceFile(_path.c_str(), data, size);
   }
   if (!written) {
     zant::log::Warning(__LINE__, __FILE__, "Hiscores: can not save \"%s\"", _path.c_str());

@@ -155,7 +155,8 @@ private:
   // Answers whether the entry changed.
   static bool AddTimeResult(TimeList& table, int level, float time);
   void Changed();
-  zant::core::ref_ptr<zant::CXmlFile> BuildDocument() const;
+  // Appends the printed tables.
+  void PrintTo(std::string& text) const;
   std::size_t PrintedSizeGuess() const;
   // The function in force: the one given, or the configured scrambler (empty without a key).
   const UserDataCrypt& EncryptFunc() const;

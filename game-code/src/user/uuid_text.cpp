@@ -25,13 +25,20 @@ constexpr UuidHexTable kUuidHex;
 }  // namespace
 
 std::string UuidToText(const boost::uuids::uuid& uuid) {
-  static const char kDigits[] = "0123456789abcdef";
-  std::string text(kUuidTextLength, '-');
-  for (std::size_t byte = 0; byte < 16; ++byte) {
-    text[kUuidByteAt[byte]] = kDigits[uuid.data[byte] >> 4];
-    text[kUuidByteAt[byte] + 1] = kDigits[uuid.data[byte] & 0x0F];
-  }
+  std::string text;
+  AppendUuidText(text, uuid);
   return text;
+}
+
+void AppendUuidText(std::string& text, const boost::uuids::uuid& uuid) {
+  static const char kDigits[] = "0123456789abcdef";
+  const std::size_t start = text.size();
+  text.append(kUuidTextLength, '-');
+  char* const out = &text[start];
+  for (std::size_t byte = 0; byte < 16; ++byte) {
+    out[kUuidByteAt[byte]] = kDigits[uuid.data[byte] >> 4];
+    out[kUuidByteAt[byte] + 1] = kDigits[uuid.data[byte] & 0x0F];
+  }
 }
 
 bool ParseUuidText(std::string_view text, boost::uuids::uuid& uuid) {

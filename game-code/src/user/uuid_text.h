@@ -8,6 +8,8 @@
 #include <boost/uuid/uuid.hpp>
 
 std::string UuidToText(const boost::uuids::uuid& uuid);
+// The same text added to the end of text, without a string of its own.
+void AppendUuidText(std::string& text, const boost::uuids::uuid& uuid);
 // Exactly 32 hex digits (either case) with the four hyphens in place, nothing around
 // them; false, leaving uuid as it was, for anything else.
 bool ParseUuidText(std::string_view text, boost::uuids::uuid& uuid);

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <functional>
@@ -18,6 +19,8 @@
 #include "platform/os/headless/CHeadlessOs.h"
 #include "tests/platform/os/fuzz/ByteMutator.h"
 #include "user/uuid_text.h"
+#include "xml/CXmlFile.h"
+#include "xml/CXmlNode.h"
 
 #include "user/HiscoresFixture.h"
 #include "user/HiscoresHarness.h"
@@ -38,6 +41,133 @@ TEST_F(HiscoresSmallFileTest, AWrittenFileMatchesTheHandWrittenDocumentAndReadsB
   std::unique_ptr<CHiscores> hiscores = Open();
   EXPECT_FALSE(hiscores->IsModified());
   EXPECT_EQ(kHiscoresSmallXml, hiscores->Print());
+}
+
+// The same tables through a whole XML document and its printer: what the hiscores' own text
+// printer must reproduce byte for byte.
+void HiscoresDocumentLevels(CXmlFile& file, CXmlNode& root, const char* name, const CHiscores::TimeList& table) {
+  CXmlNode parent = file.CreateNode(root, name);
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    CXmlNode level = file.CreateNode(parent, "Level");
+    level.SetAttributeInt("id", static_cast<int>(i + 1));
+    CHiscores::SaveTimeRecord(level, table[i]);
+  }
+}
+
+std::string HiscoresDocumentPrint(const CHiscores& hiscores) {
+  const xml_file_ptr file(new CXmlFile());
+  CXmlNode root = file->CreateRoot("Hiscores");
+  HiscoresDocumentLevels(*file, root, "Adventure", hiscores.GetAdventureTable());
+  CXmlNode tourney = file->CreateNode(root, "Tourney");
+  for (const auto& level_list : hiscores.GetTourneyTable()) {
+    CXmlNode level = file->CreateNode(tourney, "Level");
+    level.SetAttributeInt("id", level_list.first);
+    for (const CHiscores::TimeRecord& entry : level_list.second) {
+      CXmlNode user = file->CreateNode(level, "User");
+      CHiscores::SaveTimeRecord(user, entry);
+    }
+  }
+  CXmlNode blitz = file->CreateNode(root, "Blitz");
+  for (const auto& difficulty_list : hiscores.GetBlitzTable()) {
+    CXmlNode difficulty = file->CreateNode(blitz, "Difficulty");
+    difficulty.SetAttributeInt("id", difficulty_list.first);
+    for (const CHiscores::BlitzRecord& entry : difficulty_list.second) {
+      CXmlNode user = file->CreateNode(difficulty, "User");
+      CHiscores::SaveBlitzRecord(user, entry);
+    }
+  }
+  HiscoresDocumentLevels(*file, root, "Extras", hiscores.GetExtrasTable());
+  std::string text;
+  file->Print(text);
+  return text;
+}
+
+// Every byte value but NUL, which ends a name as it ends a C string.
+std::string HiscoresAllByteValues() {
+  std::string text;
+  for (int byte = 1; byte < 256; ++byte) text += static_cast<char>(byte);
+  return text;
+}
+
+struct HiscoresPrintCase {
+  const char* what;
+  int adventure_levels;
+  int extras_levels;
+  const char* file;  // the save folder's hiscores.xml; null: none, the default loads
+  std::function<void(CHiscores&)> fill;
+};
+
+const char* const kHiscoresOddFileXml =
+    "<?xml version=\"1.0\"?>\n"
+    "<Hiscores>\n"
+    "  <Adventure/>\n"
+    "  <Tourney>\n"
+    "    <Level id=\"7\"/>\n"
+    "    <Level id=\"-3\"><User name=\"&#9;tab &amp; &#10;line\" time=\"-0.5\" "
+    "uuid=\"0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f9\"/></Level>\n"
+    "  </Tourney>\n"
+    "  <Blitz><Difficulty id=\"0\"/><Difficulty id=\"4\"><User name=\"x&gt;y&apos;z\" score=\"-2147483648\" "
+    "n_wins=\"-1\" uuid=\"{00000000-0000-0000-0000-000000000000}\"/></Difficulty></Blitz>\n"
+    "</Hiscores>\n";
+
+TEST(HiscoresPrintTest, TheTextEqualsTheDocumentPrintedByteForByte) {
+  const std::vector<HiscoresPrintCase> cases = {
+      {"the shipped default, localised, with the tourney depot's lists", 60, 30, nullptr, nullptr},
+      {"no levels at all: empty holders, childless elements", 0, 0, kHiscoresOddFileXml, nullptr},
+      {"a loaded file with empty lists, odd ids and escaped names", 2, 1, kHiscoresOddFileXml, nullptr},
+      {"awkward names", 3, 2, nullptr,
+       [](CHiscores& hiscores) {
+         const std::vector<std::string> names = {"&<>\"'",
+                                                 "Zo\xc3\xab \xe6\x9d\xb1\xe4\xba\xac",
+                                                 "",
+                                                 HiscoresAllByteValues(),
+                                                 std::string("before\0after", 12),
+                                                 "\xff\xfe not UTF-8",
+                                                 "&amp; already &#38; escaped ]]>"};
+         int n = 0;
+         for (const std::string& name : names) {
+           HiscoresEnvironment::SetPlayer("0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f" + std::to_string(n % 10), name);
+           hiscores.AddAdventureResult(1 + n % 3, 1.0f + static_cast<float>(n));
+           hiscores.AddExtrasResult(1 + n % 2, 2.0f + static_cast<float>(n));
+           hiscores.AddTourneyResult(1 + n % 20, 10.0f + static_cast<float>(n));
+           hiscores.AddBlitzResult(n % 4, n, -n);
+           ++n;
+         }
+       }},
+      {"big, negative and tiny numbers", 3, 1, nullptr,
+       [](CHiscores& hiscores) {
+         HiscoresEnvironment::SetPlayer("ffffffff-ffff-ffff-ffff-ffffffffffff", "Max");
+         hiscores.AddAdventureResult(1, 3.4e38f);
+         hiscores.AddAdventureResult(2, 1e-7f);
+         hiscores.AddAdventureResult(3, 123456.789f);
+         hiscores.AddExtrasResult(1, 0.0000005f);
+         hiscores.AddTourneyResult(5, 1e30f);
+         hiscores.AddTourneyResult(6, 0.1f);
+         hiscores.AddBlitzResult(1, INT_MAX, INT_MIN);
+         hiscores.AddBlitzResult(2, INT_MIN, INT_MAX);
+         hiscores.AddBlitzResult(3, -1, -1);
+       }},
+      {"full blitz lists of 500 and long tourney lists", 60, 30, nullptr,
+       [](CHiscores& hiscores) {
+         for (int i = 0; i < 520; ++i) {
+           HiscoresEnvironment::SetPlayer("00000000-0000-0000-0000-0000000001ff", "Player " + std::to_string(i));
+           hiscores.AddBlitzResult(1 + i % 2, i % 37, i * 7919 - 100000);
+           if (i < 60) hiscores.AddTourneyResult(1, 50.0f + static_cast<float>(i) * 0.25f);
+         }
+       }},
+  };
+  for (const HiscoresPrintCase& test : cases) {
+    SCOPED_TRACE(test.what);
+    HiscoresEnvironment environment(test.adventure_levels, test.extras_levels);
+    if (test.file) environment.save.WriteFile(CHiscores::kFileName, test.file);
+    std::unique_ptr<CHiscores> hiscores = environment.Open();
+    if (test.fill) test.fill(*hiscores);
+    const std::string printed = hiscores->Print();
+    EXPECT_EQ(HiscoresDocumentPrint(*hiscores), printed);
+    // What reaches the disk is the same text.
+    ASSERT_TRUE(hiscores->Save());
+    EXPECT_EQ(printed, environment.SavedBytes());
+  }
 }
 
 const char* const kHiscoresKeptName = "hiscores.xml.corrupt-20260314-120509";
