@@ -282,6 +282,11 @@ bool FieldDriver::SelectBonus(int index) {
   return _field->SelectBonus(index, FieldTestHost::BonusButtonPosition(index));
 }
 
+void FieldDriver::UseLastChance() {
+  _field->UnselectBonus(false);
+  _field->UseLastChanceBonus();
+}
+
 std::vector<std::string> FieldDriver::LoggedErrors() const { return _log ? _log->Lines() : std::vector<std::string>(); }
 
 std::vector<int> FieldDriver::AffectedCells() const { return _field->GetBonusCells(); }

@@ -97,6 +97,9 @@ public:
   bool SelectBonus(int index);
   // The cells the field marks for the armed bonus (or holds for the running ones).
   std::vector<int> AffectedCells() const;
+  // What the game scene does when the level is about to be lost: an armed bonus is let go
+  // without sound, then the field fires the last chance.
+  void UseLastChance();
   // Steps until no bonus runs; false when one still did after max_frames.
   bool StepUntilBonusDone(float dt, int max_frames);
 

@@ -4,8 +4,13 @@
 #include "scenes/game/depots/game_data_bonuses_impl/bomb_bonus.h"
 #include "scenes/game/depots/game_data_bonuses_impl/chariot_bonus.h"
 #include "scenes/game/depots/game_data_bonuses_impl/hammer_bonus.h"
+#include "scenes/game/depots/game_data_bonuses_impl/last_chance_bonus.h"
 #include "scenes/game/depots/game_data_bonuses_impl/lightning_bonus.h"
+#include "scenes/game/depots/game_data_bonuses_impl/magnifier_bonus.h"
+#include "scenes/game/depots/game_data_bonuses_impl/phoenix_bonus.h"
+#include "scenes/game/depots/game_data_bonuses_impl/star_bonus.h"
 #include "scenes/game/depots/game_data_bonuses_impl/time_bonus.h"
+#include "scenes/game/depots/game_data_bonuses_impl/twist_bonus.h"
 #include "xml/CXmlNode.h"
 
 const char* const kBonusesFile = "Settings/Scenes/Game/bonuses.xml";
@@ -28,16 +33,16 @@ std::shared_ptr<ABonus> MakeBonusPrototype(const zant::CXmlNode& element, int va
 
 std::array<BonusConstructor, kBonusKinds>& BonusConstructors() {
   static std::array<BonusConstructor, kBonusKinds> rows = {
-      &MakeBonusPrototype<CHammerBonus>,     // Hammer
-      &MakeBonusPrototype<CBombBonus>,       // Bomb
-      &MakeBonusPrototype<CChariotBonus>,    // Chariot
-      &MakeBonusPrototype<CTimeBonus>,       // Time
-      &MakeBonusPrototype<CLightningBonus>,  // Lightning
-      nullptr,                               // Phoenix
-      nullptr,                               // Twist
-      nullptr,                               // Star
-      nullptr,                               // LastChance
-      nullptr,                               // Magnifier
+      &MakeBonusPrototype<CHammerBonus>,      // Hammer
+      &MakeBonusPrototype<CBombBonus>,        // Bomb
+      &MakeBonusPrototype<CChariotBonus>,     // Chariot
+      &MakeBonusPrototype<CTimeBonus>,        // Time
+      &MakeBonusPrototype<CLightningBonus>,   // Lightning
+      &MakeBonusPrototype<CPhoenixBonus>,     // Phoenix
+      &MakeBonusPrototype<CTwistBonus>,       // Twist
+      &MakeBonusPrototype<CStarBonus>,        // Star
+      &MakeBonusPrototype<CLastChanceBonus>,  // LastChance
+      &MakeBonusPrototype<CMagnifierBonus>,   // Magnifier
   };
   return rows;
 }

@@ -11,8 +11,13 @@
 #include "scenes/game/depots/game_data_bonuses_impl/bomb_bonus.h"
 #include "scenes/game/depots/game_data_bonuses_impl/chariot_bonus.h"
 #include "scenes/game/depots/game_data_bonuses_impl/hammer_bonus.h"
+#include "scenes/game/depots/game_data_bonuses_impl/last_chance_bonus.h"
 #include "scenes/game/depots/game_data_bonuses_impl/lightning_bonus.h"
+#include "scenes/game/depots/game_data_bonuses_impl/magnifier_bonus.h"
+#include "scenes/game/depots/game_data_bonuses_impl/phoenix_bonus.h"
+#include "scenes/game/depots/game_data_bonuses_impl/star_bonus.h"
 #include "scenes/game/depots/game_data_bonuses_impl/time_bonus.h"
+#include "scenes/game/depots/game_data_bonuses_impl/twist_bonus.h"
 #include "support/GameDepotFixture.h"
 #include "xml/CXmlNode.h"
 
@@ -186,7 +191,8 @@ TEST_F(BonusDepotTest, ClonesOfOnePrototypeAreIndependent) {
 }
 
 TEST_F(BonusDepotTest, AnIndexOutsideTheTenKindsOrAnEmptySlotAsksForNothing) {
-  const ScopedProbeRows probes({0, 1, 2, 3, 4, 5, 6, 7, 8});  // 9 stays empty
+  const ScopedProbeRows probes({0, 1, 2, 3, 4, 5, 6, 7, 8});
+  BonusConstructors()[9] = nullptr;  // an empty slot; the probes put the table back
   const CBonusDepot depot(test::XmlRoot(kBonuses));
   EXPECT_TRUE(depot.CreateBonus(8, nullptr));
   for (int index : {-1, 9, 10, 11, -2147483647 - 1, 2147483647}) {
@@ -195,16 +201,60 @@ TEST_F(BonusDepotTest, AnIndexOutsideTheTenKindsOrAnEmptySlotAsksForNothing) {
   }
 }
 
-TEST_F(BonusDepotTest, TheShippedTableMakesTheBuiltKindsInIndexOrder) {
+// Each row's kind, checked on the prototype the depot made for that index.
+bool BonusDepotRowIsKind(const std::shared_ptr<IBonus>& bonus, int index) {
+  switch (index) {
+    case 0:
+      return std::dynamic_pointer_cast<CHammerBonus>(bonus) != nullptr;
+    case 1:
+      return std::dynamic_pointer_cast<CBombBonus>(bonus) != nullptr;
+    case 2:
+      return std::dynamic_pointer_cast<CChariotBonus>(bonus) != nullptr;
+    case 3:
+      return std::dynamic_pointer_cast<CTimeBonus>(bonus) != nullptr;
+    case 4:
+      return std::dynamic_pointer_cast<CLightningBonus>(bonus) != nullptr;
+    case 5:
+      return std::dynamic_pointer_cast<CPhoenixBonus>(bonus) != nullptr;
+    case 6:
+      return std::dynamic_pointer_cast<CTwistBonus>(bonus) != nullptr;
+    case 7:
+      return std::dynamic_pointer_cast<CStarBonus>(bonus) != nullptr;
+    case 8:
+      return std::dynamic_pointer_cast<CLastChanceBonus>(bonus) != nullptr;
+    case 9:
+      return std::dynamic_pointer_cast<CMagnifierBonus>(bonus) != nullptr;
+    default:
+      return false;
+  }
+}
+
+TEST_F(BonusDepotTest, TheShippedTableMakesEveryKindInIndexOrder) {
   const CBonusDepot depot(test::XmlRoot(kBonuses));
-  EXPECT_TRUE(std::dynamic_pointer_cast<CHammerBonus>(depot.CreateBonus(0, nullptr)));
-  EXPECT_TRUE(std::dynamic_pointer_cast<CBombBonus>(depot.CreateBonus(1, nullptr)));
-  EXPECT_TRUE(std::dynamic_pointer_cast<CChariotBonus>(depot.CreateBonus(2, nullptr)));
-  EXPECT_TRUE(std::dynamic_pointer_cast<CTimeBonus>(depot.CreateBonus(3, nullptr)));
-  EXPECT_TRUE(std::dynamic_pointer_cast<CLightningBonus>(depot.CreateBonus(4, nullptr)));
-  for (int index = 0; index < 5; ++index) EXPECT_EQ(depot.CreateBonus(index, nullptr)->GetValue(), 10 + index);
-  // The kinds not built yet leave their slots empty without a word.
-  for (int index = 5; index < kBonusKinds; ++index) EXPECT_FALSE(depot.CreateBonus(index, nullptr)) << index;
+  for (int index = 0; index < kBonusKinds; ++index) {
+    const std::shared_ptr<IBonus> bonus = depot.CreateBonus(index, nullptr);
+    ASSERT_TRUE(bonus) << index;
+    EXPECT_TRUE(BonusDepotRowIsKind(bonus, index)) << index;
+    EXPECT_EQ(bonus->GetValue(), 10 + index);
+  }
+  EXPECT_TRUE(Warnings().empty());
+}
+
+TEST_F(BonusDepotTest, AnEmptyBonusFileStillGivesTenPrototypesWithDefaults) {
+  const CBonusDepot depot(test::XmlRoot("<Bonuses/>"));
+  for (int index = 0; index < kBonusKinds; ++index) {
+    const std::shared_ptr<IBonus> bonus = depot.CreateBonus(index, nullptr);
+    ASSERT_TRUE(bonus) << index;
+    EXPECT_TRUE(BonusDepotRowIsKind(bonus, index)) << index;
+    EXPECT_EQ(bonus->GetValue(), 10 + index);
+    EXPECT_EQ(bonus->GetCursor(), "") << index;
+    EXPECT_EQ(bonus->GetDestOffset(), core::vec2()) << index;
+    EXPECT_FALSE(bonus->IsActive()) << index;
+    EXPECT_EQ(depot.GetBonusDestOffset(index), core::vec2()) << index;
+  }
+  const auto magnifier = std::dynamic_pointer_cast<CMagnifierBonus>(depot.CreateBonus(9, nullptr));
+  EXPECT_EQ(magnifier->GetResourceMultiplier(), 2);
+  EXPECT_EQ(magnifier->GetBonusTime(), 10);
   EXPECT_TRUE(Warnings().empty());
 }
 

@@ -193,6 +193,8 @@ class BonusSelectionTest : public FieldRulesTest {
 protected:
   BonusSelectionTest() : _saved_rows(BonusConstructors()) {
     for (int row : {0, 1, 2, 3, 4, 5, 8, 9}) BonusConstructors()[static_cast<size_t>(row)] = &MakeBonusProbe;
+    // Two empty slots, now that every row has its kind.
+    for (int row : {6, 7}) BonusConstructors()[static_cast<size_t>(row)] = nullptr;
     BonusProbeLog().clear();
     engine::cursor.Set(core::singleton_ptr<ICursor>(&cursor, &_cursor_alive));
     UseBonuses(BonusTestXml());
