@@ -1,0 +1,352 @@
+#!/usr/bin/env bash
+# The ten bonuses as a player uses them in the field demo, under a private Xvfb, on the
+# bonus showcase level (no generators: what a bonus breaks stays empty). For each: its key
+# arms it (or applies it at once), the pointer goes onto the target, its icon's key colour
+# sits at the pointer, a click applies it; after "bonus finished" and the next board line
+# every plain chip and empty cell shows its key colour. Per kind: what the board lost
+# matches what the bonus printed (strikes, shape, colour), the twist pairs every movable
+# chip once, the time bonus freezes, the magnifier doubles a match's resources, a bomb let
+# go keeps its charge, a star over a prize ball lets go, key L fires the last chance.
+# Escape ends the demo with status 0 and the log holds no error or warning. Every wait is
+# for a line of the demo, bounded; screenshots stay in OUT_DIR.
+# Usage: bonuses_test.sh DEMO OUT_DIR WITH_XVFB KEY_COLOURS
+set -euo pipefail
+
+demo=$1
+out=$2
+with_xvfb=$3
+keys=$4
+caption='^Quillomar field demo$'
+stdout_file=$out/demo.txt
+fail() {
+  echo "bonuses e2e: FAIL: $*" >&2
+  [ -e "$stdout_file" ] && { echo "--- $stdout_file" >&2; grep -v '^field_demo: cell ' "$stdout_file" | tail -n 40 >&2; }
+  exit 1
+}
+# shellcheck source=../e2e_common.sh
+source "$(dirname "$0")/../e2e_common.sh"
+if [ -z "${ZANT_E2E_INSIDE:-}" ]; then
+  export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null
+fi
+e2e_reexec_under_xvfb bonuses 1280x1024x24 "$0" "$@"
+
+# The showcase's designed matches: each pair swapped makes a line of three 1s.
+match_a=(74 75)
+match_b=(79 80)
+
+key_of() {  # alias -> "r g b"
+  local hex
+  hex=$(awk -v a="$1" '$1 == a { print $2; exit }' "$keys")
+  [ -n "$hex" ] || fail "no key colour for '$1' in $keys"
+  echo "$((16#${hex:0:2})) $((16#${hex:2:2})) $((16#${hex:4:2}))"
+}
+centre_of() {  # cell -> "x y"
+  awk -v c="$1" '$1 == "field_demo:" && $2 == "cell" && $3 == c { printf "%d %d\n", ($4 + $6) / 2, ($5 + $7) / 2; exit }' \
+    "$stdout_file"
+}
+count() {  # line
+  grep -cx -- "$1" "$stdout_file" || true
+}
+last_board() {
+  grep '^field_demo: board ' "$stdout_file" | tail -n1 | sed 's/^field_demo: board //'
+}
+last_of() {  # prefix: the rest of the last line that starts with "field_demo: PREFIX "
+  grep "^field_demo: $1\( \|$\)" "$stdout_file" | tail -n1 | sed "s/^field_demo: $1 *//"
+}
+token_of() {  # board cell
+  local -a tokens
+  read -r -a tokens <<<"$1"
+  echo "${tokens[$2]}"
+}
+# A chip at rest the bonuses may take: placed, no lock, not frozen.
+plain() { [[ $1 =~ ^1[01]c[0-9]+$ ]]; }
+chips_in() {  # board: how many chips it holds
+  grep -o 'c[0-9]*' <<<"$1" | wc -l
+}
+
+# A press at a window point, held until the demo has seen it, then let go likewise.
+click_at() {  # x y [button]
+  local button=${3:-1} before
+  before=$(grep -c '^field_demo: press \|^field_demo: bonus let go ' "$stdout_file" || true)
+  xdotool mousemove --window "$window" "$1" "$2"
+  xdotool mousedown "$button"
+  if [ "$button" = 1 ]; then
+    local end=$((SECONDS + 20))
+    while [ "$(grep -c '^field_demo: press \|^field_demo: bonus let go ' "$stdout_file" || true)" -le "$before" ]; do
+      [ "$SECONDS" -lt "$end" ] || { xdotool mouseup 1; fail "the press at $1 $2 was not seen within 20 s"; }
+      sleep 0.02
+    done
+  else
+    sleep 0.3
+  fi
+  xdotool mouseup "$button"
+}
+click_cell() {  # cell
+  local x y
+  read -r x y <<<"$(centre_of "$1")"
+  click_at "$x" "$y"
+}
+point_at_cell() {  # cell
+  local x y
+  read -r x y <<<"$(centre_of "$1")"
+  xdotool mousemove --window "$window" "$x" "$y"
+}
+# Holds key KEY until the demo prints LINE once more.
+press_key() {  # key line
+  timeout 5 xdotool windowfocus --sync "$window" || fail "the window did not take the focus"
+  e2e_press_until "$1" "$2" 20
+}
+# Waits for the field's next rest after the bonus's end: its "board" line.
+wait_rest_after() {  # idle_count_before
+  e2e_wait_count 'field_demo: idle' $(($1 + 1)) 60
+}
+
+# Every plain chip of the board shows its chip's key colour at its centre, every empty
+# floor cell the floor's: true or false, for e2e_shot_until.
+board_shows() {  # board image
+  local -a tokens
+  local i token x y r g b
+  read -r -a tokens <<<"$1"
+  for i in "${!tokens[@]}"; do
+    token=${tokens[$i]}
+    read -r x y <<<"$(centre_of "$i")"
+    if plain "$token"; then
+      read -r r g b <<<"$(key_of "chip_${token#*c}")"
+    elif [ "$token" = 10 ]; then
+      read -r r g b <<<"$floor_key"
+    else
+      continue
+    fi
+    matches "$2" "$x" "$y" "$r" "$g" "$b" 2 || return 1
+  done
+}
+after_shot() {  # name
+  local board
+  board=$(last_board)
+  # The pointer off the field: the default cursor would hide a cell.
+  xdotool mousemove --window "$window" 1000 700
+  e2e_shot_until "$1" 10 board_shows "$board" >/dev/null
+  board_shows "$board" "$out/$1.png" || fail "$1: a cell does not show what the board line names"
+}
+# The armed bonus's icon at the pointer, once its glide has ended.
+cursor_shows() {  # alias x y image
+  local r g b
+  read -r r g b <<<"$(key_of "$1")"
+  matches "$4" "$2" "$3" "$r" "$g" "$b" 2
+}
+armed_shot() {  # name alias cell
+  local x y
+  read -r x y <<<"$(centre_of "$3")"
+  e2e_shot_until "$1" 10 cursor_shows "$2" "$x" "$y" >/dev/null
+  cursor_shows "$2" "$x" "$y" "$out/$1.png" || fail "$1: the $2 icon is not at the pointer"
+}
+# A targeted bonus: armed by its key, pointed at CELL (the affected line follows), its
+# icon at the pointer, clicked, finished; the board after it shown.
+use_targeted() {  # index key alias cell name
+  local index=$1 idle
+  press_key "$2" "field_demo: bonus armed $index"
+  point_at_cell "$4"
+  wait_affected_with "$4"
+  armed_shot "$5_armed" "$3" "$4"
+  idle=$(count 'field_demo: idle')
+  board_before=$(last_board)
+  click_cell "$4"
+  wait_line "field_demo: bonus applied $index $4" 20
+  shot "$5_in_use" >/dev/null
+  wait_line "field_demo: bonus finished $index" 30
+  wait_rest_after "$idle"
+  after_shot "$5_after"
+}
+# Waits until N lines start with PREFIX.
+e2e_wait_count_prefix() {  # prefix n seconds
+  local end=$((SECONDS + $3))
+  while [ "$(grep -c "^$1" "$stdout_file" || true)" -lt "$2" ]; do
+    [ "$SECONDS" -lt "$end" ] || fail "no '$1' line number $2 within $3 s"
+    sleep 0.01
+  done
+}
+# Waits until the last affected line marks CELL (the hovered cell is always among them).
+wait_affected_with() {  # cell
+  local end=$((SECONDS + 20))
+  until [[ " $(last_of affected) " == *" $1 "* ]]; do
+    [ "$SECONDS" -lt "$end" ] || fail "no affected line marked cell $1 within 20 s"
+    sleep 0.02
+  done
+}
+# A bonus that applies at once: its key, its applied line, its end and the next rest.
+use_at_once() {  # index key name [key line instead of the applied one]
+  local idle
+  idle=$(count 'field_demo: idle')
+  board_before=$(last_board)
+  press_key "$2" "${4:-field_demo: bonus applied $1 -1}"
+  shot "$3_in_use" >/dev/null
+  wait_line "field_demo: bonus finished $1" 30
+  wait_rest_after "$idle"
+  after_shot "$3_after"
+}
+# Strike cells: distinct, none a prize ball on the board before; the board lost exactly
+# the chips those cells (and SHAPE around them) held without a lock.
+check_strikes() {  # what cells shape_offsets
+  local what=$1 cells=$2 shape=$3 c dx dy col row n lost want=0 token
+  declare -A seen=() hit=()
+  for c in $cells; do
+    [ -z "${seen[$c]:-}" ] || fail "$what struck cell $c twice"
+    seen[$c]=1
+    token=$(token_of "$board_before" "$c")
+    [[ ! $token =~ c3[0-2] ]] || fail "$what struck the prize ball at $c"
+    col=$((c % 9)) row=$((c / 9))
+    for off in $shape; do
+      dx=${off%,*} dy=${off#*,}
+      [ $((col + dx)) -ge 0 ] && [ $((col + dx)) -lt 9 ] && [ $((row + dy)) -ge 0 ] && [ $((row + dy)) -lt 9 ] || continue
+      hit[$(((row + dy) * 9 + col + dx))]=1
+    done
+  done
+  for c in "${!hit[@]}"; do
+    token=$(token_of "$board_before" "$c")
+    if plain "$token"; then want=$((want + 1)); fi
+  done
+  n=$(chips_in "$board_before")
+  lost=$((n - $(chips_in "$(last_board)")))
+  [ "$lost" = "$want" ] || fail "$what: the board lost $lost chips, not the $want its cells held"
+}
+
+xdotool mousemove 1279 1023
+"$demo" --level Settings/Scenes/Game/Levels/bonus_showcase.xml --seed 7 --fixed-dt 0.016667 --print-board \
+  --dump-cells >"$stdout_file" 2>&1 &
+demo_pid=$!
+wait_line 'field_demo: ready' 90
+[ "$(grep -c '^field_demo: cell ' "$stdout_file")" = 81 ] || fail "the demo did not list the 81 cells of the showcase"
+window=$(find_window)
+[ -n "$window" ] || fail "no window named 'Quillomar field demo' within 30 s"
+e2e_wait_drawn 30
+timeout 5 xdotool windowfocus --sync "$window" || fail "the window did not take the focus"
+xdotool mousemove --window "$window" 1000 700
+floor_key=$(key_of tile_1)
+after_shot ready
+
+# The hammer on the top-left chip: that cell empties, nothing else changes.
+use_targeted 0 1 bonus_hammer 0 hammer
+expected=$(sed -E 's/^[^ ]+/10/' <<<"$board_before")
+[ "$(last_board)" = "$expected" ] || fail "the hammer changed more than cell 0: $(last_board)"
+
+# The magnifier: a match of three 1s, the magnifier, then the same match elsewhere; the
+# counters move by twice as much.
+idle=$(count 'field_demo: idle')
+resources_0=$(last_of resources)
+click_cell "${match_a[0]}"
+click_cell "${match_a[1]}"
+wait_rest_after "$idle"
+resources_1=$(last_of resources)
+# The second match is one drag right after the multiplier: the demo's loop clock, on which
+# the multiplier runs out, goes as fast as its frames.
+idle=$(count 'field_demo: idle')
+board_before=$(last_board)
+press_key 0 'field_demo: bonus applied 9 -1'
+shot magnifier_in_use >/dev/null
+wait_line 'field_demo: multiplier 2 10' 30
+read -r bx by <<<"$(centre_of "${match_b[1]}")"
+xdotool mouseup 1 2>/dev/null || true
+presses=$(grep -c '^field_demo: press ' "$stdout_file" || true)
+point_at_cell "${match_b[0]}"
+xdotool mousedown 1
+e2e_wait_count_prefix 'field_demo: press ' $((presses + 1)) 20
+# Held onto the partner until the swap has been reported: the drag alone swaps.
+moves=$(grep -c '^field_demo: move ' "$stdout_file" || true)
+xdotool mousemove --window "$window" "$bx" "$by"
+e2e_wait_count_prefix 'field_demo: move ' $((moves + 1)) 20
+xdotool mouseup 1
+wait_line 'field_demo: bonus finished 9' 30
+wait_rest_after "$idle"
+resources_2=$(last_of resources)
+read -r -a r0 <<<"${resources_0:-0 0 0}"
+read -r -a r1 <<<"$resources_1"
+read -r -a r2 <<<"$resources_2"
+moved=0
+for i in 0 1 2; do
+  plain_gain=$((r1[i] - r0[i])) doubled=$((r2[i] - r1[i]))
+  [ "$doubled" = $((2 * plain_gain)) ] || fail "counter $((i + 1)) moved by $doubled under the magnifier, not 2 x $plain_gain"
+  [ "$plain_gain" = 0 ] || moved=1
+done
+[ "$moved" = 1 ] || fail "the match moved no counter"
+
+# A bomb let go: it flies home, its charge stays, and it arms again.
+press_key 2 'field_demo: bonus armed 1'
+point_at_cell 40
+xdotool mousedown 3
+wait_line 'field_demo: bonus let go 1' 20
+xdotool mouseup 3
+shot bomb_flying_home >/dev/null
+# The bomb on the middle: its square, no more.
+use_targeted 1 2 bonus_bomb 40 bomb
+check_strikes bomb 40 "-1,-1 0,-1 1,-1 -1,0 0,0 1,0 -1,1 0,1 1,1"
+
+# The chariot along the bottom row: every chip of it goes, locks and all.
+use_targeted 2 3 bonus_chariot 76 chariot
+row_chips=0
+for c in 72 73 74 75 76 77 78 79 80; do
+  [[ ! $(token_of "$board_before" "$c") =~ c ]] || row_chips=$((row_chips + 1))
+done
+lost=$(($(chips_in "$board_before") - $(chips_in "$(last_board)")))
+[ "$lost" = "$row_chips" ] || fail "the chariot took $lost chips, not the $row_chips of its row"
+
+# The time bonus freezes the level time for the content's 10 s.
+use_at_once 3 4 time
+grep -qx 'field_demo: freeze 10' "$stdout_file" || fail "the time bonus printed no 'freeze 10'"
+
+# The lightning: its strikes, distinct, never a prize ball, and what they held lost.
+use_at_once 4 5 lightning
+check_strikes lightning "$(last_of strike)" "0,0"
+
+# The phoenix on the chip nearest the middle: its three stages around it.
+target=-1
+for c in 40 39 41 31 49 30 32 48 50; do
+  if plain "$(token_of "$(last_board)" "$c")"; then target=$c && break; fi
+done
+[ "$target" != -1 ] || fail "no plain chip near the middle for the phoenix"
+use_targeted 5 6 bonus_phoenix "$target" phoenix
+check_strikes phoenix "$target" "0,0 -1,-1 0,-1 1,-1 -1,0 1,0 -1,1 0,1 1,1 0,-2 -2,0 2,0 0,2"
+
+# The twist pairs every movable chip exactly once.
+use_at_once 6 7 twist
+movable=$(for i in $(seq 0 80); do if plain "$(token_of "$board_before" "$i")"; then echo "$i"; fi; done | sort -n)
+paired=$(for pair in $(last_of twist); do
+  a=${pair%-*} b=${pair#*-}
+  echo "$a"
+  [ "$a" = "$b" ] || echo "$b"
+done | sort -n)
+[ -n "$movable" ] || fail "no movable chip was left for the twist"
+[ "$paired" = "$movable" ] || fail "the twist paired $(echo $paired), not the movable $(echo $movable)"
+
+# A star over a prize ball marks that cell only; a left click there lets it go.
+prize=$(for i in $(seq 0 80); do [[ $(token_of "$(last_board)" "$i") =~ ^1[01]c3[0-2]$ ]] && echo "$i"; done | head -n1)
+if [ -n "$prize" ]; then
+  press_key 8 'field_demo: bonus armed 7'
+  point_at_cell "$prize"
+  wait_line "field_demo: affected $prize" 20
+  click_cell "$prize"
+  wait_line 'field_demo: bonus let go 7' 20
+fi
+# The star on a plain chip: no chip of its colour is left but locked or frozen ones.
+target=-1
+for c in 40 39 41 31 49 30 32 48 50 22 58; do
+  if plain "$(token_of "$(last_board)" "$c")"; then target=$c && break; fi
+done
+[ "$target" != -1 ] || fail "no plain chip for the star"
+colour=$(token_of "$(last_board)" "$target")
+colour=${colour#*c}
+use_targeted 7 8 bonus_star "$target" star
+for i in $(seq 0 80); do
+  t=$(token_of "$(last_board)" "$i")
+  [[ ! $t =~ ^1[01]c${colour}$ ]] || fail "the star left a plain chip of colour $colour at $i"
+done
+
+# The last chance fires by itself once key L holds the time at 4 s.
+use_at_once 8 l last_chance 'field_demo: bonus applied 8 -1'
+check_strikes "the last chance" "$(last_of strike)" "0,0 -1,0 1,0 0,-1 0,1"
+
+e2e_end_within escape 3000
+log=$(find "$out/home" -name log.html | head -n1)
+[ -n "$log" ] || fail "the demo wrote no log.html under $out/home"
+if grep -q 'Color = RED' "$log"; then
+  fail "the log holds errors or warnings: $(sed -e 's/<[^>]*>/ /g' -e 's/&nbsp;/ /g' "$log" | grep -m3 -i 'warn\|error')"
+fi
