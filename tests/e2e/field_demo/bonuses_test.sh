@@ -150,6 +150,7 @@ use_targeted() {  # index key alias cell name
   armed_shot "$5_armed" "$3" "$4"
   idle=$(count 'field_demo: idle')
   board_before=$(last_board)
+  score_before=$(last_of score)
   click_cell "$4"
   wait_line "field_demo: bonus applied $index $4" 20
   shot "$5_in_use" >/dev/null
@@ -178,6 +179,7 @@ use_at_once() {  # index key name [key line instead of the applied one]
   local idle
   idle=$(count 'field_demo: idle')
   board_before=$(last_board)
+  score_before=$(last_of score)
   press_key "$2" "${4:-field_demo: bonus applied $1 -1}"
   shot "$3_in_use" >/dev/null
   wait_line "field_demo: bonus finished $1" 30
@@ -207,7 +209,13 @@ check_strikes() {  # what cells shape_offsets
   done
   n=$(chips_in "$board_before")
   lost=$((n - $(chips_in "$(last_board)")))
-  [ "$lost" = "$want" ] || fail "$what: the board lost $lost chips, not the $want its cells held"
+  # The chips falling into the gaps may make lines; those take chips of their own and
+  # score, while what a bonus breaks earns nothing.
+  if [ "$(last_of score)" = "$score_before" ]; then
+    [ "$lost" = "$want" ] || fail "$what: the board lost $lost chips, not the $want its cells held"
+  else
+    [ "$lost" -gt "$want" ] || fail "$what: the board lost $lost chips with a line after it, not more than $want"
+  fi
 }
 
 xdotool mousemove 1279 1023
@@ -282,12 +290,7 @@ check_strikes bomb 40 "-1,-1 0,-1 1,-1 -1,0 0,0 1,0 -1,1 0,1 1,1"
 
 # The chariot along the bottom row: every chip of it goes, locks and all.
 use_targeted 2 3 bonus_chariot 76 chariot
-row_chips=0
-for c in 72 73 74 75 76 77 78 79 80; do
-  [[ ! $(token_of "$board_before" "$c") =~ c ]] || row_chips=$((row_chips + 1))
-done
-lost=$(($(chips_in "$board_before") - $(chips_in "$(last_board)")))
-[ "$lost" = "$row_chips" ] || fail "the chariot took $lost chips, not the $row_chips of its row"
+check_strikes chariot "72 73 74 75 76 77 78 79 80" "0,0"
 
 # The time bonus freezes the level time for the content's 10 s.
 use_at_once 3 4 time
@@ -318,7 +321,8 @@ done | sort -n)
 [ "$paired" = "$movable" ] || fail "the twist paired $(echo $paired), not the movable $(echo $movable)"
 
 # A star over a prize ball marks that cell only; a left click there lets it go.
-prize=$(for i in $(seq 0 80); do [[ $(token_of "$(last_board)" "$i") =~ ^1[01]c3[0-2]$ ]] && echo "$i"; done | head -n1)
+prize=$(for i in $(seq 0 80); do if [[ $(token_of "$(last_board)" "$i") =~ ^1[01]c3[0-2]$ ]]; then echo "$i"; fi; done |
+  head -n1)
 if [ -n "$prize" ]; then
   press_key 8 'field_demo: bonus armed 7'
   point_at_cell "$prize"
