@@ -12,6 +12,12 @@
 //                apart, through a data source that forwards to the field) and its emitters'
 //                updates (the stand-ins allocate nothing): target 0. Activation is counted
 //                apart and printed.
+//   phoenix / twist runs: the same count of allocations from the frame after activation to
+//                the end of each run, the field's breaks and swaps apart: target 0.
+//   hover, star armed: a 12 x 12 field, the pointer crossing one cell per frame with the
+//                star armed (its affected cells: every ready chip of the hovered colour)
+//                against the same frames with nothing armed: at least 1/1.15 of that rate;
+//                after the first frame, 0 allocations per armed frame.
 //   zant_bench_field_bonuses [benchmark options]
 #include <benchmark/benchmark.h>
 
@@ -29,11 +35,15 @@
 #include "scenes/game/depots/depot_providers.h"
 #include "scenes/game/depots/game_data_bonuses.h"
 #include "scenes/game/depots/game_data_bonuses_impl/strike_selection.h"
+#include "scenes/game/gamefield/bonus_selection.h"
 #include "scenes/game/gamefield/game_field.h"
 
 namespace {
 
 constexpr int kLightningIndex = 4;
+constexpr int kPhoenixIndex = 5;
+constexpr int kTwistIndex = 6;
+constexpr int kStarIndex = 7;
 
 // The field's answers, with what its breaks allocate counted apart.
 class CountingBonusSource final : public IBonusDataSource {
@@ -62,7 +72,12 @@ public:
     return broke;
   }
   void FreezeTime(float seconds) override { _field.FreezeTime(seconds); }
-  bool SwapCells(int a, int b) override { return _field.SwapCells(a, b); }
+  bool SwapCells(int a, int b) override {
+    const long before = zant::bench::AllocationCount();
+    const bool swapped = _field.SwapCells(a, b);
+    field_allocations += zant::bench::AllocationCount() - before;
+    return swapped;
+  }
   void SetMultiplierForMoves(int multiplier, int moves) override { _field.SetMultiplierForMoves(multiplier, moves); }
   void SetMultiplierForTime(int multiplier, float seconds) override {
     _field.SetMultiplierForTime(multiplier, seconds);
@@ -143,7 +158,103 @@ void BM_StrikeWalk(benchmark::State& state) {
   }
 }
 
+// Runs of one kind from the frame after activation to their ends; a fresh board for each.
+struct KindRuns {
+  long own_allocations = 0;
+  double frames = 0;
+  double runs = 0;
+};
+KindRuns g_phoenix_runs;
+KindRuns g_twist_runs;
+
+void BM_KindRun(benchmark::State& state, int index, KindRuns& runs) {
+  FieldDriver& driver = g_play->Driver();
+  std::shared_ptr<IBonus> bonus;
+  for (auto _ : state) {
+    if (!bonus || !bonus->IsActive()) {
+      state.PauseTiming();
+      g_play->Reload();
+      driver.StepUntilIdle(zant::test::BonusesPlay::kFrame, 100000);
+      bonus = GetBonusDepot()->CreateBonus(index, g_source.get());
+      int cell = -1;
+      for (int at = 0; cell < 0 && at < driver.Field().GetChips().GetCellCount(); ++at)
+        if (bonus->CanApply(at)) cell = at;
+      bonus->Apply(index == 6 ? -1 : cell);
+      runs.runs += 1;
+      state.ResumeTiming();
+    }
+    const long field_before = g_source->field_allocations;
+    const long before = zant::bench::AllocationCount();
+    bonus->Update(zant::test::BonusesPlay::kFrame);
+    runs.own_allocations += zant::bench::AllocationCount() - before - (g_source->field_allocations - field_before);
+    runs.frames += 1;
+    state.PauseTiming();
+    driver.Step(zant::test::BonusesPlay::kFrame);
+    state.ResumeTiming();
+  }
+}
+
+// 12 x 12 of the five colours, no three in a row.
+std::string HoverBoard() {
+  std::string text = "play_time 600\nboard\n";
+  for (int row = 0; row < 12; ++row) {
+    for (int column = 0; column < 12; ++column)
+      text += std::string(column ? " " : "") + "10c" + std::to_string(1 + (column + 2 * row) % 5);
+    text += "\n";
+  }
+  return text;
+}
+
+long g_hover_allocations = 0;
+double g_hover_frames = 0;
+
+void BM_Hover(benchmark::State& state, bool armed) {
+  FieldDriver& driver = g_play->Driver();
+  std::string reason;
+  if (!driver.LoadBoard(HoverBoard(), false, &reason)) {
+    state.SkipWithError(("the 12 x 12 board was refused: " + reason).c_str());
+    return;
+  }
+  driver.StepUntilIdle(zant::test::BonusesPlay::kFrame, 100000);
+  if (armed && !driver.SelectBonus(kStarIndex)) {
+    state.SkipWithError("the star did not arm");
+    return;
+  }
+  driver.render = true;
+  // The harness driver's pointer does not reach the field's own hover step, so the frame
+  // asks the selection for the hovered cell's affected cells as that step does.
+  std::vector<int> affected;
+  affected.reserve(144);
+  int cell = 0;
+  bool first = true;
+  for (auto _ : state) {
+    const long before = zant::bench::AllocationCount();
+    driver.Hover(cell);
+    if (armed) driver.Field().GetBonusSelection().GetAffectedCells(cell, affected);
+    driver.Step(zant::test::BonusesPlay::kFrame);
+    benchmark::DoNotOptimize(affected.data());
+    if (armed && !first) {
+      g_hover_allocations += zant::bench::AllocationCount() - before;
+      g_hover_frames += 1;
+    }
+    first = false;
+    cell = (cell + 1) % 144;
+  }
+  driver.Field().UnselectBonus(false);
+  driver.render = false;
+  g_play->Reload();
+}
+
+void BM_HoverStarArmed(benchmark::State& state) { BM_Hover(state, true); }
+void BM_HoverNothingArmed(benchmark::State& state) { BM_Hover(state, false); }
+void BM_PhoenixRun(benchmark::State& state) { BM_KindRun(state, kPhoenixIndex, g_phoenix_runs); }
+void BM_TwistRun(benchmark::State& state) { BM_KindRun(state, kTwistIndex, g_twist_runs); }
+
 BENCHMARK(BM_LightningFrame)->UseManualTime()->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_PhoenixRun)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_TwistRun)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_HoverStarArmed)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HoverNothingArmed)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StrikeWalk)->UseManualTime()->Unit(benchmark::kNanosecond);
 
 }  // namespace
@@ -156,7 +267,9 @@ int main(int argc, char** argv) {
   }
   g_source = std::make_unique<CountingBonusSource>(g_play->Driver().Field());
   const int status = zant::bench::RunRatioBenchmarks(
-      argc, argv, {{"lightning frame / bare walk of its strikes", "BM_LightningFrame", "BM_StrikeWalk", 0.25}},
+      argc, argv,
+      {{"lightning frame / bare walk of its strikes", "BM_LightningFrame", "BM_StrikeWalk", 0.25},
+       {"hover frame, star armed / nothing armed", "BM_HoverStarArmed", "BM_HoverNothingArmed", 1.0 / 1.15}},
       [](const zant::bench::RatioReporter&) {
         if (g_frames > 0)
           std::printf("allocations per lightning frame after activation, outside the field's breaks: %.3f (target 0)\n",
@@ -167,6 +280,14 @@ int main(int argc, char** argv) {
               "(apart)\n",
               g_runs, g_frames / g_runs, static_cast<double>(g_activation_allocations) / g_runs,
               static_cast<double>(g_source->field_allocations) / g_frames);
+        for (const auto& kind : {std::make_pair("phoenix", &g_phoenix_runs), std::make_pair("twist", &g_twist_runs)})
+          if (kind.second->frames > 0)
+            std::printf(
+                "allocations per %s frame after activation, outside the field's work: %.3f (target 0); %.0f runs\n",
+                kind.first, static_cast<double>(kind.second->own_allocations) / kind.second->frames, kind.second->runs);
+        if (g_hover_frames > 0)
+          std::printf("allocations per hover frame with the star armed, after the first: %.3f (target 0)\n",
+                      static_cast<double>(g_hover_allocations) / g_hover_frames);
       });
   g_lightning.reset();
   g_source.reset();

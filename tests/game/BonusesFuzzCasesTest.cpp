@@ -33,7 +33,7 @@ TEST(BonusesFuzzCases, TheFixtureDocumentRunsEveryKindToItsEnd) {
   const std::string text = kBonusesHarnessDocument;
   int applied = 0;
   EXPECT_EQ("", CheckBonusesInput(reinterpret_cast<const uint8_t*>(text.data()), text.size(), &applied));
-  EXPECT_EQ(applied, 5) << "each kind was applied";
+  EXPECT_EQ(applied, 10) << "each kind was applied";
 }
 
 TEST(BonusesFuzzCases, EveryNumberTurnedToAnEdgeValue) {
@@ -59,9 +59,19 @@ TEST(BonusesFuzzCases, DamagedKinds) {
       BonusesWithReplaced("emitter='ice'", "emitter='looped'"),
       BonusesWithReplaced("expl_alias='bolt'", "expl_alias='looped'"),
       BonusesWithReplaced("move_speed='900'", "move_speed='1e-30'"),
+      BonusesWithReplaced("emitter='splash'", "emitter='missing'"),
+      BonusesWithReplaced("emitter='splash'", "emitter='looped'"),
+      BonusesWithReplaced("expl_alias='fire' stage_delay='0.1'", "expl_alias='looped' stage_delay='0'"),
+      BonusesWithReplaced("expl_alias='burst'", "expl_alias='looped'"),
+      BonusesWithReplaced("expl_alias='swirl'", "expl_alias='looped'"),
+      BonusesWithReplaced("<ResourceFlight1 emitter='flight'", "<ResourceFlight1 emitter='looped'"),
+      BonusesWithReplaced("total_kills='6' puzzle_kills='2'", "total_kills='-5' puzzle_kills='-1'"),
+      BonusesWithReplaced("<Shapes>", "<Shapes>" + huge_shape),
+      BonusesWithReplaced("bonus_time='10'", "bonus_time='-2147483648'"),
       "",
       "<Bonuses/>",
       "<Bonuses><Hammer/><Bomb/><Chariot/><Time/><Lightning/></Bonuses>",
+      "<Bonuses><Phoenix/><Twist/><Star/><LastChance/><Magnifier/></Bonuses>",
   };
   for (size_t i = 0; i < cases.size(); ++i) {
     SCOPED_TRACE(i);

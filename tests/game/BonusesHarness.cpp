@@ -116,6 +116,20 @@ const char* const kBonusesHarnessDocument =
     " disappear_duration='0.2'/></Time>"
     "<Lightning sound='lightning' expl_alias='bolt' total_kills='10' puzzle_kills='1' start_disperse='0.5'"
     " expl_offset='0 0' hit_delay='0.2'/>"
+    "<Phoenix sound='phoenix' cursor='bonus_phoenix' expl_alias='fire' stage_delay='0.1'><Shapes>"
+    "<Shape><Cell dx='0' dy='0' power='1'/></Shape>"
+    "<Shape><Cell dx='-1' dy='0' power='1'/><Cell dx='1' dy='0' power='1'/><Cell dx='0' dy='0' power='1'/></Shape>"
+    "<Shape><Cell dx='0' dy='-2' power='2'/><Cell dx='0' dy='2' power='2'/></Shape></Shapes></Phoenix>"
+    "<Twist sound='twist' expl_alias='swirl' benefactor='1'/>"
+    "<Star sound='star' cursor='bonus_star' expl_alias='burst' expl_delay='0.2' duration='0.5'/>"
+    "<LastChance sound='last' expl_alias='blast' total_kills='6' puzzle_kills='2' start_disperse='0.3'"
+    " expl_offset='0 -4'><Splash emitter='splash' offset='300 200'/><Shape>"
+    "<Cell dx='0' dy='0' power='1'/><Cell dx='-1' dy='0' power='1'/><Cell dx='1' dy='0' power='1'/>"
+    "<Cell dx='0' dy='-1' power='1'/><Cell dx='0' dy='1' power='1'/></Shape></LastChance>"
+    "<Magnifier sound='magnifier' resource_multiplier='2' bonus_time='10'>"
+    "<ResourceFlight1 emitter='flight' start_offset='0 0' end_offset='0 0' duration='0.4'/>"
+    "<ResourceFlight2 emitter='flight' start_offset='0 0' end_offset='0 0' duration='0.4'/>"
+    "<ResourceFlight3 emitter='flight' start_offset='0 0' end_offset='0 0' duration='0.4'/></Magnifier>"
     "</Bonuses>";
 
 struct BonusesPlay::Parts {
@@ -163,6 +177,10 @@ BonusesPlay::~BonusesPlay() = default;
 
 FieldDriver& BonusesPlay::Driver() { return *_parts->driver; }
 
+namespace {
+constexpr int kBonusesFreshBoardFrom = 5;
+}
+
 std::string PlayBonuses(BonusesPlay& play, int* applied) {
   const CBonusDepot& depot = *GetBonusDepot();
   FieldDriver& driver = play.Driver();
@@ -178,9 +196,14 @@ std::string PlayBonuses(BonusesPlay& play, int* applied) {
     kinds += one ? 1 : 0;
   }
   const int share = kinds > 0 ? kBonusesFrames / kinds : 0;
+  int uses = 0;
   for (int index = 0; index < kBonusKinds; ++index) {
     if (!depot.CreateBonus(index, &field)) continue;
     const std::string kind = "kind " + std::to_string(index);
+    // Ten kinds empty the board (it has no generators): the later ones get it fresh.
+    if (index >= kBonusesFreshBoardFrom && !play.Reload()) return problems + kind + ": " + play.Why();
+    driver.StepUntilIdle(BonusesPlay::kFrame, share);
+    const size_t uses_before = field.GetStatistics().bonus_uses.size();
     driver.SelectBonus(index);
     if (field.GetSelectedBonus() == index) {
       for (int cell = 0; cell < cells; ++cell) {
@@ -200,10 +223,11 @@ std::string PlayBonuses(BonusesPlay& play, int* applied) {
       field.RenderBonusSelection(0);
       field.RenderBonusSelection(1);
     }
+    uses += static_cast<int>(field.GetStatistics().bonus_uses.size() - uses_before);
     field.ResetLevelEffects();
     if (field.GetBonusSelection().HasActive()) problems += kind + " ran on after the field's reset; ";
   }
-  if (applied) *applied = static_cast<int>(field.GetStatistics().bonus_uses.size());
+  if (applied) *applied = uses;
   return problems;
 }
 

@@ -61,6 +61,17 @@ TEST(DepotXmlTest, ANonFiniteSettingsTimeIsZeroWithOneWarning) {
   EXPECT_NE(warnings[0].find("L 'a'"), std::string::npos) << warnings[0];
 }
 
+// A reader of another settings file names that file, not the game settings.
+TEST(DepotXmlTest, ANonFiniteTimeNamesTheFileItCameFrom) {
+  test::ScopedRecordingLog log;
+  const CXmlNode node = test::XmlRoot("<Time freeze_time='nan'/>");
+  EXPECT_EQ(ReadFiniteFloat(node, "freeze_time", 3.0f, "Time", "Settings/Scenes/Game/bonuses.xml"), 0.0f);
+  const std::vector<std::string> warnings = log->Lines("Warning");
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("bonuses.xml: Time 'freeze_time'"), std::string::npos) << warnings[0];
+  EXPECT_EQ(warnings[0].find("game_settings.xml"), std::string::npos) << warnings[0];
+}
+
 TEST(DepotXmlTest, SecondsBecomeTruncatedMillisecondsAndOnlyBadTimesWarn) {
   struct Case {
     float seconds;

@@ -600,6 +600,9 @@ TEST_F(BonusKindsTest, TheLightningsHitsEarnNothing) {
   ASSERT_TRUE(GetBonusStrikeCells(*Running(), cells));
   EXPECT_EQ(std::set<int>(cells.begin(), cells.end()), (std::set<int>{0, 1, 2, 3}));
   EXPECT_TRUE(cells[0] == 0 || cells[0] == 2);
+  Step();
+  EXPECT_FALSE(Field().IsIdle()) << "a running lightning keeps the field from idling, though it is not busy";
+  EXPECT_FALSE(Field().GetBonusSelection().IsBusy());
   EXPECT_TRUE(driver->StepUntilBonusDone(kSixtieth, 200));
   StepUntilIdle();
   EXPECT_EQ(PuzzlesBroken() - puzzles, 2);

@@ -1,0 +1,657 @@
+// The phoenix, the twist, the star, the last chance and the magnifier, each played on a
+// board picture through the driver, with emitters that run their own durations.
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "FieldRulesFixture.h"
+#include "core/random.h"
+#include "effects/COffsetEffect.h"
+#include "objects/AEmitter.h"
+#include "objects/CSprite.h"
+#include "scenes/game/depots/depot_providers.h"
+#include "scenes/game/depots/game_data_bonuses.h"
+#include "scenes/game/depots/game_data_bonuses_impl/last_chance_bonus.h"
+#include "scenes/game/depots/game_data_bonuses_impl/magnifier_bonus.h"
+#include "scenes/game/depots/game_data_bonuses_impl/phoenix_bonus.h"
+#include "scenes/game/depots/game_data_bonuses_impl/star_bonus.h"
+#include "scenes/game/depots/game_data_bonuses_impl/twist_bonus.h"
+#include "scenes/game/depots/game_data_level.h"
+#include "scenes/game/gamefield/bonus_selection.h"
+#include "systems/ICursor.h"
+
+namespace zant::test {
+namespace {
+
+// Emits for its duration of updates' time.
+class SecondKindsEmitter final : public AEmitter {
+public:
+  SecondKindsEmitter(const std::string& alias, float x, float y, float seconds)
+      : AEmitter(alias, x, y), _left(seconds) {}
+  int GetType() const override { return 97; }
+  void StopEmitting() override { _left = 0.0f; }
+  void Kill() override { _left = 0.0f; }
+  void Start(bool) override {}
+  bool IsEmitting() const override { return _left > 0.0f; }
+  void SetLoop(bool) override {}
+  bool IsLooped() const override { return false; }
+  bool IsPlaying() const override { return IsEmitting(); }
+  std::shared_ptr<AGfxObject> Clone() const override { return nullptr; }
+
+protected:
+  void OnUpdate(float dt) override { _left -= dt; }
+  void OnRender() override {}
+
+private:
+  float _left;
+};
+
+// Records the cursor calls; a bonus cursor gets a picture at the pointer.
+class SecondKindsCursor final : public ICursor {
+public:
+  void SetCursor(const CursorDesc&) override {}
+  void SetCursor(const std::string& alias) override {
+    calls.push_back("set " + alias);
+    sprite = std::make_shared<CSprite>(texture_ptr(), core::rect(0, 0, 32, 32), 400.0f, 300.0f, 32.0f, 32.0f, 0.0f);
+    sprite->SetHotSpot(16.0f, 16.0f);
+  }
+  void SetDefaultCursor(const CursorDesc&) override {}
+  void SetDefaultCursor(const std::string&) override {}
+  void SwitchDefaultCursor(const CursorDesc&) override {}
+  void SwitchDefaultCursor(const std::string&) override {}
+  void RestoreDefaultCursor() override {
+    calls.push_back("default");
+    sprite.reset();
+  }
+  void AttachEmitter(std::shared_ptr<AEmitter>, int, const core::vec2&) override {}
+  void SetCustomCursorEnabled(bool) override {}
+  bool IsCustomCursorEnabled() const override { return true; }
+  void Hide() override {}
+  void Show() override {}
+  bool IsShown() const override { return true; }
+  const CursorDesc& GetCursorDesc() const override { return _desc; }
+  const CursorDesc& GetDefaultCursorDesc() const override { return _desc; }
+  std::shared_ptr<CSprite> GetSprite() const override { return sprite; }
+  std::shared_ptr<AEmitter> GetEmitter() const override { return nullptr; }
+  int GetSystemCursor() const override { return 0; }
+  std::shared_ptr<AEmitter> GetAttachedEmitter() const override { return nullptr; }
+
+  std::shared_ptr<CSprite> sprite;
+  std::vector<std::string> calls;
+
+private:
+  CursorDesc _desc;
+};
+
+// The kinds' emitters by alias and duration; any other alias is unknown (no emitter), as
+// the particle system answers a name it does not hold.
+class SecondKindsParticles final : public IParticles {
+public:
+  using IParticles::CreateEmitter;
+  std::shared_ptr<AEmitter> CreateEmitter(const char* name, float x, float y, bool) override {
+    const auto found = durations.find(name);
+    if (found == durations.end()) return nullptr;
+    auto emitter = std::make_shared<SecondKindsEmitter>(name, x, y, found->second);
+    made.push_back({name, emitter});
+    return emitter;
+  }
+
+  std::map<std::string, float> durations = {{"fire", 5.0f},  {"swirl", 5.0f},  {"splash", 1.0f},
+                                            {"blast", 0.1f}, {"flight", 0.5f}, {"burst", 0.1f}};
+  std::vector<std::pair<std::string, std::shared_ptr<SecondKindsEmitter>>> made;
+};
+
+// R G B Y P chip types 1-5, + a lock each, $ a prize ball, ~1 a freeze on the chip, # no cell.
+std::string SecondKindsRow(const std::string& row) {
+  std::string out;
+  size_t at = 0;
+  while (at < row.size()) {
+    if (row[at] == ' ' || row[at] == '/') {
+      ++at;
+      continue;
+    }
+    size_t end = row.find(' ', at);
+    if (end == std::string::npos) end = row.size();
+    const std::string word = row.substr(at, end - at);
+    at = end;
+    std::string token;
+    if (word == "#") {
+      token = "..";
+    } else {
+      static const std::string kLetters = "RGBYP";
+      int type = 1;
+      int locks = 0;
+      bool frozen = false;
+      for (const char c : word) {
+        if (kLetters.find(c) != std::string::npos) type = static_cast<int>(kLetters.find(c)) + 1;
+        if (c == '$') type = 30;
+        if (c == '+') ++locks;
+        if (c == '~') frozen = true;
+      }
+      token = std::string("10") + (frozen ? "f" : "") + "c" + std::to_string(type) +
+              (locks == 1  ? "l"
+               : locks > 1 ? "L"
+                           : "");
+    }
+    out += (out.empty() ? "" : " ") + token;
+  }
+  return out;
+}
+
+const char* const kSecondKindsChips =
+    "<Balls>"
+    "<Ball type='1' available='1' score='10'><ResCredit type='1' amount='1'/></Ball>"
+    "<Ball type='2' available='1' score='10'><ResCredit type='1' amount='1'/></Ball>"
+    "<Ball type='3' available='1' score='10'><ResCredit type='2' amount='1'/></Ball>"
+    "<Ball type='4' available='1' score='10'><ResCredit type='3' amount='1'/></Ball>"
+    "<Ball type='5' available='1' score='10'><ResCredit type='0' amount='1'/></Ball>"
+    "<PrizeBall type='30' score='50'><ResCredit type='2' amount='4'/></PrizeBall>"
+    "</Balls>";
+
+const char* const kSecondKindsPlus =
+    "<Shape><Cell dx='0' dy='0' power='1'/><Cell dx='-1' dy='0' power='1'/><Cell dx='1' dy='0' power='1'/>"
+    "<Cell dx='0' dy='-1' power='1'/><Cell dx='0' dy='1' power='1'/></Shape>";
+
+// The five kinds with test emitters; parts swapped for a row's needs.
+struct SecondKindsXml {
+  std::string phoenix =
+      "stage_delay='0.5' expl_alias='fire'><Shapes><Shape><Cell dx='0' dy='0' power='1'/></Shape>"
+      "<Shape><Cell dx='0' dy='0' power='1'/><Cell dx='-1' dy='0' power='1'/><Cell dx='1' dy='0' power='1'/>"
+      "<Cell dx='0' dy='-1' power='1'/><Cell dx='0' dy='1' power='1'/></Shape>"
+      "<Shape><Cell dx='-2' dy='0' power='1'/><Cell dx='2' dy='0' power='1'/><Cell dx='0' dy='-2' power='1'/>"
+      "<Cell dx='0' dy='2' power='1'/></Shape></Shapes>";
+  std::string twist = "expl_alias='swirl'";
+  std::string star = "expl_alias='burst' expl_delay='1' duration='1'";
+  std::string last_chance =
+      "expl_alias='blast' total_kills='3' puzzle_kills='0' start_disperse='0.5'><Splash "
+      "emitter='splash' offset='400 300'/>" +
+      std::string(kSecondKindsPlus);
+  std::string magnifier =
+      "resource_multiplier='2' bonus_time='10'>"
+      "<ResourceFlight1 emitter='flight' duration='0.5' start_offset='92 -20' end_offset='-110 -20'/>"
+      "<ResourceFlight2 emitter='flight' duration='0.5'/>"
+      "<ResourceFlight3 emitter='flight' duration='0.5'/>";
+
+  std::string Text() const {
+    return "<Bonuses><Common bonus_unselect_sound='unselect'>"
+           "<BonusUnselectFlight><Movement duration='1' short_distance_speed='1000'/></BonusUnselectFlight></Common>"
+           "<Hammer cursor='bonus_hammer' sound='hammer'/>"
+           "<Phoenix cursor='bonus_phoenix' sound='phoenix' " +
+           phoenix + "</Phoenix><Twist sound='twist' " + twist + "/><Star cursor='bonus_star' sound='star' " + star +
+           "/><LastChance sound='last' " + last_chance + "</LastChance><Magnifier sound='magnifier' " + magnifier +
+           "</Magnifier></Bonuses>";
+  }
+};
+
+class BonusKindsSecondTest : public FieldRulesTest {
+protected:
+  BonusKindsSecondTest() {
+    DestroyChipsDepot();
+    fs->files["Settings/Scenes/Game/game_balls.xml"] = kSecondKindsChips;
+    CreateChipsDepot();
+    engine::particles.Set(core::singleton_ptr<IParticles>(&emitters, &_alive));
+    core::SeedRandom(5);
+    UseBonuses(SecondKindsXml());
+  }
+  ~BonusKindsSecondTest() override {
+    driver.reset();
+    DestroyBonusDepot();
+  }
+
+  void UseBonuses(const SecondKindsXml& xml) {
+    DestroyBonusDepot();
+    fs->files["Settings/Scenes/Game/bonuses.xml"] = xml.Text();
+    CreateBonusDepot();
+  }
+  void PlayPicture(const std::vector<std::string>& rows) {
+    std::vector<std::string> board;
+    for (const std::string& row : rows) board.push_back(SecondKindsRow(row));
+    Play(board);
+    Record().added.clear();
+    emitters.made.clear();
+  }
+  int CellAt(int column, int row) const { return GetLevelDepot()->GetCellIndex(column, row); }
+  bool Dying(int cell) { return ChipState(cell) == DEAD; }
+  std::vector<int> DyingCells() {
+    std::vector<int> cells;
+    for (int cell = 0; cell < Field().GetChips().GetCellCount(); ++cell)
+      if (Dying(cell)) cells.push_back(cell);
+    return cells;
+  }
+  std::shared_ptr<IBonus> Running() {
+    const auto& active = Field().GetBonusSelection().GetActive();
+    return active.empty() ? nullptr : active.back();
+  }
+  int HostCallsStarting(const std::string& prefix) const {
+    int n = 0;
+    for (const std::string& c : driver->Host().calls) n += c.rfind(prefix, 0) == 0;
+    return n;
+  }
+  // The frame (from 1 after the apply) in which each cell's chip started dying, and the
+  // frame in which the bonus ended (0: it did not within max_frames).
+  std::map<int, int> BreakFrames(int max_frames, int& finished) {
+    std::map<int, int> seen;
+    finished = 0;
+    for (int frame = 1; frame <= max_frames; ++frame) {
+      driver->Step(kSixtieth);
+      for (int cell : DyingCells()) seen.emplace(cell, frame);
+      if (!Field().GetBonusSelection().HasActive()) {
+        finished = frame;
+        break;
+      }
+    }
+    return seen;
+  }
+
+  static constexpr float kSixtieth = 1.0f / 60.0f;
+  SecondKindsParticles emitters;
+
+private:
+  bool _alive = true;
+};
+
+const std::vector<std::string> kSecondKindsFiveByFive = {"R G B Y P", "G B Y P R", "B Y P R G", "Y P R G B",
+                                                         "P R G B Y"};
+
+void ExpectFrameNear(int frame, int expected, const std::string& what) { EXPECT_NEAR(frame, expected, 1) << what; }
+
+// Stage 0 at once, then one stage per half second and the end half a second after the
+// last; the field holds still (nothing falls into the broken cells) while it burns.
+TEST_F(BonusKindsSecondTest, ThePhoenixBurnsInStages) {
+  PlayPicture(kSecondKindsFiveByFive);
+  ASSERT_TRUE(driver->SelectBonus(5));
+  EXPECT_EQ(Field().GetSelectedBonus(), 5) << "it needs a chip, so it arms";
+  const int centre = CellAt(2, 2);
+  Hover(centre);
+  std::vector<int> affected = driver->AffectedCells();
+  EXPECT_EQ(std::count(affected.begin(), affected.end(), centre), 3) << "once per stage, and the hover mark";
+  Click(centre);
+  EXPECT_EQ(DyingCells(), (std::vector<int>{centre})) << "stage 0 in the apply";
+  EXPECT_TRUE(Field().GetBonusSelection().IsBusy());
+  ASSERT_FALSE(emitters.made.empty());
+  EXPECT_EQ(emitters.made[0].first, "fire");
+  EXPECT_EQ(emitters.made[0].second->GetPosition(), driver->CellCenter(centre));
+  int finished = 0;
+  const std::map<int, int> frames = BreakFrames(200, finished);
+  for (int cell : {CellAt(1, 2), CellAt(3, 2), CellAt(2, 1), CellAt(2, 3)})
+    ExpectFrameNear(frames.at(cell), 30, "stage 1, cell " + std::to_string(cell));
+  for (int cell : {CellAt(0, 2), CellAt(4, 2), CellAt(2, 0), CellAt(2, 4)})
+    ExpectFrameNear(frames.at(cell), 60, "stage 2, cell " + std::to_string(cell));
+  ExpectFrameNear(finished, 90, "finished");
+  EXPECT_EQ(frames.size(), 9u) << "nothing else breaks";
+  EXPECT_TRUE(Record().added.empty()) << "credits none";
+  EXPECT_TRUE(Field().GetStatistics().bonus_uses.size() == 1u);
+}
+
+// No Shapes and no delay: nothing breaks and the bonus ends in the next frame.
+TEST_F(BonusKindsSecondTest, APhoenixWithoutShapesEndsOneDelayLater) {
+  SecondKindsXml xml;
+  xml.phoenix = "stage_delay='0' expl_alias='fire'>";
+  UseBonuses(xml);
+  PlayPicture(kSecondKindsFiveByFive);
+  ASSERT_TRUE(driver->SelectBonus(5));
+  Click(CellAt(2, 2));
+  EXPECT_TRUE(DyingCells().empty());
+  int finished = 0;
+  const std::map<int, int> frames = BreakFrames(10, finished);
+  EXPECT_TRUE(frames.empty());
+  EXPECT_EQ(finished, 1);
+}
+
+const std::vector<std::string> kTwistPicture = {"R G B Y", "G R+ R~ B", "B Y R G"};
+
+std::vector<int> TwistCells(const std::vector<std::pair<int, int>>& pairs) {
+  std::vector<int> cells;
+  for (const auto& pair : pairs) {
+    cells.push_back(pair.first);
+    if (pair.second != pair.first) cells.push_back(pair.second);
+  }
+  std::sort(cells.begin(), cells.end());
+  return cells;
+}
+
+// Every movable chip once, in five pairs swapping from the first update; the locked and
+// the frozen chip stay; the swirl's centre is the twisted chips' mean.
+TEST_F(BonusKindsSecondTest, TheTwistSwapsEveryMovableChipOnce) {
+  PlayPicture(kTwistPicture);
+  std::vector<int> before = Types();
+  ASSERT_TRUE(driver->SelectBonus(6));
+  EXPECT_EQ(Field().GetSelectedBonus(), -1) << "applied at once";
+  std::vector<std::pair<int, int>> pairs;
+  ASSERT_TRUE(Running() && GetBonusTwistPairs(*Running(), pairs));
+  ASSERT_EQ(pairs.size(), 5u);
+  EXPECT_EQ(TwistCells(pairs), (std::vector<int>{0, 1, 2, 3, 4, 7, 8, 9, 10, 11}));
+  double x = 0.0;
+  double y = 0.0;
+  for (int cell : {0, 1, 2, 3, 4, 7, 8, 9, 10, 11}) {
+    x += driver->CellCenter(cell).x / 10.0;
+    y += driver->CellCenter(cell).y / 10.0;
+  }
+  EXPECT_NEAR(GetLevelDepot()->_field_center.x, x, 1e-3);
+  EXPECT_NEAR(GetLevelDepot()->_field_center.y, y, 1e-3);
+  ASSERT_EQ(emitters.made.size(), 1u);
+  EXPECT_NEAR(emitters.made[0].second->GetPosition().x, x, 1e-3);
+  EXPECT_TRUE(Field().GetBonusSelection().IsBusy());
+
+  driver->Step(kSixtieth);
+  auto twist = std::dynamic_pointer_cast<CTwistBonus>(Running());
+  ASSERT_TRUE(twist);
+  for (const CTwistBonus::Entry& entry : twist->GetEntries())
+    EXPECT_EQ(entry.state, CTwistBonus::Entry::SWAPPING) << "cell " << entry.cell;
+  ASSERT_TRUE(driver->StepUntilBonusDone(kSixtieth, 600));
+  StepUntilIdle();
+  std::vector<int> after = Types();
+  EXPECT_EQ(after[5], before[5]);
+  EXPECT_TRUE(Field().IsChipLocked(5));
+  EXPECT_EQ(after[6], before[6]);
+  EXPECT_TRUE(Field().IsCellFrozen(6));
+  std::sort(before.begin(), before.end());
+  std::sort(after.begin(), after.end());
+  EXPECT_EQ(after, before) << "the colours are only moved";
+}
+
+// Five movable chips: two pairs and one chip that swaps with itself; movable chips only in
+// the left half put the centre there; an all-locked board twists nothing.
+TEST_F(BonusKindsSecondTest, TheTwistsOddAndEmptyBoards) {
+  PlayPicture({"R G+ B+ Y+", "G B+ Y+ P+", "B Y+ P+ R+", "Y P R+ G+"});
+  ASSERT_TRUE(driver->SelectBonus(6));
+  std::vector<std::pair<int, int>> pairs;
+  ASSERT_TRUE(GetBonusTwistPairs(*Running(), pairs));
+  EXPECT_EQ(TwistCells(pairs), (std::vector<int>{0, 4, 8, 12, 13}));
+  ASSERT_EQ(pairs.size(), 3u);
+  const auto lone = std::find_if(pairs.begin(), pairs.end(), [](const auto& p) { return p.first == p.second; });
+  ASSERT_NE(lone, pairs.end());
+  const int lone_cell = lone->first;
+  const int lone_type = Field().GetChipType(lone_cell);
+  double x = 0.0;
+  for (int cell : {0, 4, 8, 12, 13}) x += driver->CellCenter(cell).x / 5.0;
+  EXPECT_NEAR(GetLevelDepot()->_field_center.x, x, 1e-3) << "the left half's centre, not the field's";
+  ASSERT_TRUE(driver->StepUntilBonusDone(kSixtieth, 600));
+  EXPECT_EQ(Field().GetChipType(lone_cell), lone_type) << "ends where it began";
+
+  const core::vec2 centre = GetLevelDepot()->_field_center;
+  PlayPicture({"R+ G+ B+", "G+ B+ Y+", "B+ Y+ P+"});
+  GetLevelDepot()->_field_center = centre;
+  ASSERT_TRUE(driver->SelectBonus(6));
+  ASSERT_TRUE(GetBonusTwistPairs(*Running(), pairs));
+  EXPECT_TRUE(pairs.empty());
+  EXPECT_EQ(GetLevelDepot()->_field_center, centre) << "no centre of no chips";
+  EXPECT_TRUE(emitters.made.empty());
+  driver->Step(kSixtieth);
+  EXPECT_FALSE(Field().GetBonusSelection().HasActive()) << "finished in its first update";
+}
+
+// The generator and the draw order show here.
+TEST_F(BonusKindsSecondTest, TheTwistsSeededPairs) {
+  PlayPicture(kTwistPicture);
+  core::SeedRandom(42);
+  ASSERT_TRUE(driver->SelectBonus(6));
+  std::vector<std::pair<int, int>> pairs;
+  ASSERT_TRUE(GetBonusTwistPairs(*Running(), pairs));
+  std::string text;
+  for (const auto& pair : pairs) text += std::to_string(pair.first) + "-" + std::to_string(pair.second) + " ";
+  EXPECT_EQ(text, "0-7 1-11 2-9 3-8 4-10 ");
+}
+
+const std::vector<std::string> kStarPicture = {"G B R Y P", "B Y G P B", "G P R Y G", "P G R B Y", "Y B G P R"};
+
+// The wave: delays by distance over the largest, each break the explosion delay later.
+TEST_F(BonusKindsSecondTest, TheStarBreaksItsColourInAWave) {
+  PlayPicture(kStarPicture);
+  ASSERT_TRUE(driver->SelectBonus(7));
+  const int target = CellAt(2, 2);
+  Hover(target);
+  std::vector<int> affected = driver->AffectedCells();
+  std::sort(affected.begin(), affected.end());
+  affected.erase(std::unique(affected.begin(), affected.end()), affected.end());
+  EXPECT_EQ(affected, (std::vector<int>{CellAt(2, 0), target, CellAt(2, 3), CellAt(4, 4)}));
+  Click(target);
+  auto star = std::dynamic_pointer_cast<CStarBonus>(Running());
+  ASSERT_TRUE(star);
+  // The click's own update already set the target off: its delay was 0.
+  std::map<int, std::pair<int, uint32_t>> timers;
+  for (const CStarBonus::Hit& hit : star->GetHits()) timers[hit.cell] = {hit.state, hit.timer.GetDuration()};
+  EXPECT_EQ(timers, (std::map<int, std::pair<int, uint32_t>>{{CellAt(2, 0), {CStarBonus::Hit::WAITING, 707}},
+                                                             {target, {CStarBonus::Hit::EXPLODING, 1000}},
+                                                             {CellAt(2, 3), {CStarBonus::Hit::WAITING, 353}},
+                                                             {CellAt(4, 4), {CStarBonus::Hit::WAITING, 1000}}}));
+  int finished = 0;
+  const std::map<int, int> frames = BreakFrames(300, finished);
+  ExpectFrameNear(frames.at(target), 60, "the target");
+  ExpectFrameNear(frames.at(CellAt(2, 3)), 81, "next");
+  ExpectFrameNear(frames.at(CellAt(2, 0)), 102, "two away");
+  ExpectFrameNear(frames.at(CellAt(4, 4)), 120, "farthest");
+  ExpectFrameNear(finished, 120, "finished");
+  EXPECT_EQ(frames.size(), 4u);
+  EXPECT_TRUE(Record().added.empty());
+}
+
+// A single chip of its colour: delay 0. Never on a prize ball.
+TEST_F(BonusKindsSecondTest, TheStarsEdges) {
+  PlayPicture({"R G B", "G $ Y", "B Y G"});
+  ASSERT_TRUE(driver->SelectBonus(7));
+  EXPECT_FALSE(Field().CanApplySelectedBonusAt(4));
+  Click(0);
+  auto star = std::dynamic_pointer_cast<CStarBonus>(Running());
+  ASSERT_TRUE(star);
+  ASSERT_EQ(star->GetHits().size(), 1u);
+  EXPECT_EQ(star->GetHits()[0].state, CStarBonus::Hit::EXPLODING) << "no wait at all";
+  ASSERT_TRUE(driver->StepUntilBonusDone(kSixtieth, 200));
+}
+
+const std::vector<std::string> kLastChancePicture = {"R G B Y P", "G B Y P R", "B Y $ R G", "Y P R G B"};
+
+// Nothing before the splash has ended; then each blast's plus after its own delay, never
+// a prize ball; nothing credited.
+TEST_F(BonusKindsSecondTest, TheLastChanceWaitsForItsSplash) {
+  PlayPicture(kLastChancePicture);
+  driver->UseLastChance();
+  auto last = std::dynamic_pointer_cast<CLastChanceBonus>(Running());
+  ASSERT_TRUE(last);
+  EXPECT_EQ(last->GetValue(), 18);
+  ASSERT_EQ(last->GetBlasts().size(), 3u);
+  const std::vector<int> blasted = last->GetStrikeCells();
+  const int prize = CellAt(2, 2);
+  std::set<int> expected;
+  for (int cell : blasted) {
+    EXPECT_NE(cell, prize);
+    const int column = cell % 5;
+    const int row = cell / 5;
+    for (const auto& d : {std::make_pair(0, 0), std::make_pair(-1, 0), std::make_pair(1, 0), std::make_pair(0, -1),
+                          std::make_pair(0, 1)}) {
+      const int x = column + d.first;
+      const int y = row + d.second;
+      if (x >= 0 && x < 5 && y >= 0 && y < 4 && CellAt(x, y) != prize) expected.insert(CellAt(x, y));
+    }
+  }
+  int finished = 0;
+  const std::map<int, int> frames = BreakFrames(300, finished);
+  ASSERT_GT(finished, 0);
+  std::set<int> broken;
+  for (const auto& entry : frames) {
+    broken.insert(entry.first);
+    EXPECT_GE(entry.second, 59) << "cell " << entry.first << " broke before the splash ended";
+  }
+  EXPECT_EQ(broken, expected);
+  // Each blast counts its own delay from the end of the splash, not from the apply.
+  for (const StrikeRecord& blast : last->GetBlasts()) {
+    const int due = 62 + static_cast<int>(blast.timer.GetDuration() * 60 / 1000);  // the splash ends in update 61
+    EXPECT_NEAR(frames.at(blast.cell), due, 2) << "cell " << blast.cell << " delay " << blast.timer.GetDuration();
+  }
+  EXPECT_TRUE(Record().added.empty());
+  EXPECT_EQ(HostCallsStarting("AddLevelTime"), 0);
+}
+
+// A splash that cannot be made holds nothing up; no candidates: the splash, then the end;
+// an armed hammer goes home silently and keeps its charge.
+TEST_F(BonusKindsSecondTest, TheLastChanceWithoutSplashOrCandidates) {
+  SecondKindsXml xml;
+  xml.last_chance = "expl_alias='blast' total_kills='3' start_disperse='0'><Splash emitter='unknown'/>" +
+                    std::string(kSecondKindsPlus);
+  UseBonuses(xml);
+  PlayPicture(kLastChancePicture);
+  driver->UseLastChance();
+  driver->Step(kSixtieth);
+  EXPECT_FALSE(DyingCells().empty()) << "the blasts break in the first update";
+  ASSERT_TRUE(driver->StepUntilBonusDone(kSixtieth, 60));
+
+  UseBonuses(SecondKindsXml());
+  PlayPicture({"R~ G~ B~", "G~ B~ Y~", "B~ Y~ P~"});
+  ASSERT_TRUE(driver->SelectBonus(0));
+  TakeSounds();
+  driver->UseLastChance();
+  EXPECT_EQ(Field().GetSelectedBonus(), -1);
+  EXPECT_EQ(TakeSounds(), (std::vector<std::string>{"last"})) << "the hammer goes without its sound";
+  EXPECT_EQ(std::count(Record().reset_bonuses.begin(), Record().reset_bonuses.end(), 0), 0) << "charge kept";
+  int finished = 0;
+  BreakFrames(120, finished);
+  ExpectFrameNear(finished, 61, "after the splash");
+}
+
+// The flights' bends, the multiplier when they have landed, and the ends.
+TEST_F(BonusKindsSecondTest, TheMagnifierGivesItsMultiplierOnLanding) {
+  PlayPicture(kSecondKindsFiveByFive);
+  ASSERT_TRUE(driver->SelectBonus(9));
+  auto magnifier = std::dynamic_pointer_cast<CMagnifierBonus>(Running());
+  ASSERT_TRUE(magnifier);
+  const auto& path = magnifier->GetPath(0);
+  EXPECT_NEAR(path[0].x, 900.0f, 1e-3);
+  EXPECT_NEAR(path[0].y, 700.0f, 1e-3);
+  EXPECT_NEAR(path[1].x, 568.19f, 0.01);
+  EXPECT_NEAR(path[1].y, 522.96f, 0.01);
+  EXPECT_NEAR(path[2].x, 359.43f, 0.01);
+  EXPECT_NEAR(path[2].y, 201.14f, 0.01);
+  EXPECT_NEAR(path[3].x, 100.0f, 1e-3);
+  EXPECT_EQ(emitters.made.size(), 3u);
+  driver->Step(kSixtieth);
+  EXPECT_EQ(HostCallsStarting("ShowResourceMultiplier"), 0) << "not before landing";
+  ASSERT_TRUE(driver->StepUntilBonusDone(kSixtieth, 120));
+  EXPECT_EQ(HostCallsStarting("ShowResourceMultiplier 2 10"), 1);
+}
+
+TEST_F(BonusKindsSecondTest, TheMagnifiersShortCuts) {
+  struct Row {
+    const char* what;
+    std::string flights;
+    bool cancel;
+    int given_in, finished_in;  // update numbers; 0: at once, -1: not within five
+  };
+  const Row rows[] = {
+      {"cancelled in flight", "<ResourceFlight1 emitter='flight' duration='0.5'/>", true, 0, 0},
+      {"no emitters", "<ResourceFlight1 emitter='none'/>", false, 1, 2},
+      {"a flight of no time (its emitter burns on)", "<ResourceFlight1 emitter='flight' duration='0'/>", false, 1, -1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    SecondKindsXml xml;
+    xml.magnifier = "resource_multiplier='2' bonus_time='10'>" + row.flights;
+    UseBonuses(xml);
+    PlayPicture(kSecondKindsFiveByFive);
+    ASSERT_TRUE(driver->SelectBonus(9));
+    if (row.cancel) Running()->Cancel();
+    int given = row.cancel ? (HostCallsStarting("ShowResourceMultiplier 2 10") == 1 ? 0 : -1) : -1;
+    int finished = row.cancel && !Running()->IsActive() ? 0 : -1;
+    for (int update = 1; update <= 5 && (given < 0 || finished < 0); ++update) {
+      driver->Step(kSixtieth);
+      if (given < 0 && HostCallsStarting("ShowResourceMultiplier 2 10") == 1) given = update;
+      if (finished < 0 && !Field().GetBonusSelection().HasActive()) finished = update;
+    }
+    EXPECT_EQ(given, row.given_in);
+    EXPECT_EQ(finished, row.finished_in);
+    EXPECT_EQ(HostCallsStarting("ShowResourceMultiplier"), 1) << "given once";
+  }
+}
+
+// The two targeted kinds arm with their cursor gliding from the button; the three others
+// apply at once without a cell, each use recorded once at the statistics' time.
+TEST_F(BonusKindsSecondTest, SelectingTheSecondKinds) {
+  SecondKindsCursor cursor;
+  bool cursor_alive = true;
+  engine::cursor.Set(core::singleton_ptr<ICursor>(&cursor, &cursor_alive));
+  for (int index : {5, 7, 6, 8, 9}) {
+    SCOPED_TRACE(index);
+    PlayPicture(kSecondKindsFiveByFive);
+    cursor.calls.clear();
+    Field().GetStatistics().time = 12.5f;
+    ASSERT_TRUE(driver->SelectBonus(index));
+    const auto& uses = Field().GetStatistics().bonus_uses;
+    int applied = 0;
+    for (const HostUserEvent& event : driver->Host().events)
+      applied += event.kind == IFieldUserEvents::KIND_BONUS_APPLIED;
+    if (index == 5 || index == 7) {
+      EXPECT_EQ(Field().GetSelectedBonus(), index);
+      EXPECT_EQ(cursor.calls, std::vector<std::string>{index == 5 ? "set bonus_phoenix" : "set bonus_star"});
+      ASSERT_TRUE(cursor.sprite);
+      EXPECT_TRUE(std::dynamic_pointer_cast<COffsetEffect>(cursor.sprite->GetEffect(0))) << "the glide";
+      EXPECT_TRUE(uses.empty());
+      EXPECT_EQ(applied, 0);
+      Field().UnselectBonus(false);
+    } else {
+      EXPECT_EQ(Field().GetSelectedBonus(), -1) << "never armed";
+      EXPECT_TRUE(cursor.calls.empty());
+      ASSERT_EQ(uses.size(), 1u);
+      EXPECT_EQ(uses[0].bonus_type, 10 + index);
+      EXPECT_FLOAT_EQ(uses[0].time, 12.5f);
+      EXPECT_EQ(applied, 1);
+      EXPECT_EQ(Record().reset_bonuses.back(), index);
+      ASSERT_TRUE(driver->StepUntilBonusDone(kSixtieth, 600));
+    }
+  }
+  engine::cursor.Reset();
+}
+
+// Cancelling every kind while it runs: only the magnifier ends, giving its multiplier.
+TEST_F(BonusKindsSecondTest, CancellingChangesOnlyTheMagnifier) {
+  PlayPicture(kSecondKindsFiveByFive);
+  const std::map<int, int> cells = {{5, CellAt(2, 2)}, {6, -1}, {7, CellAt(0, 0)}, {8, -1}, {9, -1}};
+  for (const auto& entry : cells) {
+    SCOPED_TRACE(entry.first);
+    auto bonus = GetBonusDepot()->CreateBonus(entry.first, &Field());
+    ASSERT_TRUE(bonus && bonus->Apply(entry.second));
+    driver->Host().calls.clear();
+    bonus->Cancel();
+    const bool magnifier = entry.first == 9;
+    EXPECT_EQ(bonus->IsActive(), !magnifier);
+    EXPECT_EQ(HostCallsStarting("ShowResourceMultiplier 2 10"), magnifier ? 1 : 0);
+    bonus->Finish();
+  }
+}
+
+// The multiplier doubles the resources of a match, not its score, and runs out on its own.
+TEST_F(BonusKindsSecondTest, TheMagnifiersMultiplierRunsInTheField) {
+  const std::vector<std::string> picture = {"R G R B Y", "G R G Y B", "B Y B P P", "Y P Y G R", "P B P R G"};
+  std::vector<std::pair<int, int>> plain;
+  for (bool magnified : {false, true}) {
+    SCOPED_TRACE(magnified);
+    PlayPicture(picture);
+    if (magnified) {
+      ASSERT_TRUE(driver->SelectBonus(9));
+      ASSERT_TRUE(driver->StepUntilBonusDone(kSixtieth, 200));
+      Record().added.clear();
+    }
+    driver->Drag(CellAt(1, 1), CellAt(1, 0));
+    StepUntilIdle();
+    if (!magnified) {
+      plain = Record().added;
+      continue;
+    }
+    // Resource 4 is the score.
+    std::map<int, int> once, twice;
+    for (const auto& credit : plain) once[credit.first] += credit.second;
+    for (const auto& credit : Record().added) twice[credit.first] += credit.second;
+    ASSERT_GT(once[1], 0);
+    EXPECT_EQ(twice[1], 2 * once[1]);
+    EXPECT_EQ(twice[4], once[4]) << "the score is not multiplied";
+    driver->Host().calls.clear();
+    for (int frame = 0; frame < 600; ++frame) driver->Step(kSixtieth);
+    EXPECT_EQ(HostCallsStarting("EndResourceMultiplier 0"), 1);
+  }
+}
+
+}  // namespace
+}  // namespace zant::test
