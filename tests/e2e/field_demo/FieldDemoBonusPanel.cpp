@@ -55,7 +55,10 @@ std::string PanelCells(const std::vector<int>& cells) {
 
 std::shared_ptr<zant::CLabel> PanelLabel(float x, float y) {
   if (!zant::engine::locale.IsAlive()) return nullptr;
-  auto label = std::make_shared<zant::CLabel>("", zant::engine::locale->GetStyle("body"), x, y, 0.0f, 0.0f, 0.0f);
+  // Free text: made without an alias, which the locale would look up and warn about.
+  auto label = std::make_shared<zant::CLabel>();
+  label->SetStyle(zant::engine::locale->GetStyle("body"));
+  label->SetPosition(x, y);
   return label;
 }
 
