@@ -359,11 +359,6 @@ for i in 0 1 2; do
 done
 [ "$moved" = 1 ] || fail "the match moved no counter"
 
-# The time bonus takes no chip: it comes while the board is full.
-# The time bonus freezes the level time for the content's 10 s.
-use_at_once 3 4 time
-grep -qx 'field_demo: freeze 10' "$stdout_file" || fail "the time bonus printed no 'freeze 10'"
-
 # A bomb let go: it flies home, its charge stays, and it arms again.
 press_key 2 'field_demo: bonus armed 1'
 point_at_cell 40
@@ -381,6 +376,10 @@ check_strikes bomb "$target" "-1,-1 0,-1 1,-1 -1,0 0,0 1,0 -1,1 0,1 1,1"
 use_targeted 2 3 bonus_chariot 76 chariot
 check_strikes chariot "72 73 74 75 76 77 78 79 80" "0,0"
 
+# The time bonus freezes the level time for the content's 10 s.
+use_at_once 3 4 time
+grep -qx 'field_demo: freeze 10' "$stdout_file" || fail "the time bonus printed no 'freeze 10'"
+
 # The lightning: its strikes, distinct, never a prize ball, and what they held lost.
 use_at_once 4 5 lightning
 check_strikes lightning "$(last_of strike)" "0,0" timed
@@ -391,25 +390,6 @@ target=$(nearest_middle)
 use_targeted 5 6 bonus_phoenix "$target" phoenix
 check_strikes phoenix "$target" "0,0 -1,-1 0,-1 1,-1 -1,0 1,0 -1,1 0,1 1,1 0,-2 -2,0 2,0 0,2" timed
 
-# The star on a plain chip: no chip of its colour is left but locked or frozen ones.
-target=$(nearest_middle)
-board_now=$(last_board)
-[ "$target" != -1 ] || fail "no plain chip for the star"
-colour=$(token_of "$board_now" "$target")
-colour=${colour#*c}
-use_targeted 7 8 bonus_star "$target" star
-read -r -a tokens <<<"$board_rest"
-for i in "${!tokens[@]}"; do
-  [[ ! ${tokens[$i]} =~ ^1[01]c${colour}$ ]] || fail "the star left a plain chip of colour $colour at $i"
-done
-
-# The last chance fires by itself once key L holds the time at 4 s.
-use_at_once 8 l last_chance 'field_demo: bonus applied 8 -1'
-check_strikes "the last chance" "$(last_of strike)" "0,0 -1,0 1,0 0,-1 0,1" timed
-
-# The twist last: on a full board its lines take most chips, and a field left without a
-# move breaks chips by itself until one appears (on this board without generators, until
-# none is left). The demo ends right after it.
 # The twist pairs every movable chip exactly once.
 use_at_once 6 7 twist
 read -r -a tokens <<<"$board_before"
@@ -421,6 +401,26 @@ paired=$(for pair in $(last_of twist); do
 done | sort -n)
 [ -n "$movable" ] || fail "no movable chip was left for the twist"
 [ "$paired" = "$movable" ] || fail "the twist paired $(tr '\n' ' ' <<<"$paired"), not the movable $(tr '\n' ' ' <<<"$movable")"
+
+# The star on a plain chip: no chip of its colour is left but locked or frozen ones.
+target=$(nearest_middle)
+board_now=$(last_board)
+[ "$target" != -1 ] || fail "no plain chip for the star"
+colour=$(token_of "$board_now" "$target")
+colour=${colour#*c}
+use_targeted 7 8 bonus_star "$target" star
+# A locked chip of the colour loses a lock to the star and stays; once free it may fall
+# anywhere, so the colour's plain chips after are at most the locked ones before.
+tokens_like() {  # board pattern: how many of its tokens match the whole pattern
+  awk -v p="^($2)\$" '{ for (i = 1; i <= NF; i++) n += $i ~ p } END { print n + 0 }' <<<"$1"
+}
+locked=$(tokens_like "$board_before" "1[01]c${colour}[Ll]")
+left=$(tokens_like "$board_rest" "1[01]c${colour}")
+[ "$left" -le "$locked" ] || fail "the star left $left plain chips of colour $colour, $locked were locked: $board_rest"
+
+# The last chance fires by itself once key L holds the time at 4 s.
+use_at_once 8 l last_chance 'field_demo: bonus applied 8 -1'
+check_strikes "the last chance" "$(last_of strike)" "0,0 -1,0 1,0 0,-1 0,1" timed
 
 e2e_end_within escape 3000
 log=$(find "$out/home" -name log.html | head -n1)
