@@ -154,16 +154,19 @@ board_queries() {  # board
 shows() {  # queries image
   [ -z "$(pixels_missing "$2" "$1")" ]
 }
-# True when the image shows the newest board line, for e2e_shot_until.
+# True when the image shows the newest board line, for e2e_shot_until; the board it
+# was held against stays in shown_board (a field left without a move breaks chips of
+# its own, so a later line may follow at once).
 shows_board() {  # image
-  shows "$(board_queries "$(last_board)")" "$1"
+  shown_board=$(last_board)
+  shows "$(board_queries "$shown_board")" "$1"
 }
 after_shot() {  # name
   local missing
   # The pointer off the field: the default cursor would hide a cell.
   xdotool mousemove --window "$window" 1000 700
-  e2e_shot_until "$1" 10 shows_board >/dev/null
-  missing=$(pixels_missing "$out/$1.png" "$(board_queries "$(last_board)")")
+  e2e_shot_until "$1" 20 shows_board >/dev/null
+  missing=$(pixels_missing "$out/$1.png" "$(board_queries "$shown_board")")
   [ -z "$missing" ] || fail "$1: cells do not show what the board line names: $(head -n5 <<<"$missing")"
 }
 # The armed bonus's icon at the pointer, once its glide has ended.
@@ -425,6 +428,7 @@ check_strikes "the last chance" "$(last_of strike)" "0,0 -1,0 1,0 0,-1 0,1" time
 e2e_end_within escape 3000
 log=$(find "$out/home" -name log.html | head -n1)
 [ -n "$log" ] || fail "the demo wrote no log.html under $out/home"
-if grep -q 'Color = RED' "$log"; then
-  fail "the log holds errors or warnings: $(sed -e 's/<[^>]*>/ /g' -e 's/&nbsp;/ /g' "$log" | grep -m3 -i 'warn\|error')"
+# Errors and warnings are the log's red lines.
+if grep 'Color = RED' "$log" | sed -e 's/<[^>]*>/ /g' -e 's/&nbsp;/ /g' >"$out/log-problems.txt"; then
+  fail "the log holds errors or warnings: $(head -n 5 "$out/log-problems.txt")"
 fi
