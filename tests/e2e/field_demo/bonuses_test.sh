@@ -422,10 +422,22 @@ left=$(tokens_like "$board_rest" "1[01]c${colour}")
 [ "$left" -le "$locked" ] || fail "the star left $left plain chips of colour $colour, $locked were locked: $board_rest"
 
 # The last chance fires by itself once key L holds the time at 4 s.
-use_at_once 8 l last_chance 'field_demo: bonus applied 8 -1'
+# The demo ends at the rest after it: on this board without generators, a field left
+# without a move breaks chips of its own until none is left, and says so in its log.
+idle=$(count 'field_demo: idle')
+board_before=$(last_board)
+score_before=$(last_of score)
+press_key l 'field_demo: bonus applied 8 -1'
+shot last_chance_in_use >/dev/null
+wait_line 'field_demo: bonus finished 8' 30
+wait_rest_after "$idle"
+xdotool mousemove --window "$window" 1000 700
+shot last_chance_after >/dev/null
+e2e_end_within escape 3000
+missing=$(pixels_missing "$out/last_chance_after.png" "$(board_queries "$board_rest")")
+[ -z "$missing" ] || fail "last_chance_after: cells do not show what the board line names: $(head -n5 <<<"$missing")"
 check_strikes "the last chance" "$(last_of strike)" "0,0 -1,0 1,0 0,-1 0,1" timed
 
-e2e_end_within escape 3000
 log=$(find "$out/home" -name log.html | head -n1)
 [ -n "$log" ] || fail "the demo wrote no log.html under $out/home"
 # Errors and warnings are the log's red lines.
