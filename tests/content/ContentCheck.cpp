@@ -73,6 +73,9 @@ const std::vector<std::pair<std::string, std::string>> kRules = {
     {"bonus-explosion-once",
      "the hammer's, bomb's and lightning's explosions play once: the bonus and the field wait for them to end, "
      "so a looping one holds every other bonus and the level's end for good"},
+    {"bonus-emitter-once",
+     "the star's and last chance's explosions, the last chance's splash and the magnifier's flights play once: "
+     "the bonus or the field waits for them to end, so a looping one holds every other bonus and the level's end"},
     {"effect-ref", "an explosion names a sprite or an emitter, or nothing shows"},
     {"animated-digit",
      "a flying number's digits and base are animated sprites or emitters: a still sprite counts as finished "
@@ -900,6 +903,23 @@ struct ContentCheck::Impl {
         Add(kBonusesXml, "bonus-explosion-once",
             std::string(kind) + "@expl_alias '" + alias + "' loops; the bonus would never end");
     }
+    // The second panel's kinds wait on emitters too: the star's and last chance's
+    // explosions, the splash before the blasts and the three flights before the multiplier.
+    const pugi::xml_node root = bonuses->child("Bonuses");
+    const std::pair<std::string, std::string> waited[] = {
+        {"Star@expl_alias", root.child("Star").attribute("expl_alias").value()},
+        {"LastChance@expl_alias", root.child("LastChance").attribute("expl_alias").value()},
+        {"LastChance/Splash@emitter", root.child("LastChance").child("Splash").attribute("emitter").value()},
+        {"Magnifier/ResourceFlight1@emitter",
+         root.child("Magnifier").child("ResourceFlight1").attribute("emitter").value()},
+        {"Magnifier/ResourceFlight2@emitter",
+         root.child("Magnifier").child("ResourceFlight2").attribute("emitter").value()},
+        {"Magnifier/ResourceFlight3@emitter",
+         root.child("Magnifier").child("ResourceFlight3").attribute("emitter").value()},
+    };
+    for (const auto& [where, alias] : waited)
+      if (looping_emitters.count(alias) || looping_sprites.count(alias))
+        Add(kBonusesXml, "bonus-emitter-once", where + " '" + alias + "' loops; the bonus would never end");
     for (const pugi::xpath_node& found : bonuses->select_nodes("/Bonuses/*[@cursor]")) {
       const std::string alias = found.node().attribute("cursor").value();
       const auto look = bonus_cursor_looks.find(alias);

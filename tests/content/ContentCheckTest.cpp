@@ -136,7 +136,10 @@ std::map<std::string, std::string> Base() {
        "<Blitz><Difficulty id=\"1\"><User name=\"hello\"/></Difficulty></Blitz></Hiscores>"},
       {"Settings/Scenes/Game/bonuses.xml",
        "<Bonuses><Common bonus_unselect_sound=\"click\"/><Hammer cursor=\"held\" expl_alias=\"s\"/>"
-       "<Bomb expl_alias=\"trail\"/></Bonuses>"},
+       "<Bomb expl_alias=\"trail\"/><Star expl_alias=\"trail\"/>"
+       "<LastChance expl_alias=\"trail\"><Splash emitter=\"trail\"/></LastChance>"
+       "<Magnifier><ResourceFlight1 emitter=\"trail\"/><ResourceFlight2 emitter=\"trail\"/>"
+       "<ResourceFlight3 emitter=\"trail\"/></Magnifier></Bonuses>"},
       // The field objects' looks, with an alias of each kind their items and states name.
       {"Settings/Scenes/Game/field_balls.xml",
        "<Balls><Ball type=\"1\" default_sprite=\"s\" default_emitter=\"trail\"><State name=\"DEFAULT\"/>"
@@ -323,6 +326,14 @@ const Damage kDamages[] = {
      "Settings/Scenes/Game/bonuses.xml"},
     {"bonus-explosion-once", "Settings/Scenes/Game/bonuses.xml", "<Bomb expl_alias=\"trail\"/>",
      "<Bomb expl_alias=\"spin\"/>"},
+    {"bonus-emitter-once", "Settings/Scenes/Game/bonuses.xml", "<Star expl_alias=\"trail\"/>",
+     "<Star expl_alias=\"spin\"/>"},
+    {"bonus-emitter-once", "Settings/Scenes/Game/bonuses.xml", "<LastChance expl_alias=\"trail\">",
+     "<LastChance expl_alias=\"spin\">"},
+    {"bonus-emitter-once", "Settings/Scenes/Game/bonuses.xml", "<Splash emitter=\"trail\"/>",
+     "<Splash emitter=\"spin\"/>"},
+    {"bonus-emitter-once", "Settings/Scenes/Game/bonuses.xml", "<ResourceFlight2 emitter=\"trail\"/>",
+     "<ResourceFlight2 emitter=\"spin\"/>"},
     {"effect-ref", "Settings/Scenes/Game/bonuses.xml", "expl_alias=\"s\"", "expl_alias=\"zz\""},
     // The field objects' looks.
     {"sprite-ref", "Settings/Scenes/Game/field_balls.xml", "default_sprite=\"s\"", "default_sprite=\"chip\""},

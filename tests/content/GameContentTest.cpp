@@ -312,7 +312,9 @@ const char* const kRuleBonuses =
     "</BonusUnselectFlight></Common>"
     "<Bomb><Shape><Cell dx='1' dy='0' power='1'/><Cell dx='0' dy='0' power='2'/></Shape></Bomb>"
     "<Chariot><Emitters left_emitter='wheel'/></Chariot><Time freeze_time='10'/>"
-    "<Lightning total_kills='10' puzzle_kills='1'/><LastChance total_kills='8' puzzle_kills='0'/></Bonuses>";
+    "<Lightning total_kills='10' puzzle_kills='1'/><LastChance total_kills='8' puzzle_kills='0'>"
+    "<Shape><Cell dx='-1' dy='0' power='1'/><Cell dx='0' dy='0' power='1'/></Shape></LastChance>"
+    "<Phoenix stage_delay='0.3'/></Bonuses>";
 const char* const kRuleLevel =
     "<Level><Settings play_time='90'/><Puzzles><Puzzle tile='10'/></Puzzles><Field width='3' height='3'>"
     "<Cell x='0' y='0'><Tile type='1' puzzle_count='1'/><Ball active='1'/></Cell>"
@@ -366,6 +368,13 @@ TEST(GameContentRulesTest, EachRuleFiresOnItsBreach) {
       {"bomb centre", "<Cell dx='0' dy='0' power='2'/>", "<Cell dx='0' dy='0' power='0'/>", false, true},
       {"strike counts", "puzzle_kills='1'", "puzzle_kills='-3'", false, true},
       {"strike counts", "total_kills='8'", "total_kills='-1'", false, true},
+      {"strike counts", "puzzle_kills='0'", "puzzle_kills='-2'", false, true},
+      {"last chance centre", "<Cell dx='0' dy='0' power='1'/></Shape></LastChance>",
+       "<Cell dx='0' dy='1' power='1'/></Shape></LastChance>", false, true},
+      {"last chance centre", "<Cell dx='0' dy='0' power='1'/></Shape></LastChance>",
+       "<Cell dx='0' dy='0' power='0'/></Shape></LastChance>", false, true},
+      {"phoenix stage delay", "<Phoenix stage_delay='0.3'/>", "<Phoenix/>", false, true},
+      {"phoenix stage delay", "stage_delay='0.3'", "stage_delay='0'", false, true},
       {"bounce time", "flattening_time='0.1'", "flattening_time='0.3'", true},
       {"bounce time", "<BounceEffect height='6' time='0.12' flattening_time='0.1'/>", "", true},
       {"bounce time", "time='0.12'", "time='nan'", true},

@@ -431,6 +431,50 @@ std::vector<float> BonusUnselect() {
   return mix;
 }
 
+// The second bonus panel: the phoenix's rising roar, the twist's whirl, the star's bright
+// arpeggio, the last chance's gong and the magnifier's glassy sweep upwards.
+std::vector<float> BonusPhoenix() {
+  std::vector<float> mix;
+  AddNote(mix, 0, MakeVoice(Wave::noise, 0, 0, 0.4f, {0.15f, 0.4f, 0.0f, 0.25f}, 2600.0f, 193), 0.7f);
+  AddNote(mix, 0, MakeVoice(Wave::square, 140, 420, 0.1f, {0.05f, 0.5f, 0.0f, 0.2f}, 1500.0f), 0.7f);
+  return mix;
+}
+
+std::vector<float> BonusTwist() {
+  std::vector<float> mix;
+  for (int i = 0; i < 6; ++i)
+    AddNote(
+        mix, Frames(0.07f * static_cast<float>(i)),
+        MakeVoice(Wave::sine, 500.0f + 120.0f * static_cast<float>(i % 3), 900, 0.16f, {0.005f, 0.12f, 0.0f, 0.05f}),
+        0.14f);
+  AddNote(mix, 0, MakeVoice(Wave::noise, 0, 0, 0.15f, {0.1f, 0.3f, 0.0f, 0.15f}, 4000.0f, 197), 0.5f);
+  return mix;
+}
+
+std::vector<float> BonusStar() {
+  std::vector<float> mix;
+  const int notes[] = {84, 88, 91, 96};
+  for (int i = 0; i < 4; ++i)
+    AddNote(mix, Frames(0.06f * static_cast<float>(i)),
+            MakeVoice(Wave::sine, NoteHz(notes[i]), NoteHz(notes[i]), 0.22f, {0.002f, 0.3f, 0.0f, 0.15f}), 0.35f);
+  return mix;
+}
+
+std::vector<float> BonusLastChance() {
+  std::vector<float> mix;
+  AddNote(mix, 0, MakeVoice(Wave::sine, NoteHz(45), NoteHz(45), 0.4f, {0.002f, 1.2f, 0.0f, 0.5f}), 1.3f);
+  AddNote(mix, 0, MakeVoice(Wave::sine, NoteHz(57) * 1.01f, NoteHz(57), 0.2f, {0.002f, 0.9f, 0.0f, 0.4f}), 1.0f);
+  AddNote(mix, 0, MakeVoice(Wave::noise, 0, 0, 0.2f, {0.001f, 0.1f, 0.0f, 0.05f}, 3000.0f, 199), 0.1f);
+  return mix;
+}
+
+std::vector<float> BonusMagnifier() {
+  std::vector<float> mix;
+  AddNote(mix, 0, MakeVoice(Wave::sine, 700, 1900, 0.2f, {0.01f, 0.4f, 0.0f, 0.15f}), 0.45f);
+  AddNote(mix, Frames(0.1f), MakeVoice(Wave::sine, 1400, 3800, 0.1f, {0.01f, 0.35f, 0.0f, 0.15f}), 0.4f);
+  return mix;
+}
+
 }  // namespace
 
 std::vector<MadeSound> MakeSounds() {
@@ -469,6 +513,11 @@ std::vector<MadeSound> MakeSounds() {
       {"Sounds/freeze.wav", 1, Freeze(), false},
       {"Sounds/bonus_lightning.wav", 1, BonusLightning(), false},
       {"Sounds/bonus_unselect.wav", 1, BonusUnselect(), false},
+      {"Sounds/bonus_phoenix.wav", 1, BonusPhoenix(), false},
+      {"Sounds/bonus_twist.wav", 1, BonusTwist(), false},
+      {"Sounds/bonus_star.wav", 1, BonusStar(), false},
+      {"Sounds/bonus_last_chance.wav", 1, BonusLastChance(), false},
+      {"Sounds/bonus_magnifier.wav", 1, BonusMagnifier(), false},
       {"Music/gallery_theme.ogg", 2, Stereo(GalleryTheme()), true},
       {"Music/ambient.ogg", 2, Stereo(Ambient()), true},
       {"Music/init_theme.ogg", 2, Stereo(InitTheme()), true},

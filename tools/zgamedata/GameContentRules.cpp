@@ -263,6 +263,30 @@ void CheckBombCentre(const CXmlNode&, const LevelOpener& open, std::vector<std::
                      "bombed stays");
 }
 
+void CheckLastChanceCentre(const CXmlNode&, const LevelOpener& open, std::vector<std::string>& problems) {
+  const CXmlNode bonuses = open(kBonusesFile);
+  if (!bonuses.IsValid()) return;
+  const CXmlNodeList cells = bonuses.GetChild("LastChance").GetChild("Shape").GetNodes("Cell");
+  for (unsigned i = 0; i < cells.GetCount(); ++i) {
+    const CXmlNode cell = cells.GetNode(i);
+    if (cell.GetAttributeInt("dx", 0) == 0 && cell.GetAttributeInt("dy", 0) == 0 &&
+        cell.GetAttributeInt("power", 0) >= 1)
+      return;
+  }
+  problems.push_back(std::string(kBonusesFile) +
+                     ": LastChance/Shape needs a Cell dx=0 dy=0 with power 1 or more, or every chip a blast "
+                     "picks stays where it is");
+}
+
+// A phoenix without a pause between its stages burns them in consecutive frames: one flash.
+void CheckPhoenixStageDelay(const CXmlNode&, const LevelOpener& open, std::vector<std::string>& problems) {
+  const CXmlNode bonuses = open(kBonusesFile);
+  if (!bonuses.IsValid()) return;
+  if (!(bonuses.GetChild("Phoenix").GetAttributeFloat("stage_delay", 0) > 0))
+    problems.push_back(std::string(kBonusesFile) +
+                       ": Phoenix needs a stage_delay above 0, or its stages burn one a frame and look like one");
+}
+
 void CheckStrikeCounts(const CXmlNode&, const LevelOpener& open, std::vector<std::string>& problems) {
   const CXmlNode bonuses = open(kBonusesFile);
   if (!bonuses.IsValid()) return;
@@ -720,6 +744,8 @@ const std::vector<GameContentRule>& GameContentRules() {
       {"chariot emitter", &CheckChariotEmitter},
       {"bomb centre", &CheckBombCentre},
       {"strike counts", &CheckStrikeCounts},
+      {"last chance centre", &CheckLastChanceCentre},
+      {"phoenix stage delay", &CheckPhoenixStageDelay},
       {"hide times", &CheckHideTimes},
       {"chip types", &CheckChipTypes},
       {"level types", &CheckLevelChipTypes},

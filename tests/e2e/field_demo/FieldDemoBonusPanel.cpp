@@ -17,6 +17,7 @@
 #include "scenes/game/depots/bonus_interface.h"
 #include "scenes/game/depots/depot_providers.h"
 #include "scenes/game/depots/game_data_bonuses_impl/striking_bonus.h"
+#include "scenes/game/depots/game_data_bonuses_impl/twist_bonus.h"
 #include "scenes/game/depots/game_data_level.h"
 #include "scenes/game/gamefield/bonus_selection.h"
 #include "scenes/game/gamefield/game_field.h"
@@ -40,6 +41,11 @@ const int kPanelKeys[FieldDemoBonusPanel::kButtons] = {
 const int kPanelResources[] = {1, 2, 3};
 // A charge of one use, the most a bonus holds in the demo.
 constexpr int kPanelCharge = 1;
+// The last chance: its panel index, the time left key L holds, and the time below which the
+// scene fires it.
+constexpr int kPanelLastChance = 8;
+constexpr float kPanelHeldTimeLeft = 4.0f;
+constexpr float kPanelLastChanceTime = 5.0f;
 
 std::string PanelCells(const std::vector<int>& cells) {
   std::string text;
@@ -49,7 +55,10 @@ std::string PanelCells(const std::vector<int>& cells) {
 
 std::shared_ptr<zant::CLabel> PanelLabel(float x, float y) {
   if (!zant::engine::locale.IsAlive()) return nullptr;
-  auto label = std::make_shared<zant::CLabel>("", zant::engine::locale->GetStyle("body"), x, y, 0.0f, 0.0f, 0.0f);
+  // Free text: made without an alias, which the locale would look up and warn about.
+  auto label = std::make_shared<zant::CLabel>();
+  label->SetStyle(zant::engine::locale->GetStyle("body"));
+  label->SetPosition(x, y);
   return label;
 }
 
@@ -122,9 +131,11 @@ void FieldDemoBonusPanel::Select(int index) {
 void FieldDemoBonusPanel::LetGoArmed() { _field.UnselectBonus(true); }
 
 bool FieldDemoBonusPanel::ProcessInput() {
-  if (zant::kernel::keyboard.IsAlive())
+  if (zant::kernel::keyboard.IsAlive()) {
     for (int i = 0; i < kButtons; ++i)
       if (zant::kernel::keyboard->IsKeyPressed(kPanelKeys[i])) Select(i);
+    if (zant::kernel::keyboard->IsKeyPressed(zant::keys::kL)) _time_held = true;
+  }
   if (!zant::kernel::mouse.IsAlive()) return true;
   zant::IMouse& mouse = *zant::kernel::mouse.Get();
   const vec2 point = mouse.GetPosition();
@@ -170,6 +181,14 @@ void FieldDemoBonusPanel::Report() {
     if (armed != -1) _say("bonus armed " + std::to_string(armed));
     _armed = armed;
   }
+  // The counters' values, whenever one moves: what a match credits, multiplied or not.
+  std::vector<int> resources;
+  for (int resource : kPanelResources)
+    resources.push_back(static_cast<int>(_field.GetStatistics().resources[resource]));
+  if (resources != _resources) {
+    _resources = resources;
+    _say("resources" + PanelCells(_resources));
+  }
   if (_field.GetBonusCells() != _affected) {
     _affected = _field.GetBonusCells();
     _say("affected" + PanelCells(_affected));
@@ -190,7 +209,27 @@ void FieldDemoBonusPanel::Report() {
     if (known) continue;
     _running.push_back({bonus, bonus->GetValue() - 10});
     TellStrikes(*bonus);
+    TellTwist(*bonus);
   }
+}
+
+void FieldDemoBonusPanel::LevelTimeStep() {
+  // The host's clock runs on untouched, so the level itself never times out here.
+  if (!_time_held) return;
+  _field.GetStatistics().time_left = kPanelHeldTimeLeft;
+  const bool charge_full = _host.Record().GetResource(10 + kPanelLastChance) >= kPanelCharge;
+  if (charge_full && _field.GetStatistics().time_left < kPanelLastChanceTime && _field.IsIdle()) {
+    _field.UnselectBonus(false);
+    _field.UseLastChanceBonus();
+  }
+}
+
+void FieldDemoBonusPanel::TellTwist(const IBonus& bonus) {
+  std::vector<std::pair<int, int>> pairs;
+  if (!GetBonusTwistPairs(bonus, pairs)) return;
+  std::string line = "twist";
+  for (const auto& [first, second] : pairs) line += " " + std::to_string(first) + "-" + std::to_string(second);
+  _say(line);
 }
 
 void FieldDemoBonusPanel::TellStrikes(const IBonus& bonus) {
@@ -209,7 +248,8 @@ void FieldDemoBonusPanel::UpdateLabels() {
   }
   const HostLevelTimer& timer = _host.Timer();
   if (_time) {
-    std::snprintf(text, sizeof text, "time %d", static_cast<int>(std::ceil(timer.GetTimeLeft())));
+    const float left = _time_held ? kPanelHeldTimeLeft : timer.GetTimeLeft();
+    std::snprintf(text, sizeof text, "time %d", static_cast<int>(std::ceil(left)));
     _time->SetText(text);
   }
   if (_frozen) {

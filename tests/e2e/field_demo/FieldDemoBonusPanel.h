@@ -2,7 +2,9 @@
 // bonus buttons along the bottom (keys 1..9 and 0 take bonus 0..9 too), three resource
 // counters and the time display at the top where flights land, the freeze and multiplier
 // labels; a click where the armed bonus cannot act, or a right click, lets it go, as the
-// scene does. It tells what the bonuses do as whole lines through the demo's sink.
+// scene does. Key L stands in for a level about to run out: the time left drops to 4 s and
+// stays there, and the scene's last-chance rule fires when it may. It tells what the
+// bonuses do as whole lines through the demo's sink.
 #pragma once
 
 #include <functional>
@@ -36,6 +38,9 @@ public:
   // The frame's input before the field's: answers whether the field takes the mouse this
   // frame (the scene keeps a click that let the armed bonus go).
   bool ProcessInput();
+  // After the field's update: the scene's level-time step, whose last-chance rule fires the
+  // last chance bonus once the time is short, its charge full and the field idle.
+  void LevelTimeStep();
   // After the field's input and after its update: the lines of what changed.
   void Report();
   // Over the field: the panel, the counters, then the bonuses that draw over the scene.
@@ -48,6 +53,7 @@ private:
   void Select(int index);
   void LetGoArmed();
   void TellStrikes(const IBonus& bonus);
+  void TellTwist(const IBonus& bonus);
   void UpdateLabels();
 
   CGameField& _field;
@@ -64,11 +70,14 @@ private:
   int _press_cell = -1;
   int _used = -1;  // told by the field's OnBonusUsed this frame
   std::vector<int> _affected;
+  std::vector<int> _resources;
   struct Running {
     std::weak_ptr<IBonus> bonus;
     int index = -1;
   };
   std::vector<Running> _running;
+  // Key L's stand-in for the level's clock: the time left the rule reads while held.
+  bool _time_held = false;
   int _multiplier_value = 0;
   float _multiplier_until = 0.0f;
 };

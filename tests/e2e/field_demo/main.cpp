@@ -31,7 +31,9 @@
 // 0..9) with every charge full; it prints "field_demo: bonus armed I", "field_demo: affected
 // C...", "field_demo: bonus applied I C" (C -1 when applied at once), "field_demo: bonus let
 // go I", "field_demo: strike C...", "field_demo: freeze S", "field_demo: multiplier M S" and
-// "field_demo: bonus finished I".
+// "field_demo: bonus finished I"; a twist prints "field_demo: twist A-B ..." (its pairs, a
+// lone chip as A-A) and "field_demo: resources A B C" (counters 1 to 3, when one moves).
+// Key L holds the time left at 4 s, so the last chance fires by itself.
 // --headless runs on the headless back ends and ends by printing the log's error,
 // warning and debug lines as "log: LINE". Escape, the close button and SIGTERM end it
 // with status 0; bad options print the usage and end with status 2.
@@ -228,6 +230,7 @@ public:
     const float step = Step(dt);
     if (_options.fixed_dt > 0.0f) s_fixed_seconds += step;
     _driver.Advance(step);
+    _panel.LevelTimeStep();
     _panel.Report();
     Report();
     ++_frames;
