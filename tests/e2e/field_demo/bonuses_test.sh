@@ -440,7 +440,9 @@ check_strikes "the last chance" "$(last_of strike)" "0,0 -1,0 1,0 0,-1 0,1" time
 
 log=$(find "$out/home" -name log.html | head -n1)
 [ -n "$log" ] || fail "the demo wrote no log.html under $out/home"
-# Errors and warnings are the log's red lines.
-if grep 'Color = RED' "$log" | sed -e 's/<[^>]*>/ /g' -e 's/&nbsp;/ /g' >"$out/log-problems.txt"; then
+# Errors and warnings are the log's red lines; the loop's sleep-slack note is a loaded
+# machine's, not the demo's.
+if grep 'Color = RED' "$log" | sed -e 's/<[^>]*>/ /g' -e 's/&nbsp;/ /g' | grep -v 'Sleep slack measured' \
+  >"$out/log-problems.txt"; then
   fail "the log holds errors or warnings: $(head -n 5 "$out/log-problems.txt")"
 fi

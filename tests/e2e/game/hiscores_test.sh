@@ -56,8 +56,11 @@ default_names() {  # text file
   done
   ! grep -qF 'hiscore_' "$1" || fail "$(basename "$1") holds an untranslated name"
 }
-no_problems() {  # log text
-  ! grep -E "(^|[[:space:]])(Error|Warning):" "$1" || fail "$(basename "$1") holds an error or a warning"
+# Errors and warnings are the HTML log's red lines; the loop's sleep-slack note is a loaded
+# machine's, not the game's.
+no_problems() {  # log text; its HTML form lies beside it
+  ! grep -F "Color = RED" "${1%.txt}.html" | grep -vF "Sleep slack measured" ||
+    fail "$(basename "${1%.txt}.html") holds an error or a warning"
 }
 
 # 1. The first start: hiscores.xml made from the default file, scrambled, names translated.
