@@ -248,16 +248,21 @@ void CheckChariotEmitter(const CXmlNode&, const LevelOpener& open, std::vector<s
                        "the bonus is spent and breaks nothing");
 }
 
-void CheckBombCentre(const CXmlNode&, const LevelOpener& open, std::vector<std::string>& problems) {
-  const CXmlNode bonuses = open(kBonusesFile);
-  if (!bonuses.IsValid()) return;
-  const CXmlNodeList cells = bonuses.GetChild("Bomb").GetChild("Shape").GetNodes("Cell");
+// Whether a shape breaks the chip it is aimed at: a cell at its centre with some power.
+bool ShapeHitsItsCentre(const CXmlNode& shape) {
+  const CXmlNodeList cells = shape.GetNodes("Cell");
   for (unsigned i = 0; i < cells.GetCount(); ++i) {
     const CXmlNode cell = cells.GetNode(i);
     if (cell.GetAttributeInt("dx", 0) == 0 && cell.GetAttributeInt("dy", 0) == 0 &&
         cell.GetAttributeInt("power", 0) >= 1)
-      return;
+      return true;
   }
+  return false;
+}
+
+void CheckBombCentre(const CXmlNode&, const LevelOpener& open, std::vector<std::string>& problems) {
+  const CXmlNode bonuses = open(kBonusesFile);
+  if (!bonuses.IsValid() || ShapeHitsItsCentre(bonuses.GetChild("Bomb").GetChild("Shape"))) return;
   problems.push_back(std::string(kBonusesFile) +
                      ": Bomb/Shape needs a Cell dx=0 dy=0 with power 1 or more, or the chip the player "
                      "bombed stays");
@@ -265,14 +270,7 @@ void CheckBombCentre(const CXmlNode&, const LevelOpener& open, std::vector<std::
 
 void CheckLastChanceCentre(const CXmlNode&, const LevelOpener& open, std::vector<std::string>& problems) {
   const CXmlNode bonuses = open(kBonusesFile);
-  if (!bonuses.IsValid()) return;
-  const CXmlNodeList cells = bonuses.GetChild("LastChance").GetChild("Shape").GetNodes("Cell");
-  for (unsigned i = 0; i < cells.GetCount(); ++i) {
-    const CXmlNode cell = cells.GetNode(i);
-    if (cell.GetAttributeInt("dx", 0) == 0 && cell.GetAttributeInt("dy", 0) == 0 &&
-        cell.GetAttributeInt("power", 0) >= 1)
-      return;
-  }
+  if (!bonuses.IsValid() || ShapeHitsItsCentre(bonuses.GetChild("LastChance").GetChild("Shape"))) return;
   problems.push_back(std::string(kBonusesFile) +
                      ": LastChance/Shape needs a Cell dx=0 dy=0 with power 1 or more, or every chip a blast "
                      "picks stays where it is");
