@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "BonusKindsFixture.h"
 #include "FieldRulesFixture.h"
 #include "RecordingBonusCursor.h"
 #include "TimedTestEmitter.h"
@@ -130,49 +131,20 @@ struct SecondKindsXml {
   }
 };
 
-class BonusKindsSecondTest : public FieldRulesTest {
+class BonusKindsSecondTest : public BonusKindsFixture {
 protected:
   BonusKindsSecondTest() {
-    DestroyChipsDepot();
-    fs->files["Settings/Scenes/Game/game_balls.xml"] = kSecondKindsChips;
-    CreateChipsDepot();
-    engine::particles.Set(core::singleton_ptr<IParticles>(&emitters, &_alive));
-    core::SeedRandom(5);
+    StartKinds(kSecondKindsChips, emitters);
     UseBonuses(SecondKindsXml());
   }
-  ~BonusKindsSecondTest() override {
-    driver.reset();
-    DestroyBonusDepot();
-  }
 
-  void UseBonuses(const SecondKindsXml& xml) {
-    DestroyBonusDepot();
-    fs->files["Settings/Scenes/Game/bonuses.xml"] = xml.Text();
-    CreateBonusDepot();
-  }
+  void UseBonuses(const SecondKindsXml& xml) { UseBonusesText(xml.Text()); }
   void PlayPicture(const std::vector<std::string>& rows) {
     std::vector<std::string> board;
     for (const std::string& row : rows) board.push_back(SecondKindsRow(row));
     Play(board);
     Record().added.clear();
     emitters.made.clear();
-  }
-  int CellAt(int column, int row) const { return GetLevelDepot()->GetCellIndex(column, row); }
-  bool Dying(int cell) { return ChipState(cell) == DEAD; }
-  std::vector<int> DyingCells() {
-    std::vector<int> cells;
-    for (int cell = 0; cell < Field().GetChips().GetCellCount(); ++cell)
-      if (Dying(cell)) cells.push_back(cell);
-    return cells;
-  }
-  std::shared_ptr<IBonus> Running() {
-    const auto& active = Field().GetBonusSelection().GetActive();
-    return active.empty() ? nullptr : active.back();
-  }
-  int HostCallsStarting(const std::string& prefix) const {
-    int n = 0;
-    for (const std::string& c : driver->Host().calls) n += c.rfind(prefix, 0) == 0;
-    return n;
   }
   // The frame (from 1 after the apply) in which each cell's chip started dying, and the
   // frame in which the bonus ended (0: it did not within max_frames).
@@ -190,11 +162,7 @@ protected:
     return seen;
   }
 
-  static constexpr float kSixtieth = 1.0f / 60.0f;
   SecondKindsParticles emitters;
-
-private:
-  bool _alive = true;
 };
 
 const std::vector<std::string> kSecondKindsFiveByFive = {"R G B Y P", "G B Y P R", "B Y P R G", "Y P R G B",

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "BonusKindsFixture.h"
 #include "FieldRulesFixture.h"
 #include "TimedTestEmitter.h"
 #include "core/random.h"
@@ -149,51 +150,22 @@ struct BonusKindsXml {
   }
 };
 
-class BonusKindsTest : public FieldRulesTest {
+class BonusKindsTest : public BonusKindsFixture {
 protected:
   BonusKindsTest() {
-    DestroyChipsDepot();
-    fs->files["Settings/Scenes/Game/game_balls.xml"] = kBonusKindsChips;
-    CreateChipsDepot();
-    engine::particles.Set(core::singleton_ptr<IParticles>(&emitters, &_alive));
-    core::SeedRandom(5);
+    StartKinds(kBonusKindsChips, emitters);
     UseBonuses(BonusKindsXml());
   }
-  ~BonusKindsTest() override {
-    driver.reset();
-    DestroyBonusDepot();
-  }
 
-  void UseBonuses(const BonusKindsXml& xml) {
-    DestroyBonusDepot();
-    fs->files["Settings/Scenes/Game/bonuses.xml"] = xml.Text();
-    CreateBonusDepot();
-  }
+  void UseBonuses(const BonusKindsXml& xml) { UseBonusesText(xml.Text()); }
   void PlayPicture(const std::vector<std::string>& rows) {
     Play(BonusKindsBoard(rows));
     Record().added.clear();
     Record().reset_bonuses.clear();
     emitters.made.clear();
   }
-  int CellAt(int column, int row) const { return GetLevelDepot()->GetCellIndex(column, row); }
-  bool Dying(int cell) { return ChipState(cell) == DEAD; }
-  std::vector<int> DyingCells() {
-    std::vector<int> cells;
-    for (int cell = 0; cell < Field().GetChips().GetCellCount(); ++cell)
-      if (Dying(cell)) cells.push_back(cell);
-    return cells;
-  }
   int HostCalls(const std::string& call) const {
     return static_cast<int>(std::count(driver->Host().calls.begin(), driver->Host().calls.end(), call));
-  }
-  int HostCallsStarting(const std::string& prefix) const {
-    int n = 0;
-    for (const std::string& c : driver->Host().calls) n += c.rfind(prefix, 0) == 0;
-    return n;
-  }
-  std::shared_ptr<IBonus> Running() {
-    const auto& active = Field().GetBonusSelection().GetActive();
-    return active.empty() ? nullptr : active.back();
   }
   const CChip* Chip(int cell) {
     const CChipsField::Cell* slot = Field().GetChips().GetCell(cell);
@@ -215,11 +187,7 @@ protected:
     return seen;
   }
 
-  static constexpr float kSixtieth = 1.0f / 60.0f;
   BonusKindsParticles emitters{particles};
-
-private:
-  bool _alive = true;
 };
 
 const std::vector<std::string> kHammerPicture = {"R G B", "G R++ Y@1", "B Y $"};
