@@ -227,7 +227,7 @@ use_at_once() {  # index key name [key line instead of the applied one]
 # Landing one after another (timed): a chip falls (or slides) out of a cell not yet
 # struck, or into it, so at least one and at most what those cells held.
 check_strikes() {  # what cells shape_offsets exact|timed
-  local what=$1 cells=$2 shape=$3 how=${4:-exact} c dx dy col row n lost want=0 token line=0
+  local what=$1 cells=$2 shape=$3 how=${4:-exact} c dx dy col row n lost want=0 entries=0 token line=0
   declare -A seen=() hit=()
   for c in $cells; do
     [ -z "${seen[$c]:-}" ] || fail "$what struck cell $c twice"
@@ -241,6 +241,7 @@ check_strikes() {  # what cells shape_offsets exact|timed
       dx=${off%,*} dy=${off#*,}
       ((col + dx >= 0 && col + dx < 9 && row + dy >= 0 && row + dy < 9)) || continue
       hit[$(((row + dy) * 9 + col + dx))]=1
+      entries=$((entries + 1))
     done
   done
   for c in "${!hit[@]}"; do
@@ -262,9 +263,12 @@ check_strikes() {  # what cells shape_offsets exact|timed
     fi
     return 0
   fi
-  # Timed: every struck cell breaks at most one chip, and the first breaks one.
+  # Timed: strikes land one after another and chips fall into struck cells in between, so
+  # what the cells held before says nothing; each strike of a shape's cell breaks at most
+  # one chip, and the first breaks one.
   [ "$lost" -ge 1 ] || fail "$what: the board lost no chip"
-  [ "$line" = 1 ] || [ "$lost" -le "$want" ] || fail "$what: the board lost $lost chips, more than the $want its cells held"
+  [ "$line" = 1 ] || [ "$lost" -le "$entries" ] ||
+    fail "$what: the board lost $lost chips, more than its $entries strikes of a cell can break"
 }
 
 # The plain chip of the last board nearest the middle, or -1.
