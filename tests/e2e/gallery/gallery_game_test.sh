@@ -408,7 +408,7 @@ beam_full() { matches "$1" "$beam_x" "$beam_y" $(key_rgb beam) 3; }
 shone=$(e2e_shot_until beam-full 10 beam_full)
 beam_full "$shone" || fail "beam does not show its colour at full strength"
 
-# --- Z: covered near-black for a second, then uncovered ------------------------------------
+# --- Z: covered near-black while held, then uncovered ---------------------------------------
 
 read -r tab_l tab_t _ tab_b <<<"$(first_bounds tabs/0)"
 tab_x=$((tab_l + 20))
@@ -419,32 +419,17 @@ read -r tab_r tab_g tab_b0 <<<"$(pixel "$before" "$tab_x" "$tab_y" | tr , ' ')"
 darker() { ! matches "$1" "$tab_x" "$tab_y" "$tab_r" "$tab_g" "$tab_b0" 3; }
 
 echo "gallery_game e2e: ${SECONDS} s: Z"
-xdotool keydown z
-e2e_shot_until z-start 10 darker >/dev/null
-xdotool keyup z
-# Shots from the start of the fade until it has closed again, taken as fast as the machine
-# allows so that some fall in the second the fader holds; looked at afterwards.
+# Z held: the fader rises and stays at the top until Z is let go, however slow the frames.
 overlay_and_cursor=(0 0 460 20 $((cursor_x - 4)) $((cursor_y - 4)) $((cursor_x + 40)) $((cursor_y + 40)))
 covered() { [ "$(brightest_but "$1" "${overlay_and_cursor[@]}")" -le 3 ]; }
-shots=()
-end=$((SECONDS + 60))
-while ! grep -qx "fader_done id=fader alpha=0" "$stdout_file"; do
-  kill -0 "$demo_pid" 2>/dev/null || fail "the gallery ended while the fader faded"
-  [ "$SECONDS" -lt "$end" ] || fail "the fader did not rise, hold and fall within 60 s"
-  shots+=("$(shot "z-${#shots[@]}")")
-done
-grep -qx "fader_done id=fader alpha=255" "$stdout_file" || fail "no 'fader_done id=fader alpha=255' before alpha=0"
-held=
-for image in "${shots[@]}"; do
-  if [ -z "$held" ] && covered "$image"; then
-    held=$out/z-held.png
-    mv "$image" "$held"
-  else
-    rm -f "$image"
-  fi
-done
-[ -n "$held" ] || fail "no shot of ${#shots[@]} while the fader rose, held and fell read (1, 1, 1) ± 2 but for \
-the overlay and the cursor"
+xdotool keydown z
+e2e_shot_until z-start 10 darker >/dev/null
+wait_line "fader_done id=fader alpha=255" 30
+held=$(e2e_shot_until z-held 20 covered)
+xdotool keyup z
+covered "$held" || fail "while Z held the fader at 255 the screen did not read (1, 1, 1) ± 2 but for the overlay \
+and the cursor"
+wait_line "fader_done id=fader alpha=0" 30
 # shellcheck disable=SC2086
 still_shows() { matches "$1" "$still_x" "$still_y" $swatch 3; }
 uncovered=$(e2e_shot_until z-done 5 still_shows)

@@ -234,6 +234,7 @@ void GameEffectsPage::ReadKeys(IKeyboard& keyboard) {
   // Z again while a round runs changes nothing: the round ends back at 0.
   if (keyboard.IsKeyPressed(keys::kZ) && _fader && _hold_left < 0.0f && !_fader->IsFading() && _fader->GetAlpha() == 0)
     _fader->FadeTo(kFaderTop);
+  _z_held = keyboard.IsKeyDown(keys::kZ);
   _controls.ReadKeys(keyboard);
 }
 
@@ -256,7 +257,8 @@ void GameEffectsPage::StepFaders(float dt) {
     _hold_left = kFaderHoldSeconds;
   if (_fader_ex) watch(_fader_ex_watch, *_fader_ex, _fader_ex->IsFading(), _fader_ex->GetAlpha());
   if (_hold_left < 0.0f) return;
-  _hold_left -= dt;
+  // The screen stays covered while Z is held, so a look at it need not race the second.
+  if (!_z_held) _hold_left -= dt;
   if (_hold_left <= 0.0f) {
     _hold_left = -1.0f;
     if (_fader) _fader->FadeTo(0);

@@ -1,7 +1,8 @@
 // The gallery's game page: every game effect on a swatch of its own, restarted every two
 // seconds, and the two screen faders. Keys: E restarts the effects, S seeks them to their
 // end and stops the restarts; A toggles the aperture fader between 0 and 135 around the
-// still swatch; Z fades the plain fader up to 255, holds it a second and fades it back.
+// still swatch; Z fades the plain fader up to 255, holds it a second (longer while Z stays
+// down) and fades it back.
 // With echoed events it prints "fader_done id=ID alpha=N" when a fade ends.
 #pragma once
 
@@ -70,8 +71,10 @@ private:
   std::shared_ptr<CScreenFaderEx> _fader_ex;
   FaderWatch _fader_watch;
   FaderWatch _fader_ex_watch;
-  // Z: the plain fader rises, holds at the top for a second, then falls.
+  // Z: the plain fader rises, holds at the top for a second (and as long as Z stays
+  // down), then falls.
   float _hold_left = -1.0f;
+  bool _z_held = false;
   float _since_restart = 0.0f;
   bool _restarting = true;
 };
