@@ -86,6 +86,12 @@ plain() { [[ $1 =~ ^1[01]c[0-9]+$ ]]; }
 chips_in() {  # board: how many chips it holds
   grep -o 'c[0-9]*' <<<"$1" | wc -l
 }
+locks_in() {  # board: how many locks its chips hold (L two, l one)
+  local double single
+  double=$(grep -o 'c[0-9]*L' <<<"$1" | wc -l)
+  single=$(grep -o 'c[0-9]*l' <<<"$1" | wc -l)
+  echo $((2 * double + single))
+}
 
 # A press at a window point, held until the demo has seen it, then let go likewise.
 click_at() {  # x y [button]
@@ -122,7 +128,7 @@ press_key() {  # key line
 # Waits for the field's next rest after the bonus's end: its "board" line.
 wait_rest_after() {  # idle_count_before
   e2e_wait_count 'field_demo: idle' $(($1 + 1)) 60
-  # The board of that rest: a field left without a move breaks chips of its own later.
+  # The board of that rest, not of a later one.
   board_rest=$(awk -v n=$(($1 + 1)) '
     /^field_demo: board / { board = substr($0, 19) }
     $0 == "field_demo: idle" && ++idle == n { print board; exit }' "$stdout_file")
@@ -168,8 +174,7 @@ shows() {  # queries image
   [ -z "$(pixels_missing "$2" "$1")" ]
 }
 # True when the image shows the newest board line, for e2e_shot_until; the board it
-# was held against stays in shown_board (a field left without a move breaks chips of
-# its own, so a later line may follow at once).
+# was held against stays in shown_board (a later line may follow at once).
 shows_board() {  # image
   shown_board=$(last_board)
   shows "$(board_queries "$shown_board")" "$1"
@@ -238,7 +243,7 @@ use_at_once() {  # index key name [key line instead of the applied one]
 # Strike cells: distinct, none a prize ball on the board before when timed; the board lost the chips
 # those cells (and SHAPE around them) held without a lock. At once (exact): exactly those.
 # Landing one after another (timed): a chip falls (or slides) out of a cell not yet
-# struck, or into it, so at least one and at most what those cells held.
+# struck, or into it, so at least one chip or lock goes and at most one per strike.
 check_strikes() {  # what cells shape_offsets exact|timed
   local what=$1 cells=$2 shape=$3 how=${4:-exact} c dx dy col row n lost want=0 entries=0 token line=0
   declare -A seen=() hit=()
@@ -278,10 +283,11 @@ check_strikes() {  # what cells shape_offsets exact|timed
   fi
   # Timed: strikes land one after another and chips fall into struck cells in between, so
   # what the cells held before says nothing; each strike of a shape's cell breaks at most
-  # one chip, and the first breaks one.
-  [ "$lost" -ge 1 ] || fail "$what: the board lost no chip"
+  # one chip or one lock, and the first breaks one.
+  lost=$((lost + $(locks_in "$board_before") - $(locks_in "$board_rest")))
+  [ "$lost" -ge 1 ] || fail "$what: the board lost no chip and no lock"
   [ "$line" = 1 ] || [ "$lost" -le "$entries" ] ||
-    fail "$what: the board lost $lost chips, more than its $entries strikes of a cell can break"
+    fail "$what: the board lost $lost chips and locks, more than its $entries strikes of a cell can break"
 }
 
 # The plain chip of the last board nearest the middle that is no prize ball, or -1.
@@ -310,8 +316,11 @@ swap_gain() {  # mark
 }
 
 xdotool mousemove 1279 1023
+# A day of play time before a board without a move breaks chips of its own: the showcase
+# runs out of moves, and on a slow machine the script's steps would give the field time to
+# strip it before the last bonuses.
 "$demo" --level Settings/Scenes/Game/Levels/bonus_showcase.xml --seed 7 --fixed-dt 0.016667 --print-board \
-  --dump-cells >"$stdout_file" 2>&1 &
+  --dump-cells --no-moves-delay 86400 >"$stdout_file" 2>&1 &
 demo_pid=$!
 wait_line 'field_demo: ready' 90
 read_cells
@@ -440,9 +449,8 @@ locked=$(tokens_like "$board_before" "1[01]c${colour}[Ll]")
 left=$(tokens_like "$board_rest" "1[01]c${colour}")
 [ "$left" -le "$locked" ] || fail "the star left $left plain chips of colour $colour, $locked were locked: $board_rest"
 
-# The last chance fires by itself once key L holds the time at 4 s.
-# The demo ends at the rest after it: on this board without generators, a field left
-# without a move breaks chips of its own until none is left, and says so in its log.
+# The last chance fires by itself once key L holds the time at 4 s; the demo ends at the
+# rest after it.
 idle=$(count 'field_demo: idle')
 board_before=$(last_board)
 score_before=$(last_of score)
@@ -450,7 +458,6 @@ press_key l 'field_demo: bonus applied 8 -1'
 shot last_chance_in_use >/dev/null
 wait_line 'field_demo: bonus finished 8' 30
 wait_rest_after "$idle"
-# Held against the newest board line: the field breaks chips of its own after this rest.
 after_shot last_chance_after
 e2e_end_within escape 3000
 check_strikes "the last chance" "$(last_of strike)" "0,0 -1,0 1,0 0,-1 0,1" timed
@@ -459,7 +466,7 @@ log=$(find "$out/home" -name log.html | head -n1)
 [ -n "$log" ] || fail "the demo wrote no log.html under $out/home"
 # Errors and warnings are the log's red lines; the loop's sleep-slack note is a loaded
 # machine's, not the demo's.
-if grep 'Color = RED' "$log" | sed -e 's/<[^>]*>/ /g' -e 's/&nbsp;/ /g' | grep -v 'Sleep slack measured' |
-  grep -v 'no move left and no chip to break' >"$out/log-problems.txt"; then
+if grep 'Color = RED' "$log" | sed -e 's/<[^>]*>/ /g' -e 's/&nbsp;/ /g' | grep -v 'Sleep slack measured' \
+  >"$out/log-problems.txt"; then
   fail "the log holds errors or warnings: $(head -n 5 "$out/log-problems.txt")"
 fi

@@ -3,7 +3,7 @@
 // adventure level 2 and has completed the adventure once.
 //   field_demo [--frames N] [--hold] [--screenshot FILE] [--seed N] [--fixed-dt S]
 //              [--print-board] [--dump-cells] [--headless] [--level PATH] [--resume FILE]
-//              [--hint-delay S] [--wave-pause S] [--flat]
+//              [--hint-delay S] [--wave-pause S] [--no-moves-delay S] [--flat]
 // --level takes a level of the content or a file from the caller's folder (default: the
 // demo's own level); --resume takes level text as a profile keeps it, resumed with
 // statistics that count its puzzle layers and tiles. A refused level prints
@@ -27,6 +27,8 @@
 // "field_demo: hint A B" (its two cells, lower first).
 // --wave-pause S is the light wave's pause in seconds instead of the content's (each wave
 // ends with a draw of the next pause, which moves the chips that fall in after it).
+// --no-moves-delay S is the play time a board without a move waits before it breaks chips
+// of its own, instead of the content's (a script's slow steps would strip such a board).
 // A bonus panel stands along the bottom (FieldDemoBonusPanel; keys 1..9 and 0 take bonus
 // 0..9) with every charge full; it prints "field_demo: bonus armed I", "field_demo: affected
 // C...", "field_demo: bonus applied I C" (C -1 when applied at once), "field_demo: bonus let
@@ -89,7 +91,8 @@ struct FieldDemoOptions {
   uint32_t seed = 0;  // 0: from the clock, as the game seeds
   float fixed_dt = 0.0f;
   float hint_delay = field_demo::kHintDelay;
-  float wave_pause = -1.0f;  // below 0: the content's
+  float wave_pause = -1.0f;      // below 0: the content's
+  float no_moves_delay = -1.0f;  // below 0: the content's
   bool print_board = false;
   bool dump_cells = false;
   bool headless = false;
@@ -127,6 +130,10 @@ bool ParseFieldDemo(int argc, char** argv, FieldDemoOptions& options) {
     } else if (word == "--wave-pause" && has_value && ReadNumber(argv[i + 1], number) && number >= 0.0 &&
                number <= 1e6) {
       options.wave_pause = static_cast<float>(number);
+      ++i;
+    } else if (word == "--no-moves-delay" && has_value && ReadNumber(argv[i + 1], number) && number >= 0.0 &&
+               number <= 1e6) {
+      options.no_moves_delay = static_cast<float>(number);
       ++i;
     } else if (word == "--print-board") {
       options.print_board = true;
@@ -373,6 +380,7 @@ int RunFieldDemo(const FieldDemoOptions& options) {
   // Before the field is made: its hint takes its first wait at once.
   for (int mode = 0; mode < CAvailMoveHint::kModeCount; ++mode) CAvailMoveHint::SetModeDelay(mode, options.hint_delay);
   if (options.wave_pause >= 0.0f) CTilesField::SetWavePause(static_cast<uint32_t>(options.wave_pause * 1000.0f));
+  if (options.no_moves_delay >= 0.0f) CGameField::SetNoMovesDelay(static_cast<int>(options.no_moves_delay * 1000.0f));
   FieldDriver::Setup setup;
   setup.own_loop_clock = false;
   setup.own_mouse = false;
@@ -417,7 +425,7 @@ int main(int argc, char** argv) {
   if (!ParseFieldDemo(argc, argv, options)) {
     std::cerr << "usage: field_demo [--frames N] [--hold] [--screenshot FILE] [--seed N] [--fixed-dt S]\n"
                  "                  [--print-board] [--dump-cells] [--headless] [--level PATH | --resume FILE]\n"
-                 "                  [--hint-delay S] [--wave-pause S] [--flat]\n";
+                 "                  [--hint-delay S] [--wave-pause S] [--no-moves-delay S] [--flat]\n";
     return 2;
   }
   setenv("ZANT_NO_MESSAGE_BOX", "1", 0);

@@ -74,6 +74,9 @@ public:
   static const FieldSettings& Settings() { return s_settings; }
   // Tests only: back to the defaults, so each test reads its own Common.
   static void ResetSettingsForTest() { s_settings = FieldSettings(); }
+  // The wait before a board without a move breaks chips of its own, instead of the
+  // content's (a demo that a script drives keeps its board that way).
+  static void SetNoMovesDelay(int ms) { s_settings.no_moves.delay_ms = ms; }
 
   // --- Construction, level, frame ---
   // scene: not owned; outlives the field.
