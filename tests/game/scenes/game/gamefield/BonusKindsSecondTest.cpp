@@ -49,43 +49,6 @@ public:
   std::vector<std::pair<std::string, std::shared_ptr<TimedTestEmitter>>> made;
 };
 
-// R G B Y P chip types 1-5, + a lock each, $ a prize ball, ~1 a freeze on the chip, # no cell.
-std::string SecondKindsRow(const std::string& row) {
-  std::string out;
-  size_t at = 0;
-  while (at < row.size()) {
-    if (row[at] == ' ' || row[at] == '/') {
-      ++at;
-      continue;
-    }
-    size_t end = row.find(' ', at);
-    if (end == std::string::npos) end = row.size();
-    const std::string word = row.substr(at, end - at);
-    at = end;
-    std::string token;
-    if (word == "#") {
-      token = "..";
-    } else {
-      static const std::string kLetters = "RGBYP";
-      int type = 1;
-      int locks = 0;
-      bool frozen = false;
-      for (const char c : word) {
-        if (kLetters.find(c) != std::string::npos) type = static_cast<int>(kLetters.find(c)) + 1;
-        if (c == '$') type = 30;
-        if (c == '+') ++locks;
-        if (c == '~') frozen = true;
-      }
-      token = std::string("10") + (frozen ? "f" : "") + "c" + std::to_string(type) +
-              (locks == 1  ? "l"
-               : locks > 1 ? "L"
-                           : "");
-    }
-    out += (out.empty() ? "" : " ") + token;
-  }
-  return out;
-}
-
 const char* const kSecondKindsChips =
     "<Balls>"
     "<Ball type='1' available='1' score='10'><ResCredit type='1' amount='1'/></Ball>"
@@ -140,9 +103,7 @@ protected:
 
   void UseBonuses(const SecondKindsXml& xml) { UseBonusesText(xml.Text()); }
   void PlayPicture(const std::vector<std::string>& rows) {
-    std::vector<std::string> board;
-    for (const std::string& row : rows) board.push_back(SecondKindsRow(row));
-    Play(board);
+    Play(BonusKindsBoard(rows));
     Record().added.clear();
     emitters.made.clear();
   }
