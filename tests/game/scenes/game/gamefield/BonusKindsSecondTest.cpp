@@ -274,8 +274,8 @@ std::set<int> LineCells(const std::vector<int>& types, int width) {
   return cells;
 }
 
-// The seed's twist lines up three B in the bottom row. The field holds still until every pair has landed,
-// then resolves that line as after any move.
+// The seed's twist lines up three B in the bottom row. The field holds still until every
+// pair has landed, then resolves that line as after any move.
 TEST_F(BonusKindsSecondTest, TheFieldResolvesTheLineATwistMade) {
   PlayPicture(kTwistPicture);
   ASSERT_TRUE(LineCells(Types(), 4).empty());
@@ -399,6 +399,7 @@ TEST_F(BonusKindsSecondTest, TheStarsEdges) {
   }
 }
 
+// A click on a prize ball leaves the star armed.
 TEST_F(BonusKindsSecondTest, TheStarIsNoPrizeBallsBonus) {
   PlayPicture({"R G B", "G $ Y", "B Y G"});
   ASSERT_TRUE(driver->SelectBonus(7));
