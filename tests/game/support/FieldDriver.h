@@ -45,6 +45,10 @@ public:
   FieldDriver(const FieldDriver&) = delete;
   FieldDriver& operator=(const FieldDriver&) = delete;
 
+  // Every load keeps the bonuses still running from the last board: the field drops them
+  // at a level end (ResetLevelEffects), which the scene calls and a load does not; a test
+  // that reloads mid-bonus calls it first.
+  //
   // A level file's text, loaded fresh (the chips depot chooses the level's kinds) with
   // the signature. False, with reason, when the text does not parse or the field refuses.
   bool LoadText(const std::string& level_text, int signature = 1001, std::string* reason = nullptr);

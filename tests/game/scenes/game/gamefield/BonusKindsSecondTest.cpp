@@ -2,6 +2,7 @@
 // board picture through the driver, with emitters that run their own durations.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -48,43 +49,6 @@ public:
                                             {"blast", 0.1f}, {"flight", 0.5f}, {"burst", 0.1f}};
   std::vector<std::pair<std::string, std::shared_ptr<TimedTestEmitter>>> made;
 };
-
-// R G B Y P chip types 1-5, + a lock each, $ a prize ball, ~1 a freeze on the chip, # no cell.
-std::string SecondKindsRow(const std::string& row) {
-  std::string out;
-  size_t at = 0;
-  while (at < row.size()) {
-    if (row[at] == ' ' || row[at] == '/') {
-      ++at;
-      continue;
-    }
-    size_t end = row.find(' ', at);
-    if (end == std::string::npos) end = row.size();
-    const std::string word = row.substr(at, end - at);
-    at = end;
-    std::string token;
-    if (word == "#") {
-      token = "..";
-    } else {
-      static const std::string kLetters = "RGBYP";
-      int type = 1;
-      int locks = 0;
-      bool frozen = false;
-      for (const char c : word) {
-        if (kLetters.find(c) != std::string::npos) type = static_cast<int>(kLetters.find(c)) + 1;
-        if (c == '$') type = 30;
-        if (c == '+') ++locks;
-        if (c == '~') frozen = true;
-      }
-      token = std::string("10") + (frozen ? "f" : "") + "c" + std::to_string(type) +
-              (locks == 1  ? "l"
-               : locks > 1 ? "L"
-                           : "");
-    }
-    out += (out.empty() ? "" : " ") + token;
-  }
-  return out;
-}
 
 const char* const kSecondKindsChips =
     "<Balls>"
@@ -140,9 +104,7 @@ protected:
 
   void UseBonuses(const SecondKindsXml& xml) { UseBonusesText(xml.Text()); }
   void PlayPicture(const std::vector<std::string>& rows) {
-    std::vector<std::string> board;
-    for (const std::string& row : rows) board.push_back(SecondKindsRow(row));
-    Play(board);
+    Play(BonusKindsBoard(rows));
     Record().added.clear();
     emitters.made.clear();
   }
@@ -214,6 +176,7 @@ TEST_F(BonusKindsSecondTest, APhoenixWithoutShapesEndsOneDelayLater) {
 }
 
 const std::vector<std::string> kTwistPicture = {"R G B Y", "G R+ R~ B", "B Y R G"};
+constexpr uint32_t kTwistLineSeed = 109;
 
 std::vector<int> TwistCells(const std::vector<std::pair<int, int>>& pairs) {
   std::vector<int> cells;
@@ -296,6 +259,54 @@ TEST_F(BonusKindsSecondTest, TheTwistsOddAndEmptyBoards) {
   EXPECT_FALSE(Field().GetBonusSelection().HasActive()) << "finished in its first update";
 }
 
+// The cells of the lines of three or more on a board of that width (type 0: no chip).
+std::set<int> LineCells(const std::vector<int>& types, int width) {
+  std::set<int> cells;
+  const int count = static_cast<int>(types.size());
+  for (int cell = 0; cell < count; ++cell) {
+    for (const int step : {1, width}) {
+      if (step == 1 && cell % width > width - 3) continue;
+      if (cell + 2 * step >= count || types[cell] == 0) continue;
+      if (types[cell + step] == types[cell] && types[cell + 2 * step] == types[cell])
+        cells.insert({cell, cell + step, cell + 2 * step});
+    }
+  }
+  return cells;
+}
+
+// The seed's twist lines up three B in the bottom row. The field holds still until every
+// pair has landed, then resolves that line as after any move.
+TEST_F(BonusKindsSecondTest, TheFieldResolvesTheLineATwistMade) {
+  PlayPicture(kTwistPicture);
+  ASSERT_TRUE(LineCells(Types(), 4).empty());
+  core::SeedRandom(kTwistLineSeed);
+  ASSERT_TRUE(driver->SelectBonus(6));
+  auto twist = std::dynamic_pointer_cast<CTwistBonus>(Running());
+  ASSERT_TRUE(twist);
+  int frames = 0;
+  for (; Field().GetBonusSelection().HasActive() && frames < 600; ++frames) {
+    EXPECT_TRUE(Field().GetBonusSelection().IsBusy());
+    ASSERT_TRUE(DyingCells().empty()) << "frame " << frames << ": a line resolved while chips still swap";
+    driver->Step(kSixtieth);
+  }
+  ASSERT_FALSE(Field().GetBonusSelection().HasActive());
+  EXPECT_GT(frames, 10) << "the swaps take their time";
+  for (const CTwistBonus::Entry& entry : twist->GetEntries()) {
+    EXPECT_EQ(entry.state, CTwistBonus::Entry::DONE) << "cell " << entry.cell;
+    EXPECT_TRUE(Field().IsChipReady(entry.cell) || Dying(entry.cell)) << "landed: cell " << entry.cell;
+  }
+  const std::set<int> line = LineCells(Types(), 4);
+  ASSERT_FALSE(line.empty()) << "the seed's twist makes a line";
+  std::set<int> resolved;
+  for (int frame = 0; frame < 30 && resolved.size() < line.size(); ++frame) {
+    for (int cell : DyingCells()) resolved.insert(cell);
+    driver->Step(kSixtieth);
+  }
+  EXPECT_EQ(resolved, line);
+  ASSERT_TRUE(StepUntilIdle());
+  EXPECT_TRUE(LineCells(Types(), 4).empty());
+}
+
 // The generator and the draw order show here.
 TEST_F(BonusKindsSecondTest, TheTwistsSeededPairs) {
   PlayPicture(kTwistPicture);
@@ -341,17 +352,60 @@ TEST_F(BonusKindsSecondTest, TheStarBreaksItsColourInAWave) {
   EXPECT_TRUE(Record().added.empty());
 }
 
-// A single chip of its colour: delay 0. Never on a prize ball.
+// A colour with a single ready chip: no wait, the break one explosion delay later. A chip of
+// the colour still falling when the star goes is none of its hits and never breaks by it.
 TEST_F(BonusKindsSecondTest, TheStarsEdges) {
+  struct Row {
+    const char* what;
+    std::vector<std::string> picture;
+    int target;
+    int hole;  // broken before the star, so the R above it falls in; -1: none
+  };
+  const Row rows[] = {
+      {"a single R", {"R G B", "G $ Y", "B Y G"}, 0, -1},
+      {"the other R still falling", {"R G B Y", "B Y G P", "G R Y B"}, 9, 4},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    PlayPicture(row.picture);
+    const CChip* falling = nullptr;
+    if (row.hole != -1) {
+      ASSERT_TRUE(Field().DestroyCells(row.hole, 1, false));
+      for (int frame = 0; frame < 100 && !falling; ++frame) {
+        driver->Step(kSixtieth);
+        if (Field().HasChip(row.hole) && !Field().IsChipReady(row.hole) && !Dying(row.hole))
+          falling = Field().GetChips().GetCell(row.hole)->_chip.get();
+      }
+      ASSERT_TRUE(falling);
+      ASSERT_EQ(Field().GetChipType(row.hole), 1) << "the R from above";
+    }
+    ASSERT_TRUE(driver->SelectBonus(7));
+    Click(row.target);
+    auto star = std::dynamic_pointer_cast<CStarBonus>(Running());
+    ASSERT_TRUE(star);
+    ASSERT_EQ(star->GetHits().size(), 1u);
+    EXPECT_EQ(star->GetHits()[0].cell, row.target);
+    EXPECT_EQ(star->GetHits()[0].state, CStarBonus::Hit::EXPLODING) << "no wait at all";
+    int finished = 0;
+    const std::map<int, int> frames = BreakFrames(200, finished);
+    EXPECT_EQ(frames.size(), 1u) << "only the target";
+    ExpectFrameNear(frames.count(row.target) ? frames.at(row.target) : 0, 60, "the explosion delay");
+    ExpectFrameNear(finished, 60, "finished with the break");
+    if (falling) {
+      StepUntilIdle();
+      ASSERT_TRUE(Field().GetChips().GetCell(row.hole)->_chip);
+      EXPECT_EQ(Field().GetChips().GetCell(row.hole)->_chip.get(), falling) << "landed and left alone";
+    }
+  }
+}
+
+// A click on a prize ball leaves the star armed.
+TEST_F(BonusKindsSecondTest, TheStarIsNoPrizeBallsBonus) {
   PlayPicture({"R G B", "G $ Y", "B Y G"});
   ASSERT_TRUE(driver->SelectBonus(7));
   EXPECT_FALSE(Field().CanApplySelectedBonusAt(4));
-  Click(0);
-  auto star = std::dynamic_pointer_cast<CStarBonus>(Running());
-  ASSERT_TRUE(star);
-  ASSERT_EQ(star->GetHits().size(), 1u);
-  EXPECT_EQ(star->GetHits()[0].state, CStarBonus::Hit::EXPLODING) << "no wait at all";
-  ASSERT_TRUE(driver->StepUntilBonusDone(kSixtieth, 200));
+  Click(4);
+  EXPECT_EQ(Field().GetSelectedBonus(), 7) << "still armed";
 }
 
 const std::vector<std::string> kLastChancePicture = {"R G B Y P", "G B Y P R", "B Y $ R G", "Y P R G B"};
@@ -421,6 +475,94 @@ TEST_F(BonusKindsSecondTest, TheLastChanceWithoutSplashOrCandidates) {
   int finished = 0;
   BreakFrames(120, finished);
   ExpectFrameNear(finished, 61, "after the splash");
+}
+
+// On the lightning's board, the chips dying slowly so nothing falls while the blasts go:
+// nothing breaks while the splash plays; then each blast blows up its plus after its own
+// delay, its own cell only when the plus holds {0, 0}; never the prize ball, neither as a
+// blast nor inside a plus. Nothing is credited, and in blitz the use buys no time (each hit
+// still buys its chip's kill time).
+TEST_F(BonusKindsSecondTest, TheLastChanceOnTheLightningsBoard) {
+  struct Row {
+    const char* what;
+    bool centre;
+    int total_kills;
+    GameMode mode;
+  };
+  const Row rows[] = {
+      {"ten pluses", true, 10, GAME_MODE_ADVENTURE},
+      {"three pluses without their centres, in blitz", false, 3, GAME_MODE_BLITZ},
+  };
+  std::string slow_deaths = RulesCommonSettings();
+  slow_deaths.replace(slow_deaths.find("ball_die_time='0.1'"), 19, "ball_die_time='5'");
+  CGameField::LoadSettings(XmlRoot(slow_deaths));
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::vector<std::pair<int, int>> plus = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+    std::string shape = "<Shape>";
+    if (row.centre) plus.insert(plus.begin(), {0, 0});
+    for (const auto& d : plus)
+      shape += "<Cell dx='" + std::to_string(d.first) + "' dy='" + std::to_string(d.second) + "' power='1'/>";
+    SecondKindsXml xml;
+    xml.last_chance = "expl_alias='blast' total_kills='" + std::to_string(row.total_kills) +
+                      "' puzzle_kills='1' start_disperse='0.5'><Splash emitter='splash' offset='400 300'/>" + shape +
+                      "</Shape>";
+    UseBonuses(xml);
+    Record().game_mode = row.mode;
+    PlayPicture(kLightningPicture);
+    const int prize = CellAt(4, 2);
+    core::SeedRandom(42);
+    driver->UseLastChance();
+    auto last = std::dynamic_pointer_cast<CLastChanceBonus>(Running());
+    ASSERT_TRUE(last);
+    ASSERT_EQ(last->GetBlasts().size(), static_cast<size_t>(row.total_kills));
+    // Each cell breaks with the first blast whose plus holds it: the splash ends in update
+    // 61, a blast's delay counts from the next.
+    std::map<int, int> due;
+    bool plus_on_prize = false;
+    std::set<int> lone;  // blast cells no plus holds
+    for (const StrikeRecord& blast : last->GetBlasts()) {
+      EXPECT_NE(blast.cell, prize);
+      lone.insert(blast.cell);
+      const int frame = 62 + static_cast<int>(blast.timer.GetDuration() * 60 / 1000);
+      for (const auto& d : plus) {
+        const int x = blast.cell % 6 + d.first;
+        const int y = blast.cell / 6 + d.second;
+        if (x < 0 || x >= 6 || y < 0 || y >= 4) continue;
+        const int cell = CellAt(x, y);
+        plus_on_prize = plus_on_prize || cell == prize;
+        if (cell == prize) continue;
+        due[cell] = due.count(cell) ? std::min(due[cell], frame) : frame;
+      }
+    }
+    for (const auto& entry : due) lone.erase(entry.first);
+    if (row.centre) {
+      ASSERT_TRUE(plus_on_prize) << "seed 42 blasts beside the prize ball";
+    } else {
+      ASSERT_FALSE(lone.empty()) << "seed 42 leaves a blast's own cell outside every plus";
+    }
+
+    int finished = 0;
+    const std::map<int, int> frames = BreakFrames(300, finished);
+    ASSERT_GT(finished, 0);
+    std::vector<int> broken;
+    for (const auto& entry : frames) {
+      broken.push_back(entry.first);
+      EXPECT_GE(entry.second, 62) << "cell " << entry.first << " broke while the splash played";
+      if (due.count(entry.first)) {
+        EXPECT_NEAR(entry.second, due.at(entry.first), 1) << "cell " << entry.first;
+      }
+    }
+    std::vector<int> expected;
+    for (const auto& entry : due) expected.push_back(entry.first);
+    EXPECT_EQ(broken, expected);
+    EXPECT_EQ(Field().GetChipType(prize), 30);
+    EXPECT_FALSE(Dying(prize));
+    EXPECT_TRUE(Record().added.empty()) << "credits none";
+    EXPECT_EQ(HostCallsStarting("AddLevelTime 3"), 0) << "no bonus time";
+    EXPECT_EQ(HostCallsStarting("AddLevelTime"), row.mode == GAME_MODE_BLITZ ? static_cast<int>(broken.size()) : 0)
+        << "a kill time per hit, no more";
+  }
 }
 
 // The flights' bends, the multiplier when they have landed, and the ends.
@@ -517,20 +659,66 @@ TEST_F(BonusKindsSecondTest, SelectingTheSecondKinds) {
   engine::cursor.Reset();
 }
 
-// Cancelling every kind while it runs: only the magnifier ends, giving its multiplier.
+// What a running bonus of these kinds has done and still waits for, as text.
+std::string RunState(const IBonus& bonus) {
+  std::string text = bonus.IsActive() ? "running" : "ended";
+  if (const auto* phoenix = dynamic_cast<const CPhoenixBonus*>(&bonus))
+    text += " stage " + std::to_string(phoenix->GetStage());
+  if (const auto* twist = dynamic_cast<const CTwistBonus*>(&bonus))
+    for (const CTwistBonus::Entry& entry : twist->GetEntries())
+      text += " " + std::to_string(entry.cell) + ":" + std::to_string(entry.state);
+  if (const auto* star = dynamic_cast<const CStarBonus*>(&bonus))
+    for (const CStarBonus::Hit& hit : star->GetHits())
+      text += " " + std::to_string(hit.cell) + ":" + std::to_string(hit.state);
+  if (const auto* last = dynamic_cast<const CLastChanceBonus*>(&bonus)) {
+    text += last->IsSplashing() ? " splashing" : "";
+    for (const StrikeRecord& blast : last->GetBlasts())
+      text += " " + std::to_string(blast.cell) + ":" + std::to_string(blast.state);
+  }
+  if (const auto* magnifier = dynamic_cast<const CMagnifierBonus*>(&bonus))
+    text += " state " + std::to_string(magnifier->GetState());
+  return text;
+}
+
+// The field's close cancels its running bonuses: only the magnifier changes, giving its
+// multiplier and ending; the others run on as they were. No kind starts beside another
+// (the selection refuses while one runs) but the last chance, which the game fires itself,
+// so each kind is cancelled with a last chance beside it.
 TEST_F(BonusKindsSecondTest, CancellingChangesOnlyTheMagnifier) {
-  PlayPicture(kSecondKindsFiveByFive);
-  const std::map<int, int> cells = {{5, CellAt(2, 2)}, {6, -1}, {7, CellAt(0, 0)}, {8, -1}, {9, -1}};
-  for (const auto& entry : cells) {
-    SCOPED_TRACE(entry.first);
-    auto bonus = GetBonusDepot()->CreateBonus(entry.first, &Field());
-    ASSERT_TRUE(bonus && bonus->Apply(entry.second));
+  struct Row {
+    int index;
+    int column, row;  // the click; -1: applied at once
+  };
+  const Row rows[] = {{5, 2, 2}, {6, -1, -1}, {7, 0, 0}, {9, -1, -1}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.index);
+    PlayPicture(kSecondKindsFiveByFive);
+    ASSERT_TRUE(driver->SelectBonus(row.index));
+    if (row.column != -1) Click(CellAt(row.column, row.row));
+    driver->Step(kSixtieth);
+    EXPECT_FALSE(driver->SelectBonus(0)) << "none beside a running one";
+    driver->UseLastChance();
+    const std::vector<std::shared_ptr<IBonus>> running = Field().GetBonusSelection().GetActive();
+    ASSERT_EQ(running.size(), 2u) << "the kind and the last chance";
+    ASSERT_EQ(running[0]->GetValue(), 10 + row.index);
+    std::vector<std::string> before;
+    for (const auto& bonus : running) before.push_back(RunState(*bonus));
+    const std::vector<int> types = Types();
+    const std::vector<int> dying = DyingCells();
     driver->Host().calls.clear();
-    bonus->Cancel();
-    const bool magnifier = entry.first == 9;
-    EXPECT_EQ(bonus->IsActive(), !magnifier);
+
+    ForceClose(Field());
+    const bool magnifier = row.index == 9;
+    EXPECT_EQ(running[0]->IsActive(), !magnifier);
+    if (!magnifier) {
+      EXPECT_EQ(RunState(*running[0]), before[0]);
+    }
+    EXPECT_EQ(RunState(*running[1]), before[1]) << "the last chance";
     EXPECT_EQ(HostCallsStarting("ShowResourceMultiplier 2 10"), magnifier ? 1 : 0);
-    bonus->Finish();
+    EXPECT_EQ(Field().GetMultiplier(), magnifier ? 2 : 1);
+    EXPECT_EQ(Types(), types);
+    EXPECT_EQ(DyingCells(), dying);
+    Field().ResetLevelEffects();
   }
 }
 

@@ -52,61 +52,6 @@ private:
   FakeParticles& _inner;
 };
 
-// The tables' board shorthand, one row: R G B Y P chip types 1-5, + a lock each, @n puzzle
-// layers, $ a prize ball, h a bonus ball, ~n n freezes (on an R unless a letter leads),
-// . an empty cell, # no cell.
-std::string BonusKindsRow(const std::string& row) {
-  std::string out;
-  size_t at = 0;
-  while (at < row.size()) {
-    if (row[at] == ' ' || row[at] == '/') {
-      ++at;
-      continue;
-    }
-    size_t end = row.find(' ', at);
-    if (end == std::string::npos) end = row.size();
-    const std::string word = row.substr(at, end - at);
-    at = end;
-    std::string token;
-    if (word == "#") {
-      token = "..";
-    } else if (word == ".") {
-      token = "10";
-    } else {
-      static const std::string kLetters = "RGBYP";
-      int type = 1;
-      int locks = 0;
-      int puzzles = 0;
-      int freezes = 0;
-      for (size_t i = 0; i < word.size(); ++i) {
-        const char c = word[i];
-        if (kLetters.find(c) != std::string::npos) type = static_cast<int>(kLetters.find(c)) + 1;
-        if (c == '$') type = 30;
-        if (c == 'h') type = 11;
-        if (c == '+') ++locks;
-        if (c == '@') puzzles = word[++i] - '0';
-        if (c == '~') freezes = word[++i] - '0';
-      }
-      token = "1" + std::to_string(puzzles) +
-              (freezes == 1  ? "f"
-               : freezes > 1 ? "F"
-                             : "") +
-              "c" + std::to_string(type) +
-              (locks == 1  ? "l"
-               : locks > 1 ? "L"
-                           : "");
-    }
-    out += (out.empty() ? "" : " ") + token;
-  }
-  return out;
-}
-
-std::vector<std::string> BonusKindsBoard(const std::vector<std::string>& rows) {
-  std::vector<std::string> out;
-  for (const std::string& row : rows) out.push_back(BonusKindsRow(row));
-  return out;
-}
-
 // Plain chips score 10: R and G credit resource 1, B resource 2, Y resource 3, P resource
 // 0; a bonus ball charging the hammer; a prize ball whose Shape is a plus of power 1
 // without its centre, worth 50 points and 4 of resource 2 itself.
@@ -485,14 +430,6 @@ TEST_F(BonusKindsTest, TheTimeBonusAndTheFieldsEnd) {
   for (int i = 0; i < 200; ++i) Step();
   EXPECT_EQ(HostCallsStarting("FreezeTime"), 0);
 }
-
-// 6 x 4: three chips on puzzle tiles, twenty plain, one prize ball.
-const std::vector<std::string> kLightningPicture = {
-    "R@1 G B Y P R",
-    "G B Y@1 P R G",
-    "B Y P R $ B",
-    "Y P R G B Y@1",
-};
 
 // Ten distinct cells, at least one on a puzzle tile, never the prize ball; each hits after
 // its own start delay and the hit delay.
