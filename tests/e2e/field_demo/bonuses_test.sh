@@ -316,11 +316,13 @@ swap_gain() {  # mark
 }
 
 xdotool mousemove 1279 1023
-# A day of play time before a board without a move breaks chips of its own: the showcase
+# A day of play time before a board without a move breaks chips of its own (the showcase
 # runs out of moves, and on a slow machine the script's steps would give the field time to
-# strip it before the last bonuses.
+# strip it before the last bonuses), before a hint or a light wave draws a number (the
+# demo's frames outrun its fixed steps' clock, so how many of them came before a bonus
+# would depend on the machine and change what the bonus draws).
 "$demo" --level Settings/Scenes/Game/Levels/bonus_showcase.xml --seed 7 --fixed-dt 0.016667 --print-board \
-  --dump-cells --no-moves-delay 86400 >"$stdout_file" 2>&1 &
+  --dump-cells --no-moves-delay 86400 --hint-delay 86400 --wave-pause 86400 >"$stdout_file" 2>&1 &
 demo_pid=$!
 wait_line 'field_demo: ready' 90
 read_cells
