@@ -9,13 +9,16 @@
 # go keeps its charge, a star over a prize ball lets go, key L fires the last chance.
 # Escape ends the demo with status 0 and the log holds no error or warning. Every wait is
 # for a line of the demo, bounded; screenshots stay in OUT_DIR.
-# Usage: bonuses_test.sh DEMO OUT_DIR WITH_XVFB KEY_COLOURS
+# Each board a bonus leaves is the one the headless run of the same actions leaves
+# (FieldDemoLevelTest computes BOARDS).
+# Usage: bonuses_test.sh DEMO OUT_DIR WITH_XVFB KEY_COLOURS BOARDS
 set -eEuo pipefail
 
 demo=$1
 out=$2
 with_xvfb=$3
 keys=$4
+boards=$5
 caption='^Quillomar field demo$'
 stdout_file=$out/demo.txt
 fail() {
@@ -290,6 +293,14 @@ check_strikes() {  # what cells shape_offsets exact|timed
     fail "$what: the board lost $lost chips and locks, more than its $entries strikes of a cell can break"
 }
 
+# The board WHAT left (board_rest, or the given one) is the headless run's.
+expect_board() {  # what [board]
+  local want
+  want=$(sed -n "s/^$1: //p" "$boards" | head -n1)
+  [ -n "$want" ] || fail "no board named '$1' in $boards"
+  [ "${2:-$board_rest}" = "$want" ] || fail "$1 left the board ${2:-$board_rest}, the headless run left $want"
+}
+
 # The plain chip of the last board nearest the middle that is no prize ball, or -1.
 nearest_middle() {
   local -a tokens
@@ -334,9 +345,11 @@ timeout 5 xdotool windowfocus --sync "$window" || fail "the window did not take 
 xdotool mousemove --window "$window" 1000 700
 floor_key=$(key_of tile_1)
 after_shot ready
+expect_board ready "$(last_board)"
 
 # The hammer on the top-left chip: that cell empties, nothing else changes.
 use_targeted 0 1 bonus_hammer 0 hammer
+expect_board hammer
 expected=$(sed -E 's/^[^ ]+/10/' <<<"$board_before")
 [ "$board_rest" = "$expected" ] || fail "the hammer changed more than cell 0: $board_rest"
 
@@ -403,28 +416,34 @@ shot bomb_flying_home >/dev/null
 target=$(nearest_middle)
 [ "$target" != -1 ] || fail "no plain chip for the bomb"
 use_targeted 1 2 bonus_bomb "$target" bomb
+expect_board bomb
 check_strikes bomb "$target" "-1,-1 0,-1 1,-1 -1,0 0,0 1,0 -1,1 0,1 1,1"
 
 # The chariot along the bottom row: every chip of it goes, locks and all.
 use_targeted 2 3 bonus_chariot 76 chariot
+expect_board chariot
 check_strikes chariot "72 73 74 75 76 77 78 79 80" "0,0"
 
 # The time bonus freezes the level time for the content's 10 s.
 use_at_once 3 4 time
+expect_board time
 grep -qx 'field_demo: freeze 10' "$stdout_file" || fail "the time bonus printed no 'freeze 10'"
 
 # The lightning: its strikes, distinct, never a prize ball, and what they held lost.
 use_at_once 4 5 lightning
+expect_board lightning
 check_strikes lightning "$(last_of strike)" "0,0" timed
 
 # The phoenix on the chip nearest the middle: its three stages around it.
 target=$(nearest_middle)
 [ "$target" != -1 ] || fail "no plain chip for the phoenix"
 use_targeted 5 6 bonus_phoenix "$target" phoenix
+expect_board phoenix
 check_strikes phoenix "$target" "0,0 -1,-1 0,-1 1,-1 -1,0 1,0 -1,1 0,1 1,1 0,-2 -2,0 2,0 0,2" timed
 
 # The twist pairs every movable chip exactly once.
 use_at_once 6 7 twist
+expect_board twist
 read -r -a tokens <<<"$board_before"
 movable=$(for i in "${!tokens[@]}"; do if plain "${tokens[$i]}"; then echo "$i"; fi; done | sort -n)
 paired=$(for pair in $(last_of twist); do
@@ -442,6 +461,7 @@ board_now=$(last_board)
 colour=$(token_of "$board_now" "$target")
 colour=${colour#*c}
 use_targeted 7 8 bonus_star "$target" star
+expect_board star
 # A locked chip of the colour loses a lock to the star and stays; once free it may fall
 # anywhere, so the colour's plain chips after are at most the locked ones before.
 tokens_like() {  # board pattern: how many of its tokens match the whole pattern
@@ -461,6 +481,7 @@ shot last_chance_in_use >/dev/null
 wait_line 'field_demo: bonus finished 8' 30
 wait_rest_after "$idle"
 after_shot last_chance_after
+expect_board "last chance"
 e2e_end_within escape 3000
 check_strikes "the last chance" "$(last_of strike)" "0,0 -1,0 1,0 0,-1 0,1" timed
 
