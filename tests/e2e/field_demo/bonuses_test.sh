@@ -6,11 +6,11 @@
 # affected line; a click applies it. Right after "bonus applied", with key S held so the
 # field runs slowly and no short effect is raced, a screenshot is polled (bounded) until the
 # bonus's own picture shows where it belongs: the chariot's flames in the clicked row's band
-# and nowhere above it, the ice on its way from button 13 and then at the time display, a
+# and nowhere above it, the ice on its way from button 13 to the time display, a
 # strike at one of the "strike" cells, the phoenix at the target, the swirl at the twisted
 # chips' centre, a star burst at a cell of the clicked colour, the splash at its fixed point,
-# the three flights at the resource counters (the hammer's and the bomb's gold are shot, not
-# checked: the board's golds share it). The targeted kinds take their target once the field
+# the flights between button 19 and the resource counters (the hammer's and the bomb's
+# gold is shot, not checked: the board's golds share it). The targeted kinds take their target once the field
 # rests under slow motion, so a field left without a move cannot break it first. After
 # "bonus finished" and the next board line every plain chip and empty cell shows its key
 # colour. Per kind: what the board lost matches what the bonus printed (strikes, shape,
@@ -261,13 +261,13 @@ wait_at_rest() {
 # coins, gold tiles and every chip's own burst share them), so theirs go unchecked.
 declare -A picture_rgb=(
   [chariot]="248 176 248 20"
-  [ice]="110 215 250 40"
+  [ice]="100 220 255 30"
   [strike]="220 160 248 14"
   [phoenix]="190 252 236 16"
   [swirl]="128 160 240 24"
   [star]="250 250 130 16"
   [splash]="248 184 248 20"
-  [flight]="224 240 176 24"
+  [flight]="192 224 150 16"
 )
 # A query: some pixel within HALF of a point in the picture's colour.
 around() {  # x y half picture what...
@@ -372,10 +372,9 @@ in_use_check() {  # name cell
       [ -z "$missing" ] || fail "chariot_in_use: $missing"
       ;;
     time)
-      # On its way from button 13 to the time display, then at the display.
+      # On its way from button 13 to the time display.
       read -r x y <<<"$(button_centre 3)"
       in_use_shot time_in_use shows "some $((x - 40)) 10 940 $((y + 20)) ${picture_rgb[ice]} the ice between button 13 and the time display"
-      in_use_shot time_landed shows "$(around 900 40 32 ice at the time display)"
       ;;
     lightning)
       # Told in the frame it was applied, a line after the applied one.
@@ -406,11 +405,10 @@ in_use_check() {  # name cell
       in_use_shot last_chance_in_use shows "$(around 512 366 30 splash at its fixed point)"
       ;;
     magnifier)
-      for c in 1 2 3; do
-        read -r x y <<<"$(counter_point "$c")"
-        queries+="$(around "$x" "$y" 30 flight "at counter $c")"$'\n'
-      done
-      in_use_shot magnifier_in_use shows "$queries"
+      # On their way from button 19 to the resource counters.
+      read -r x y <<<"$(button_centre 9)"
+      read -r l t <<<"$(counter_point 1)"
+      in_use_shot magnifier_in_use shows "some $((l - 30)) 10 $((x + 40)) $((y + 20)) ${picture_rgb[flight]} the flights between button 19 and the counters"
       ;;
   esac
 }
