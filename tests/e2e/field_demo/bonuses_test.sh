@@ -4,21 +4,21 @@
 # arms it (or applies it at once), the pointer goes onto the target; armed, its icon's key
 # colour sits at the pointer and the bonus-over mark's key colour on every cell of the
 # affected line; a click applies it. Right after "bonus applied", with key S held so the
-# field runs slowly and no short effect is raced, a screenshot is polled (bounded) until the
-# bonus's own picture shows where it belongs: the chariot's flames in the clicked row's band
-# and nowhere above it, the ice on its way from button 13 to the time display, a
-# strike at one of the "strike" cells, the phoenix at the target, the swirl at the twisted
-# chips' centre, a star burst at a cell of the clicked colour, the splash at its fixed point,
-# the flights between button 19 and the resource counters (the hammer's and the bomb's
-# gold is shot, not checked: the board's golds share it). The targeted kinds take their target once the field
-# rests under slow motion, so a field left without a move cannot break it first. After
-# "bonus finished" and the next board line every plain chip and empty cell shows its key
-# colour. Per kind: what the board lost matches what the bonus printed (strikes, shape,
-# colour), the twist pairs every movable chip once, the time bonus freezes, the magnifier
-# doubles a match's resources, a bomb let go keeps its charge, a star over a prize ball
-# lets go, key L fires the last chance. Escape ends the demo with status 0 and the log holds
-# no error or warning. Every wait is for a line of the demo or a picture, bounded;
-# screenshots stay in OUT_DIR.
+# field runs slowly and no short effect is raced, a screenshot is polled (bounded) until
+# the bonus's own picture shows where it belongs: the chariot's flames in the clicked
+# row's band and nowhere above it, the ice on its way from button 13 to the time display,
+# a strike at one of the "strike" cells, the phoenix at the target, the swirl at the
+# twisted chips' centre, a star burst at a cell of the clicked colour, the splash at its
+# fixed point, the flights between button 19 and the resource counters (the hammer's and
+# the bomb's gold is shot, not checked: the board's golds share it). The targeted kinds
+# take their target once the field rests under slow motion, so a field left without a move
+# cannot break it first. After "bonus finished" and the next board line every plain chip
+# and empty cell shows its key colour. Per kind: what the board lost matches what the
+# bonus printed (strikes, shape, colour), the twist pairs every movable chip once, the
+# time bonus freezes, the magnifier doubles a match's resources, a bomb let go keeps its
+# charge, a star over a prize ball lets go, key L fires the last chance. Escape ends the
+# demo with status 0 and the log holds no error or warning. Every wait is for a line of
+# the demo or a picture, bounded; screenshots stay in OUT_DIR.
 # Usage: bonuses_test.sh DEMO OUT_DIR WITH_XVFB KEY_COLOURS
 set -eEuo pipefail
 
