@@ -34,7 +34,7 @@
 // "field_demo: bonus finished I"; a twist prints "field_demo: twist A-B ..." (its pairs, a
 // lone chip as A-A) and "field_demo: resources A B C" (counters 1 to 3, when one moves).
 // Key L holds the time left at 4 s, so the last chance fires by itself.
-// Key S held runs the field at a 32nd of its pace ("field_demo: slow on", then
+// Key S held runs the field at a 16th of its pace ("field_demo: slow on", then
 // "field_demo: slow off" when let go), so a look at a short effect need not race it.
 // --headless runs on the headless back ends and ends by printing the log's error,
 // warning and debug lines as "log: LINE". Escape, the close button and SIGTERM end it
@@ -298,7 +298,7 @@ private:
   bool _hold_told = false;
   bool _appear_told = false;
   bool _slow = false;
-  static constexpr float kSlowMotion = 32.0f;
+  static constexpr float kSlowMotion = 16.0f;
   static inline double s_fixed_seconds = 0.0;
 };
 
