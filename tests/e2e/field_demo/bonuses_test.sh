@@ -336,12 +336,14 @@ use_targeted() {  # index key alias cell|middle name
 # the next rest.
 use_at_once() {  # index key name [key line instead of the applied one]
   local idle
+  # Counted at a rest under slow motion, as the targeted kinds' boards are.
+  slow_on
+  wait_at_rest
   idle=$(count 'field_demo: idle')
   board_before=$(last_board)
   score_before=$(last_of score)
   strikes_before=$(grep -c '^field_demo: strike ' "$stdout_file" || true)
   twists_before=$(grep -c '^field_demo: twist\( \|$\)' "$stdout_file" || true)
-  slow_on
   press_key "$2" "${4:-field_demo: bonus applied $1 -1}"
   in_use_check "$3" -1
   slow_off
@@ -650,10 +652,13 @@ left=$(tokens_like "$board_rest" "1[01]c${colour}")
 # The last chance fires by itself once key L holds the time at 4 s.
 # The demo ends at the rest after it: on this board without generators, a field left
 # without a move breaks chips of its own until none is left, and says so in its log.
+# Counted at a rest under slow motion: the field's own breaks come far apart then, so the
+# board before is the one the last chance meets.
+slow_on
+wait_at_rest
 idle=$(count 'field_demo: idle')
 board_before=$(last_board)
 score_before=$(last_of score)
-slow_on
 press_key l 'field_demo: bonus applied 8 -1'
 in_use_check last_chance -1
 slow_off
