@@ -139,6 +139,23 @@ wait_rest_after() {  # idle_count_before
     $0 == "field_demo: idle" && ++idle == n { print board; exit }' "$stdout_file")
 }
 
+# Waits for the field's first rest after LINE (a bonus's "finished" line, its last
+# printing): its "board" line. A count of rests would not do: under slow motion the field
+# may rest while a bonus still runs (the last chance's splash), before what it breaks.
+wait_rest_after_line() {  # line
+  local end=$((SECONDS + 60))
+  while :; do
+    board_rest=$(awk -v done="$1" '
+      $0 == done { after = 1; board = ""; next }
+      after && /^field_demo: board / { board = substr($0, 19) }
+      after && $0 == "field_demo: idle" && board != "" { rest = board; after = 0 }
+      END { print rest }' "$stdout_file")
+    [ -z "$board_rest" ] || return 0
+    kill -0 "$demo_pid" 2>/dev/null || fail "the demo ended before it rested after '$1'"
+    [ "$SECONDS" -lt "$end" ] || fail "the field did not rest after '$1' within 60 s"
+    sleep 0.05
+  done
+}
 # Which queries an image does not answer, one line each: one decode of the image, every
 # query read from it. A query, one a line, is "x y r g b what..." (that pixel is that
 # colour, within 2), "some x0 y0 x1 y1 r g b tol what..." (some pixel of that rectangle,
@@ -301,7 +318,7 @@ in_use_shot() {  # name check queries
 # mark on every affected cell, clicked, its picture at work, finished; the board after it
 # shown. The cell it went to stays in target.
 use_targeted() {  # index key alias cell|middle name
-  local index=$1 idle
+  local index=$1
   target=$4
   [ "$target" != middle ] || target=$(nearest_middle)
   [ "$target" != -1 ] || fail "no plain chip for the $5"
@@ -321,7 +338,6 @@ use_targeted() {  # index key alias cell|middle name
   fi
   armed_shot "$5_armed" "$3" "$target"
   affected_cells=$(last_of affected)
-  idle=$(count 'field_demo: idle')
   board_before=$(last_board)
   score_before=$(last_of score)
   click_cell "$target"
@@ -329,17 +345,15 @@ use_targeted() {  # index key alias cell|middle name
   in_use_check "$5" "$target"
   slow_off
   wait_line "field_demo: bonus finished $index" 30
-  wait_rest_after "$idle"
+  wait_rest_after_line "field_demo: bonus finished $index"
   after_shot "$5_after"
 }
 # A bonus that applies at once: its key, its applied line, its picture at work, its end and
 # the next rest.
 use_at_once() {  # index key name [key line instead of the applied one]
-  local idle
   # Counted at a rest under slow motion, as the targeted kinds' boards are.
   slow_on
   wait_at_rest
-  idle=$(count 'field_demo: idle')
   board_before=$(last_board)
   score_before=$(last_of score)
   strikes_before=$(grep -c '^field_demo: strike ' "$stdout_file" || true)
@@ -348,7 +362,7 @@ use_at_once() {  # index key name [key line instead of the applied one]
   in_use_check "$3" -1
   slow_off
   wait_line "field_demo: bonus finished $1" 30
-  wait_rest_after "$idle"
+  wait_rest_after_line "field_demo: bonus finished $1"
   after_shot "$3_after"
 }
 # The bonus's own picture where it belongs, right after it was applied.
@@ -656,14 +670,13 @@ left=$(tokens_like "$board_rest" "1[01]c${colour}")
 # board before is the one the last chance meets.
 slow_on
 wait_at_rest
-idle=$(count 'field_demo: idle')
 board_before=$(last_board)
 score_before=$(last_of score)
 press_key l 'field_demo: bonus applied 8 -1'
 in_use_check last_chance -1
 slow_off
 wait_line 'field_demo: bonus finished 8' 30
-wait_rest_after "$idle"
+wait_rest_after_line 'field_demo: bonus finished 8'
 # Held against the newest board line: the field breaks chips of its own after this rest.
 after_shot last_chance_after
 e2e_end_within escape 3000
