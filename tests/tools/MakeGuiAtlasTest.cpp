@@ -241,6 +241,40 @@ TEST_F(GuiAtlasContentTest, TheGameSheetsMarksLeaveTheCellFreeAndEveryBonusIconI
   }
 }
 
+// The bonus-over mark lies under the chips, its cell's pointer icon over it: its key patch
+// shows only where no chip, lock or bonus icon draws, so a screen check finds it on any
+// cell a bonus marks.
+TEST_F(GuiAtlasContentTest, TheBonusOverMarksKeyIsClearOfWhatIsDrawnOverIt) {
+  const BgraImage& sheet = File("Textures/game.png").image;
+  const auto sprites = Sprites("Settings/Generated/game_sprites.xml");
+  const auto key = std::find_if(content->keys.begin(), content->keys.end(),
+                                [](const KeyPatch& k) { return k.name == "field_bonus_over"; });
+  ASSERT_NE(key, content->keys.end());
+  const SpriteRect& mark = sprites.at("field_bonus_over");
+  // The patch's pixels in cell coordinates: the mark's hot spot is the cell's centre.
+  const int kx = mark.hx + key->dx, ky = mark.hy + key->dy;
+  const char* const over[] = {"chip_1",  "chip_2",  "chip_3",  "chip_4",  "chip_5",  "chip_11", "chip_12", "chip_13",
+                              "chip_14", "chip_20", "chip_21", "chip_30", "chip_31", "chip_32", "lock_1",  "lock_2"};
+  for (const char* alias : over) {
+    const SpriteRect& r = sprites.at(alias);
+    for (int dy = -kKeyPatch / 2; dy <= kKeyPatch / 2; ++dy) {
+      for (int dx = -kKeyPatch / 2; dx <= kKeyPatch / 2; ++dx) {
+        ASSERT_EQ(AlphaAt(sheet, r.x + kx + dx, r.y + ky + dy), 0) << alias << " covers " << kx + dx << "," << ky + dy;
+      }
+    }
+  }
+  // The icon at the pointer is centred on the hovered cell; the patch's middle, which the
+  // check reads, stays clear of it.
+  for (const char* kind :
+       {"hammer", "bomb", "chariot", "time", "lightning", "phoenix", "twist", "star", "last_chance", "magnifier"}) {
+    const SpriteRect& r = sprites.at(std::string("bonus_") + kind);
+    const int ix = r.hx + key->dx, iy = r.hy + key->dy;
+    if (ix >= 0 && ix < r.w && iy >= 0 && iy < r.h) {
+      EXPECT_EQ(AlphaAt(sheet, r.x + ix, r.y + iy), 0) << kind;
+    }
+  }
+}
+
 // Field objects are centred on their cell by the field, so they carry no hot spot; each
 // look's key is its flat body at the cell's centre, and the second sprites (the sheens)
 // leave the middle of the cell clear for what lies under them.

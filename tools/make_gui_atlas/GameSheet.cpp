@@ -97,20 +97,27 @@ void DrawMouseOverRing(Canvas& c, int) {
   c.Paint([&](float x, float y) { return RingCoverage(x, y, m, m, 18.5f, 1.2f); }, FromRgb(0xC8E8FF, 0.35f));
 }
 
+// The bonus-over mark's brackets: bold enough that each arm holds a flat 5x5 patch, and
+// long enough that the patch lies clear of the lock chains running into the corners.
+constexpr uint32_t kBonusOverFill = 0xFF6A2A;
+constexpr float kBonusOverInset = 3.5f, kBonusOverArm = 15.0f, kBonusOverWidth = 6.0f;
+constexpr int kBonusOverKeyX = 16, kBonusOverKeyY = 3;  // on the top-left bracket's arm
+
 void DrawBonusOverMark(Canvas& c, int) {
   const float m = kGameCell / 2.0f;
   c.Paint([&](float x, float y) { return RingCoverage(x, y, m, m, 20.0f, 1.5f); }, FromRgb(0xFF8A3A, 0.55f));
   // Four corner brackets, like a target's sight.
   for (int corner = 0; corner < 4; ++corner) {
     const float sx = corner % 2 ? -1.0f : 1.0f, sy = corner / 2 ? -1.0f : 1.0f;
-    const float px = m + sx * 21.0f, py = m + sy * 21.0f;
+    const float px = sx > 0 ? kBonusOverInset : kGameCell - kBonusOverInset;
+    const float py = sy > 0 ? kBonusOverInset : kGameCell - kBonusOverInset;
     PaintInked(
         c,
         [&](float x, float y) {
-          return std::max(SegmentCoverage(x, y, px, py, px - sx * 8.0f, py, 3.0f),
-                          SegmentCoverage(x, y, px, py, px, py - sy * 8.0f, 3.0f));
+          return std::max(SegmentCoverage(x, y, px, py, px + sx * kBonusOverArm, py, kBonusOverWidth),
+                          SegmentCoverage(x, y, px, py, px, py + sy * kBonusOverArm, kBonusOverWidth));
         },
-        0xFF6A2A, 1.0f);
+        kBonusOverFill, 1.0f);
   }
 }
 
@@ -692,7 +699,9 @@ std::vector<GamePiece> GamePieces() {
   pieces.push_back({"field_selection", kGameCell, kGameCell, kSelectionFrames, half, half,
                     " fps=\"12\" ani_mode=\"LOOP|AUTOSTART\"", 0, &DrawSelectionRing});
   pieces.push_back({"field_mouse_over", kGameCell, kGameCell, 1, half, half, "", 0, &DrawMouseOverRing});
-  pieces.push_back({"field_bonus_over", kGameCell, kGameCell, 1, half, half, "", 0, &DrawBonusOverMark});
+  // Keyed on a bracket's arm, outside the chip and the pointer's icon over its cell.
+  pieces.push_back({"field_bonus_over", kGameCell, kGameCell, 1, half, half, "", kBonusOverFill, &DrawBonusOverMark,
+                    kBonusOverKeyX - half, kBonusOverKeyY - half});
   // A flying digit plays once: the field's explosions drop a sprite when its animation
   // ends, and the field waits for them before it counts as idle.
   for (int digit = 0; digit < 10; ++digit)

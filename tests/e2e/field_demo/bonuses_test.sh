@@ -1,14 +1,24 @@
 #!/usr/bin/env bash
 # The ten bonuses as a player uses them in the field demo, under a private Xvfb, on the
 # bonus showcase level (no generators: what a bonus breaks stays empty). For each: its key
-# arms it (or applies it at once), the pointer goes onto the target, its icon's key colour
-# sits at the pointer, a click applies it; after "bonus finished" and the next board line
-# every plain chip and empty cell shows its key colour. Per kind: what the board lost
-# matches what the bonus printed (strikes, shape, colour), the twist pairs every movable
-# chip once, the time bonus freezes, the magnifier doubles a match's resources, a bomb let
-# go keeps its charge, a star over a prize ball lets go, key L fires the last chance.
-# Escape ends the demo with status 0 and the log holds no error or warning. Every wait is
-# for a line of the demo, bounded; screenshots stay in OUT_DIR.
+# arms it (or applies it at once), the pointer goes onto the target; armed, its icon's key
+# colour sits at the pointer and the bonus-over mark's key colour on every cell of the
+# affected line; a click applies it. Right after "bonus applied", with key S held so the
+# field runs slowly and no short effect is raced, a screenshot is polled (bounded) until
+# the bonus's own picture shows where it belongs: the chariot's flames in the clicked
+# row's band and nowhere above it, the ice on its way from button 13 to the time display,
+# a strike at one of the "strike" cells, the phoenix at the target, the swirl at the
+# twisted chips' centre, a star burst at a cell of the clicked colour, the splash at its
+# fixed point, the flights between button 19 and the resource counters (the hammer's and
+# the bomb's gold is shot, not checked: the board's golds share it). The targeted kinds
+# take their target once the field rests under slow motion, so a field left without a move
+# cannot break it first. After "bonus finished" and the next board line every plain chip
+# and empty cell shows its key colour. Per kind: what the board lost matches what the
+# bonus printed (strikes, shape, colour), the twist pairs every movable chip once, the
+# time bonus freezes, the magnifier doubles a match's resources, a bomb let go keeps its
+# charge, a star over a prize ball lets go, key L fires the last chance. Escape ends the
+# demo with status 0 and the log holds no error or warning. Every wait is for a line of
+# the demo or a picture, bounded; screenshots stay in OUT_DIR.
 # Each board a bonus leaves is the one the headless run of the same actions leaves
 # (FieldDemoLevelTest computes BOARDS).
 # Usage: bonuses_test.sh DEMO OUT_DIR WITH_XVFB KEY_COLOURS BOARDS
@@ -50,11 +60,12 @@ trap bonuses_exit EXIT
 match_a=(74 75)
 match_b=(79 80)
 
-# The key colours, read once: alias -> "r g b".
-declare -A key_rgb=()
-while read -r alias hex _; do
+# The key colours, read once: alias -> "r g b", and where each lies from the hot spot.
+declare -A key_rgb=() key_at=()
+while read -r alias hex dx dy _; do
   [[ $hex =~ ^[0-9A-Fa-f]{6}$ ]] || continue
   key_rgb[$alias]="$((16#${hex:0:2})) $((16#${hex:2:2})) $((16#${hex:4:2}))"
+  key_at[$alias]="$dx $dy"
 done <"$keys"
 key_of() {  # alias -> "r g b"
   [ -n "${key_rgb[$1]:-}" ] || fail "no key colour for '$1' in $keys"
@@ -137,8 +148,28 @@ wait_rest_after() {  # idle_count_before
     $0 == "field_demo: idle" && ++idle == n { print board; exit }' "$stdout_file")
 }
 
-# Which queried pixels of an image are not their colours, one line each: one decode of
-# the image, every query read from it. Queries, one a line: "x y r g b what...".
+# Waits for the field's first rest after LINE (a bonus's "finished" line, its last
+# printing): its "board" line. A count of rests would not do: under slow motion the field
+# may rest while a bonus still runs (the last chance's splash), before what it breaks.
+wait_rest_after_line() {  # line
+  local end=$((SECONDS + 60))
+  while :; do
+    board_rest=$(awk -v done="$1" '
+      $0 == done { after = 1; board = ""; next }
+      after && /^field_demo: board / { board = substr($0, 19) }
+      after && $0 == "field_demo: idle" && board != "" { rest = board; after = 0 }
+      END { print rest }' "$stdout_file")
+    [ -z "$board_rest" ] || return 0
+    kill -0 "$demo_pid" 2>/dev/null || fail "the demo ended before it rested after '$1'"
+    [ "$SECONDS" -lt "$end" ] || fail "the field did not rest after '$1' within 60 s"
+    sleep 0.05
+  done
+}
+# Which queries an image does not answer, one line each: one decode of the image, every
+# query read from it. A query, one a line, is "x y r g b what..." (that pixel is that
+# colour, within 2), "some x0 y0 x1 y1 r g b tol what..." (some pixel of that rectangle,
+# both corners included, is that colour within tol on every channel) or "none ..." (no
+# pixel of it is).
 pixels_missing() {  # image queries
   convert "$1" -alpha off -depth 8 ppm:- | python3 -c '
 import re, sys
@@ -148,12 +179,29 @@ if not head:
     print("the image could not be decoded")
     sys.exit()
 w, h, at = int(head.group(1)), int(head.group(2)), head.end()
+def rgb(x, y):
+    x, y = min(max(x, 0), w - 1), min(max(y, 0), h - 1)
+    return data[at + (y * w + x) * 3 : at + (y * w + x) * 3 + 3]
 for q in sys.argv[1].splitlines():
     f = q.split()
-    x, y = min(max(int(f[0]), 0), w - 1), min(max(int(f[1]), 0), h - 1)
+    if f and f[0] in ("some", "none"):
+        x0, y0, x1, y1, r, g, b, tol = (int(v) for v in f[1:9])
+        lo = [max(v - tol, 0) for v in (r, g, b)]
+        hi = [min(v + tol, 255) for v in (r, g, b)]
+        found = any(lo[0] <= p[0] <= hi[0] and lo[1] <= p[1] <= hi[1] and lo[2] <= p[2] <= hi[2]
+                    for y in range(max(y0, 0), min(y1, h - 1) + 1)
+                    for row in [data[at + (y * w + max(x0, 0)) * 3 : at + (y * w + min(x1, w - 1) + 1) * 3]]
+                    for p in zip(row[0::3], row[1::3], row[2::3]))
+        if f[0] == "some" and not found:
+            print(" ".join(f[9:]), "nowhere in", x0, y0, x1, y1, "is", r, g, b, "within", tol)
+        if f[0] == "none" and found:
+            print(" ".join(f[9:]), "somewhere in", x0, y0, x1, y1, "is", r, g, b, "within", tol)
+        continue
+    x, y = int(f[0]), int(f[1])
     want = [int(v) for v in f[2:5]]
-    got = data[at + (y * w + x) * 3 : at + (y * w + x) * 3 + 3]
+    got = rgb(x, y)
     if any(abs(a - b) > 2 for a, b in zip(got, want)):
+        x, y = min(max(x, 0), w - 1), min(max(y, 0), h - 1)
         print(" ".join(f[5:]), "at", x, y, "is", ",".join(map(str, got)), "not", ",".join(map(str, want)))
 ' "$2"
 }
@@ -190,30 +238,214 @@ after_shot() {  # name
   missing=$(pixels_missing "$out/$1.png" "$(board_queries "$shown_board")")
   [ -z "$missing" ] || fail "$1: cells do not show what the board line names: $(head -n5 <<<"$missing")"
 }
-# The armed bonus's icon at the pointer, once its glide has ended.
+# The armed bonus's icon at the pointer, once its glide has ended, and the bonus-over
+# mark's key on every cell of the last affected line (on a bracket, clear of the chip and
+# of the icon).
 armed_shot() {  # name alias cell
-  local query
+  local query c x y dx dy seen=" "
   query="$(centre_of "$3") $(key_of "$2") the $2 icon"
+  [ -n "${key_at[field_bonus_over]:-}" ] || fail "no key colour for the bonus-over mark in $keys"
+  read -r dx dy <<<"${key_at[field_bonus_over]}"
+  for c in $(last_of affected); do
+    [[ $seen != *" $c "* ]] || continue
+    seen+="$c "
+    read -r x y <<<"$(centre_of "$c")"
+    query+=$'\n'"$((x + dx)) $((y + dy)) $(key_of field_bonus_over) the bonus-over mark on cell $c"
+  done
   e2e_shot_until "$1" 10 shows "$query" >/dev/null
-  shows "$query" "$out/$1.png" || fail "$1: $(pixels_missing "$out/$1.png" "$query")"
+  missing=$(pixels_missing "$out/$1.png" "$query")
+  [ -z "$missing" ] || fail "$1: $(head -n 5 <<<"$missing")"
 }
-# A targeted bonus: armed by its key, pointed at CELL (the affected line follows), its
-# icon at the pointer, clicked, finished; the board after it shown.
-use_targeted() {  # index key alias cell name
-  local index=$1 idle
+# Key S held runs the field slowly, so the in-use pictures (short effects) are looked at
+# without racing them, and a target chosen at rest stays there until the click.
+slow_on() {
+  local n
+  timeout 5 xdotool windowfocus --sync "$window" || fail "the window did not take the focus"
+  n=$(count 'field_demo: slow on')
+  xdotool keydown s
+  e2e_wait_count 'field_demo: slow on' $((n + 1)) 20
+}
+slow_off() {
+  local n
+  n=$(count 'field_demo: slow off')
+  xdotool keyup s
+  e2e_wait_count 'field_demo: slow off' $((n + 1)) 20
+}
+# Waits until the field rests: its last move or rest line is a rest.
+wait_at_rest() {
+  local end=$((SECONDS + 60))
+  until [[ "$(grep '^field_demo: \(idle$\|ready$\|move \)' "$stdout_file" | tail -n1)" != *move* ]]; do
+    [ "$SECONDS" -lt "$end" ] || fail "the field did not come to rest within 60 s"
+    sleep 0.05
+  done
+}
+# The bonuses' own pictures on screen: additive particles over the board, each in its
+# emitter's hue where it thins out (its core burns white), as "r g b tolerance" (every
+# channel within it). Chosen clear of every colour the board, the chips' gloss and the
+# panel show at rest; the hammer's and the bomb's warm golds are not (the yellow chips,
+# coins, gold tiles and every chip's own burst share them), so theirs go unchecked.
+declare -A picture_rgb=(
+  [chariot]="248 176 248 20"
+  [ice]="100 220 255 30"
+  [strike]="220 160 248 14"
+  [phoenix]="190 252 236 16"
+  [swirl]="128 160 240 24"
+  [star]="250 250 130 16"
+  [splash]="248 184 248 20"
+  [flight]="192 224 150 16"
+)
+# A query: some pixel within HALF of a point in the picture's colour.
+around() {  # x y half picture what...
+  local x=$1 y=$2 half=$3 picture=$4
+  shift 4
+  echo "some $((x - half)) $((y - half)) $((x + half)) $((y + half)) ${picture_rgb[$picture]} the $picture $*"
+}
+around_cell() {  # cell half picture what...
+  local x y cell=$1
+  shift
+  read -r x y <<<"$(centre_of "$cell")"
+  around "$x" "$y" "$@"
+}
+# True when the image answers at least one of the queries, for e2e_shot_until.
+shows_any() {  # queries image
+  local missing
+  missing=$(pixels_missing "$2" "$1")
+  [ "$(grep -c . <<<"$missing" || true)" -lt "$(grep -c . <<<"$1")" ]
+}
+# The in-use picture: screenshots while the field runs slowly until one shows it, bounded.
+in_use_shot() {  # name check queries
+  local missing
+  e2e_shot_until "$1" 30 "$2" "$3" >/dev/null
+  "$2" "$3" "$out/$1.png" || {
+    missing=$(pixels_missing "$out/$1.png" "$3")
+    fail "$1: $(head -n 5 <<<"$missing")"
+  }
+}
+# A targeted bonus: armed by its key, pointed at CELL (or, with "middle", at the plain chip
+# nearest the middle once the field runs slowly at rest), its icon at the pointer and the
+# mark on every affected cell, clicked, its picture at work, finished; the board after it
+# shown. The cell it went to stays in target.
+use_targeted() {  # index key alias cell|middle name
+  local index=$1
+  target=$4
+  [ "$target" != middle ] || target=$(nearest_middle)
+  [ "$target" != -1 ] || fail "no plain chip for the $5"
   press_key "$2" "field_demo: bonus armed $index"
-  point_at_cell "$4"
-  wait_affected_with "$4"
-  armed_shot "$5_armed" "$3" "$4"
-  idle=$(count 'field_demo: idle')
+  point_at_cell "$target"
+  wait_affected_with "$target"
+  # The icon's glide at full pace; slowly from there on: a field left without a move
+  # breaks chips of its own, which could take the target away before the click.
+  e2e_shot_until "$5_armed" 10 shows "$(centre_of "$target") $(key_of "$3") the $3 icon" >/dev/null
+  slow_on
+  wait_at_rest
+  if [ "$4" = middle ]; then
+    target=$(nearest_middle)
+    [ "$target" != -1 ] || fail "no plain chip for the $5"
+    point_at_cell "$target"
+    wait_affected_with "$target"
+  fi
+  armed_shot "$5_armed" "$3" "$target"
+  affected_cells=$(last_of affected)
   board_before=$(last_board)
   score_before=$(last_of score)
-  click_cell "$4"
-  wait_line "field_demo: bonus applied $index $4" 20
-  shot "$5_in_use" >/dev/null
+  click_cell "$target"
+  wait_line "field_demo: bonus applied $index $target" 20
+  in_use_check "$5" "$target"
+  slow_off
   wait_line "field_demo: bonus finished $index" 30
-  wait_rest_after "$idle"
+  wait_rest_after_line "field_demo: bonus finished $index"
   after_shot "$5_after"
+}
+# A bonus that applies at once: its key, its applied line, its picture at work, its end and
+# the next rest.
+use_at_once() {  # index key name [key line instead of the applied one]
+  # Counted at a rest under slow motion, as the targeted kinds' boards are.
+  slow_on
+  wait_at_rest
+  board_before=$(last_board)
+  score_before=$(last_of score)
+  strikes_before=$(grep -c '^field_demo: strike ' "$stdout_file" || true)
+  twists_before=$(grep -c '^field_demo: twist\( \|$\)' "$stdout_file" || true)
+  press_key "$2" "${4:-field_demo: bonus applied $1 -1}"
+  in_use_check "$3" -1
+  slow_off
+  wait_line "field_demo: bonus finished $1" 30
+  wait_rest_after_line "field_demo: bonus finished $1"
+  after_shot "$3_after"
+}
+# The bonus's own picture where it belongs, right after it was applied.
+in_use_check() {  # name cell
+  local name=$1 cell=$2 queries="" missing c x y l t r b n sx sy pair
+  case $name in
+    phoenix)
+      in_use_shot phoenix_in_use shows "$(around_cell "$cell" 26 phoenix "on cell $cell")"
+      ;;
+    hammer | bomb)
+      shot "$1_in_use" >/dev/null
+      ;;
+    chariot)
+      # The row's band, from where the drive comes in to where it leaves.
+      read -r l t _ _ <<<"$(cell_box $((cell / 9 * 9)))"
+      read -r _ _ r b <<<"$(cell_box $((cell / 9 * 9 + 8)))"
+      in_use_shot chariot_in_use shows "some $((l - 100)) $t $((r + 100)) $b ${picture_rgb[chariot]} the chariot in row $((cell / 9))"
+      # Nowhere else on the board: its flames reach a little over the band's edges.
+      read -r l t _ _ <<<"$(cell_box 0)"
+      read -r _ _ r b <<<"$(cell_box 80)"
+      queries="none $l $t $r $((t + 48 * (cell / 9) - 16)) ${picture_rgb[chariot]} the chariot above row $((cell / 9))"
+      missing=$(pixels_missing "$out/chariot_in_use.png" "$queries")
+      [ -z "$missing" ] || fail "chariot_in_use: $missing"
+      ;;
+    time)
+      # On its way from button 13 to the time display.
+      read -r x y <<<"$(button_centre 3)"
+      in_use_shot time_in_use shows "some $((x - 40)) 10 940 $((y + 20)) ${picture_rgb[ice]} the ice between button 13 and the time display"
+      ;;
+    lightning)
+      # Told in the frame it was applied, a line after the applied one.
+      e2e_wait_count_prefix 'field_demo: strike ' $((strikes_before + 1)) 20
+      for c in $(last_of strike); do queries+="$(around_cell "$c" 20 strike "on cell $c")"$'\n'; done
+      in_use_shot lightning_in_use shows_any "$queries"
+      ;;
+    twist)
+      # The swirl turns round the mean of the twisted chips' centres.
+      e2e_wait_count_prefix 'field_demo: twist\( \|$\)' $((twists_before + 1)) 20
+      n=0 sx=0 sy=0
+      for pair in $(last_of twist); do
+        c=${pair%-*}
+        read -r x y <<<"$(centre_of "$c")"
+        sx=$((sx + x)) sy=$((sy + y)) n=$((n + 1))
+        [ "${pair#*-}" != "$c" ] || continue
+        read -r x y <<<"$(centre_of "${pair#*-}")"
+        sx=$((sx + x)) sy=$((sy + y)) n=$((n + 1))
+      done
+      [ "$n" -gt 0 ] || fail "the twist paired no chip"
+      in_use_shot twist_in_use shows "$(around $((sx / n)) $((sy / n)) 20 swirl at the centre of the twisted chips)"
+      ;;
+    star)
+      for c in $affected_cells; do queries+="$(around_cell "$c" 20 star "on cell $c")"$'\n'; done
+      in_use_shot star_in_use shows_any "$queries"
+      ;;
+    last_chance)
+      in_use_shot last_chance_in_use shows "$(around 512 366 30 splash at its fixed point)"
+      ;;
+    magnifier)
+      # On their way from button 19 to the resource counters.
+      read -r x y <<<"$(button_centre 9)"
+      read -r l t <<<"$(counter_point 1)"
+      in_use_shot magnifier_in_use shows "some $((l - 30)) 10 $((x + 40)) $((y + 20)) ${picture_rgb[flight]} the flights between button 19 and the counters"
+      ;;
+  esac
+}
+cell_box() {  # cell -> "left top right bottom"
+  awk -v c="$1" '$1 == "field_demo:" && $2 == "cell" && $3 == c { printf "%d %d %d %d\n", $4, $5, $6, $7; exit }' "$stdout_file"
+}
+# The panel's places, as the demo lays them out: button i 48 pixels square from
+# (232 + 64 i, 720); resource counter i's flights land at (120 + 90 i, 40).
+button_centre() {  # index
+  echo "$((232 + 64 * $1 + 24)) 744"
+}
+counter_point() {  # resource
+  echo "$((120 + 90 * $1)) 40"
 }
 # Waits until N lines start with PREFIX.
 e2e_wait_count_prefix() {  # prefix n seconds
@@ -230,18 +462,6 @@ wait_affected_with() {  # cell
     [ "$SECONDS" -lt "$end" ] || fail "no affected line marked cell $1 within 20 s"
     sleep 0.02
   done
-}
-# A bonus that applies at once: its key, its applied line, its end and the next rest.
-use_at_once() {  # index key name [key line instead of the applied one]
-  local idle
-  idle=$(count 'field_demo: idle')
-  board_before=$(last_board)
-  score_before=$(last_of score)
-  press_key "$2" "${4:-field_demo: bonus applied $1 -1}"
-  shot "$3_in_use" >/dev/null
-  wait_line "field_demo: bonus finished $1" 30
-  wait_rest_after "$idle"
-  after_shot "$3_after"
 }
 # Strike cells: distinct, none a prize ball on the board before when timed; the board lost the chips
 # those cells (and SHAPE around them) held without a lock. At once (exact): exactly those.
@@ -356,7 +576,15 @@ expected=$(sed -E 's/^[^ ]+/10/' <<<"$board_before")
 # A star over a prize ball marks that cell only; a left click there lets it go, its
 # charge kept. Early, while the showcase's prize balls have not reached the bottom.
 read -r -a tokens <<<"$(last_board)"
-prize=$(for i in "${!tokens[@]}"; do if [[ ${tokens[$i]} =~ ^1[01]c3[0-2]$ ]]; then echo "$i"; fi; done | head -n1)
+# The first one, found without a pipe into head: under pipefail, the loop's next echo into
+# a head that has ended fails the script at random.
+prize=
+for i in "${!tokens[@]}"; do
+  if [[ ${tokens[$i]} =~ ^1[01]c3[0-2]$ ]]; then
+    prize=$i
+    break
+  fi
+done
 [ -n "$prize" ] || fail "no prize ball on the board for the star"
 press_key 8 'field_demo: bonus armed 7'
 point_at_cell "$prize"
@@ -378,8 +606,10 @@ wait_rest_after "$idle"
 # the multiplier runs out, goes as fast as its frames.
 idle=$(count 'field_demo: idle')
 board_before=$(last_board)
+slow_on
 press_key 0 'field_demo: bonus applied 9 -1'
-shot magnifier_in_use >/dev/null
+in_use_check magnifier -1
+slow_off
 wait_line 'field_demo: multiplier 2 10' 30
 mark_b=$(wc -l <"$stdout_file")
 read -r bx by <<<"$(centre_of "${match_b[1]}")"
@@ -413,9 +643,7 @@ wait_line 'field_demo: bonus let go 1' 20
 xdotool mouseup 3
 shot bomb_flying_home >/dev/null
 # The bomb on the chip nearest the middle: its square, no more.
-target=$(nearest_middle)
-[ "$target" != -1 ] || fail "no plain chip for the bomb"
-use_targeted 1 2 bonus_bomb "$target" bomb
+use_targeted 1 2 bonus_bomb middle bomb
 expect_board bomb
 check_strikes bomb "$target" "-1,-1 0,-1 1,-1 -1,0 0,0 1,0 -1,1 0,1 1,1"
 
@@ -435,9 +663,7 @@ expect_board lightning
 check_strikes lightning "$(last_of strike)" "0,0" timed
 
 # The phoenix on the chip nearest the middle: its three stages around it.
-target=$(nearest_middle)
-[ "$target" != -1 ] || fail "no plain chip for the phoenix"
-use_targeted 5 6 bonus_phoenix "$target" phoenix
+use_targeted 5 6 bonus_phoenix middle phoenix
 expect_board phoenix
 check_strikes phoenix "$target" "0,0 -1,-1 0,-1 1,-1 -1,0 1,0 -1,1 0,1 1,1 0,-2 -2,0 2,0 0,2" timed
 
@@ -455,13 +681,10 @@ done | sort -n)
 [ "$paired" = "$movable" ] || fail "the twist paired $(tr '\n' ' ' <<<"$paired"), not the movable $(tr '\n' ' ' <<<"$movable")"
 
 # The star on a plain chip: no chip of its colour is left but locked or frozen ones.
-target=$(nearest_middle)
-board_now=$(last_board)
-[ "$target" != -1 ] || fail "no plain chip for the star"
-colour=$(token_of "$board_now" "$target")
-colour=${colour#*c}
-use_targeted 7 8 bonus_star "$target" star
+use_targeted 7 8 bonus_star middle star
 expect_board star
+colour=$(token_of "$board_before" "$target")
+colour=${colour#*c}
 # A locked chip of the colour loses a lock to the star and stays; once free it may fall
 # anywhere, so the colour's plain chips after are at most the locked ones before.
 tokens_like() {  # board pattern: how many of its tokens match the whole pattern
@@ -472,20 +695,22 @@ left=$(tokens_like "$board_rest" "1[01]c${colour}")
 [ "$left" -le "$locked" ] || fail "the star left $left plain chips of colour $colour, $locked were locked: $board_rest"
 
 # The last chance fires by itself once key L holds the time at 4 s; the demo ends at the
-# rest after it.
-idle=$(count 'field_demo: idle')
+# rest after it. Counted at a rest under slow motion, as the other kinds.
+slow_on
+wait_at_rest
 board_before=$(last_board)
 score_before=$(last_of score)
 press_key l 'field_demo: bonus applied 8 -1'
-shot last_chance_in_use >/dev/null
+in_use_check last_chance -1
+slow_off
 wait_line 'field_demo: bonus finished 8' 30
-wait_rest_after "$idle"
+wait_rest_after_line 'field_demo: bonus finished 8'
 after_shot last_chance_after
 expect_board "last chance"
 e2e_end_within escape 3000
 check_strikes "the last chance" "$(last_of strike)" "0,0 -1,0 1,0 0,-1 0,1" timed
 
-log=$(find "$out/home" -name log.html | head -n1)
+log=$(find "$out/home" -name log.html -print -quit)
 [ -n "$log" ] || fail "the demo wrote no log.html under $out/home"
 # Errors and warnings are the log's red lines; the loop's sleep-slack note is a loaded
 # machine's, not the demo's.

@@ -36,6 +36,8 @@
 // "field_demo: bonus finished I"; a twist prints "field_demo: twist A-B ..." (its pairs, a
 // lone chip as A-A) and "field_demo: resources A B C" (counters 1 to 3, when one moves).
 // Key L holds the time left at 4 s, so the last chance fires by itself.
+// Key S held runs the field at a 16th of its pace ("field_demo: slow on", then
+// "field_demo: slow off" when let go), so a look at a short effect need not race it.
 // --headless runs on the headless back ends and ends by printing the log's error,
 // warning and debug lines as "log: LINE". Escape, the close button and SIGTERM end it
 // with status 0; bad options print the usage and end with status 2.
@@ -213,6 +215,9 @@ public:
 
   void ProcessInput(float dt) override {
     if (kernel::keyboard.IsAlive() && kernel::keyboard->IsKeyPressed(keys::kEscape)) _quit = true;
+    const bool slow = kernel::keyboard.IsAlive() && kernel::keyboard->IsKeyDown(keys::kS);
+    if (slow != _slow) Say(slow ? "slow on" : "slow off");
+    _slow = slow;
     if (kernel::mouse.IsAlive()) {
       IMouse& mouse = *kernel::mouse.Get();
       if (mouse.IsAnyButtonPressed() || mouse.IsAnyButtonReleased()) _unsettled = true;
@@ -261,7 +266,10 @@ private:
   bool ReachedLastFrame() const { return _options.frames.frames != 0 && _frames >= _options.frames.frames; }
   // --hold: the last frame stays, drawn, until the window closes.
   bool Holding() const { return ReachedLastFrame() && _options.frames.hold; }
-  float Step(float dt) const { return _options.fixed_dt > 0.0f ? _options.fixed_dt : dt; }
+  float Step(float dt) const {
+    const float step = _options.fixed_dt > 0.0f ? _options.fixed_dt : dt;
+    return _slow ? step / kSlowMotion : step;
+  }
 
   void Report() {
     CGameField& field = _driver.Field();
@@ -296,6 +304,8 @@ private:
   bool _finished_told = false;
   bool _hold_told = false;
   bool _appear_told = false;
+  bool _slow = false;
+  static constexpr float kSlowMotion = 16.0f;
   static inline double s_fixed_seconds = 0.0;
 };
 
