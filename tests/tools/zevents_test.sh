@@ -5,19 +5,8 @@
 # status 1; bad arguments give 2.
 set -euo pipefail
 zevents=$1 pak=$2 data=$3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-expect() {  # expect <output file> <fixed text>
-  grep -qF -- "$2" "$1" || { echo "missing from the output: $2"; cat "$1"; exit 1; }
-}
-run() {  # run <expected status> <output file> <args...>
-  local want=$1 out=$2
-  shift 2
-  local status=0
-  "$zevents" "$@" > "$out" 2>&1 || status=$?
-  [ "$status" = "$want" ] || { echo "zevents $*: status $status, not $want"; cat "$out"; exit 1; }
-}
+tool=$zevents
+source "$(dirname "$0")/tool_test_common.sh"
 
 shipped="$data/Settings/user_events.xml"
 run 0 "$work/shipped.txt" --pak "$pak" check "$shipped" --strict

@@ -5,7 +5,8 @@
 # status is 1; without the file the catalogue is empty and the missing file is a problem.
 set -euo pipefail
 zgamedata=$1 pak=$2 data=$3
-source "$(dirname "$0")/zgamedata_common.sh"
+tool=$zgamedata
+source "$(dirname "$0")/tool_test_common.sh"
 
 run 0 "$work/shipped.txt" --pak "$pak" epochs
 expect "$work/shipped.txt" "regular epochs: 3"

@@ -5,7 +5,8 @@
 # warning; levels that are too small, absurdly large, truncated or empty are refused.
 set -euo pipefail
 zgamedata=$1 zpak=$2 pak=$3 data=$4
-source "$(dirname "$0")/zgamedata_common.sh"
+tool=$zgamedata
+source "$(dirname "$0")/tool_test_common.sh"
 
 run 0 "$work/levels.txt" --pak "$pak" levels 1
 expect "$work/levels.txt" "level 1: Settings/Scenes/Game/Levels/Adventure/adv_01.xml"

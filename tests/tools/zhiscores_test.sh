@@ -6,22 +6,8 @@
 # zsave turns the scrambled file back into text. Problems exit 1, bad arguments 2.
 set -euo pipefail
 zhiscores=$1 zsave=$2 pak=$3 data=$4
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-expect() {  # expect <output file> <fixed text>
-  grep -qF -- "$2" "$1" || { echo "missing from the output: $2"; cat "$1"; exit 1; }
-}
-refuse() {  # refuse <output file> <fixed text>
-  if grep -qF -- "$2" "$1"; then echo "in the output: $2"; cat "$1"; exit 1; fi
-}
-run() {  # run <expected status> <output file> <args...>
-  local want=$1 out=$2
-  shift 2
-  local status=0
-  "$zhiscores" "$@" > "$out" 2>&1 || status=$?
-  [ "$status" = "$want" ] || { echo "zhiscores $*: status $status, not $want"; cat "$out"; exit 1; }
-}
+tool=$zhiscores
+source "$(dirname "$0")/tool_test_common.sh"
 first5() { head -c 5 "$1"; }
 kept_aside() {  # kept_aside <folder>: the number of copies kept aside
   find "$1" -name 'hiscores.xml.corrupt-*' | wc -l

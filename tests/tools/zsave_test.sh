@@ -7,22 +7,8 @@
 set -euo pipefail
 zsave=$1 data=$2 pak=$3 fixtures=$4 expected=$5
 here=$(dirname "$0")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-expect() {  # expect <output file> <fixed text>
-  grep -qF -- "$2" "$1" || { echo "missing from the output: $2"; cat "$1"; exit 1; }
-}
-refuse() {  # refuse <output file> <fixed text>
-  if grep -qF -- "$2" "$1"; then echo "in the output: $2"; cat "$1"; exit 1; fi
-}
-run() {  # run <expected status> <output file> <args...>
-  local want=$1 out=$2
-  shift 2
-  local status=0
-  "$zsave" "$@" > "$out" 2>&1 || status=$?
-  [ "$status" = "$want" ] || { echo "zsave $*: status $status, not $want"; cat "$out"; exit 1; }
-}
+tool=$zsave
+source "$here/tool_test_common.sh"
 first4() { head -c 4 "$1" | od -An -tx1 | tr -d ' \n'; }
 
 # A new player's file: written as the game saves (the shipped settings scramble), 0600, nil uuid.

@@ -14,16 +14,9 @@ out=$2
 with_xvfb=$3
 zpak=$4
 key_colours=$5
-caption='^Quillomar$'
-here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/../../.." && pwd)
-fail() {
-  echo "game_wide e2e: FAIL: $*" >&2
-  [ -e "$out/game.err" ] && { echo "--- $out/game.err" >&2; tail -n 20 "$out/game.err" >&2; }
-  exit 1
-}
-# shellcheck source=../e2e_common.sh
-source "$here/../e2e_common.sh"
+e2e_name="game_wide"
+# shellcheck source=game_e2e_common.sh
+source "$(dirname "$0")/game_e2e_common.sh"
 for tool in sox python3 convert import xdotool; do
   command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/install-deps.sh)"
 done

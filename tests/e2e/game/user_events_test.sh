@@ -16,16 +16,9 @@ out=$2
 with_xvfb=$3
 zpak=$4
 zsave=$5
-caption='^Quillomar$'
-here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/../../.." && pwd)
-fail() {
-  echo "user events e2e: FAIL: $*" >&2
-  [ -e "$out/game.err" ] && { echo "--- $out/game.err" >&2; tail -n 20 "$out/game.err" >&2; }
-  exit 1
-}
-# shellcheck source=../e2e_common.sh
-source "$here/../e2e_common.sh"
+e2e_name="user events"
+# shellcheck source=game_e2e_common.sh
+source "$(dirname "$0")/game_e2e_common.sh"
 # shellcheck source=prepared_player.sh
 source "$here/prepared_player.sh"
 export SDL_AUDIODRIVER=disk
