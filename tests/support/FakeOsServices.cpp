@@ -1,14 +1,13 @@
 #include "support/FakeOsServices.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include "os/os.h"
+#include "platform/os/posix/CPosixFiles.h"
 
 namespace zant::test {
 
@@ -90,17 +89,7 @@ bool FakeOsServices::RemoveFolder(const char* path) { return !Empty(path) && rmd
 
 bool FakeOsServices::ListFiles(const char* folder, std::vector<std::string>& names) {
   names.clear();
-  if (Empty(folder)) return false;
-  DIR* dir = opendir(folder);
-  if (dir == nullptr) return false;
-  while (const dirent* entry = readdir(dir)) {
-    const std::string path = std::string(folder) + "/" + entry->d_name;
-    struct stat info;
-    if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) names.emplace_back(entry->d_name);
-  }
-  closedir(dir);
-  std::sort(names.begin(), names.end());
-  return true;
+  return !Empty(folder) && platform::CPosixFiles::ListRegularFiles(folder, names);
 }
 
 bool FakeOsServices::IsFolderWritable(const char* path) { return FolderExists(path) && access(path, W_OK) == 0; }

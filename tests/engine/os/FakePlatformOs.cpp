@@ -1,12 +1,12 @@
 #include "engine/os/FakePlatformOs.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <fstream>
+
+#include "platform/os/posix/CPosixFiles.h"
 
 namespace zant::test {
 
@@ -65,16 +65,7 @@ bool FakePlatformOs::RemoveFolder(const std::string& path) {
 bool FakePlatformOs::ListFiles(const std::string& folder, std::vector<std::string>& names) {
   calls.push_back("ListFiles " + folder);
   names.clear();
-  DIR* dir = opendir(folder.c_str());
-  if (dir == nullptr) return false;
-  while (const dirent* entry = readdir(dir)) {
-    const std::string path = std::string(folder) + "/" + entry->d_name;
-    struct stat info;
-    if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) names.emplace_back(entry->d_name);
-  }
-  closedir(dir);
-  std::sort(names.begin(), names.end());
-  return true;
+  return platform::CPosixFiles::ListRegularFiles(folder, names);
 }
 
 bool FakePlatformOs::IsWritableFolder(const std::string& path) {
