@@ -91,12 +91,18 @@ CSdlWindow::~CSdlWindow() {
 bool CSdlWindow::PollMessage(WindowMessage& message) {
   if (_pending.empty()) {
     if (_window == nullptr) return false;
+    // A quiet connection skips the pump. Once a pump has run, SDL's queue is emptied to
+    // its end before the next check: its own end marker would otherwise swallow the next
+    // pump.
+    if (!_emptying_queue && !_events.PumpDue()) return false;
     SDL_Event event;
     if (SDL_PollEvent(&event) == 0) {
+      _emptying_queue = false;
       // Once a pump, when the queue is empty.
       if (_raise.PollRaise()) SDL_RaiseWindow(_window);
       return false;
     }
+    _emptying_queue = true;
     CollectWheel(event);
     _translated.clear();
     TranslateSdlMessages(event, View(), _message_state, _translated);
@@ -152,6 +158,7 @@ void CSdlWindow::Destroy() {
   _window = nullptr;
   _raise.Close();
   _pending.clear();
+  _emptying_queue = false;
 }
 
 WindowSize CSdlWindow::DrawableSize() const {
