@@ -91,9 +91,9 @@ CSdlWindow::~CSdlWindow() {
 bool CSdlWindow::PollMessage(WindowMessage& message) {
   if (_pending.empty()) {
     if (_window == nullptr) return false;
-    // A quiet connection skips the pump. Once a pump has run, SDL's queue is emptied to
-    // its end before the next check: its own end marker would otherwise swallow the next
-    // pump.
+    // A quiet connection skips the pump. What a pump found is taken to its end before the
+    // next check: SDL closes it with a marker that a poll answers as "none", and a marker
+    // left behind would answer the poll that should pump next.
     if (!_emptying_queue && !_events.PumpDue()) return false;
     SDL_Event event;
     if (SDL_PollEvent(&event) == 0) {
