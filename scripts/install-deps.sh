@@ -16,7 +16,7 @@ packages=(
   # the sanitizer build's compiler, with its ASan, UBSan and libFuzzer runtimes
   clang libclang-rt-dev
   # libraries the engine links
-  libsdl2-dev libgl-dev libgl1-mesa-dri libegl-dev libpugixml-dev zlib1g-dev libpng-dev libjpeg-dev
+  libsdl2-dev libx11-dev libgl-dev libgl1-mesa-dri libegl-dev libpugixml-dev zlib1g-dev libpng-dev libjpeg-dev
   libogg-dev libtheora-dev libvorbis-dev libxmp-dev libirrlicht-dev libboost-dev
   libcurl4-openssl-dev libfreetype-dev fonts-dejavu-core
   # tests and benchmarks

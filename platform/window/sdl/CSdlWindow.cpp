@@ -91,12 +91,18 @@ CSdlWindow::~CSdlWindow() {
 bool CSdlWindow::PollMessage(WindowMessage& message) {
   if (_pending.empty()) {
     if (_window == nullptr) return false;
+    // A quiet connection skips the pump. What a pump found is taken to its end before the
+    // next check: SDL closes it with a marker that a poll answers as "none", and a marker
+    // left behind would answer the poll that should pump next.
+    if (!_emptying_queue && !_events.PumpDue()) return false;
     SDL_Event event;
     if (SDL_PollEvent(&event) == 0) {
+      _emptying_queue = false;
       // Once a pump, when the queue is empty.
       if (_raise.PollRaise()) SDL_RaiseWindow(_window);
       return false;
     }
+    _emptying_queue = true;
     CollectWheel(event);
     _translated.clear();
     TranslateSdlMessages(event, View(), _message_state, _translated);
@@ -152,6 +158,7 @@ void CSdlWindow::Destroy() {
   _window = nullptr;
   _raise.Close();
   _pending.clear();
+  _emptying_queue = false;
 }
 
 WindowSize CSdlWindow::DrawableSize() const {

@@ -50,6 +50,8 @@ private:
   WindowSize _back_buffer;  // none set: the drawable's own size
   // One SDL event may become several messages; the rest wait here.
   std::deque<WindowMessage> _pending;
+  // SDL's queue holds what the last pump found: polled without a check until it is empty.
+  bool _emptying_queue = false;
   // A second copy of the program asks through it for this window to come forward.
   CRaiseChannel _raise;
   std::vector<WindowMessage> _translated;

@@ -33,4 +33,18 @@ void SdlEventSource::Wait(uint32_t timeout_us) const {
   ppoll(&source, 1, &timeout, nullptr);
 }
 
+bool SdlEventSource::PumpDue() {
+  if (_fd < 0) return true;
+  const uint64_t now_ms = SDL_GetTicks64();
+  bool due = now_ms - _pumped_ms >= kPumpIntervalMs || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+#if defined(SDL_VIDEO_DRIVER_X11)
+  // XPending, as the pump starts: it flushes the requests Xlib holds and counts what
+  // Xlib and its connection library have queued (events that came in with a reply never
+  // wake the socket) besides what the socket holds.
+  if (!due) due = XPending(static_cast<Display*>(_display)) > 0;
+#endif
+  if (due) _pumped_ms = now_ms;
+  return due;
+}
+
 }  // namespace zant::platform

@@ -173,4 +173,9 @@ SyntheticSdlEvent MakeSdlWheel(uint32_t window_id, int sdl_steps, bool flipped, 
   return made;
 }
 
+bool PushSdlEvent(const SyntheticSdlEvent& event) {
+  SDL_Event copy = event.Get();
+  return SDL_PushEvent(&copy) == 1;
+}
+
 }  // namespace zant::platform

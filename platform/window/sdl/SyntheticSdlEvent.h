@@ -42,4 +42,8 @@ SyntheticSdlEvent MakeSdlButton(uint32_t window_id, bool down, MouseButton butto
 // `sdl_steps` as SDL reports them: with `flipped`, SDL has negated the user's direction.
 SyntheticSdlEvent MakeSdlWheel(uint32_t window_id, int sdl_steps, bool flipped, int x, int y);
 
+// Puts the event at the end of SDL's own queue, as a thread other than the window's does;
+// false when SDL refuses it.
+bool PushSdlEvent(const SyntheticSdlEvent& event);
+
 }  // namespace zant::platform

@@ -5,18 +5,22 @@
 // follows.
 #include "platform/window/sdl/CSdlDisplay.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/graphics/IGraphicsDevice.h"
 #include "platform/window/WindowIcons.h"
+#include "platform/window/sdl/SyntheticSdlEvent.h"
 #include "support/ScopedEnv.h"
 
 namespace {
@@ -46,15 +50,34 @@ protected:
   }
 
   // Pumps the window's messages until `done` holds, for at most five seconds.
-  static bool PumpUntil(IPlatformWindow& window, const std::function<bool()>& done) {
+  static bool PumpUntil(IPlatformWindow& window, const std::function<bool()>& done,
+                        const std::function<void(const WindowMessage&)>& take = nullptr) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (std::chrono::steady_clock::now() < deadline) {
       WindowMessage message;
-      while (window.PollMessage(message)) {}
+      while (window.PollMessage(message)) {
+        if (take) take(message);
+      }
       if (done()) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return done();
+  }
+
+  // Polls until nothing has come for 50 ms (at most five seconds): from then on a poll
+  // finds the connection quiet and leaves SDL's pump out.
+  static void LetSettle(IPlatformWindow& window) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(5);
+    Clock::time_point quiet_since = Clock::now();
+    while (Clock::now() < deadline && Clock::now() - quiet_since < std::chrono::milliseconds(50)) {
+      WindowMessage message;
+      if (window.PollMessage(message)) {
+        quiet_since = Clock::now();
+      } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+    }
   }
 
   ScopedEnv _x11{"SDL_VIDEODRIVER", "x11"};
@@ -194,6 +217,72 @@ TEST_F(CSdlDisplayTest, WaitsForAMessageUntilOneComesOrTheTimeout) {
   // A destroyed window has nothing to wait on.
   window->Destroy();
   EXPECT_FALSE(window->WaitMessage(1000000));
+}
+
+// A poll that finds the connection quiet leaves SDL's pump out, so whatever came in the
+// meantime must be there at the first poll after it came: input from another client
+// (through the socket), an event that came in with the reply to the window's own request
+// (already in Xlib's queue: the socket is empty), and an event another thread put into
+// SDL's own queue.
+TEST_F(CSdlDisplayTest, WhatArrivesWhileTheWindowIsQuietComesAtTheFirstPoll) {
+  WindowDesc desc;
+  desc.size = {320, 240};
+  desc.x = 100;
+  desc.y = 100;
+  desc.caption = "Quillomar quiet poll test";
+  std::unique_ptr<IPlatformWindow> window = MakeWindow(desc);
+  ASSERT_NE(window, nullptr);
+  struct Case {
+    const char* name;
+    std::function<bool()> send;
+    bool on_the_socket;  // the test waits until the connection has it
+    MessageType expected;
+  };
+  const std::string move_in =
+      "xdotool search --sync --onlyvisible --name '^" + desc.caption + "$' mousemove --sync --window %1 60 50";
+  const Case cases[] = {
+      {"another client moves the pointer in", [&] { return std::system(move_in.c_str()) == 0; }, true,
+       MessageType::MouseMove},
+      {"the window warps the pointer",
+       [&] {
+         window->SetCursorPosition(20, 20);
+         return true;
+       },
+       false, MessageType::MouseMove},
+      {"another thread pushes into SDL's queue", [] { return PushSdlEvent(MakeSdlQuit()); }, false, MessageType::Close},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LetSettle(*window);
+    ASSERT_TRUE(c.send());
+    if (c.on_the_socket) {
+      ASSERT_TRUE(window->WaitMessage(2000000));
+    }
+    WindowMessage message;
+    ASSERT_TRUE(window->PollMessage(message)) << "nothing at the first poll";
+    std::vector<MessageType> taken{message.type};
+    while (window->PollMessage(message)) taken.push_back(message.type);
+    EXPECT_THAT(taken, ::testing::Contains(c.expected));
+  }
+}
+
+// A quit from a signal comes with no event on the connection: the pump that runs at
+// least every few milliseconds on a quiet window still brings it.
+TEST_F(CSdlDisplayTest, QuitFromASignalComesWhileTheWindowIsQuiet) {
+  // SDL takes SIGTERM only where nothing else has claimed or ignored it.
+  struct sigaction current {};
+  sigaction(SIGTERM, nullptr, &current);
+  if (current.sa_handler == SIG_DFL || current.sa_handler == SIG_IGN) {
+    GTEST_SKIP() << "SDL does not handle SIGTERM here: the signal would end the test";
+  }
+  std::unique_ptr<IPlatformWindow> window = MakeWindow(WindowDesc{});
+  ASSERT_NE(window, nullptr);
+  LetSettle(*window);
+  std::raise(SIGTERM);
+  bool closed = false;
+  EXPECT_TRUE(PumpUntil(
+      *window, [&] { return closed; },
+      [&](const WindowMessage& message) { closed = closed || message.type == MessageType::Close; }));
 }
 
 TEST_F(CSdlDisplayTest, DestroyedWindowIsQuiet) {
