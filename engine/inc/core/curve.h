@@ -46,7 +46,7 @@ public:
   // c, d. Frame after frame a query stays in it, so one cache line answers. A curve keeps
   // one for GetValue(x); an owner of several curves may keep theirs side by side and pass
   // them in, so that its frame reads one line for them all. A cursor fits the table it
-  // was started on: start it again after a Build.
+  // was taken from (GetCursor): take it again after a Build.
   struct cursor {
     float start = 0.0f;
     float end = 0.0f;
