@@ -42,15 +42,28 @@ public:
   // must be of one length (the longer is cut, and the mismatch reported).
   void Build(const std::vector<float>& keys, const std::vector<float>& values, curve_method method);
 
-  float GetValue(float x) {
-    // Frame after frame the query stays in the current segment, whose cubic the curve
-    // keeps beside its bounds: one cache line answers it.
-    if (x >= _segment_start && x < _segment_end) {
-      const float t = x - _segment_start;
-      return _coeffs[0] + t * (_coeffs[1] + t * (_coeffs[2] + t * _coeffs[3]));
+  // Where a query stands in the table: the segment found last, its bounds and its a, b,
+  // c, d. Frame after frame a query stays in it, so one cache line answers. A curve keeps
+  // one for GetValue(x); an owner of several curves may keep theirs side by side and pass
+  // them in, so that its frame reads one line for them all. A cursor fits the table it
+  // was taken from (GetCursor): take it again after a Build.
+  struct cursor {
+    float start = 0.0f;
+    float end = 0.0f;
+    float coeffs[4] = {};
+    int segment = 0;
+  };
+
+  float GetValue(float x) { return GetValue(x, _at); }
+  float GetValue(float x, cursor& at) const {
+    if (x >= at.start && x < at.end) {
+      const float t = x - at.start;
+      return at.coeffs[0] + t * (at.coeffs[1] + t * (at.coeffs[2] + t * at.coeffs[3]));
     }
-    return Search(x);
+    return Search(x, at);
   }
+  // The cursor GetValue(x) moves; a copy of it serves as a cursor on this table.
+  const cursor& GetCursor() const { return _at; }
 
   // The table as the method wrote it (empty for a constant curve), and whether it lives
   // on the heap, shared with the curve's copies.
@@ -61,20 +74,16 @@ public:
 private:
   static constexpr int kInlineSize = 5 * kInlineKeys - 1;
 
-  float Search(float x);
-  void SelectSegment(int segment);
-  // Copies other's segment and table, sharing a heap table; this holds no table.
+  float Search(float x, cursor& at) const;
+  void Select(int segment, cursor& at) const;
+  // Copies other's cursor and table, sharing a heap table; this holds no table.
   void CopyFrom(const curve& other);
   void DropTable();
 
-  // Read by every query: the current segment's bounds and its a, b, c, d.
-  float _segment_start = 0.0f;
-  float _segment_end = 0.0f;
-  float _coeffs[4] = {};
+  // Read by every query through GetValue(x).
+  cursor _at;
   float _constant = 0.0f;
   int _count = 0;
-  int _segment = 0;
-  int _coeff_index = 0;
   // The table's length; it lives in _inline up to kInlineSize, else in _shared, which
   // takes the inline table's place.
   int _size = 0;

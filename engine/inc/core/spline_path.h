@@ -46,18 +46,19 @@ public:
 private:
   void Adopt(std::shared_ptr<const built> path);
   void SelectSegment(int index);
-  vec2 Evaluate(float u) { return {_curve_x.GetValue(u), _curve_y.GetValue(u)}; }
+  vec2 Evaluate(float u);
 
-  // Read by every query first; then the curves.
+  // Read by every query, side by side: the stretch, then the curves' cursors into the
+  // shared build's tables.
   float _length = 0.0f;
   int _segment_count = 0;
   int _segment = 0;
   float _segment_start = 0.0f;
   float _segment_end = 0.0f;
   const segment* _segments = nullptr;  // into _built
+  curve::cursor _at_x;
+  curve::cursor _at_y;
   std::shared_ptr<const built> _built;
-  curve _curve_x;
-  curve _curve_y;
 };
 
 }  // namespace zant::core

@@ -67,22 +67,30 @@ private:
   // Holds this effect in keep before the first event fires.
   void FireEvents(float progress, std::shared_ptr<AEffect>& keep);
 
+  // Read every frame, side by side (thousands of effects run a frame, so each line
+  // counts): the clock, the channels' modes, the path's place and the curves' cursors.
   int _mode = 0;
   float _duration = 1.0f;
   float _time = 0.0f;
   int _direction = 1;
   int _path_mode = mode_none;
-  core::spline_path _path;
-  core::curve _walk;
   int _transparency_mode = mode_none;
-  core::curve _transparency;
   int _scale_mode = mode_none;
+  int _rotation_mode = mode_none;
+  int _event_cursor = 0;
+  core::spline_path _path;
+  core::curve::cursor _walk_at;
+  core::curve::cursor _transparency_at;
+  core::curve::cursor _scale_w_at;
+  core::curve::cursor _scale_h_at;
+  core::curve::cursor _rotation_at;
+  std::vector<EffectEvent> _events;
+  // Their tables, read only when a cursor moves to another segment.
+  core::curve _walk;
+  core::curve _transparency;
   core::curve _scale_w;
   core::curve _scale_h;
-  int _rotation_mode = mode_none;
   core::curve _rotation;
-  std::vector<EffectEvent> _events;
-  int _event_cursor = 0;
 };
 
 }  // namespace zant

@@ -526,9 +526,10 @@ void AWidgetContainer::KeyboardListeners() {
   Walk walk(*this);
   for (walk.position = static_cast<long>(_children.size()) - 1; !walk.stopped && walk.position >= 0; --walk.position) {
     if (walk.position >= static_cast<long>(_children.size())) continue;
-    const std::shared_ptr<AWidget>& listed = _children[static_cast<size_t>(walk.position)];
-    if (!listed->IsActive() || listed->GetKeyboardMode() != 1) continue;
-    const std::shared_ptr<AWidget> child = listed;
+    AWidget* child = _children[static_cast<size_t>(walk.position)].get();
+    if (!child->IsActive() || child->GetKeyboardMode() != 1) continue;
+    // No reference of its own, as in the update walk: a child removed under the walk is
+    // parked until the walk ends.
     child->ProcessKeyboard();
   }
 }

@@ -138,6 +138,7 @@ void CTransformEffect::SetPath(int mode, const std::vector<core::vec2>& points, 
 
 void CTransformEffect::SetWalk(const std::vector<float>& keys, const std::vector<float>& values, bool linear) {
   _walk.Build(keys, values, TransformCurveMethod(linear));
+  _walk_at = _walk.GetCursor();
   TellChannel(EffectState::changed_position);
 }
 
@@ -147,6 +148,7 @@ void CTransformEffect::SetTransparencyCurve(int mode, const std::vector<float>& 
                                             bool linear) {
   _transparency_mode = mode;
   _transparency.Build(keys, values, TransformCurveMethod(linear));
+  _transparency_at = _transparency.GetCursor();
   TellChannel(EffectState::changed_transparency);
 }
 
@@ -155,6 +157,8 @@ void CTransformEffect::SetScaleCurve(int mode, const std::vector<float>& keys, c
   _scale_mode = mode;
   _scale_w.Build(keys, w_values, TransformCurveMethod(linear));
   _scale_h.Build(keys, h_values, TransformCurveMethod(linear));
+  _scale_w_at = _scale_w.GetCursor();
+  _scale_h_at = _scale_h.GetCursor();
   TellChannel(EffectState::changed_zoom);
 }
 
@@ -162,6 +166,7 @@ void CTransformEffect::SetRotationCurve(int mode, const std::vector<float>& keys
                                         bool linear) {
   _rotation_mode = mode;
   _rotation.Build(keys, values, TransformCurveMethod(linear));
+  _rotation_at = _rotation.GetCursor();
   TellChannel(EffectState::changed_angle);
 }
 
@@ -255,7 +260,7 @@ void CTransformEffect::Apply(float dt, int channel_mask, EffectState* state) {
   }
 
   if ((channel_mask & EffectState::changed_position) && _path_mode != mode_none) {
-    const core::vec2 point = _path.GetPoint(_walk.GetValue(progress));
+    const core::vec2 point = _path.GetPoint(_walk.GetValue(progress, _walk_at));
     if (_path_mode == mode_absolute) {
       state->position_base = point;
     } else {
@@ -264,7 +269,7 @@ void CTransformEffect::Apply(float dt, int channel_mask, EffectState* state) {
     state->change_flags |= EffectState::changed_position;
   }
   if ((channel_mask & EffectState::changed_transparency) && _transparency_mode != mode_none) {
-    const float value = _transparency.GetValue(progress);
+    const float value = _transparency.GetValue(progress, _transparency_at);
     if (_transparency_mode == mode_absolute) {
       state->transparency_base = value;
     } else {
@@ -273,7 +278,7 @@ void CTransformEffect::Apply(float dt, int channel_mask, EffectState* state) {
     state->change_flags |= EffectState::changed_transparency;
   }
   if ((channel_mask & EffectState::changed_zoom) && _scale_mode != mode_none) {
-    const core::vec2 zoom(_scale_w.GetValue(progress), _scale_h.GetValue(progress));
+    const core::vec2 zoom(_scale_w.GetValue(progress, _scale_w_at), _scale_h.GetValue(progress, _scale_h_at));
     if (_scale_mode == mode_absolute) {
       state->zoom_base = zoom;
     } else {
@@ -282,7 +287,7 @@ void CTransformEffect::Apply(float dt, int channel_mask, EffectState* state) {
     state->change_flags |= EffectState::changed_zoom;
   }
   if ((channel_mask & EffectState::changed_angle) && _rotation_mode != mode_none) {
-    const float value = _rotation.GetValue(progress);
+    const float value = _rotation.GetValue(progress, _rotation_at);
     if (_rotation_mode == mode_absolute) {
       state->angle_base = value;
     } else {
@@ -291,7 +296,9 @@ void CTransformEffect::Apply(float dt, int channel_mask, EffectState* state) {
     state->change_flags |= EffectState::changed_angle;
   }
 
-  if (!HasProgress()) {
+  if (_event_cursor < 0 || _event_cursor >= static_cast<int>(_events.size())) {
+    // No event point left: the common case, without a call.
+  } else if (!HasProgress()) {
     // Every remaining event point is due.
     FireEvents(_direction > 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity(), keep);
   } else {

@@ -140,6 +140,38 @@ TEST_F(WalkTest, ListenersRemovedDuringTheKeyboardWalkAreNotVisitedTwiceOrLost) 
                                            "a:OnKeyboard", "root:OnKeyboard"));
 }
 
+// The keyboard walk takes no reference of its own: a listener only the container holds
+// lives through its own keyboard step after removing itself, and goes when the walk ends.
+TEST_F(WalkTest, AListenerOnlyTheContainerHoldsOutlivesRemovingItselfInItsKeyboardStep) {
+  ScriptedInput input;
+  input.Frame();
+  journal->quiet.erase("OnKeyboard");
+  bool alive_after_removal = false;
+  struct SelfRemover : TestWidget {
+    using TestWidget::TestWidget;
+    std::weak_ptr<AWidget> self;
+    bool* alive_after_removal = nullptr;
+    void OnKeyboard() override {
+      TestWidget::OnKeyboard();
+      DetachFromParent();
+      *alive_after_removal = !self.expired();
+    }
+  };
+  auto owned = std::make_shared<SelfRemover>(journal, "top", 1, 1, State::Opened);
+  owned->SetOrder(9);
+  owned->self = owned;
+  owned->alive_after_removal = &alive_after_removal;
+  root->AddChild(owned);
+  const std::weak_ptr<AWidget> watch = owned;
+  owned.reset();
+  journal->Take();
+  root->ProcessKeyboard();
+  EXPECT_TRUE(alive_after_removal);
+  EXPECT_TRUE(watch.expired());
+  EXPECT_THAT(journal->Take(), ElementsAre("top:OnKeyboard", "top:OnDetached", "c:OnKeyboard", "b:OnKeyboard",
+                                           "a:OnKeyboard", "root:OnKeyboard"));
+}
+
 TEST_F(WalkTest, ACapturedChildDetachingItselfInItsMouseStepIsNotFreedEarly) {
   ScriptedInput input;
   root->RemoveAllChildren();

@@ -109,13 +109,9 @@ curve& curve::operator=(curve&& other) noexcept {
 curve::~curve() { DropTable(); }
 
 void curve::CopyFrom(const curve& other) {
-  _segment_start = other._segment_start;
-  _segment_end = other._segment_end;
-  std::copy(other._coeffs, other._coeffs + 4, _coeffs);
+  _at = other._at;
   _constant = other._constant;
   _count = other._count;
-  _segment = other._segment;
-  _coeff_index = other._coeff_index;
   _size = other._size;
   if (_size > kInlineSize) {
     new (&_shared) std::shared_ptr<const float[]>(other._shared);
@@ -129,10 +125,7 @@ void curve::DropTable() {
   if (_size > kInlineSize) _shared.~shared_ptr();
   _size = 0;
   _count = 0;
-  _segment = 0;
-  _segment_start = _segment_end = 0.0f;
-  _coeff_index = 0;
-  std::fill(_coeffs, _coeffs + 4, 0.0f);
+  _at = cursor();
 }
 
 void curve::Build(const std::vector<float>& keys, const std::vector<float>& values, curve_method method) {
@@ -161,26 +154,25 @@ void curve::Build(const std::vector<float>& keys, const std::vector<float>& valu
   }
   _size = static_cast<int>(table.size());
   _count = static_cast<int>(table[2] + 0.5f);
-  SelectSegment(0);
+  Select(0, _at);
 }
 
-void curve::SelectSegment(int segment) {
+void curve::Select(int segment, cursor& at) const {
   const float* table = GetTable();
-  _segment = segment;
-  _segment_start = table[kKeysAt + segment];
-  _segment_end = table[kKeysAt + segment + 1];
-  _coeff_index = kKeysAt + _count + 4 * segment;
-  std::copy(table + _coeff_index, table + _coeff_index + 4, _coeffs);
+  at.segment = segment;
+  at.start = table[kKeysAt + segment];
+  at.end = table[kKeysAt + segment + 1];
+  const float* coeffs = table + kKeysAt + _count + 4 * segment;
+  std::copy(coeffs, coeffs + 4, at.coeffs);
 }
 
-float curve::Search(float x) {
+float curve::Search(float x, cursor& at) const {
   if (_size == 0) return _constant;
   const float* keys = GetTable() + kKeysAt;
-  const int found =
-      FindSegment([keys](int i) { return keys[i]; }, _count - 2, _segment, _segment_start, _segment_end, x);
-  if (found != _segment) SelectSegment(found);
-  const float t = x - _segment_start;
-  return _coeffs[0] + t * (_coeffs[1] + t * (_coeffs[2] + t * _coeffs[3]));
+  const int found = FindSegment([keys](int i) { return keys[i]; }, _count - 2, at.segment, at.start, at.end, x);
+  if (found != at.segment) Select(found, at);
+  const float t = x - at.start;
+  return at.coeffs[0] + t * (at.coeffs[1] + t * (at.coeffs[2] + t * at.coeffs[3]));
 }
 
 }  // namespace zant::core

@@ -226,8 +226,8 @@ void spline_path::Adopt(std::shared_ptr<const built> path) {
     core::ReportWarning("Path of %d points has no finite length; it stays at its first point.",
                         static_cast<int>(_built->points.size()));
   }
-  _curve_x = _built->curve_x;
-  _curve_y = _built->curve_y;
+  _at_x = _built->curve_x.GetCursor();
+  _at_y = _built->curve_y.GetCursor();
   _length = _built->length;
   _segments = _built->segments.data();
   _segment_count = static_cast<int>(_built->segments.size());
@@ -242,8 +242,11 @@ void spline_path::SelectSegment(int index) {
   _segment_end = index + 1 < _segment_count ? _segments[index + 1].start : _length;
 }
 
+vec2 spline_path::Evaluate(float u) { return {_built->curve_x.GetValue(u, _at_x), _built->curve_y.GetValue(u, _at_y)}; }
+
 vec2 spline_path::GetPoint(float t) {
-  if (_segment_count == 0) return Evaluate(0.0f);
+  // A path never given points has no build: it answers the origin.
+  if (_segment_count == 0) return _built ? Evaluate(0.0f) : vec2();
   const float d = _length * t;
   const auto key = [this](int i) { return i < _segment_count ? _segments[i].start : _length; };
   const int found = FindSegment(key, _segment_count - 1, _segment, _segment_start, _segment_end, d);

@@ -226,6 +226,39 @@ TEST(CurveTableTest, AnswersAsTheVectorHeldCurveDid) {
   }
 }
 
+// Cursors kept outside the curve: two walking one table in opposite directions, each
+// answers bit for bit as a curve of its own would, and neither moves the other nor the
+// curve's own.
+TEST(CurveTableTest, CursorsKeptApartAnswerAsACurveOfTheirOwn) {
+  const std::vector<CurveShape> shapes = {{2, LinearMethod},
+                                          {curve::kInlineKeys, SplineMethod},
+                                          {curve::kInlineKeys + 1, LinearMethod},
+                                          {40, SplineMethod}};
+  for (const CurveShape& shape : shapes) {
+    SCOPED_TRACE(::testing::Message() << shape.keys << " keys, "
+                                      << (shape.method == LinearMethod ? "linear" : "spline"));
+    std::vector<float> keys, values;
+    MakeKeys(shape.keys, keys, values);
+    curve c;
+    c.Build(keys, values, shape.method);
+    const curve& table = c;
+    curve::cursor forward = table.GetCursor();
+    curve::cursor back = table.GetCursor();
+    VectorCurve old_forward(keys, values, shape.method), old_back(keys, values, shape.method);
+    VectorCurve old_own(keys, values, shape.method);
+
+    const float first = keys.front(), last = keys.back(), step = (last - first) / 53.0f;
+    for (int i = 0; i <= 60; ++i) {
+      const float ahead = first - 2.0f * step + static_cast<float>(i) * step;
+      const float behind = last + 2.0f * step - static_cast<float>(i) * step;
+      ASSERT_EQ(table.GetValue(ahead, forward), old_forward.GetValue(ahead)) << "forward at " << ahead;
+      ASSERT_EQ(table.GetValue(behind, back), old_back.GetValue(behind)) << "back at " << behind;
+      // The curve's own cursor stays where its own queries left it.
+      if (i % 10 == 0) ASSERT_EQ(c.GetValue(first + 0.3f * step), old_own.GetValue(first + 0.3f * step));
+    }
+  }
+}
+
 // The first table too long to live inside the curve goes to the heap, where copies
 // share it; a rebuild to a short table comes back inside, and a copy taken before keeps
 // answering from the old one.

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -236,6 +237,34 @@ TEST_F(MagicDrawing, TransparencyScalesTheParticlesAlpha) {
     const std::vector<DrawnQuad> quads = Draw([&] { emitter->Render(); });
     ASSERT_EQ(1u, quads.size());
     for (const platform::DrawnVertex& corner : quads[0].corners) EXPECT_EQ(c.colour, corner.colour);
+  }
+}
+
+// A turned particle: every corner has its own x and y, and each vertex takes its own
+// corner's place beside the frame's u and v in the same order.
+TEST_F(MagicDrawing, EachVertexTakesItsOwnCornersPlace) {
+  FakeEmitter fx = Emitter("fx");
+  fx.layers[0][0].frames = {{0.25f, 0.5f, 0.75f, 1.0f}};
+  platform::ParticleQuad turned = Particle(0, 0, 0xFF102030, 0);
+  const float xs[4] = {50.0f, 61.0f, 52.0f, 41.0f}, ys[4] = {10.0f, 21.0f, 32.0f, 23.0f};
+  std::copy(xs, xs + 4, turned.x);
+  std::copy(ys, ys + 4, turned.y);
+  // Two in a row share a look, so the second goes the way of a run.
+  fx.layers[0][0].particles = {turned, turned};
+  auto emitter = Make(fx);
+  emitter->Start(false);
+  const std::vector<DrawnQuad> quads = Draw([&] { emitter->Render(); });
+  ASSERT_EQ(2u, quads.size());
+  const float us[4] = {0.25f, 0.75f, 0.75f, 0.25f}, vs[4] = {0.5f, 0.5f, 1.0f, 1.0f};
+  for (const DrawnQuad& quad : quads) {
+    for (int k = 0; k < 4; ++k) {
+      SCOPED_TRACE(k);
+      EXPECT_EQ(xs[k], quad.corners[k].x);
+      EXPECT_EQ(ys[k], quad.corners[k].y);
+      EXPECT_EQ(us[k], quad.corners[k].u);
+      EXPECT_EQ(vs[k], quad.corners[k].v);
+      EXPECT_EQ(0xFF102030u, quad.corners[k].colour);
+    }
   }
 }
 

@@ -86,10 +86,16 @@ public:
         out = reinterpret_cast<unsigned char*>(_next);
         room_end = reinterpret_cast<unsigned char*>(_end);
       }
+      // The corners' places paired up in one go (two loads and two unpacks, where
+      // pairing corner by corner loads each column twice and shuffles).
+      float places[8];
+      for (int corner = 0; corner < 4; ++corner) {
+        places[2 * corner] = particles->x[corner];
+        places[2 * corner + 1] = particles->y[corner];
+      }
 #pragma GCC unroll 4
       for (int corner = 0; corner < 4; ++corner, out += sizeof(BatchVertex)) {
-        const float place[2] = {particles->x[corner], particles->y[corner]};
-        std::memcpy(out, place, sizeof place);
+        std::memcpy(out, places + 2 * corner, 8);
         std::memcpy(out + 8, shared[corner], 16);
       }
     }
