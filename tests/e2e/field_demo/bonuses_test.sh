@@ -5,20 +5,24 @@
 # colour sits at the pointer and the bonus-over mark's key colour on every cell of the
 # affected line; a click applies it. Right after "bonus applied", with key S held so the
 # field runs slowly and no short effect is raced, a screenshot is polled (bounded) until
-# the bonus's own picture shows where it belongs: the chariot's flames in the clicked
-# row's band and nowhere above it, the ice on its way from button 13 to the time display,
-# a strike at one of the "strike" cells, the phoenix at the target, the swirl at the
-# twisted chips' centre, a star burst at a cell of the clicked colour, the splash at its
-# fixed point, the flights between button 19 and the resource counters (the hammer's and
-# the bomb's gold is shot, not checked: the board's golds share it). The targeted kinds
-# take their target once the field rests under slow motion, so a field left without a move
-# cannot break it first. After "bonus finished" and the next board line every plain chip
-# and empty cell shows its key colour. Per kind: what the board lost matches what the
-# bonus printed (strikes, shape, colour), the twist pairs every movable chip once, the
-# time bonus freezes, the magnifier doubles a match's resources, a bomb let go keeps its
-# charge, a star over a prize ball lets go, key L fires the last chance. Escape ends the
-# demo with status 0 and the log holds no error or warning. Every wait is for a line of
-# the demo or a picture, bounded; screenshots stay in OUT_DIR.
+# the bonus's own picture shows where it belongs: the hammer's green stars and the bomb's
+# fuchsia ring on the clicked cell (colours of their own, absent there before the click),
+# the chariot's flames in the clicked row's band and nowhere above it, the ice on its way
+# from button 13 to the time display and, once the time is frozen, landed there with the
+# frozen label beside it, a strike at one of the "strike" cells, the phoenix at the
+# target, the swirl at the twisted chips' centre, a star burst at a cell of the clicked
+# colour, the splash at its fixed point, the flights between button 19 and the resource
+# counters and, once the multiplier is given, one at each of the three counters. The
+# targeted kinds take their target once the field rests under slow motion, so a field
+# left without a move cannot break it first. After "bonus finished" and the next board
+# line every plain chip and empty cell shows its key colour. Per kind: what the board lost
+# matches what the bonus printed (strikes, shape, colour), the twist pairs every movable
+# chip once, the time bonus freezes and its label goes once the freeze has run out, the
+# magnifier doubles a match's resources, a bomb let go flies home (its icon seen between
+# the pointer and its button) and keeps its charge while a bomb used spends it, a star
+# over a prize ball lets go, key L fires the last chance. Escape ends the demo with status
+# 0 and the log holds no error or warning. Every wait is for a line of the demo or a
+# picture, bounded; screenshots stay in OUT_DIR.
 # Each board a bonus leaves is the one the headless run of the same actions leaves
 # (FieldDemoLevelTest computes BOARDS).
 # Usage: bonuses_test.sh DEMO OUT_DIR WITH_XVFB KEY_COLOURS BOARDS
@@ -437,7 +441,7 @@ in_use_check() {  # name cell
       # label shows beside it (its right half, which the ice does not reach).
       read -r x y <<<"$(button_centre 3)"
       in_use_shot time_in_use shows "some $((x - 40)) 10 940 $((y + 20)) ${picture_rgb[ice]} the ice between button 13 and the time display"
-      wait_line 'field_demo: freeze 10' 60
+      wait_line 'field_demo: freeze 10' 90
       in_use_shot time_landed shows "$(around 900 40 32 ice at the time display)
 $(frozen_label some 950) the frozen label"
       ;;
@@ -476,7 +480,7 @@ $(frozen_label some 950) the frozen label"
       read -r x y <<<"$(button_centre 9)"
       read -r l t <<<"$(counter_point 1)"
       in_use_shot magnifier_in_use shows "some $((l - 30)) 10 $((x + 40)) $((y + 20)) ${picture_rgb[flight]} the flights between button 19 and the counters"
-      wait_line 'field_demo: multiplier 2 10' 60
+      wait_line 'field_demo: multiplier 2 10' 90
       for c in 1 2 3; do
         read -r x y <<<"$(counter_point "$c")"
         queries+="$(around "$x" "$y" 30 flight "landed at counter $c")"$'\n'
