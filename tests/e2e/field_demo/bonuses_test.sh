@@ -212,9 +212,16 @@ for q in sys.argv[1].splitlines():
             return ((x - x0 - t * dx) ** 2 + (y - y0 - t * dy) ** 2 <= half * half
                     and (x - x0) ** 2 + (y - y0) ** 2 > skip * skip
                     and (x - x1) ** 2 + (y - y1) ** 2 > skip * skip)
-        found = any(all(abs(c - v) <= tol for c, v in zip(rgb(x, y), (r, g, b))) and on_band(x, y)
-                    for y in range(max(min(y0, y1) - half, 0), min(max(y0, y1) + half, h - 1) + 1)
-                    for x in range(max(min(x0, x1) - half, 0), min(max(x0, x1) + half, w - 1) + 1))
+        lo = [max(v - tol, 0) for v in (r, g, b)]
+        hi = [min(v + tol, 255) for v in (r, g, b)]
+        left, right = max(min(x0, x1) - half, 0), min(max(x0, x1) + half, w - 1)
+        # Every other pixel of every other row: a key colour is a flat area of 5 x 5 at least.
+        found = any(True
+                    for y in range(max(min(y0, y1) - half, 0), min(max(y0, y1) + half, h - 1) + 1, 2)
+                    for row in [data[at + (y * w + left) * 3 : at + (y * w + right + 1) * 3]]
+                    for x, p in enumerate(zip(row[0::6], row[1::6], row[2::6]))
+                    if lo[0] <= p[0] <= hi[0] and lo[1] <= p[1] <= hi[1] and lo[2] <= p[2] <= hi[2]
+                    and on_band(left + 2 * x, y))
         if not found:
             print(" ".join(f[11:]), "nowhere within", half, "of", x0, y0, "to", x1, y1, "is", r, g, b, "within", tol)
         continue
