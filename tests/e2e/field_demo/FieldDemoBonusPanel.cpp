@@ -189,6 +189,13 @@ void FieldDemoBonusPanel::Report() {
     _resources = resources;
     _say("resources" + PanelCells(_resources));
   }
+  // The ten charges, whenever one moves: a bonus used spends one, one let go keeps it.
+  std::vector<int> charges;
+  for (int i = 0; i < kButtons; ++i) charges.push_back(_host.Record().GetResource(10 + i));
+  if (charges != _charges) {
+    _charges = charges;
+    _say("charges" + PanelCells(_charges));
+  }
   if (_field.GetBonusCells() != _affected) {
     _affected = _field.GetBonusCells();
     _say("affected" + PanelCells(_affected));

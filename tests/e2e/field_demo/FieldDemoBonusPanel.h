@@ -71,6 +71,7 @@ private:
   int _used = -1;  // told by the field's OnBonusUsed this frame
   std::vector<int> _affected;
   std::vector<int> _resources;
+  std::vector<int> _charges;
   struct Running {
     std::weak_ptr<IBonus> bonus;
     int index = -1;

@@ -5,20 +5,24 @@
 # colour sits at the pointer and the bonus-over mark's key colour on every cell of the
 # affected line; a click applies it. Right after "bonus applied", with key S held so the
 # field runs slowly and no short effect is raced, a screenshot is polled (bounded) until
-# the bonus's own picture shows where it belongs: the chariot's flames in the clicked
-# row's band and nowhere above it, the ice on its way from button 13 to the time display,
-# a strike at one of the "strike" cells, the phoenix at the target, the swirl at the
-# twisted chips' centre, a star burst at a cell of the clicked colour, the splash at its
-# fixed point, the flights between button 19 and the resource counters (the hammer's and
-# the bomb's gold is shot, not checked: the board's golds share it). The targeted kinds
-# take their target once the field rests under slow motion, so a field left without a move
-# cannot break it first. After "bonus finished" and the next board line every plain chip
-# and empty cell shows its key colour. Per kind: what the board lost matches what the
-# bonus printed (strikes, shape, colour), the twist pairs every movable chip once, the
-# time bonus freezes, the magnifier doubles a match's resources, a bomb let go keeps its
-# charge, a star over a prize ball lets go, key L fires the last chance. Escape ends the
-# demo with status 0 and the log holds no error or warning. Every wait is for a line of
-# the demo or a picture, bounded; screenshots stay in OUT_DIR.
+# the bonus's own picture shows where it belongs: the hammer's green stars and the bomb's
+# fuchsia ring on the clicked cell (colours of their own, absent there before the click),
+# the chariot's flames in the clicked row's band and nowhere above it, the ice on its way
+# from button 13 to the time display and, once the time is frozen, landed there with the
+# frozen label beside it, a strike at one of the "strike" cells, the phoenix at the
+# target, the swirl at the twisted chips' centre, a star burst at a cell of the clicked
+# colour, the splash at its fixed point, the flights between button 19 and the resource
+# counters and, once the multiplier is given, one at each of the three counters. The
+# targeted kinds take their target once the field rests under slow motion, so a field
+# left without a move cannot break it first. After "bonus finished" and the next board
+# line every plain chip and empty cell shows its key colour. Per kind: what the board lost
+# matches what the bonus printed (strikes, shape, colour), the twist pairs every movable
+# chip once, the time bonus freezes and its label goes once the freeze has run out, the
+# magnifier doubles a match's resources, a bomb let go flies home (its icon seen between
+# the pointer and its button) and keeps its charge while a bomb used spends it, a star
+# over a prize ball lets go, key L fires the last chance. Escape ends the demo with status
+# 0 and the log holds no error or warning. Every wait is for a line of the demo or a
+# picture, bounded; screenshots stay in OUT_DIR.
 # Each board a bonus leaves is the one the headless run of the same actions leaves
 # (FieldDemoLevelTest computes BOARDS).
 # Usage: bonuses_test.sh DEMO OUT_DIR WITH_XVFB KEY_COLOURS BOARDS
@@ -168,8 +172,10 @@ wait_rest_after_line() {  # line
 # Which queries an image does not answer, one line each: one decode of the image, every
 # query read from it. A query, one a line, is "x y r g b what..." (that pixel is that
 # colour, within 2), "some x0 y0 x1 y1 r g b tol what..." (some pixel of that rectangle,
-# both corners included, is that colour within tol on every channel) or "none ..." (no
-# pixel of it is).
+# both corners included, is that colour within tol on every channel), "none ..." (no
+# pixel of it is) or "band x0 y0 x1 y1 half skip r g b tol what..." (some pixel within
+# half of the segment from (x0, y0) to (x1, y1), farther than skip from both its ends, is
+# that colour within tol).
 pixels_missing() {  # image queries
   convert "$1" -alpha off -depth 8 ppm:- | python3 -c '
 import re, sys
@@ -196,6 +202,28 @@ for q in sys.argv[1].splitlines():
             print(" ".join(f[9:]), "nowhere in", x0, y0, x1, y1, "is", r, g, b, "within", tol)
         if f[0] == "none" and found:
             print(" ".join(f[9:]), "somewhere in", x0, y0, x1, y1, "is", r, g, b, "within", tol)
+        continue
+    if f and f[0] == "band":
+        x0, y0, x1, y1, half, skip, r, g, b, tol = (int(v) for v in f[1:11])
+        dx, dy = x1 - x0, y1 - y0
+        length2 = max(dx * dx + dy * dy, 1)
+        def on_band(x, y):
+            t = min(max(((x - x0) * dx + (y - y0) * dy) / length2, 0.0), 1.0)
+            return ((x - x0 - t * dx) ** 2 + (y - y0 - t * dy) ** 2 <= half * half
+                    and (x - x0) ** 2 + (y - y0) ** 2 > skip * skip
+                    and (x - x1) ** 2 + (y - y1) ** 2 > skip * skip)
+        lo = [max(v - tol, 0) for v in (r, g, b)]
+        hi = [min(v + tol, 255) for v in (r, g, b)]
+        left, right = max(min(x0, x1) - half, 0), min(max(x0, x1) + half, w - 1)
+        # Every other pixel of every other row: a key colour is a flat area of 5 x 5 at least.
+        found = any(True
+                    for y in range(max(min(y0, y1) - half, 0), min(max(y0, y1) + half, h - 1) + 1, 2)
+                    for row in [data[at + (y * w + left) * 3 : at + (y * w + right + 1) * 3]]
+                    for x, p in enumerate(zip(row[0::6], row[1::6], row[2::6]))
+                    if lo[0] <= p[0] <= hi[0] and lo[1] <= p[1] <= hi[1] and lo[2] <= p[2] <= hi[2]
+                    and on_band(left + 2 * x, y))
+        if not found:
+            print(" ".join(f[11:]), "nowhere within", half, "of", x0, y0, "to", x1, y1, "is", r, g, b, "within", tol)
         continue
     x, y = int(f[0]), int(f[1])
     want = [int(v) for v in f[2:5]]
@@ -279,12 +307,14 @@ wait_at_rest() {
     sleep 0.05
   done
 }
-# The bonuses' own pictures on screen: additive particles over the board, each in its
-# emitter's hue where it thins out (its core burns white), as "r g b tolerance" (every
-# channel within it). Chosen clear of every colour the board, the chips' gloss and the
-# panel show at rest; the hammer's and the bomb's warm golds are not (the yellow chips,
-# coins, gold tiles and every chip's own burst share them), so theirs go unchecked.
+# The bonuses' own pictures on screen, as "r g b tolerance" (every channel within it):
+# additive particles over the board, each in its emitter's hue where it thins out (its core
+# burns white), and the hammer's stars and the bomb's shock ring, drawn flat in a full green
+# and a fuchsia. Chosen clear of every colour the board, the chips' gloss, their bursts and
+# the panel show at rest.
 declare -A picture_rgb=(
+  [hammer]="64 230 0 28"
+  [bomb]="228 6 242 30"
   [chariot]="248 176 248 20"
   [ice]="100 220 255 30"
   [strike]="220 160 248 14"
@@ -294,6 +324,16 @@ declare -A picture_rgb=(
   [splash]="248 184 248 20"
   [flight]="192 224 150 16"
 )
+# How far from the clicked cell's centre the hammer's or the bomb's explosion is looked
+# for: the hammer's stars within its cell, the bomb's ring within its square of cells.
+explosion_half() {  # hammer|bomb
+  if [ "$1" = hammer ]; then echo 30; else echo 60; fi
+}
+# A query on the frozen label's box ("frozen N s", white, under the time display), from X0
+# to its right end.
+frozen_label() {  # some|none x0
+  echo "$1 $2 62 1010 90 240 240 240 8"
+}
 # A query: some pixel within HALF of a point in the picture's colour.
 around() {  # x y half picture what...
   local x=$1 y=$2 half=$3 picture=$4
@@ -345,6 +385,12 @@ use_targeted() {  # index key alias cell|middle name
     wait_affected_with "$target"
   fi
   armed_shot "$5_armed" "$3" "$target"
+  if [ "$5" = hammer ] || [ "$5" = bomb ]; then
+    # Before the click the target shows no such colour: what the in-use shot finds there
+    # is the explosion's.
+    missing=$(pixels_missing "$out/$5_armed.png" "$(around_cell "$target" "$(explosion_half "$5")" "$5" "before the click on cell $target" | sed 's/^some /none /')")
+    [ -z "$missing" ] || fail "$5_armed: $missing"
+  fi
   affected_cells=$(last_of affected)
   board_before=$(last_board)
   score_before=$(last_of score)
@@ -381,7 +427,8 @@ in_use_check() {  # name cell
       in_use_shot phoenix_in_use shows "$(around_cell "$cell" 26 phoenix "on cell $cell")"
       ;;
     hammer | bomb)
-      shot "$1_in_use" >/dev/null
+      # Its explosion on the clicked cell.
+      in_use_shot "$1_in_use" shows "$(around_cell "$cell" "$(explosion_half "$1")" "$1" "on cell $cell")"
       ;;
     chariot)
       # The row's band, from where the drive comes in to where it leaves.
@@ -396,9 +443,14 @@ in_use_check() {  # name cell
       [ -z "$missing" ] || fail "chariot_in_use: $missing"
       ;;
     time)
-      # On its way from button 13 to the time display.
+      # On its way from button 13 to the time display; then landed: once the time is frozen
+      # (half a second after the landing) the ice still lies at the display, and the frozen
+      # label shows beside it (its right half, which the ice does not reach).
       read -r x y <<<"$(button_centre 3)"
       in_use_shot time_in_use shows "some $((x - 40)) 10 940 $((y + 20)) ${picture_rgb[ice]} the ice between button 13 and the time display"
+      wait_line 'field_demo: freeze 10' 90
+      in_use_shot time_landed shows "$(around 900 40 32 ice at the time display)
+$(frozen_label some 950) the frozen label"
       ;;
     lightning)
       # Told in the frame it was applied, a line after the applied one.
@@ -429,10 +481,18 @@ in_use_check() {  # name cell
       in_use_shot last_chance_in_use shows "$(around 512 366 30 splash at its fixed point)"
       ;;
     magnifier)
-      # On their way from button 19 to the resource counters.
+      # On their way from button 19 to the resource counters; then, once all have landed
+      # (the multiplier line), one at each counter while their glints still burn there:
+      # three flights, each to its own counter (90 px apart, the boxes 30 px clear).
       read -r x y <<<"$(button_centre 9)"
       read -r l t <<<"$(counter_point 1)"
       in_use_shot magnifier_in_use shows "some $((l - 30)) 10 $((x + 40)) $((y + 20)) ${picture_rgb[flight]} the flights between button 19 and the counters"
+      wait_line 'field_demo: multiplier 2 10' 90
+      for c in 1 2 3; do
+        read -r x y <<<"$(counter_point "$c")"
+        queries+="$(around "$x" "$y" 30 flight "landed at counter $c")"$'\n'
+      done
+      in_use_shot magnifier_landed shows "$queries"
       ;;
   esac
 }
@@ -566,6 +626,9 @@ xdotool mousemove --window "$window" 1000 700
 floor_key=$(key_of tile_1)
 after_shot ready
 expect_board ready "$(last_board)"
+# No frozen label before a freeze: what the time bonus shows there later is the label.
+missing=$(pixels_missing "$out/ready.png" "$(frozen_label none 895) the frozen label before any freeze")
+[ -z "$missing" ] || fail "ready: $missing"
 
 # The hammer on the top-left chip: that cell empties, nothing else changes.
 use_targeted 0 1 bonus_hammer 0 hammer
@@ -635,16 +698,30 @@ for i in 0 1 2; do
 done
 [ "$moved" = 1 ] || fail "the match moved no counter"
 
-# A bomb let go: it flies home, its charge stays, and it arms again.
+# A bomb let go: once its icon has glided to the pointer, a right click sends it home,
+# slowly; a shot on its way shows the icon's key colour between the pointer and button 1,
+# neither at the pointer nor on the button (the band is wide: the flight bows out up to
+# about 180 px to the side). Its charge stays, and it arms again below.
 press_key 2 'field_demo: bonus armed 1'
 point_at_cell 40
+read -r x y <<<"$(centre_of 40)"
+e2e_shot_until bomb_let_go 10 shows "$x $y $(key_of bonus_bomb) the bomb icon" >/dev/null
+read -r bx by <<<"$(button_centre 1)"
+band="band $x $y $bx $by 200 40 $(key_of bonus_bomb) 10 the bomb icon on its way home"
+# Before it goes, the band holds no such colour: the icon at the pointer and the one on
+# the button lie outside it.
+[ -n "$(pixels_missing "$out/bomb_let_go.png" "$band")" ] || fail "bomb_let_go: the bomb's key colour is on the way home before the bomb was let go"
+slow_on
 xdotool mousedown 3
 wait_line 'field_demo: bonus let go 1' 20
 xdotool mouseup 3
-shot bomb_flying_home >/dev/null
+in_use_shot bomb_flying_home shows "$band"
+slow_off
+[ "$(token_of "$(last_of charges)" 1)" = 1 ] || fail "the bomb let go did not keep its charge: charges $(last_of charges)"
 # The bomb on the chip nearest the middle: its square, no more.
 use_targeted 1 2 bonus_bomb middle bomb
 expect_board bomb
+[ "$(token_of "$(last_of charges)" 1)" = 0 ] || fail "the bomb used kept its charge: charges $(last_of charges)"
 check_strikes bomb "$target" "-1,-1 0,-1 1,-1 -1,0 0,0 1,0 -1,1 0,1 1,1"
 
 # The chariot along the bottom row: every chip of it goes, locks and all.
@@ -707,6 +784,11 @@ wait_line 'field_demo: bonus finished 8' 30
 wait_rest_after_line 'field_demo: bonus finished 8'
 after_shot last_chance_after
 expect_board "last chance"
+# The time bonus's freeze has run out by now (ten seconds of play): its label has gone.
+query="$(frozen_label none 895) the frozen label after the freeze"
+e2e_shot_until frozen_label_gone 30 shows "$query" >/dev/null
+missing=$(pixels_missing "$out/frozen_label_gone.png" "$query")
+[ -z "$missing" ] || fail "frozen_label_gone: $missing"
 e2e_end_within escape 3000
 check_strikes "the last chance" "$(last_of strike)" "0,0 -1,0 1,0 0,-1 0,1" timed
 

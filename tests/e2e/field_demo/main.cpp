@@ -34,7 +34,8 @@
 // C...", "field_demo: bonus applied I C" (C -1 when applied at once), "field_demo: bonus let
 // go I", "field_demo: strike C...", "field_demo: freeze S", "field_demo: multiplier M S" and
 // "field_demo: bonus finished I"; a twist prints "field_demo: twist A-B ..." (its pairs, a
-// lone chip as A-A) and "field_demo: resources A B C" (counters 1 to 3, when one moves).
+// lone chip as A-A), "field_demo: resources A B C" (counters 1 to 3, when one moves) and
+// "field_demo: charges C0 ... C9" (the ten bonuses' charges, when one moves).
 // Key L holds the time left at 4 s, so the last chance fires by itself.
 // Key S held runs the field at a 16th of its pace ("field_demo: slow on", then
 // "field_demo: slow off" when let go), so a look at a short effect need not race it.
