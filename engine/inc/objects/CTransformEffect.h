@@ -66,6 +66,7 @@ private:
   bool HasProgress() const;
   // Holds this effect in keep before the first event fires.
   void FireEvents(float progress, std::shared_ptr<AEffect>& keep);
+  bool EventLeft() const { return _event_cursor >= 0 && _event_cursor < static_cast<int>(_events.size()); }
 
   // Read every frame, side by side (thousands of effects run a frame, so each line
   // counts): the clock, the channels' modes, the path's place and the curves' cursors.

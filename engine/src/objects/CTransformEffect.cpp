@@ -296,20 +296,22 @@ void CTransformEffect::Apply(float dt, int channel_mask, EffectState* state) {
     state->change_flags |= EffectState::changed_angle;
   }
 
-  if (_event_cursor < 0 || _event_cursor >= static_cast<int>(_events.size())) {
-    // No event point left: the common case, without a call.
-  } else if (!HasProgress()) {
-    // Every remaining event point is due.
-    FireEvents(_direction > 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity(), keep);
-  } else {
-    FireEvents(progress, keep);
+  // Most effects have no event point left: then no call.
+  if (EventLeft()) {
+    if (!HasProgress()) {
+      // Every remaining event point is due.
+      FireEvents(_direction > 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity(),
+                 keep);
+    } else {
+      FireEvents(progress, keep);
+    }
   }
 
   if (reached_end && IsPlaying()) Stop();
 }
 
 void CTransformEffect::FireEvents(float progress, std::shared_ptr<AEffect>& keep) {
-  while (_event_cursor >= 0 && _event_cursor < static_cast<int>(_events.size())) {
+  while (EventLeft()) {
     const EffectEvent& next = _events[static_cast<size_t>(_event_cursor)];
     const bool due = _direction > 0 ? progress >= next.time : progress <= next.time;
     if (!due) break;

@@ -167,6 +167,12 @@ bool FieldDemoBonusPanel::ProcessInput() {
   return true;
 }
 
+void FieldDemoBonusPanel::SayWhenMoved(const char* what, const std::vector<int>& now, std::vector<int>& told) {
+  if (now == told) return;
+  told = now;
+  _say(what + PanelCells(told));
+}
+
 void FieldDemoBonusPanel::Report() {
   const int armed = _field.GetSelectedBonus();
   bool applied = false;
@@ -185,21 +191,12 @@ void FieldDemoBonusPanel::Report() {
   std::vector<int> resources;
   for (int resource : kPanelResources)
     resources.push_back(static_cast<int>(_field.GetStatistics().resources[resource]));
-  if (resources != _resources) {
-    _resources = resources;
-    _say("resources" + PanelCells(_resources));
-  }
+  SayWhenMoved("resources", resources, _resources);
   // The ten charges, whenever one moves: a bonus used spends one, one let go keeps it.
   std::vector<int> charges;
   for (int i = 0; i < kButtons; ++i) charges.push_back(_host.Record().GetResource(10 + i));
-  if (charges != _charges) {
-    _charges = charges;
-    _say("charges" + PanelCells(_charges));
-  }
-  if (_field.GetBonusCells() != _affected) {
-    _affected = _field.GetBonusCells();
-    _say("affected" + PanelCells(_affected));
-  }
+  SayWhenMoved("charges", charges, _charges);
+  SayWhenMoved("affected", _field.GetBonusCells(), _affected);
   const std::vector<std::shared_ptr<IBonus>>& active = _field.GetBonusSelection().GetActive();
   for (auto it = _running.begin(); it != _running.end();) {
     const std::shared_ptr<IBonus> bonus = it->bonus.lock();

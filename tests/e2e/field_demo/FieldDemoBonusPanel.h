@@ -43,6 +43,8 @@ public:
   void LevelTimeStep();
   // After the field's input and after its update: the lines of what changed.
   void Report();
+  // Says "WHAT values..." when the values differ from the ones told last.
+  void SayWhenMoved(const char* what, const std::vector<int>& now, std::vector<int>& told);
   // Over the field: the panel, the counters, then the bonuses that draw over the scene.
   void Render();
 
