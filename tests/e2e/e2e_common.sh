@@ -2,6 +2,8 @@
 # (its output folder), `with_xvfb`, `caption` (the window's title) and defined `fail`.
 # Every wait is bounded.
 
+e2e_common_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
 # Outside: runs the calling script again under a private Xvfb of `screen` (WxHxD) with a
 # fresh home, runtime and data folders inside $out, and exits with its status (saying
 # "NAME e2e: passed" when it passed). Inside that run it returns at once. Variables the
@@ -259,4 +261,10 @@ e2e_wait_log() {  # log_file text seconds
     [ "$SECONDS" -lt "$end" ] || fail "the log did not say '$2' within $3 s"
     sleep 0.05
   done
+}
+
+# Which of the queries (one a line; tests/e2e/pixel_queries.py says them) an image does
+# not answer, one line each; nothing when it answers all. One decode of the image.
+e2e_pixels_missing() {  # image queries
+  convert "$1" -alpha off -depth 8 ppm:- | python3 "$e2e_common_dir/pixel_queries.py" "$2"
 }

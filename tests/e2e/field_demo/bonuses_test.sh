@@ -169,70 +169,6 @@ wait_rest_after_line() {  # line
     sleep 0.05
   done
 }
-# Which queries an image does not answer, one line each: one decode of the image, every
-# query read from it. A query, one a line, is "x y r g b what..." (that pixel is that
-# colour, within 2), "some x0 y0 x1 y1 r g b tol what..." (some pixel of that rectangle,
-# both corners included, is that colour within tol on every channel), "none ..." (no
-# pixel of it is) or "band x0 y0 x1 y1 half skip r g b tol what..." (some pixel within
-# half of the segment from (x0, y0) to (x1, y1), farther than skip from both its ends, is
-# that colour within tol).
-pixels_missing() {  # image queries
-  convert "$1" -alpha off -depth 8 ppm:- | python3 -c '
-import re, sys
-data = sys.stdin.buffer.read()
-head = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", data)
-if not head:
-    print("the image could not be decoded")
-    sys.exit()
-w, h, at = int(head.group(1)), int(head.group(2)), head.end()
-def rgb(x, y):
-    x, y = min(max(x, 0), w - 1), min(max(y, 0), h - 1)
-    return data[at + (y * w + x) * 3 : at + (y * w + x) * 3 + 3]
-for q in sys.argv[1].splitlines():
-    f = q.split()
-    if f and f[0] in ("some", "none"):
-        x0, y0, x1, y1, r, g, b, tol = (int(v) for v in f[1:9])
-        lo = [max(v - tol, 0) for v in (r, g, b)]
-        hi = [min(v + tol, 255) for v in (r, g, b)]
-        found = any(lo[0] <= p[0] <= hi[0] and lo[1] <= p[1] <= hi[1] and lo[2] <= p[2] <= hi[2]
-                    for y in range(max(y0, 0), min(y1, h - 1) + 1)
-                    for row in [data[at + (y * w + max(x0, 0)) * 3 : at + (y * w + min(x1, w - 1) + 1) * 3]]
-                    for p in zip(row[0::3], row[1::3], row[2::3]))
-        if f[0] == "some" and not found:
-            print(" ".join(f[9:]), "nowhere in", x0, y0, x1, y1, "is", r, g, b, "within", tol)
-        if f[0] == "none" and found:
-            print(" ".join(f[9:]), "somewhere in", x0, y0, x1, y1, "is", r, g, b, "within", tol)
-        continue
-    if f and f[0] == "band":
-        x0, y0, x1, y1, half, skip, r, g, b, tol = (int(v) for v in f[1:11])
-        dx, dy = x1 - x0, y1 - y0
-        length2 = max(dx * dx + dy * dy, 1)
-        def on_band(x, y):
-            t = min(max(((x - x0) * dx + (y - y0) * dy) / length2, 0.0), 1.0)
-            return ((x - x0 - t * dx) ** 2 + (y - y0 - t * dy) ** 2 <= half * half
-                    and (x - x0) ** 2 + (y - y0) ** 2 > skip * skip
-                    and (x - x1) ** 2 + (y - y1) ** 2 > skip * skip)
-        lo = [max(v - tol, 0) for v in (r, g, b)]
-        hi = [min(v + tol, 255) for v in (r, g, b)]
-        left, right = max(min(x0, x1) - half, 0), min(max(x0, x1) + half, w - 1)
-        # Every other pixel of every other row: a key colour is a flat area of 5 x 5 at least.
-        found = any(True
-                    for y in range(max(min(y0, y1) - half, 0), min(max(y0, y1) + half, h - 1) + 1, 2)
-                    for row in [data[at + (y * w + left) * 3 : at + (y * w + right + 1) * 3]]
-                    for x, p in enumerate(zip(row[0::6], row[1::6], row[2::6]))
-                    if lo[0] <= p[0] <= hi[0] and lo[1] <= p[1] <= hi[1] and lo[2] <= p[2] <= hi[2]
-                    and on_band(left + 2 * x, y))
-        if not found:
-            print(" ".join(f[11:]), "nowhere within", half, "of", x0, y0, "to", x1, y1, "is", r, g, b, "within", tol)
-        continue
-    x, y = int(f[0]), int(f[1])
-    want = [int(v) for v in f[2:5]]
-    got = rgb(x, y)
-    if any(abs(a - b) > 2 for a, b in zip(got, want)):
-        x, y = min(max(x, 0), w - 1), min(max(y, 0), h - 1)
-        print(" ".join(f[5:]), "at", x, y, "is", ",".join(map(str, got)), "not", ",".join(map(str, want)))
-' "$2"
-}
 # Queries: every plain chip of the board shows its chip's key colour at its centre, every
 # empty floor cell the floor's.
 board_queries() {  # board
@@ -250,7 +186,7 @@ board_queries() {  # board
 }
 # True when the image shows the queries, for e2e_shot_until.
 shows() {  # queries image
-  [ -z "$(pixels_missing "$2" "$1")" ]
+  [ -z "$(e2e_pixels_missing "$2" "$1")" ]
 }
 # True when the image shows the newest board line, for e2e_shot_until; the board it
 # was held against stays in shown_board (a later line may follow at once).
@@ -263,7 +199,7 @@ after_shot() {  # name
   # The pointer off the field: the default cursor would hide a cell.
   xdotool mousemove --window "$window" 1000 700
   e2e_shot_until "$1" 20 shows_board >/dev/null
-  missing=$(pixels_missing "$out/$1.png" "$(board_queries "$shown_board")")
+  missing=$(e2e_pixels_missing "$out/$1.png" "$(board_queries "$shown_board")")
   [ -z "$missing" ] || fail "$1: cells do not show what the board line names: $(head -n5 <<<"$missing")"
 }
 # The armed bonus's icon at the pointer, once its glide has ended, and the bonus-over
@@ -281,7 +217,7 @@ armed_shot() {  # name alias cell
     query+=$'\n'"$((x + dx)) $((y + dy)) $(key_of field_bonus_over) the bonus-over mark on cell $c"
   done
   e2e_shot_until "$1" 10 shows "$query" >/dev/null
-  missing=$(pixels_missing "$out/$1.png" "$query")
+  missing=$(e2e_pixels_missing "$out/$1.png" "$query")
   [ -z "$missing" ] || fail "$1: $(head -n 5 <<<"$missing")"
 }
 # Key S held runs the field slowly, so the in-use pictures (short effects) are looked at
@@ -349,7 +285,7 @@ around_cell() {  # cell half picture what...
 # True when the image answers at least one of the queries, for e2e_shot_until.
 shows_any() {  # queries image
   local missing
-  missing=$(pixels_missing "$2" "$1")
+  missing=$(e2e_pixels_missing "$2" "$1")
   [ "$(grep -c . <<<"$missing" || true)" -lt "$(grep -c . <<<"$1")" ]
 }
 # The in-use picture: screenshots while the field runs slowly until one shows it, bounded.
@@ -357,7 +293,7 @@ in_use_shot() {  # name check queries
   local missing
   e2e_shot_until "$1" 30 "$2" "$3" >/dev/null
   "$2" "$3" "$out/$1.png" || {
-    missing=$(pixels_missing "$out/$1.png" "$3")
+    missing=$(e2e_pixels_missing "$out/$1.png" "$3")
     fail "$1: $(head -n 5 <<<"$missing")"
   }
 }
@@ -388,7 +324,7 @@ use_targeted() {  # index key alias cell|middle name
   if [ "$5" = hammer ] || [ "$5" = bomb ]; then
     # Before the click the target shows no such colour: what the in-use shot finds there
     # is the explosion's.
-    missing=$(pixels_missing "$out/$5_armed.png" "$(around_cell "$target" "$(explosion_half "$5")" "$5" "before the click on cell $target" | sed 's/^some /none /')")
+    missing=$(e2e_pixels_missing "$out/$5_armed.png" "$(around_cell "$target" "$(explosion_half "$5")" "$5" "before the click on cell $target" | sed 's/^some /none /')")
     [ -z "$missing" ] || fail "$5_armed: $missing"
   fi
   affected_cells=$(last_of affected)
@@ -439,7 +375,7 @@ in_use_check() {  # name cell
       read -r l t _ _ <<<"$(cell_box 0)"
       read -r _ _ r b <<<"$(cell_box 80)"
       queries="none $l $t $r $((t + 48 * (cell / 9) - 16)) ${picture_rgb[chariot]} the chariot above row $((cell / 9))"
-      missing=$(pixels_missing "$out/chariot_in_use.png" "$queries")
+      missing=$(e2e_pixels_missing "$out/chariot_in_use.png" "$queries")
       [ -z "$missing" ] || fail "chariot_in_use: $missing"
       ;;
     time)
@@ -627,7 +563,7 @@ floor_key=$(key_of tile_1)
 after_shot ready
 expect_board ready "$(last_board)"
 # No frozen label before a freeze: what the time bonus shows there later is the label.
-missing=$(pixels_missing "$out/ready.png" "$(frozen_label none 895) the frozen label before any freeze")
+missing=$(e2e_pixels_missing "$out/ready.png" "$(frozen_label none 895) the frozen label before any freeze")
 [ -z "$missing" ] || fail "ready: $missing"
 
 # The hammer on the top-left chip: that cell empties, nothing else changes.
@@ -710,7 +646,7 @@ read -r bx by <<<"$(button_centre 1)"
 band="band $x $y $bx $by 200 40 $(key_of bonus_bomb) 10 the bomb icon on its way home"
 # Before it goes, the band holds no such colour: the icon at the pointer and the one on
 # the button lie outside it.
-[ -n "$(pixels_missing "$out/bomb_let_go.png" "$band")" ] || fail "bomb_let_go: the bomb's key colour is on the way home before the bomb was let go"
+[ -n "$(e2e_pixels_missing "$out/bomb_let_go.png" "$band")" ] || fail "bomb_let_go: the bomb's key colour is on the way home before the bomb was let go"
 slow_on
 xdotool mousedown 3
 wait_line 'field_demo: bonus let go 1' 20
@@ -787,7 +723,7 @@ expect_board "last chance"
 # The time bonus's freeze has run out by now (ten seconds of play): its label has gone.
 query="$(frozen_label none 895) the frozen label after the freeze"
 e2e_shot_until frozen_label_gone 30 shows "$query" >/dev/null
-missing=$(pixels_missing "$out/frozen_label_gone.png" "$query")
+missing=$(e2e_pixels_missing "$out/frozen_label_gone.png" "$query")
 [ -z "$missing" ] || fail "frozen_label_gone: $missing"
 e2e_end_within escape 3000
 check_strikes "the last chance" "$(last_of strike)" "0,0 -1,0 1,0 0,-1 0,1" timed
