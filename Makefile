@@ -3,6 +3,8 @@
 # A repeat run on a built tree skips the package check (a stamp keyed by the package
 # list) and CMake's configure (Ninja re-runs CMake itself when a CMake file changed).
 BUILD_DIR  ?= build
+# Every recipe, the tests' scripts included, runs Debian's python3 (scripts/debian-python).
+export PATH := $(CURDIR)/scripts/debian-python:$(PATH)
 ASAN_DIR   ?= build-asan
 # The fuzz targets are part of the sanitizer build.
 FUZZ_DIR   ?= $(ASAN_DIR)

@@ -1,6 +1,5 @@
-# One test executable per area; every case is reported to CTest with the area's label.
+# One test executable per area, run by CTest as a few shards with the area's label.
 find_package(GTest REQUIRED)
-include(GoogleTest)
 
 # The suites that the sanitizer build (make test-asan) builds and runs, and every suite
 # of the `unit` label whichever build carries it (make test-unit builds it in build/).
@@ -36,15 +35,15 @@ if(ZANT_TEST_PCH)
     <gtest/gtest.h> <gmock/gmock.h> <algorithm> <cstdint> <functional> <map> <memory> <string> <vector>)
 endif()
 
-# The sanitizer build runs each suite as a few processes, not one a case: under ASan,
-# UBSan and LSan the start and exit of a test program cost more than most cases do. The
-# cases are split by GoogleTest's own sharding into ZANT_SUITE_SHARDS CTest tests per
+# Each build runs a suite as a few processes, not one a case: a test program loads some
+# seventy shared libraries (SDL, GL, X11), so its start and exit cost far more than most
+# cases do, and more again under ASan, UBSan and LSan. The cases are split by GoogleTest's own sharding into ZANT_SUITE_SHARDS CTest tests per
 # suite (NAME.shard-I-of-N), so a long suite still runs beside others. A failure names
 # its case in the output ("[  FAILED  ] Suite.Case"; a sanitizer's report follows the
 # "[ RUN      ]" line of the case that caused it). One case alone, by hand:
-# build-asan/.../NAME --gtest_filter=Suite.Case.
-set(ZANT_SUITE_SHARDS 3 CACHE STRING "CTest tests per suite in the sanitizer build, each a share of its cases")
-function(zant_add_suite_shards target label)
+# build/.../NAME --gtest_filter=Suite.Case.
+set(ZANT_SUITE_SHARDS 3 CACHE STRING "CTest tests per suite, each a share of its cases")
+function(zant_add_suite_shards target labels)
   if(NOT ZANT_SUITE_SHARDS GREATER 0)
     message(FATAL_ERROR "ZANT_SUITE_SHARDS must be a whole number above 0, not '${ZANT_SUITE_SHARDS}'")
   endif()
@@ -54,7 +53,7 @@ function(zant_add_suite_shards target label)
     set(name ${target}.shard-${shown}-of-${ZANT_SUITE_SHARDS})
     add_test(NAME ${name} COMMAND ${target})
     # Every case of a shard runs even after one failed; the summary lists each failure.
-    set_tests_properties(${name} PROPERTIES LABELS ${label}
+    set_tests_properties(${name} PROPERTIES LABELS "${labels}"
                          ENVIRONMENT "GTEST_TOTAL_SHARDS=${ZANT_SUITE_SHARDS};GTEST_SHARD_INDEX=${index}")
   endforeach()
 endfunction()
@@ -64,8 +63,8 @@ endfunction()
 # compiled and run by one build of `make test`:
 # - SANITIZED suites (core, parsers of outside input: whatever runs headless and fast
 #   enough under ASan and UBSan) by the sanitizer build (build-asan/, `make test-asan`).
-#   The Release build leaves them out of its default build and tags their cases with the
-#   label `sanitized` as well, so its own run skips them; `make test-unit` builds and runs
+#   The Release build leaves them out of its default build and tags their shards with
+#   the label `sanitized` as well, so its own run skips them; `make test-unit` builds and runs
 #   them there too, for a quick check without the sanitizers.
 # - every other suite (no SANITIZED) by the Release build only; the sanitizer build does
 #   not even declare it.
@@ -92,22 +91,12 @@ function(zant_test_suite target)
   if(ARG_LABEL STREQUAL "unit")
     add_dependencies(zant_unit_suites ${target})
   endif()
-  if(ZANT_SANITIZE)
-    zant_add_suite_shards(${target} ${ARG_LABEL})
-    return()
-  endif()
-  gtest_discover_tests(${target}
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS ${ARG_LABEL})
+  # Release tags the suites the sanitizer build carries, so its own run skips them.
+  set(labels ${ARG_LABEL})
   if(carried_by_asan)
-    # The discovered cases get the second label once CTest has read them (a list does
-    # not survive gtest_discover_tests' PROPERTIES).
-    set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}_sanitized_label.cmake)
-    file(WRITE ${script} "if(DEFINED ${target}_TESTS)\n"
-                         "  set_tests_properties(\${${target}_TESTS} PROPERTIES LABELS \"${ARG_LABEL};sanitized\")\n"
-                         "endif()\n")
-    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+    list(APPEND labels sanitized)
   endif()
+  zant_add_suite_shards(${target} "${labels}")
 endfunction()
 
 # zant_tree_paths(<target> <NAME> <path or tool target> [<NAME> <path or tool target>...])

@@ -20,7 +20,7 @@ packages=(
   libogg-dev libtheora-dev libvorbis-dev libxmp-dev libirrlicht-dev libboost-dev
   libcurl4-openssl-dev libfreetype-dev fonts-dejavu-core
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick x11-utils sox clang-format
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick x11-utils sox clang-format python3
   # locale sources, to test number reading under a decimal-comma locale
   locales
 )
