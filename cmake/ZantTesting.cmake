@@ -43,18 +43,18 @@ endif()
 # "[ RUN      ]" line of the case that caused it). One case alone, by hand:
 # build/.../NAME --gtest_filter=Suite.Case.
 set(ZANT_SUITE_SHARDS 3 CACHE STRING "CTest tests per suite, each a share of its cases")
-function(zant_add_suite_shards target labels)
-  if(NOT ZANT_SUITE_SHARDS GREATER 0)
-    message(FATAL_ERROR "ZANT_SUITE_SHARDS must be a whole number above 0, not '${ZANT_SUITE_SHARDS}'")
+function(zant_add_suite_shards target labels shards)
+  if(NOT shards GREATER 0)
+    message(FATAL_ERROR "ZANT_SUITE_SHARDS must be a whole number above 0, not '${shards}'")
   endif()
-  math(EXPR last "${ZANT_SUITE_SHARDS} - 1")
+  math(EXPR last "${shards} - 1")
   foreach(index RANGE ${last})
     math(EXPR shown "${index} + 1")
-    set(name ${target}.shard-${shown}-of-${ZANT_SUITE_SHARDS})
+    set(name ${target}.shard-${shown}-of-${shards})
     add_test(NAME ${name} COMMAND ${target})
     # Every case of a shard runs even after one failed; the summary lists each failure.
     set_tests_properties(${name} PROPERTIES LABELS "${labels}"
-                         ENVIRONMENT "GTEST_TOTAL_SHARDS=${ZANT_SUITE_SHARDS};GTEST_SHARD_INDEX=${index}")
+                         ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}")
   endforeach()
 endfunction()
 
@@ -96,7 +96,12 @@ function(zant_test_suite target)
   if(carried_by_asan)
     list(APPEND labels sanitized)
   endif()
-  zant_add_suite_shards(${target} "${labels}")
+  # The GL suites run one after another on one display: a shard would only add a start.
+  set(shards ${ZANT_SUITE_SHARDS})
+  if(ARG_LABEL STREQUAL "gl")
+    set(shards 1)
+  endif()
+  zant_add_suite_shards(${target} "${labels}" ${shards})
 endfunction()
 
 # zant_tree_paths(<target> <NAME> <path or tool target> [<NAME> <path or tool target>...])

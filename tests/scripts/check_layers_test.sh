@@ -12,7 +12,7 @@ rm -rf "$work"
 put() {  # TREE FILE LINE...
   local tree=$1 file=$2
   shift 2
-  mkdir -p "$(dirname "$tree/$file")"
+  mkdir -p "$tree/${file%/*}"
   printf '%s\n' "$@" >"$tree/$file"
 }
 
@@ -53,11 +53,10 @@ clean_tree() {
 
 # Prints nothing when the case behaved, else why not.
 clean_case() {
-  clean_tree "$work/clean"
   output=$(bash "$check" "$work/clean" 2>&1) || echo "FAIL: a clean tree failed the check: $output"
 }
 forbidden_case() {  # TREE FILE LINE
-  clean_tree "$1"
+  cp -R "$work/clean" "$1"
   put "$1" "$2" '#pragma once' "$3"
   if output=$(bash "$check" "$1" 2>&1); then
     echo "FAIL: '$3' in $2 passed the check"
@@ -66,6 +65,8 @@ forbidden_case() {  # TREE FILE LINE
   fi
 }
 
+# Every case starts from a copy of the clean tree, made once.
+clean_tree "$work/clean"
 clean_case >"$work.0" &
 n=0
 # file|line
