@@ -6,13 +6,13 @@ find_package(GTest REQUIRED)
 add_custom_target(zant_sanitized_suites)
 add_custom_target(zant_unit_suites)
 
-# The sanitizer build checks the engine at -O1 but compiles the test code itself at -O0:
-# GoogleTest's macros make large units that cost far more to optimise than they save.
-# Nor does the test code carry the fuzzer's coverage counters: only what the fuzz
+# Both builds compile the test code itself at -O0 (the code under test keeps its build's
+# level): GoogleTest's macros make large units that cost far more to optimise than they
+# save. Nor does the test code carry the fuzzer's coverage counters: only what the fuzz
 # targets reach needs them.
 add_library(zant_test_code_flags INTERFACE)
+target_compile_options(zant_test_code_flags INTERFACE -O0)
 if(ZANT_SANITIZE)
-  target_compile_options(zant_test_code_flags INTERFACE -O0)
   if(ZANT_FUZZ)
     target_compile_options(zant_test_code_flags INTERFACE -fno-sanitize=fuzzer-no-link)
   endif()
