@@ -29,6 +29,11 @@ fail() {
 source "$(dirname "$0")/../e2e_common.sh"
 [ -n "${ZANT_E2E_INSIDE:-}" ] || export SDL_AUDIODRIVER=dummy
 e2e_reexec_under_xvfb field_demo 1280x1024x24 "$0" "$@"
+# The python3 the PATH names may be a version manager's shim, which costs most of a second
+# at every start; the pixel queries run the interpreter it stands for, found once.
+if python=$(python3 -c 'import sys; print(sys.executable)' 2>/dev/null) && [ -x "$python" ]; then
+  hash -p "$python" python3
+fi
 
 # The cells the demo's level was made for (tests/e2e/field_demo/FieldDemoSetup.h).
 plain_chip=22
@@ -398,6 +403,7 @@ grep -n 'field_demo: appear from=' "$stdout_file" | grep -q . &&
 previous_drawn=0
 for part in 1 2 3 4; do
   k=$((flat_from + (flat_to - flat_from) * part / 8))
+  last_appear_k=$k
   appear_shot "flat_appear_$k" "$k" --flat
   drawn=0
   gap=0
@@ -441,7 +447,13 @@ read -r scroll_from scroll_to <<<"$(appear_frames "$stdout_file")"
 [ "$(last_board)" = "$flat_board" ] || fail "the 3D demo's board is not the flat one's"
 mid=$((flat_from + (flat_to - flat_from) / 2))
 [ "$mid" -lt "$scroll_to" ] || mid=$((scroll_from + (scroll_to - scroll_from) / 2))
-appear_shot "flat_mid_$mid" "$mid" --flat
+# The flat picture at that frame was taken already when the middle is the last frame
+# above: the demo draws the same picture at the same fixed step.
+if [ "$mid" = "$last_appear_k" ]; then
+  cp "$out/flat_appear_$mid.png" "$out/flat_mid_$mid.png"
+else
+  appear_shot "flat_mid_$mid" "$mid" --flat
+fi
 appear_shot "scroll_mid_$mid" "$mid"
 differing=$(compare -metric AE "$out/flat_mid_$mid.png" "$out/scroll_mid_$mid.png" null: 2>&1 || true)
 [ "${differing%% *}" -gt 1000 ] 2>/dev/null || fail "mid-appear the 3D picture differs from the flat one in only '$differing' pixels"
