@@ -346,13 +346,22 @@ appear_run() {  # name args...
 appear_frames() {  # file: "FROM TO"
   sed -n 's/^field_demo: appear from=\([0-9]*\) to=\([0-9]*\)$/\1 \2/p' "$1" | head -n1
 }
-# One picture of the demo at its K-th frame.
-appear_shot() {  # name K args...
-  local name=$1 frames=$2
-  shift 2
-  "$demo" --seed 42 --fixed-dt 0.01 --frames "$frames" --screenshot "$out/$name.png" "$@" >"$out/$name.txt" 2>&1 ||
-    fail "the demo's shot $name at frame $frames failed"
-  [ -s "$out/$name.png" ] || fail "no picture $name.png"
+# Pictures of the demo from one run (a start costs more than many frames): NAME at its
+# K-th and last frame, and each "K2 NAME2" line of SHOTS at its K2-th (K2 before K), as a
+# run ending there would show it.
+appear_shots() {  # name K shots args...
+  local name=$1 frames=$2 k shot names=() shot_args=()
+  while read -r k shot; do
+    [ -n "$k" ] || continue
+    names+=("$shot")
+    shot_args+=(--shot "$k" "$out/$shot.png")
+  done <<<"$3"
+  shift 3
+  "$demo" --seed 42 --fixed-dt 0.01 --frames "$frames" --screenshot "$out/$name.png" "${shot_args[@]}" "$@" \
+    >"$out/$name.txt" 2>&1 || fail "the demo's shot $name at frame $frames${names[*]:+ (with ${names[*]})} failed"
+  for shot in "$name" "${names[@]}"; do
+    [ -s "$out/$shot.png" ] || fail "no picture $shot.png"
+  done
 }
 # Queries for row_counts: each chip of the board line shows its key colour within 12 at
 # its cell's centre, named by its row and cell.
@@ -399,12 +408,19 @@ grep -n 'field_demo: appear from=' "$stdout_file" | grep -q . &&
 
 # While it grows (the first half of its frames; the level-start emitter plays in the
 # rest) the drawn rows are a top prefix, rows 0 and 1 go together, and a later frame draws
-# no fewer rows.
+# no fewer rows. Those frames' pictures and the one after the appear (below) come from
+# one run.
+after=$((flat_to + 2))
+shots=
+for part in 1 2 3 4; do
+  k=$((flat_from + (flat_to - flat_from) * part / 8))
+  shots+="$k flat_appear_$k"$'\n'
+done
+appear_shots "flat_after_$after" "$after" "$shots" --flat
 previous_drawn=0
 for part in 1 2 3 4; do
   k=$((flat_from + (flat_to - flat_from) * part / 8))
   last_appear_k=$k
-  appear_shot "flat_appear_$k" "$k" --flat
   drawn=0
   gap=0
   row0=-1
@@ -431,8 +447,6 @@ done
 [ "$previous_drawn" -gt 0 ] || fail "no row was drawn while the flat field appeared"
 
 # After it, every cell shows its chip.
-after=$((flat_to + 2))
-appear_shot "flat_after_$after" "$after" --flat
 board_queries "$flat_board" >"$out/flat_after_queries.txt"
 stdout_file=$flat_cells
 found=$(judge "$out/flat_after_$after.png" "$out/flat_after_queries.txt")
@@ -452,13 +466,12 @@ mid=$((flat_from + (flat_to - flat_from) / 2))
 if [ "$mid" = "$last_appear_k" ]; then
   cp "$out/flat_appear_$mid.png" "$out/flat_mid_$mid.png"
 else
-  appear_shot "flat_mid_$mid" "$mid" --flat
+  appear_shots "flat_mid_$mid" "$mid" "" --flat
 fi
-appear_shot "scroll_mid_$mid" "$mid"
+after=$((scroll_to > flat_to ? scroll_to + 2 : flat_to + 2))
+appear_shots "scroll_after_$after" "$after" "$mid scroll_mid_$mid"
 differing=$(compare -metric AE "$out/flat_mid_$mid.png" "$out/scroll_mid_$mid.png" null: 2>&1 || true)
 [ "${differing%% *}" -gt 1000 ] 2>/dev/null || fail "mid-appear the 3D picture differs from the flat one in only '$differing' pixels"
-after=$((scroll_to > flat_to ? scroll_to + 2 : flat_to + 2))
-appear_shot "scroll_after_$after" "$after"
 stdout_file=$out/scroll_appear.txt
 found=$(judge "$out/scroll_after_$after.png" "$out/flat_after_queries.txt")
 [ -z "$found" ] || fail "after the 3D appear: $found"
