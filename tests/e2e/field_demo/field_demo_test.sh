@@ -66,7 +66,7 @@ read_centres() {  # file
   centres_file=$1
   while read -r _ word i l t r b; do
     [ "$word" = cell ] && [ -z "${centres[$i]+set}" ] || continue
-    centres[$i]="$(((l + r) / 2)) $(((t + b) / 2))"
+    centres[i]="$(((l + r) / 2)) $(((t + b) / 2))"
   done < <(grep '^field_demo: cell ' "$1")
 }
 # Sets cx cy to the centre of a cell.
