@@ -5,7 +5,10 @@
 # y0 x1 y1 r g b tol what..." (some pixel of that rectangle, both corners included, is
 # that colour within tol on every channel), "none ..." (no pixel of it is) or "band x0 y0
 # x1 y1 half skip r g b tol what..." (some pixel within half of the segment from (x0, y0)
-# to (x1, y1), farther than skip from both its ends, is that colour within tol).
+# to (x1, y1), farther than skip from both its ends, is that colour within tol) or "sides x
+# y near far half r g b r g b tol what..." (at least three of the four boxes beside (x, y),
+# from near to far along right, left, down and up and within half across, hold a pixel
+# of either colour within tol: a ring round (x, y) that may be hidden on one side).
 import re, sys
 data = sys.stdin.buffer.read()
 head = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", data)
@@ -52,6 +55,23 @@ for q in sys.argv[1].splitlines():
                     and on_band(left + 2 * x, y))
         if not found:
             print(" ".join(f[11:]), "nowhere within", half, "of", x0, y0, "to", x1, y1, "is", r, g, b, "within", tol)
+        continue
+    if f and f[0] == "sides":
+        x, y, near, far, half = (int(v) for v in f[1:6])
+        colours = [[int(v) for v in f[6:9]], [int(v) for v in f[9:12]]]
+        tol = int(f[12])
+        def shows(x0, y0, x1, y1):
+            return any(any(abs(p[0] - c[0]) <= tol and abs(p[1] - c[1]) <= tol and abs(p[2] - c[2]) <= tol
+                           for c in colours)
+                       for yy in range(max(y0, 0), min(y1, h - 1) + 1)
+                       for row in [data[at + (yy * w + max(x0, 0)) * 3 : at + (yy * w + min(x1, w - 1) + 1) * 3]]
+                       for p in zip(row[0::3], row[1::3], row[2::3]))
+        boxes = {"right": (x + near, y - half, x + far, y + half), "left": (x - far, y - half, x - near, y + half),
+                 "down": (x - half, y + near, x + half, y + far), "up": (x - half, y - far, x + half, y - near)}
+        seen = [side for side, box in boxes.items() if shows(*box)]
+        if len(seen) < 3:
+            print(" ".join(f[13:]), "shows", " or ".join(" ".join(map(str, c)) for c in colours), "within", tol,
+                  "on", len(seen), "of the four sides round", x, y, "(" + (" ".join(seen) or "none") + "), not three")
         continue
     x, y = int(f[0]), int(f[1])
     want = [int(v) for v in f[2:5]]

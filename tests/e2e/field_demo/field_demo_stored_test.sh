@@ -43,11 +43,15 @@ done
 
 # The demo's level stored as the field writes it resumes with its chips unchanged: the
 # board it rests with is the board of the level played afresh. Steps of 0.05 s give the
-# field's appear the time it takes before the board rests.
-timeout 60 "$demo" --headless --print-board --fixed-dt 0.05 --frames 120 >"$out/fresh.out" 2>&1 ||
-  fail "the demo's level did not play"
+# field's appear the time it takes before the board rests. The two runs are apart and
+# run side by side.
+timeout 60 "$demo" --headless --print-board --fixed-dt 0.05 --frames 120 >"$out/fresh.out" 2>&1 &
+fresh_pid=$!
+resumed_status=0
 timeout 60 "$demo" --headless --resume "$stored" --print-board --fixed-dt 0.05 --frames 120 >"$out/resumed.out" 2>&1 ||
-  fail "the stored demo level did not resume"
+  resumed_status=$?
+wait "$fresh_pid" || fail "the demo's level did not play"
+[ "$resumed_status" = 0 ] || fail "the stored demo level did not resume"
 fresh=$(grep -m1 '^field_demo: board ' "$out/fresh.out" || true)
 resumed=$(grep -m1 '^field_demo: board ' "$out/resumed.out" || true)
 [ -n "$fresh" ] || fail "the demo's level printed no board"

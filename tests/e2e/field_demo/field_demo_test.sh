@@ -29,6 +29,11 @@ fail() {
 source "$(dirname "$0")/../e2e_common.sh"
 [ -n "${ZANT_E2E_INSIDE:-}" ] || export SDL_AUDIODRIVER=dummy
 e2e_reexec_under_xvfb field_demo 1280x1024x24 "$0" "$@"
+# The python3 the PATH names may be a version manager's shim, which costs most of a second
+# at every start; the pixel queries run the interpreter it stands for, found once.
+if python=$(python3 -c 'import sys; print(sys.executable)' 2>/dev/null) && [ -x "$python" ]; then
+  hash -p "$python" python3
+fi
 
 # The cells the demo's level was made for (tests/e2e/field_demo/FieldDemoSetup.h).
 plain_chip=22
@@ -37,63 +42,59 @@ cascade_chip=52
 cascade_partner=51
 last_column_chip=15
 
-# The key colour of an alias as "r g b".
+# The key colours by alias as RRGGBB, read once (an alias's first line counts).
+declare -A key_hex=()
+while read -r alias hex _; do
+  [ -n "${alias:-}" ] && [ -z "${key_hex[$alias]+set}" ] || continue
+  key_hex[$alias]=${hex:-}
+done <"$keys"
+# Sets kr kg kb to the key colour of an alias.
 key_of() {  # alias
-  local hex
-  hex=$(awk -v a="$1" '$1 == a { print $2; exit }' "$keys")
+  local hex=${key_hex[$1]:-}
   [ -n "$hex" ] || fail "no key colour for '$1' in $keys"
-  echo "$((16#${hex:0:2})) $((16#${hex:2:2})) $((16#${hex:4:2}))"
+  [[ "$hex" =~ ^[0-9A-Fa-f]{6}$ ]] || fail "the key colour of '$1' in $keys is '$hex', not RRGGBB"
+  kr=$((16#${hex:0:2})) kg=$((16#${hex:2:2})) kb=$((16#${hex:4:2}))
 }
 
-# The centre of a cell, from the demo's "cell I L T R B" lines.
+# The cells' centres as "x y" by index, from a demo's "cell I L T R B" lines; read once
+# per run of the demo.
+centres=()
+centres_file=
+read_centres() {  # file
+  local _ word i l t r b
+  centres=()
+  centres_file=$1
+  while read -r _ word i l t r b; do
+    [ "$word" = cell ] && [ -z "${centres[$i]+set}" ] || continue
+    centres[i]="$(((l + r) / 2)) $(((t + b) / 2))"
+  done < <(grep '^field_demo: cell ' "$1")
+}
+# Sets cx cy to the centre of a cell.
 centre_of() {  # cell
-  awk -v c="$1" '$1 == "field_demo:" && $2 == "cell" && $3 == c { printf "%d %d\n", ($4 + $6) / 2, ($5 + $7) / 2; exit }' \
-    "$stdout_file"
+  [ -n "${centres[$1]+set}" ] || fail "no line for cell $1 in $centres_file"
+  read -r cx cy <<<"${centres[$1]}"
 }
 
-# Checks an image against queries, one a line, in one pass over the pixels of the field's
-# area (with the ring's reach round it); prints one line per failed query:
-#   key X Y R G B WHAT   the pixel is R G B within 2
-#   ring X Y WHAT        the selection ring's gold or light dashes show round (X, Y) on at
-#                        least three sides
-judge() {  # image queries
-  convert "$1" -crop "$area_w"x"$area_h"+"$area_x"+"$area_y" +repage -depth 8 txt:- | awk -v ox="$area_x" -v oy="$area_y" '
-    function near(v, w, t) { return (v > w ? v - w : w - v) <= t }
-    function is(x, y, r, g, b, t) { k = x SUBSEP y; return (k in R) && near(R[k], r, t) && near(G[k], g, t) && near(B[k], b, t) }
-    function ringish(x, y) { return is(x, y, 240, 192, 64, 24) || is(x, y, 255, 251, 224, 24) }
-    function box_hit(x0, y0, w, h,   x, y) {
-      for (y = y0; y < y0 + h; y++) for (x = x0; x < x0 + w; x++) if (ringish(x, y)) return 1
-      return 0
-    }
-    FNR == NR { q[++n] = $0; next }
-    /^[0-9]/ {
-      split($1, at, "[,:]"); s = $2; gsub(/[()]/, "", s); split(s, c, ",")
-      k = (at[1] + ox) SUBSEP (at[2] + oy); R[k] = c[1] + 0; G[k] = c[2] + 0; B[k] = c[3] + 0
-    }
-    END {
-      for (i = 1; i <= n; i++) {
-        split(q[i], f, " "); kind = f[1]; x = f[2] + 0; y = f[3] + 0
-        if (kind == "key" && !is(x, y, f[4], f[5], f[6], 2)) {
-          k = x SUBSEP y
-          print q[i] ": pixel is " R[k] "," G[k] "," B[k]
-        } else if (kind == "ring") {
-          hits = box_hit(x + 19, y - 3, 5, 7) + box_hit(x - 23, y - 3, 5, 7) + box_hit(x - 3, y + 19, 7, 5) + \
-                 box_hit(x - 3, y - 23, 7, 5)
-          if (hits < 3) print q[i] ": no ring"
-        }
-      }
-    }' "$2" -
+# Checks an image against queries, one a line (tests/e2e/pixel_queries.py says them: "X Y
+# R G B WHAT" for a key colour within 2, "sides ..." for the selection ring's gold or
+# light dashes on at least three sides round a chip); prints one line per failed query.
+judge() {  # image queries_file
+  e2e_pixels_missing "$1" "$(<"$2")"
+}
+# The selection ring round a chip's centre, as a query.
+ring_query() {  # x y what
+  echo "sides $1 $2 19 23 3 240 192 64 255 251 224 24 $3"
 }
 
 # Queries: every cell of the board line shows its chip's key colour.
 board_queries() {  # board_line
-  local i=0 token type x y r g b
+  local i=0 token type
   for token in $1; do
     if [[ $token =~ c([0-9]+) ]]; then
       type=${BASH_REMATCH[1]}
-      read -r x y <<<"$(centre_of $i)"
-      read -r r g b <<<"$(key_of "chip_$type")"
-      echo "key $x $y $r $g $b cell $i (chip $type)"
+      centre_of $i
+      key_of "chip_$type"
+      echo "$cx $cy $kr $kg $kb cell $i (chip $type)"
     fi
     i=$((i + 1))
   done
@@ -169,9 +170,7 @@ wait_line 'field_demo: ready' 60
 [ "$(grep -c '^field_demo: cell ' "$stdout_file")" = 64 ] || fail "the demo did not list the 64 cells of its level"
 window=$(find_window)
 [ -n "$window" ] || fail "no window named 'Quillomar field demo' within 30 s"
-# The field's area, from the first cell's top left to the last cell's bottom right.
-read -r area_x area_y < <(awk '$2 == "cell" && $3 == 0 { print $4 - 30, $5 - 30; exit }' "$stdout_file")
-read -r area_w area_h < <(awk -v x="$area_x" -v y="$area_y" '$2 == "cell" { w = $6 + 30 - x; h = $7 + 30 - y } END { print w, h }' "$stdout_file")
+read_centres "$stdout_file"
 e2e_wait_drawn 30
 timeout 5 xdotool windowfocus --sync "$window" || fail "the window did not take the focus"
 # Out of the field, so no mark shows yet.
@@ -183,14 +182,16 @@ board_queries "$first_board" >"$out/step1_queries.txt"
 expect_shot step1_board "$out/step1_queries.txt" "the first board"
 
 # 2. A clicked chip wears the selection ring.
-read -r px py <<<"$(centre_of $plain_chip)"
+centre_of $plain_chip
+px=$cx py=$cy
 click_at "$px" "$py"
-{ echo "ring $px $py the selected chip"; } >"$out/step2_queries.txt"
+ring_query "$px" "$py" "the selected chip" >"$out/step2_queries.txt"
 expect_shot step2_selected "$out/step2_queries.txt" "the clicked chip"
 
 # 3. Its plain neighbour: a wrong move, swapped back; every chip as in step 1.
 moves=$(grep -c '^field_demo: move ' "$stdout_file" || true)
-read -r nx ny <<<"$(centre_of $plain_neighbour)"
+centre_of $plain_neighbour
+nx=$cx ny=$cy
 click_at "$nx" "$ny"
 grep '^field_demo: move ' "$stdout_file" | sed -n "$((moves + 1))p" | grep -q ' kind=2 ' ||
   fail "the plain swap was not reported as a wrong move (kind 2)"
@@ -203,8 +204,10 @@ expect_shot step3_swapped_back "$out/step1_queries.txt" "the board after the wro
 moves=$(grep -c '^field_demo: move ' "$stdout_file" || true)
 score_before=$(last_score)
 idle=$(count 'field_demo: idle')
-read -r ax ay <<<"$(centre_of $cascade_chip)"
-read -r bx by <<<"$(centre_of $cascade_partner)"
+centre_of $cascade_chip
+ax=$cx ay=$cy
+centre_of $cascade_partner
+bx=$cx by=$cy
 press_at "$ax" "$ay"
 # Held onto the partner until the swap has been reported: the drag alone swaps.
 xdotool mousemove --window "$window" "$bx" "$by"
@@ -236,10 +239,11 @@ board_queries "$after_board" >"$out/step4_queries.txt"
 expect_shot step4_after_cascade "$out/step4_queries.txt" "the board after the cascade"
 
 # 5. A press on the outer quarter of a last-column chip selects it.
-read -r lx ly <<<"$(centre_of $last_column_chip)"
+centre_of $last_column_chip
+lx=$cx ly=$cy
 click_at $((lx + 18)) "$ly"
 xdotool mousemove --window "$window" 900 700
-{ echo "ring $lx $ly the last-column chip pressed on its outer quarter"; } >"$out/step5_queries.txt"
+ring_query "$lx" "$ly" "the last-column chip pressed on its outer quarter" >"$out/step5_queries.txt"
 expect_shot step5_outer_quarter "$out/step5_queries.txt" "the last-column chip"
 
 # 6. H asks for a move hint: its two cells make a line when swapped on the printed board;
@@ -293,8 +297,10 @@ for pair in "$h1a $h1b" "$h2a $h2b"; do
   hint_makes_line "$board" "$ha" "$hb" || fail "swapping the hint's cells $ha and $hb makes no line on: $board"
 done
 [ "$h1a $h1b" != "$h2a $h2b" ] || fail "the second H showed the same move as the first: $h1a $h1b"
-read -r ax ay <<<"$(centre_of "$h2a")"
-read -r bx by <<<"$(centre_of "$h2b")"
+centre_of "$h2a"
+ax=$cx ay=$cy
+centre_of "$h2b"
+bx=$cx by=$cy
 mx=$(((ax + bx) / 2))
 my=$(((ay + by) / 2))
 base=$(spot_brightness "$out/step6_before_hint.png" "$mx" "$my")
@@ -310,14 +316,14 @@ hint_lit "$shot" ||
 # field sends it home.
 xdotool mousemove --window "$window" 900 500
 e2e_press_until 1 'field_demo: bonus armed 0' 20
-read -r hr hg hb <<<"$(key_of bonus_hammer)"
+key_of bonus_hammer
+hammer_query="900 500 $kr $kg $kb the hammer's key colour at the pointer"
 hammer_at_pointer() {  # image
-  convert "$1" -crop 1x1+900+500 +repage -depth 8 txt:- | awk -v r="$hr" -v g="$hg" -v b="$hb" '
-    function near(v, w) { return (v > w ? v - w : w - v) <= 2 }
-    /^0,0:/ { s = $2; gsub(/[()]/, "", s); split(s, c, ","); exit !(near(c[1], r) && near(c[2], g) && near(c[3], b)) }'
+  [ -z "$(e2e_pixels_missing "$1" "$hammer_query")" ]
 }
 shot=$(e2e_shot_until step7_hammer_in_hand 10 hammer_at_pointer)
-hammer_at_pointer "$shot" || fail "the armed hammer's picture is not at the pointer ($(basename "$shot"))"
+missing=$(e2e_pixels_missing "$shot" "$hammer_query")
+[ -z "$missing" ] || fail "the armed hammer's picture is not at the pointer ($(basename "$shot"): $missing)"
 let_go=$(count 'field_demo: bonus let go 0')
 xdotool mousedown 3
 e2e_wait_count 'field_demo: bonus let go 0' $((let_go + 1)) 20
@@ -340,37 +346,51 @@ appear_run() {  # name args...
 appear_frames() {  # file: "FROM TO"
   sed -n 's/^field_demo: appear from=\([0-9]*\) to=\([0-9]*\)$/\1 \2/p' "$1" | head -n1
 }
-# One picture of the demo at its K-th frame.
-appear_shot() {  # name K args...
-  local name=$1 frames=$2
-  shift 2
-  "$demo" --seed 42 --fixed-dt 0.01 --frames "$frames" --screenshot "$out/$name.png" "$@" >"$out/$name.txt" 2>&1 ||
-    fail "the demo's shot $name at frame $frames failed"
-  [ -s "$out/$name.png" ] || fail "no picture $name.png"
+# Pictures of the demo from one run (a start costs more than many frames): NAME at its
+# K-th and last frame, and each "K2 NAME2" line of SHOTS at its K2-th (K2 before K), as a
+# run ending there would show it.
+appear_shots() {  # name K shots args...
+  local name=$1 frames=$2 k shot names=() shot_args=()
+  while read -r k shot; do
+    [ -n "$k" ] || continue
+    names+=("$shot")
+    shot_args+=(--shot "$k" "$out/$shot.png")
+  done <<<"$3"
+  shift 3
+  "$demo" --seed 42 --fixed-dt 0.01 --frames "$frames" --screenshot "$out/$name.png" "${shot_args[@]}" "$@" \
+    >"$out/$name.txt" 2>&1 || fail "the demo's shot $name at frame $frames${names[*]:+ (with ${names[*]})} failed"
+  for shot in "$name" "${names[@]}"; do
+    [ -s "$out/$shot.png" ] || fail "no picture $shot.png"
+  done
 }
-# Per row of the board, how many of its chips show their key colour at their centres
-# ("row N K"); the board line names the chips, the cell lines their centres.
-row_counts() {  # image cells_file board_line
-  local i=0 token x y r g b
-  for token in $3; do
+# Queries for row_counts: each chip of the board line shows its key colour within 12 at
+# its cell's centre, named by its row and cell.
+row_queries() {  # board_line
+  local i=0 token
+  for token in $1; do
     if [[ $token =~ c([0-9]+) ]]; then
-      read -r x y < <(awk -v c="$i" '$2 == "cell" && $3 == c { printf "%d %d\n", ($4 + $6) / 2, ($5 + $7) / 2; exit }' "$2")
-      read -r r g b <<<"$(key_of "chip_${BASH_REMATCH[1]}")"
-      echo "$((i / 8)) $x $y $r $g $b"
+      centre_of $i
+      key_of "chip_${BASH_REMATCH[1]}"
+      echo "some $cx $cy $cx $cy $kr $kg $kb 12 row $((i / 8)) cell $i"
     fi
     i=$((i + 1))
-  done >"$out/rows_query.txt"
-  convert "$1" -depth 8 txt:- | awk '
-    function near(v, w) { return (v > w ? v - w : w - v) <= 12 }
-    FNR == NR { row[NR] = $1; qx[NR] = $2; qy[NR] = $3; qr[NR] = $4; qg[NR] = $5; qb[NR] = $6; want[$2 SUBSEP $3] = NR; n = NR; next }
-    /^[0-9]/ {
-      split($1, at, "[,:]"); k = at[1] SUBSEP at[2]
-      if (!(k in want)) next
-      s = $2; gsub(/[()]/, "", s); split(s, c, ",")
-      q = want[k]; if (near(c[1], qr[q]) && near(c[2], qg[q]) && near(c[3], qb[q])) shown[row[q]]++
-    }
-    END { for (q = 1; q <= n; q++) seen[row[q]] = 1; for (r in seen) print "row", r, shown[r] + 0 }' "$out/rows_query.txt" - |
-    sort -k2,2n
+  done
+}
+# Per row of the board, how many of its chips show their key colour at their centres:
+# rows_shown[N] for each row N that has chips, from one decode of the image.
+row_counts() {  # image queries_file
+  local missing line row
+  missing=$(e2e_pixels_missing "$1" "$(<"$2")")
+  rows_shown=()
+  while read -r _ _ _ _ _ _ _ _ _ _ row _; do
+    rows_shown[row]=$((${rows_shown[row]:-0} + 1))
+  done <"$2"
+  while read -r line; do
+    [[ "$line" =~ ^row\ ([0-9]+)\ cell\ [0-9]+\ nowhere\  ]] ||
+      fail "$(basename "$1"): the rows' chips could not be counted: $line"
+    row=${BASH_REMATCH[1]}
+    rows_shown[row]=$((rows_shown[row] - 1))
+  done < <([ -z "$missing" ] || echo "$missing")
 }
 
 appear_run flat_appear --flat
@@ -379,6 +399,8 @@ read -r flat_from flat_to <<<"$(appear_frames "$stdout_file")"
 [ -n "${flat_to:-}" ] || fail "the flat demo printed no 'appear from=S to=E' before ready"
 flat_board=$(last_board)
 flat_cells=$out/flat_appear.txt
+read_centres "$flat_cells"
+row_queries "$flat_board" >"$out/flat_rows_queries.txt"
 [ $((flat_to - flat_from)) -ge 8 ] || fail "the flat appear lasted only frames $flat_from to $flat_to"
 grep -n 'field_demo: appear from=' "$stdout_file" | grep -q . &&
   [ "$(grep -n 'field_demo: appear from=' "$stdout_file" | cut -d: -f1)" -lt "$(grep -n 'field_demo: ready' "$stdout_file" | head -n1 | cut -d: -f1)" ] ||
@@ -386,15 +408,25 @@ grep -n 'field_demo: appear from=' "$stdout_file" | grep -q . &&
 
 # While it grows (the first half of its frames; the level-start emitter plays in the
 # rest) the drawn rows are a top prefix, rows 0 and 1 go together, and a later frame draws
-# no fewer rows.
+# no fewer rows. Those frames' pictures and the one after the appear (below) come from
+# one run.
+after=$((flat_to + 2))
+shots=
+for part in 1 2 3 4; do
+  k=$((flat_from + (flat_to - flat_from) * part / 8))
+  shots+="$k flat_appear_$k"$'\n'
+done
+appear_shots "flat_after_$after" "$after" "$shots" --flat
 previous_drawn=0
 for part in 1 2 3 4; do
   k=$((flat_from + (flat_to - flat_from) * part / 8))
-  appear_shot "flat_appear_$k" "$k" --flat
+  last_appear_k=$k
   drawn=0
   gap=0
   row0=-1
-  while read -r _ row shown; do
+  row_counts "$out/flat_appear_$k.png" "$out/flat_rows_queries.txt"
+  for row in "${!rows_shown[@]}"; do
+    shown=${rows_shown[row]}
     [ "$row" = 0 ] && row0=$shown
     if [ "$row" = 1 ]; then
       if { [ "$shown" -gt 0 ] && [ "$row0" = 0 ]; } || { [ "$shown" = 0 ] && [ "$row0" -gt 0 ]; }; then
@@ -407,7 +439,7 @@ for part in 1 2 3 4; do
     else
       gap=1
     fi
-  done < <(row_counts "$out/flat_appear_$k.png" "$flat_cells" "$flat_board")
+  done
   [ "$drawn" -ge "$previous_drawn" ] || fail "frame $k draws $drawn rows, fewer than the $previous_drawn before it"
   [ "$drawn" -lt 8 ] || [ "$part" -gt 1 ] || fail "frame $k, early in the appear, already draws every row"
   previous_drawn=$drawn
@@ -415,8 +447,6 @@ done
 [ "$previous_drawn" -gt 0 ] || fail "no row was drawn while the flat field appeared"
 
 # After it, every cell shows its chip.
-after=$((flat_to + 2))
-appear_shot "flat_after_$after" "$after" --flat
 board_queries "$flat_board" >"$out/flat_after_queries.txt"
 stdout_file=$flat_cells
 found=$(judge "$out/flat_after_$after.png" "$out/flat_after_queries.txt")
@@ -431,12 +461,17 @@ read -r scroll_from scroll_to <<<"$(appear_frames "$stdout_file")"
 [ "$(last_board)" = "$flat_board" ] || fail "the 3D demo's board is not the flat one's"
 mid=$((flat_from + (flat_to - flat_from) / 2))
 [ "$mid" -lt "$scroll_to" ] || mid=$((scroll_from + (scroll_to - scroll_from) / 2))
-appear_shot "flat_mid_$mid" "$mid" --flat
-appear_shot "scroll_mid_$mid" "$mid"
+# The flat picture at that frame was taken already when the middle is the last frame
+# above: the demo draws the same picture at the same fixed step.
+if [ "$mid" = "$last_appear_k" ]; then
+  cp "$out/flat_appear_$mid.png" "$out/flat_mid_$mid.png"
+else
+  appear_shots "flat_mid_$mid" "$mid" "" --flat
+fi
+after=$((scroll_to > flat_to ? scroll_to + 2 : flat_to + 2))
+appear_shots "scroll_after_$after" "$after" "$mid scroll_mid_$mid"
 differing=$(compare -metric AE "$out/flat_mid_$mid.png" "$out/scroll_mid_$mid.png" null: 2>&1 || true)
 [ "${differing%% *}" -gt 1000 ] 2>/dev/null || fail "mid-appear the 3D picture differs from the flat one in only '$differing' pixels"
-after=$((scroll_to > flat_to ? scroll_to + 2 : flat_to + 2))
-appear_shot "scroll_after_$after" "$after"
 stdout_file=$out/scroll_appear.txt
 found=$(judge "$out/scroll_after_$after.png" "$out/flat_after_queries.txt")
 [ -z "$found" ] || fail "after the 3D appear: $found"

@@ -3,7 +3,7 @@
 // adventure level 2 and has completed the adventure once.
 //   field_demo [--frames N] [--hold] [--screenshot FILE] [--seed N] [--fixed-dt S]
 //              [--print-board] [--dump-cells] [--headless] [--level PATH] [--resume FILE]
-//              [--hint-delay S] [--wave-pause S] [--no-moves-delay S] [--flat]
+//              [--hint-delay S] [--wave-pause S] [--no-moves-delay S] [--flat] [--shot K FILE]...
 // --level takes a level of the content or a file from the caller's folder (default: the
 // demo's own level); --resume takes level text as a profile keeps it, resumed with
 // statistics that count its puzzle layers and tiles. A refused level prints
@@ -22,6 +22,9 @@
 // "field_demo: appear from=S to=E": the first frame of the appear and the frame in which
 // it ended, counted as --frames counts them (--frames K with S <= K < E shows it under way).
 // --fixed-dt S advances every frame by S seconds, the loop and play clocks with it.
+// --shot K FILE (any number, distinct K before the last frame of --frames) saves the
+// picture a run with --frames K --screenshot FILE would save: one run takes the pictures
+// of several frames. A shot not saved ends the demo with status 1.
 // --hint-delay S is the move hint's wait in every game mode (default 600 s, so no hint
 // draws a number while a script waits); H asks for a hint, and each shown hint prints
 // "field_demo: hint A B" (its two cells, lower first).
@@ -49,6 +52,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "CallerPath.h"
 #include "EngineDesc.h"
@@ -68,9 +72,11 @@
 #include "kernel/IKeyboard.h"
 #include "kernel/IMouse.h"
 #include "kernel/IReadData.h"
+#include "kernel/IWindow.h"
 #include "kernel/KernelFactory.h"
 #include "kernel/Keys.h"
 #include "kernel/kernel.h"
+#include "platform/window/IPlatformWindow.h"
 #include "scenes/game/depots/depot_providers.h"
 #include "scenes/game/depots/game_data_level.h"
 #include "scenes/game/depots/level_text.h"
@@ -103,6 +109,11 @@ struct FieldDemoOptions {
   std::string level;
   std::string level_on_disk;  // the level's path from the caller's folder, taken before the engine moves to data/
   std::string resume;
+  struct Shot {
+    unsigned frame = 0;
+    std::string path;
+  };
+  std::vector<Shot> shots;
 };
 
 bool ReadNumber(const char* text, double& out) {
@@ -151,6 +162,11 @@ bool ParseFieldDemo(int argc, char** argv, FieldDemoOptions& options) {
       options.level_on_disk = tools::FromCallerFolder(options.level);
     } else if (word == "--resume" && has_value) {
       options.resume = tools::FromCallerFolder(argv[++i]);
+    } else if (word == "--shot" && has_value && i + 2 < argc && argv[i + 2][0] != '\0' &&
+               ReadNumber(argv[i + 1], number) && number >= 1.0 && number <= 1e9 &&
+               number == static_cast<double>(static_cast<unsigned>(number))) {
+      options.shots.push_back({static_cast<unsigned>(number), tools::FromCallerFolder(argv[i + 2])});
+      i += 2;
     } else {
       return false;
     }
@@ -258,6 +274,8 @@ public:
   }
 
   bool IsLastFrame() const { return _options.frames.frames != 0 && _frames + 1 >= _options.frames.frames; }
+  // Whether the frame about to render is frame K of --frames K or later.
+  bool Reached(unsigned k) const { return _frames + 1 >= k; }
   bool Quit() const { return _quit || (ReachedLastFrame() && !_options.frames.hold); }
 
   // The loop clock of --fixed-dt: whole ms of the summed fixed steps.
@@ -408,8 +426,52 @@ int RunFieldDemo(const FieldDemoOptions& options) {
   FieldDemoBonusPanel panel(driver.Field(), driver.Host(), [](const std::string& line) { Say(line); });
   panel.FillCharges();
   FieldDemoApp app(driver, panel, options);
+  // --shot: each frame's picture as the last frame's is taken, its hook off again before
+  // the next frame presents.
+  struct FrameShots final : IRunnable {
+    FrameShots(IRunnable& inner, const FieldDemoApp& app, const std::vector<FieldDemoOptions::Shot>& shots)
+        : inner(inner), app(app), shots(shots), armed(shots.size(), false), saved(new bool[shots.size()]()) {}
+    void ProcessInput(float dt) override { inner.ProcessInput(dt); }
+    bool Update(float dt) override {
+      if (hooked && kernel::window.IsAlive()) {
+        if (auto* window = static_cast<platform::IPlatformWindow*>(kernel::window->GetHandle()))
+          window->SetPresentHook(nullptr);
+      }
+      hooked = false;
+      return inner.Update(dt);
+    }
+    void Render() override {
+      for (size_t i = 0; i < shots.size(); ++i) {
+        if (armed[i] || !app.Reached(shots[i].frame) || !kernel::window.IsAlive()) continue;
+        auto* window = static_cast<platform::IPlatformWindow*>(kernel::window->GetHandle());
+        if (window == nullptr) continue;
+        demo::ShootNextPresent(*window, shots[i].path, saved[i]);
+        armed[i] = true;
+        hooked = true;
+        break;
+      }
+      inner.Render();
+    }
+    void Start() override { inner.Start(); }
+    void Stop() override { inner.Stop(); }
+    bool OnActivate() override { return inner.OnActivate(); }
+    bool OnDeactivate() override { return inner.OnDeactivate(); }
+    bool OnClose() override { return inner.OnClose(); }
+    bool OnDeviceRestored() override { return inner.OnDeviceRestored(); }
+    bool Failed() const {
+      for (size_t i = 0; i < shots.size(); ++i)
+        if (!armed[i] || !saved[i]) return true;
+      return false;
+    }
+    IRunnable& inner;
+    const FieldDemoApp& app;
+    const std::vector<FieldDemoOptions::Shot>& shots;
+    std::vector<bool> armed;
+    std::unique_ptr<bool[]> saved;  // the present hooks write here
+    bool hooked = false;
+  } shots(app, app, options.shots);
   demo::LastFrameShot runner(
-      app, [&app] { return app.IsLastFrame(); }, options.frames.screenshot);
+      shots, [&app] { return app.IsLastFrame(); }, options.frames.screenshot);
   struct QuitAfterFrames final : IRunnable {
     QuitAfterFrames(IRunnable& inner, const FieldDemoApp& app) : inner(inner), app(app) {}
     void ProcessInput(float dt) override { inner.ProcessInput(dt); }
@@ -426,7 +488,8 @@ int RunFieldDemo(const FieldDemoOptions& options) {
   } quit_after(runner, app);
   const int result = engine::loop->Run(&quit_after);
   if (options.fixed_dt > 0.0f) core::loop_clock::SetSource(nullptr);
-  return result == 3 || runner.Failed() ? 1 : 0;
+  if (shots.Failed()) std::cerr << "field_demo: a --shot picture was not saved\n";
+  return result == 3 || runner.Failed() || shots.Failed() ? 1 : 0;
 }
 
 }  // namespace
@@ -436,7 +499,8 @@ int main(int argc, char** argv) {
   if (!ParseFieldDemo(argc, argv, options)) {
     std::cerr << "usage: field_demo [--frames N] [--hold] [--screenshot FILE] [--seed N] [--fixed-dt S]\n"
                  "                  [--print-board] [--dump-cells] [--headless] [--level PATH | --resume FILE]\n"
-                 "                  [--hint-delay S] [--wave-pause S] [--no-moves-delay S] [--flat]\n";
+                 "                  [--hint-delay S] [--wave-pause S] [--no-moves-delay S] [--flat]\n"
+                 "                  [--shot K FILE]...\n";
     return 2;
   }
   setenv("ZANT_NO_MESSAGE_BOX", "1", 0);
