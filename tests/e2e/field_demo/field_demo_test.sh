@@ -29,11 +29,6 @@ fail() {
 source "$(dirname "$0")/../e2e_common.sh"
 [ -n "${ZANT_E2E_INSIDE:-}" ] || export SDL_AUDIODRIVER=dummy
 e2e_reexec_under_xvfb field_demo 1280x1024x24 "$0" "$@"
-# The python3 the PATH names may be a version manager's shim, which costs most of a second
-# at every start; the pixel queries run the interpreter it stands for, found once.
-if python=$(python3 -c 'import sys; print(sys.executable)' 2>/dev/null) && [ -x "$python" ]; then
-  hash -p "$python" python3
-fi
 
 # The cells the demo's level was made for (tests/e2e/field_demo/FieldDemoSetup.h).
 plain_chip=22
