@@ -180,10 +180,52 @@ for control in layout.iter("Control"):
                     print("emitter", cid, additive, "%d,%d,%d" % tuple(brightest))
 EOF
 
+declare -A style_colour
+while read -r kind alias colour; do
+  [ "$kind" != style ] || style_colour[$alias]=${colour//,/ }
+done <"$out/facts.txt"
 style_rgb() {  # alias: "R G B"
-  local line
-  line=$(grep "^style $1 " "$out/facts.txt") || fail "no style '$1' in the language en"
-  echo "${line##* }" | tr , ' '
+  [ -n "${style_colour[$1]:-}" ] || fail "no style '$1' in the language en"
+  echo "${style_colour[$1]}"
+}
+
+# --- where the gallery placed its controls ----------------------------------------------
+
+# The last "bounds id=ID L T R B" line of every control, read by this shell alone into
+# placed[ID]: the checks ask hundreds of places, and a grep and a tail for each cost more
+# than all the rest of the script.
+declare -A placed
+read_bounds() {
+  local line id
+  local -a lines
+  mapfile -t lines <"$stdout_file"
+  placed=()
+  for line in "${lines[@]}"; do
+    [[ "$line" == "bounds id="* ]] || continue
+    id=${line#bounds id=}
+    id=${id%% *}
+    placed[$id]=${line#"bounds id=$id "}
+  done
+}
+# The common bounds, answered from one reading of the file.
+bounds() {  # id
+  read_bounds
+  [ -n "${placed[$1]:-}" ] || fail "no bounds line for $1"
+  echo "${placed[$1]}"
+}
+
+# e2e_shot_until run in this shell, so the verdict of the last check stays: sets `shot` (the
+# image) and `shot_ok` (0 when the check passed), and a failed wait is not checked twice.
+shot_until() {  # name seconds check...
+  local name=$1
+  shot_ok=1
+  e2e_shot_until "$@" >/dev/null
+  shot=$out/$name.png
+}
+noted() {  # check... image: the check, its verdict kept in shot_ok
+  shot_ok=0
+  "$@" || shot_ok=1
+  return "$shot_ok"
 }
 
 # --- looking at the screen ---------------------------------------------------------------
@@ -322,9 +364,8 @@ click_on() {  # id
 open_page() {  # key page
   echo "gallery e2e: ${SECONDS} s: the $2 page"
   e2e_press_until "$1" "ready page=$2" 60
-  local image
-  image=$(e2e_shot_until "$2-ready" 30 overlay_drawn)
-  overlay_drawn "$image" || fail "the overlay area (3,3)-(40,16) of the $2 page shows no cyan or red text"
+  shot_until "$2-ready" 30 noted overlay_drawn
+  [ "$shot_ok" = 0 ] || fail "the overlay area (3,3)-(40,16) of the $2 page shows no cyan or red text"
 }
 
 # --- set-up: started from the repository root, as make run starts it -------------------
@@ -348,8 +389,9 @@ echo "gallery e2e: ${SECONDS} s: the buttons page"
 # style's colour.
 glyph_probes() {
   local id normal disabled on x y r g b grey
+  read_bounds
   while read -r _ id normal disabled on; do
-    grep -q "^bounds id=$id " "$stdout_file" || continue
+    [ -n "${placed[$id]:-}" ] || continue
     if [ "$on" = 1 ]; then
       read -r x y <<<"$(key_point "$id" "$normal")"
       echo "$x $y $(key "$normal") 2 the glyph $id in its normal look ($normal)"
@@ -369,17 +411,18 @@ glyph_probes >"$out/glyph-probes.txt"
 [ "$(wc -l <"$out/glyph-probes.txt")" -ge 20 ] ||
   fail "only $(wc -l <"$out/glyph-probes.txt") glyphs of the layout printed their bounds"
 glyphs_drawn() { [ -z "$(probe_all "$1" <"$out/glyph-probes.txt")" ]; }
-a=$(e2e_shot_until buttons-start 30 glyphs_drawn)
+shot_until buttons-start 30 noted glyphs_drawn
+a=$shot
 overlay_drawn "$a" || fail "the overlay area (3,3)-(40,16) of the buttons page shows no cyan or red text"
-wrong=$(probe_all "$a" <"$out/glyph-probes.txt")
-[ -z "$wrong" ] || fail "$wrong"
+[ "$shot_ok" = 0 ] || fail "$(probe_all "$a" <"$out/glyph-probes.txt")"
 
 caption_areas=()
+read_bounds
 while read -r _ id _ normal _ disabled on; do
-  grep -q "^bounds id=$id " "$stdout_file" || continue
+  [ -n "${placed[$id]:-}" ] || continue
   colour=$normal
   [ "$on" = 1 ] || colour=$disabled
-  caption_areas+=("$id $colour $(bounds "$id") ${colour//,/ } 2")
+  caption_areas+=("$id $colour ${placed[$id]} ${colour//,/ } 2")
 done < <(grep '^button ' "$out/facts.txt")
 paste -d' ' <(printf '%s\n' "${caption_areas[@]}") <(printf '%s\n' "${caption_areas[@]}" | cut -d' ' -f3- |
   count_colours "$a") >"$out/caption-counts.txt"
@@ -395,8 +438,9 @@ read -r gl gt gr gb <<<"$(bounds glyph_0_click)"
 move_to $((gl + 29)) $((gt + 29))
 wait_line "mouse_enter id=glyph_0_click" 30
 glyph_hovered() { shows_key glyph_0_click btn_round_hover "$1"; }
-h=$(e2e_shot_until buttons-hover-glyph 30 glyph_hovered)
-expect_key "$h" glyph_0_click btn_round_hover "the glyph under the pointer"
+shot_until buttons-hover-glyph 30 noted glyph_hovered
+h=$shot
+[ "$shot_ok" = 0 ] || expect_key "$h" glyph_0_click btn_round_hover "the glyph under the pointer"
 read -r dx dy <<<"${key_at[cursor_arrow]}"
 # shellcheck disable=SC2046
 expect_pixel "$h" $((gl + 29 + dx)) $((gt + 29 + dy)) $(key cursor_arrow) 2 "the default cursor at the pointer"
@@ -411,8 +455,9 @@ caption_hovered() {
   [ "$(count_colour "$1" "$bl" "$bt" "$px" "$bb" ${hover//,/ } 2)" -ge 8 ] &&
     [ "$(count_colour "$1" "$bl" "$bt" "$px" "$bb" ${normal//,/ } 2)" -eq 0 ]
 }
-h=$(e2e_shot_until buttons-hover-caption 30 caption_hovered)
-caption_hovered "$h" ||
+shot_until buttons-hover-caption 30 noted caption_hovered
+h=$shot
+[ "$shot_ok" = 0 ] ||
   fail "the caption of button_0_click under the pointer is not wholly in its hover colour $hover"
 # shellcheck disable=SC2046
 expect_pixel "$h" $((px + dx)) $((py + dy)) $(key cursor_arrow) 2 "the default cursor at the pointer"
@@ -462,11 +507,14 @@ buttons_pressed() {
   box_marked "$1" && shows_key glyph_lock_lock btn_square_pressed "$1" &&
     shows_key glyph_lock_radio btn_square_pressed "$1" && shows_key glyph_0_radio btn_round_normal "$1"
 }
-p=$(e2e_shot_until buttons-pressed 30 buttons_pressed)
-box_marked "$p" || fail "the checked box shows no pixels of its mark's colour ($mark)"
-expect_key "$p" glyph_lock_lock btn_square_pressed "the LOCK glyph after its click, the pointer gone"
-expect_key "$p" glyph_lock_radio btn_square_pressed "the radio chosen second"
-expect_key "$p" glyph_0_radio btn_round_normal "the radio chosen first, let go"
+shot_until buttons-pressed 30 noted buttons_pressed
+p=$shot
+if [ "$shot_ok" != 0 ]; then
+  box_marked "$p" || fail "the checked box shows no pixels of its mark's colour ($mark)"
+  expect_key "$p" glyph_lock_lock btn_square_pressed "the LOCK glyph after its click, the pointer gone"
+  expect_key "$p" glyph_lock_radio btn_square_pressed "the radio chosen second"
+  expect_key "$p" glyph_0_radio btn_round_normal "the radio chosen first, let go"
+fi
 grep -qx "unlock id=glyph_lock_lock" "$stdout_file" && fail "the LOCK glyph was unlocked"
 grep -qx "unlock id=glyph_lock_radio" "$stdout_file" && fail "the radio chosen second was let go"
 
@@ -546,9 +594,12 @@ filled() {
   matches "$1" $((centre_x - thumb_half - 2)) "$row" "$fill_r" "$fill_g" "$fill_b" 3 &&
     matches "$1" $((centre_x + thumb_half + 2)) "$row" "$back_r" "$back_g" "$back_b" 3
 }
-d=$(e2e_shot_until values-dragged 30 filled)
-expect_pixel "$d" $((centre_x - thumb_half - 2)) "$row" "$fill_r" "$fill_g" "$fill_b" 3 "the fill just left of the thumb"
-expect_pixel "$d" $((centre_x + thumb_half + 2)) "$row" "$back_r" "$back_g" "$back_b" 3 "the back just right of the thumb"
+shot_until values-dragged 30 noted filled
+d=$shot
+if [ "$shot_ok" != 0 ]; then
+  expect_pixel "$d" $((centre_x - thumb_half - 2)) "$row" "$fill_r" "$fill_g" "$fill_b" 3 "the fill just left of the thumb"
+  expect_pixel "$d" $((centre_x + thumb_half + 2)) "$row" "$back_r" "$back_g" "$back_b" 3 "the back just right of the thumb"
+fi
 
 # + three times: the gallery's value 1, 2, 3; the indicator's number winds to it and its
 # bar twin, hidden at zero, shows a bar (right of its 24-pixel icon).
@@ -565,8 +616,9 @@ bar_before=$(last_lit "$d" $((bl + 28)) "$bar_row" 200)
 wound() {
   area_differs "$d" "$1" "${coins_text[@]}" && [ "$(last_lit "$1" $((bl + 28)) "$bar_row" 200)" -gt 10 ]
 }
-w=$(e2e_shot_until values-coins 30 wound)
-area_differs "$d" "$w" "${coins_text[@]}" || fail "the coins indicator's number did not change after + three times"
+shot_until values-coins 30 noted wound
+w=$shot
+[ "$shot_ok" = 0 ] || area_differs "$d" "$w" "${coins_text[@]}" || fail "the coins indicator's number did not change after + three times"
 bar_after=$(last_lit "$w" $((bl + 28)) "$bar_row" 200)
 [ "$bar_after" -gt "$bar_before" ] && [ "$bar_after" -gt 10 ] ||
   fail "the coins' bar indicator is no longer after + three times ($bar_before, then $bar_after)"
@@ -594,8 +646,9 @@ two_frames_each() {  # image
   frames_seen_in "$1" anim_frames sample_frames 4
   [ "$(frames_of anim_grid)" -ge 2 ] && [ "$(frames_of anim_frames)" -ge 2 ]
 }
-m=$(e2e_shot_until media-animations 60 two_frames_each)
-[ "$(frames_of anim_grid)" -ge 2 ] && [ "$(frames_of anim_frames)" -ge 2 ] ||
+shot_until media-animations 60 noted two_frames_each
+m=$shot
+[ "$shot_ok" = 0 ] ||
   fail "the animations showed fewer than two frame key colours each: $(sort -u "$out/frames-seen.txt" | tr '\n' ' ')"
 
 # The clip's top half is red in every picture.
@@ -603,8 +656,9 @@ read -r vl vt vr vb <<<"$(bounds video)"
 video_red() {
   matches "$1" $(((vl + vr) / 2)) $((vt + 6)) 255 0 0 24 && matches "$1" $((vl + 10)) $((vt + 10)) 255 0 0 24
 }
-m=$(e2e_shot_until media-video 30 video_red)
-expect_pixel "$m" $(((vl + vr) / 2)) $((vt + 6)) 255 0 0 24 "the video's top rows"
+shot_until media-video 30 noted video_red
+m=$shot
+[ "$shot_ok" = 0 ] || expect_pixel "$m" $(((vl + vr) / 2)) $((vt + 6)) 255 0 0 24 "the video's top rows"
 
 # Emitters: the additive one adds light on every channel (its brightest pixels outshine
 # the page's); the alpha one covers the page without going past its particles' own
@@ -680,13 +734,13 @@ move_to $((x + 50)) $((y + 6))
 wait_line "mouse_enter id=popup_hint_button" 30
 read -r hl ht hr hb <<<"$(place hint:popup_hint_button)"
 hint_shown() { area_differs "$steady" "$1" "$hl" "$ht" "$hr" "$hb"; }
-h=$(e2e_shot_until dialog-hint 30 hint_shown)
-hint_shown "$h" || fail "no hint showed in ($hl,$ht)-($hr,$hb) while the pointer rested on the hint button"
+shot_until dialog-hint 30 noted hint_shown
+[ "$shot_ok" = 0 ] || fail "no hint showed in ($hl,$ht)-($hr,$hb) while the pointer rested on the hint button"
 move_to 1020 760
 e2e_press_until Escape "dialog_closed id=popup" 30
 page_again() { ! area_differs "$before" "$1" "$pl" "$pt" "$pr" "$pb"; }
-c=$(e2e_shot_until dialog-closed 30 page_again)
-page_again "$c" || fail "the page does not show again where the dialog was after it closed"
+shot_until dialog-closed 30 noted page_again
+[ "$shot_ok" = 0 ] || fail "the page does not show again where the dialog was after it closed"
 
 # --- 3d -------------------------------------------------------------------------------
 
@@ -706,8 +760,9 @@ lit() {  # image
   shades=$(faces "$1")
   [ "$(echo "$shades" | grep -c .)" -ge 2 ] && [ $(($(echo "$shades" | tail -n1) - $(echo "$shades" | head -n1))) -ge 24 ]
 }
-o=$(e2e_shot_until 3d-object 30 lit)
-lit "$o" || fail "the 3D object's box shows no lit and shaded faces: $(faces "$o" | tr '\n' ' ')"
+shot_until 3d-object 30 noted lit
+o=$shot
+[ "$shot_ok" = 0 ] || fail "the 3D object's box shows no lit and shaded faces: $(faces "$o" | tr '\n' ' ')"
 
 # --- text -----------------------------------------------------------------------------
 
@@ -718,20 +773,21 @@ move_to 1020 760
 # has typed some).
 labels_drawn() {  # image
   local id style
+  read_bounds
   while read -r _ _ id style; do
-    echo "$(bounds "$id") $(style_rgb "$style") 2"
+    [ -n "${placed[$id]:-}" ] || fail "no bounds line for $id"
+    echo "${placed[$id]} $(style_rgb "$style") 2"
   done < <(grep '^label text ' "$out/facts.txt") | count_colours "$1" |
     paste - <(grep '^label text ' "$out/facts.txt" | cut -d' ' -f3) | awk '$1 < 5 { print $2 }' >"$out/undrawn-label.txt"
   [ ! -s "$out/undrawn-label.txt" ]
 }
-check_labels() {  # name
-  local image
-  image=$(e2e_shot_until "$1" 30 labels_drawn)
-  labels_drawn "$image" ||
-    fail "labels show no pixel of their style's colour in $(basename "$image"): $(tr '\n' ' ' <"$out/undrawn-label.txt")"
-  echo "$image"
+check_labels() {  # name: sets shot
+  shot_until "$1" 30 noted labels_drawn
+  [ "$shot_ok" = 0 ] ||
+    fail "labels show no pixel of their style's colour in $(basename "$shot"): $(tr '\n' ' ' <"$out/undrawn-label.txt")"
 }
-en_shot=$(check_labels text-en)
+check_labels text-en
+en_shot=$shot
 
 # Where pixels of a colour lie inside an area: "LEFT TOP RIGHT BOTTOM" of their box.
 colour_box() {  # image left top right bottom r g b
@@ -802,8 +858,10 @@ rows=$(text_rows "$en_shot" text_paragraph)
 # each, most of them at widths of their own.
 widths() {
   local id l t r b
+  read_bounds
   while read -r _ _ id _; do
-    read -r l t r b <<<"$(bounds "$id")"
+    [ -n "${placed[$id]:-}" ] || fail "no bounds line for $id"
+    read -r l t r b <<<"${placed[$id]}"
     echo "$id $((r - l))"
   done < <(grep '^label text ' "$out/facts.txt")
 }
@@ -812,7 +870,7 @@ widths >"$out/widths-en.txt"
 previous=en
 for language in de ru; do
   e2e_press_until l "ready page=text" 60
-  check_labels "text-$language" >/dev/null
+  check_labels "text-$language"
   widths >"$out/widths-$language.txt"
   changed=$(paste "$out/widths-$previous.txt" "$out/widths-$language.txt" | awk '$2 != $4' | wc -l)
   [ "$changed" -ge 5 ] || fail "only $changed labels changed width from $previous to $language"
@@ -838,8 +896,8 @@ wait_line "text_done id=edit text=zant 42" 30
 move_to 1020 760
 # shellcheck disable=SC2046
 typed() { [ "$(count_colour "$1" "$el" "$et" "$er" "$eb" $(style_rgb edit) 2)" -ge $((ink_before + 20)) ]; }
-e=$(e2e_shot_until text-edit-typed 30 typed)
-typed "$e" || fail "the edit box shows no more text pixels after typing than before ($ink_before)"
+shot_until text-edit-typed 30 noted typed
+[ "$shot_ok" = 0 ] || fail "the edit box shows no more text pixels after typing than before ($ink_before)"
 
 # --- the end: SIGTERM, and the music in the audio file ----------------------------------
 
