@@ -40,7 +40,8 @@ e2e_reexec_under_xvfb gallery_game 1280x1024x24 "$0" "$@"
 [ -s "$keys_file" ] || fail "no key colour table at $keys_file (the build's gui_key_colours target writes it)"
 # The interpreter python3 stands for, found once: a version manager's python3 is a script
 # that takes seconds to pick it, and the checks below start Python many times.
-py=$(python3 -c 'import sys; print(sys.executable)') && [ -x "$py" ] || fail "python3 names no interpreter"
+py=$(python3 -c 'import sys; print(sys.executable)') || fail "python3 did not start"
+[ -x "$py" ] || fail "python3 names no interpreter ($py)"
 swatch_hex=$(awk '$1 == "fx_swatch" {print $2}' "$keys_file")
 [ -n "$swatch_hex" ] || fail "no key colour for fx_swatch in $keys_file"
 swatch="$((16#${swatch_hex:0:2})) $((16#${swatch_hex:2:2})) $((16#${swatch_hex:4:2}))"
