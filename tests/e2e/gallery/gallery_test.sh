@@ -300,16 +300,38 @@ last_lit() {  # image left y width
     awk -F'[ ,:()]+' 'NR > 1 && ($3 > 40 || $4 > 40 || $5 > 40) { last = $1 } END { print (last == "" ? -1 : last) }'
 }
 
+# last_lit for many rows of one image in one pass: lines "LEFT Y WIDTH" on stdin, one
+# offset a line on stdout.
+last_lits() {  # image
+  local -a args=()
+  local l y w
+  while read -r l y w; do
+    args+=("(" +clone -crop "${w}x1+$l+$y" +repage -write txt:- +delete ")")
+  done
+  [ "${#args[@]}" -eq 0 ] && return
+  convert "$1" -alpha off "${args[@]}" null: |
+    awk -F'[ ,:()]+' '
+      /^#/ { if (rows++) print (last == "" ? -1 : last); last = ""; next }
+      $3 > 40 || $4 > 40 || $5 > 40 { last = $1 }
+      END { if (rows) print (last == "" ? -1 : last) }'
+}
+
 # Mean R G B (0-255) of an area.
 mean_rgb() {  # image left top right bottom
   convert "$1" -alpha off -crop "$(($4 - $2))x$(($5 - $3))+$2+$3" +repage \
     -format '%[fx:int(255*mean.r)] %[fx:int(255*mean.g)] %[fx:int(255*mean.b)]' info:
 }
 
-# Largest R G B (0-255) of an area.
-max_rgb() {  # image left top right bottom
-  convert "$1" -alpha off -crop "$(($4 - $2))x$(($5 - $3))+$2+$3" +repage \
-    -format '%[fx:int(255*maxima.r)] %[fx:int(255*maxima.g)] %[fx:int(255*maxima.b)]' info:
+# The largest R G B (0-255) of each of many areas of one image, in one pass: lines "LEFT TOP
+# RIGHT BOTTOM" on stdin, one "R G B" a line on stdout.
+max_rgbs() {  # image
+  local -a args=()
+  local l t r b
+  while read -r l t r b; do
+    args+=("(" +clone -crop "$((r - l))x$((b - t))+$l+$t" +repage
+      -format '%[fx:int(255*maxima.r)] %[fx:int(255*maxima.g)] %[fx:int(255*maxima.b)]\n' -write info:- +delete ")")
+  done
+  [ "${#args[@]}" -eq 0 ] || convert "$1" -alpha off "${args[@]}" null:
 }
 
 # Whether two images differ inside an area (in more than a few pixels).
@@ -388,20 +410,24 @@ echo "gallery e2e: ${SECONDS} s: the buttons page"
 # of the normal one when their kind names no disabled sprite); the captions in their
 # style's colour.
 glyph_probes() {
-  local id normal disabled on x y r g b grey
+  local id normal disabled on look x y r g b grey l t dx dy
   read_bounds
   while read -r _ id normal disabled on; do
     [ -n "${placed[$id]:-}" ] || continue
+    look=$normal
+    [ "$on" = 1 ] || [ "$disabled" = - ] || look=$disabled
+    [ -n "${key_rgb[$look]:-}" ] || fail "no key colour for '$look' in $keys_file"
+    # key_point without a subshell: the sprite's hot spot at the control's top-left corner.
+    read -r l t _ <<<"${placed[$id]}"
+    read -r dx dy <<<"${key_at[$look]}"
+    x=$((l + dx)) y=$((t + dy))
     if [ "$on" = 1 ]; then
-      read -r x y <<<"$(key_point "$id" "$normal")"
-      echo "$x $y $(key "$normal") 2 the glyph $id in its normal look ($normal)"
+      echo "$x $y ${key_rgb[$normal]} 2 the glyph $id in its normal look ($normal)"
     elif [ "$disabled" != - ]; then
-      read -r x y <<<"$(key_point "$id" "$disabled")"
-      echo "$x $y $(key "$disabled") 2 the disabled glyph $id ($disabled)"
+      echo "$x $y ${key_rgb[$disabled]} 2 the disabled glyph $id ($disabled)"
     else
       # The grey copy weighs the channels as the texture cache does: (6 B + 3 G + R) / 10.
-      read -r x y <<<"$(key_point "$id" "$normal")"
-      read -r r g b <<<"$(key "$normal")"
+      read -r r g b <<<"${key_rgb[$normal]}"
       grey=$(((6 * b + 3 * g + r) / 10))
       echo "$x $y $grey $grey $grey 2 the disabled glyph $id in the grey of $normal"
     fi
@@ -528,14 +554,29 @@ v=$(shot values-start)
 # their own, only their crest, and these kinds have none; the MULTI_IMAGE bar shows the
 # stage of its share; the colour stage at 75 % tints the bar as the kind's stages say,
 # seen against the same texel of the bar at 100 %.
+# The rows and areas of every bar are read from one decode each.
+read_bounds
 for share in 25 50 75 100; do
-  read -r l t r b <<<"$(bounds "progress_0_$share")"
-  edge=$(last_lit "$v" "$l" $((t + 1)) $((r - l + 20)))
+  for id in "progress_0_$share" "progress_single_$share" "progress_multiple_$share"; do
+    [ -n "${placed[$id]:-}" ] || fail "no bounds line for $id"
+  done
+done
+mapfile -t edges < <(for share in 25 50 75 100; do
+  read -r l t r b <<<"${placed[progress_0_$share]}"
+  echo "$l $((t + 1)) $((r - l + 20))"
+done | last_lits "$v")
+mapfile -t cells < <(for share in 25 50 75 100; do
+  for discrete in single multiple; do echo "${placed[progress_${discrete}_$share]}"; done
+done | max_rgbs "$v")
+[ "${#edges[@]}" = 4 ] && [ "${#cells[@]}" = 8 ] || fail "ImageMagick could not read the bars of $(basename "$v")"
+for share in 25 50 75 100; do
+  read -r l t r b <<<"${placed[progress_0_$share]}"
+  edge=${edges[share / 25 - 1]}
   expected=$(((r - l) * share / 100 - 1))
   within "$edge" "$expected" 2 || fail "the LINEAR bar at $share % ends at +$edge, not +$expected (within 2 px)"
   for discrete in single multiple; do
-    read -r l t r b <<<"$(bounds "progress_${discrete}_$share")"
-    read -r mr mg mb <<<"$(max_rgb "$v" "$l" "$t" "$r" "$b")"
+    read -r mr mg mb <<<"${cells[0]}"
+    cells=("${cells[@]:1}")
     [ $((mr + mg + mb)) -le 60 ] || fail "the discrete bar progress_${discrete}_$share draws cells ($mr,$mg,$mb)"
   done
   stage=$((share / 25 - 1))
@@ -629,21 +670,40 @@ open_page F4 media
 move_to 1020 760
 
 # Frames of an animation seen in its area, by their key colours (each frame's is its
-# own), noted in a file as "ID:FRAME" lines.
+# own), noted in frame_seen and in a file as "ID:FRAME" lines; both animations from one
+# decode of a screenshot.
 : >"$out/frames-seen.txt"
-frames_seen_in() {  # image id alias frames
-  local frame l t r b
-  read -r l t r b <<<"$(bounds "$2")"
-  for frame in $(seq 0 $(($4 - 1))); do
-    echo "$l $t $r $b $(key "$3:$frame") 1"
-  done | count_colours "$1" | awk -v id="$2" '$1 >= 9 { print id ":" NR - 1 }' >>"$out/frames-seen.txt"
+declare -A frame_seen
+frames_seen() {  # image
+  local -a areas=() names=()
+  local what id alias frames frame i=0 n
+  read_bounds
+  for what in "anim_grid sample_anim 8" "anim_frames sample_frames 4"; do
+    read -r id alias frames <<<"$what"
+    [ -n "${placed[$id]:-}" ] || fail "no bounds line for $id"
+    for ((frame = 0; frame < frames; frame++)); do
+      [ -n "${key_rgb[$alias:$frame]:-}" ] || fail "no key colour for '$alias:$frame' in $keys_file"
+      areas+=("${placed[$id]} ${key_rgb[$alias:$frame]} 1")
+      names+=("$id:$frame")
+    done
+  done
+  while read -r n; do
+    if [[ "$n" =~ ^[0-9]+$ ]] && [ "$n" -ge 9 ]; then
+      frame_seen[${names[i]}]=1
+      echo "${names[i]}" >>"$out/frames-seen.txt"
+    fi
+    i=$((i + 1))
+  done < <(printf '%s\n' "${areas[@]}" | count_colours "$1")
 }
 frames_of() {  # id: how many different frames were seen
-  grep "^$1:" "$out/frames-seen.txt" | sort -u | wc -l
+  local name n=0
+  for name in "${!frame_seen[@]}"; do
+    [[ "$name" != "$1:"* ]] || n=$((n + 1))
+  done
+  echo "$n"
 }
 two_frames_each() {  # image
-  frames_seen_in "$1" anim_grid sample_anim 8
-  frames_seen_in "$1" anim_frames sample_frames 4
+  frames_seen "$1"
   [ "$(frames_of anim_grid)" -ge 2 ] && [ "$(frames_of anim_frames)" -ge 2 ]
 }
 shot_until media-animations 60 noted two_frames_each
@@ -664,13 +724,16 @@ m=$shot
 # the page's); the alpha one covers the page without going past its particles' own
 # colour, as blending does and adding would not.
 # The page behind: a strip at the right edge that nothing of the page covers.
-read -r bg_r bg_g bg_b <<<"$(max_rgb "$m" 1004 100 1024 300)"
-read -r x y <<<"$(centre emitter_additive)"
-read -r ar ag ab <<<"$(max_rgb "$m" $((x - 70)) $((y - 70)) $((x + 70)) $((y + 70)))"
+read -r ax ay <<<"$(centre emitter_additive)"
+read -r x y <<<"$(centre emitter_alpha)"
+mapfile -t brightest < <(printf '%s\n' "1004 100 1024 300" "$((ax - 70)) $((ay - 70)) $((ax + 70)) $((ay + 70))" \
+  "$((x - 70)) $((y - 70)) $((x + 70)) $((y + 70))" | max_rgbs "$m")
+[ "${#brightest[@]}" = 3 ] || fail "ImageMagick could not read the emitters' areas of $(basename "$m")"
+read -r bg_r bg_g bg_b <<<"${brightest[0]}"
+read -r ar ag ab <<<"${brightest[1]}"
 [ "$ar" -gt "$bg_r" ] && [ "$ag" -gt "$bg_g" ] && [ "$ab" -gt "$bg_b" ] ||
   fail "the additive emitter's area ($ar,$ag,$ab) is not brighter than the page ($bg_r,$bg_g,$bg_b) on every channel"
-read -r x y <<<"$(centre emitter_alpha)"
-read -r sr sg sb <<<"$(max_rgb "$m" $((x - 70)) $((y - 70)) $((x + 70)) $((y + 70)))"
+read -r sr sg sb <<<"${brightest[2]}"
 IFS=, read -r pr pg pb <<<"$(grep '^emitter emitter_alpha ' "$out/facts.txt" | head -n1 | cut -d' ' -f4)"
 [ $((sr + sg + sb)) -gt $((bg_r + bg_g + bg_b + 30)) ] || fail "the alpha emitter's area shows no particle"
 [ "$sr" -le $((pr + 3)) ] && [ "$sg" -le $((pg + 3)) ] && [ "$sb" -le $((pb + 3)) ] ||
@@ -776,7 +839,8 @@ labels_drawn() {  # image
   read_bounds
   while read -r _ _ id style; do
     [ -n "${placed[$id]:-}" ] || fail "no bounds line for $id"
-    echo "${placed[$id]} $(style_rgb "$style") 2"
+    [ -n "${style_colour[$style]:-}" ] || fail "no style '$style' in the language en"
+    echo "${placed[$id]} ${style_colour[$style]} 2"
   done < <(grep '^label text ' "$out/facts.txt") | count_colours "$1" |
     paste - <(grep '^label text ' "$out/facts.txt" | cut -d' ' -f3) | awk '$1 < 5 { print $2 }' >"$out/undrawn-label.txt"
   [ ! -s "$out/undrawn-label.txt" ]
@@ -804,14 +868,19 @@ colour_box() {  # image left top right bottom r g b
 # button (same panel, other caption) darkened by the shadow's alpha. The title's shadow
 # falls on the dark page, where it cannot show.
 read -r _ _ shadow_alpha sdx sdy < <(grep '^shadow button ' "$out/facts.txt") || fail "the style button has no shadow"
-shadow_pixels() {  # image dx dy: pixels of choices/1 that are choices/2's panel under the shadow
+# The pixels of both buttons' areas (the size of choices/1's) as lines "A|B X,Y: ...",
+# from one decode of the image, for shadow_pixels to read at both offsets.
+choice_pixels() {  # image
   local l1 t1 r1 b1 l2 t2
   read -r l1 t1 r1 b1 <<<"$(bounds choices/1)"
   read -r l2 t2 _ _ <<<"$(bounds choices/2)"
-  {
-    convert "$1" -alpha off -crop "$((r1 - l1))x$((b1 - t1))+$l1+$t1" +repage txt:- | sed 's/^/A /'
-    convert "$1" -alpha off -crop "$((r1 - l1))x$((b1 - t1))+$l2+$t2" +repage txt:- | sed 's/^/B /'
-  } | awk -F'[ ,:()]+' -v ox="$2" -v oy="$3" -v keep="$(awk -v a="$shadow_alpha" 'BEGIN { print 1 - a / 255 }')" '
+  convert "$1" -alpha off \
+    "(" +clone -crop "$((r1 - l1))x$((b1 - t1))+$l1+$t1" +repage -write txt:- +delete ")" \
+    "(" +clone -crop "$((r1 - l1))x$((b1 - t1))+$l2+$t2" +repage -write txt:- +delete ")" null: |
+    awk '/^#/ { n++ } { print (n == 1 ? "A " : "B ") $0 }'
+}
+shadow_pixels() {  # choice_pixels' file, dx dy: pixels of choices/1 that are choices/2's panel under the shadow
+  awk -F'[ ,:()]+' -v ox="$2" -v oy="$3" -v keep="$(awk -v a="$shadow_alpha" 'BEGIN { print 1 - a / 255 }')" '
     $2 == "#" { next }
     { v[$1, $2, $3] = $4 " " $5 " " $6 }
     END {
@@ -829,10 +898,11 @@ shadow_pixels() {  # image dx dy: pixels of choices/1 that are choices/2's panel
         n += ok
       }
       print n
-    }'
+    }' "$1"
 }
-cast=$(shadow_pixels "$en_shot" "${sdx%.*}" "${sdy%.*}")
-against=$(shadow_pixels "$en_shot" $((-${sdx%.*})) $((-${sdy%.*})))
+choice_pixels "$en_shot" >"$out/choice-pixels.txt"
+cast=$(shadow_pixels "$out/choice-pixels.txt" "${sdx%.*}" "${sdy%.*}")
+against=$(shadow_pixels "$out/choice-pixels.txt" $((-${sdx%.*})) $((-${sdy%.*})))
 [ "$cast" -ge 3 ] && [ "$cast" -gt "$against" ] ||
   fail "the captions cast $cast shadow pixels at their offset (${sdx%.*},${sdy%.*}), $against the other way"
 
