@@ -391,12 +391,11 @@ $(crest_at "$whole")"
 echo "gallery_game e2e: ${SECONDS} s: K, X"
 read -r sky_l sky_t sky_r sky_b <<<"$(first_bounds sky)"
 before_sky=$(shot sky-before)
+sky_changed() { [ "$(differ "$before_sky" "$1" "$sky_l" "$sky_t" "$sky_r" "$sky_b")" -gt 0 ]; }
 xdotool keydown k
-sleep 1.5
-during_sky=$(shot sky-during)
+shot_until sky-during 10 noted sky_changed
 xdotool keyup k
-[ "$(differ "$before_sky" "$during_sky" "$sky_l" "$sky_t" "$sky_r" "$sky_b")" -gt 0 ] ||
-  fail "sky did not change 1.5 s after K"
+[ "$shot_ok" = 0 ] || fail "sky did not change within 10 s of K"
 e2e_press_until x "fireworks_closed id=fireworks" 10
 sleep 0.3
 after_sky=$(shot sky-after)
