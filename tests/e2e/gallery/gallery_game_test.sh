@@ -38,10 +38,14 @@ fi
 e2e_reexec_under_xvfb gallery_game 1280x1024x24 "$0" "$@"
 
 [ -s "$keys_file" ] || fail "no key colour table at $keys_file (the build's gui_key_colours target writes it)"
+# The interpreter python3 stands for, found once: a version manager's python3 is a script
+# that takes seconds to pick it, and the checks below start Python many times.
+py=$(python3 -c 'import sys; print(sys.executable)') || fail "python3 did not start"
+[ -x "$py" ] || fail "python3 names no interpreter ($py)"
 swatch_hex=$(awk '$1 == "fx_swatch" {print $2}' "$keys_file")
 [ -n "$swatch_hex" ] || fail "no key colour for fx_swatch in $keys_file"
 swatch="$((16#${swatch_hex:0:2})) $((16#${swatch_hex:2:2})) $((16#${swatch_hex:4:2}))"
-aperture_size=$(python3 - "$data/Settings/Generated/gui_sprites.xml" <<'EOF' || true
+aperture_size=$("$py" - "$data/Settings/Generated/gui_sprites.xml" <<'EOF' || true
 import sys
 import xml.etree.ElementTree as ET
 for sprite in ET.parse(sys.argv[1]).getroot().iter("Sprite"):
@@ -83,7 +87,7 @@ brightest_but() {  # image l t r b...
 seams() {  # image l t r b
   local margin=8
   convert "$1[$(geometry $(($2 - margin)) $(($3 - margin)) $(($4 + margin)) $(($5 + margin)))]" -depth 8 ppm:- |
-    python3 -c '
+    "$py" -c '
 import sys
 raw = sys.stdin.buffer.read()
 fields, at = [], 0
@@ -118,7 +122,7 @@ print("; ".join(found))
 # as angles clockwise from straight up, -180 to 180: "COUNT MIN MAX MEAN", the mean that of
 # their centroid; "0" when none.
 colour_angles() {  # image l t r b r g b
-  convert "$1[$(geometry "$2" "$3" "$4" "$5")]" -depth 8 ppm:- | python3 -c '
+  convert "$1[$(geometry "$2" "$3" "$4" "$5")]" -depth 8 ppm:- | "$py" -c '
 import math, sys
 raw = sys.stdin.buffer.read()
 fields, at = [], 0
@@ -150,7 +154,7 @@ else:
 # Attributes of the page's layout as words, in the order asked, each ID:ATTRIBUTE taken from
 # the control or its first child that has it; "?" where there is none.
 layout_words() {  # id:attribute...
-  python3 - "$data/Settings/Scenes/Gallery/game.xml" "$@" <<'EOF' || true
+  "$py" - "$data/Settings/Scenes/Gallery/game.xml" "$@" <<'EOF' || true
 import sys
 import xml.etree.ElementTree as ET
 root = ET.parse(sys.argv[1]).getroot()
@@ -192,6 +196,20 @@ swatch_pixels() {  # image id
   count_colour "$1" $(cell "$2" 24) $swatch
 }
 
+# e2e_shot_until run in this shell, so the verdict of the last check stays: sets `shot` (the
+# image) and `shot_ok` (0 when the check passed), and a failed wait is not checked twice.
+shot_until() {  # name seconds check...
+  local name=$1
+  shot_ok=1
+  e2e_shot_until "$@" >/dev/null
+  shot=$out/$name.png
+}
+noted() {  # check... image: the check, its verdict kept in shot_ok
+  shot_ok=0
+  "$@" || shot_ok=1
+  return "$shot_ok"
+}
+
 # --- start: the effects move, the still swatch does not -----------------------------------
 
 # The cursor waits at the window's right edge above the controls, away from every swatch,
@@ -213,8 +231,9 @@ first=$(shot start-1)
 # shellcheck disable=SC2046
 both_moved() { [ "$(differ "$first" "$1" $(cell fx_pulse 24))" -gt 0 ] && [ "$(differ "$first" "$1" $(cell fx_color 24))" -gt 0 ]; }
 sleep 0.25
-second=$(e2e_shot_until start-2 10 both_moved)
-for id in fx_pulse fx_color; do
+shot_until start-2 10 noted both_moved
+second=$shot
+[ "$shot_ok" = 0 ] || for id in fx_pulse fx_color; do
   # shellcheck disable=SC2046
   [ "$(differ "$first" "$second" $(cell "$id" 24))" -gt 0 ] || fail "$id's cell did not change within 10 s"
 done
@@ -229,9 +248,10 @@ expect_pixel "$first" "$still_x" "$still_y" $swatch 3 "fx_still shows the swatch
 echo "gallery_game e2e: ${SECONDS} s: S"
 gone() { [ "$(swatch_pixels "$1" fx_transparency)" = 0 ]; }
 xdotool keydown s
-ended=$(e2e_shot_until s-1 10 gone)
+shot_until s-1 10 noted gone
+ended=$shot
 xdotool keyup s
-gone "$ended" || fail "fx_transparency's cell still shows the swatch's colour after S"
+[ "$shot_ok" = 0 ] || fail "fx_transparency's cell still shows the swatch's colour after S"
 sleep 0.25
 ended2=$(shot s-2)
 gone "$ended2" || fail "fx_transparency shows the swatch's colour again after S"
@@ -244,9 +264,9 @@ echo "gallery_game e2e: ${SECONDS} s: E"
 restarted() { [ "$(differ "$ended" "$1" $(cell fx_transparency 24))" -gt 0 ]; }
 start_ms=$(date +%s%N)
 xdotool keydown e
-again=$(e2e_shot_until e-1 5 restarted)
+shot_until e-1 5 noted restarted
 xdotool keyup e
-restarted "$again" || fail "fx_transparency's cell did not change after E"
+[ "$shot_ok" = 0 ] || fail "fx_transparency's cell did not change after E"
 e_ms=$((($(date +%s%N) - start_ms) / 1000000))
 echo "gallery_game e2e: E changed fx_transparency's cell in $e_ms ms"
 [ "$e_ms" -le 1000 ] || echo "gallery_game e2e: (slower than a second: the machine is loaded)"
@@ -302,16 +322,16 @@ xdotool mousemove --window "$window" $((on_l + 6)) $((on_t + 30))
 wait_line "mouse_enter id=trophy_on" 10
 # shellcheck disable=SC2046,SC2086
 hover_shows() { matches "$1" $(centre trophy_on) $(key_rgb trophy_hover_enabled) 3; }
-hovered=$(e2e_shot_until hover 5 hover_shows)
-hover_shows "$hovered" || fail "trophy_on does not show trophy_hover_enabled under the pointer"
+shot_until hover 5 noted hover_shows
+[ "$shot_ok" = 0 ] || fail "trophy_on does not show trophy_hover_enabled under the pointer"
 xdotool mousemove --window "$window" "$cursor_x" "$cursor_y"
 
 echo "gallery_game e2e: ${SECONDS} s: T, W, G"
 e2e_press_until t "trophy_enabled id=trophy_click" 10
 # shellcheck disable=SC2046,SC2086
 won() { matches "$1" $(centre trophy_click) $(key_rgb trophy_enabled) 3; }
-won_shot=$(e2e_shot_until trophy-won 10 won)
-won "$won_shot" || fail "trophy_click does not show trophy_enabled after its animation"
+shot_until trophy-won 10 noted won
+[ "$shot_ok" = 0 ] || fail "trophy_click does not show trophy_enabled after its animation"
 read -r winder_l winder_t winder_r _ <<<"$(bounds winder)"
 e2e_press_until w "winder_text id=winder text=1:05:09" 10
 # The label grows with its text: the new text reaches past where "0:00" ended.
@@ -329,8 +349,9 @@ lit() {  # image l t r b: the pixels brighter than half
 pieces() { [ "$(count_colour "$1" "$circle_l" "$circle_t" "$circle_r" "$circle_b" $(key_rgb circle_piece))" -gt 0 ]; }
 # G cycles the circle's value, so it is held a short while (a key held longer repeats).
 hold g 0.3
-filled=$(e2e_shot_until circle-30 10 pieces)
-pieces "$filled" || fail "circle shows no piece at 30 %"
+shot_until circle-30 10 noted pieces
+filled=$shot
+[ "$shot_ok" = 0 ] || fail "circle shows no piece at 30 %"
 circle_mid=$(((circle_l + circle_r) / 2))
 # shellcheck disable=SC2046
 [ "$(count_colour "$filled" "$circle_l" "$circle_t" "$((circle_mid - 6))" "$circle_b" $(key_rgb circle_piece))" = 0 ] ||
@@ -344,8 +365,9 @@ crest_near() {  # angle image
   read -r n _ _ mean <<<"$(crest_at "$2")"
   [ "$n" -gt 0 ] && within "$mean" "$1" 8
 }
-settled=$(e2e_shot_until circle-30-settled 20 crest_near 108)
-crest_near 108 "$settled" || fail "circle's crest at 30 % is not at about 108°: $(crest_at "$settled")"
+shot_until circle-30-settled 20 noted crest_near 108
+settled=$shot
+[ "$shot_ok" = 0 ] || fail "circle's crest at 30 % is not at about 108°: $(crest_at "$settled")"
 # shellcheck disable=SC2046
 read -r n lowest highest _ <<<"$(colour_angles "$settled" "$circle_l" "$circle_t" "$circle_r" "$circle_b" \
   $(key_rgb circle_piece))"
@@ -358,8 +380,9 @@ full() {
     crest_near 0 "$1"
 }
 hold g 0.3
-whole=$(e2e_shot_until circle-100 20 full)
-full "$whole" || fail "circle at 100 % does not show pieces left of its axis with the crest at the top: \
+shot_until circle-100 20 noted full
+whole=$shot
+[ "$shot_ok" = 0 ] || fail "circle at 100 % does not show pieces left of its axis with the crest at the top: \
 $(crest_at "$whole")"
 # shellcheck disable=SC2046
 [ "$(count_colour "$whole" "$((circle_mid + 6))" "$circle_t" "$circle_r" "$circle_b" $(key_rgb circle_piece))" -gt 0 ] ||
@@ -368,12 +391,11 @@ $(crest_at "$whole")"
 echo "gallery_game e2e: ${SECONDS} s: K, X"
 read -r sky_l sky_t sky_r sky_b <<<"$(first_bounds sky)"
 before_sky=$(shot sky-before)
+sky_changed() { [ "$(differ "$before_sky" "$1" "$sky_l" "$sky_t" "$sky_r" "$sky_b")" -gt 0 ]; }
 xdotool keydown k
-sleep 1.5
-during_sky=$(shot sky-during)
+shot_until sky-during 10 noted sky_changed
 xdotool keyup k
-[ "$(differ "$before_sky" "$during_sky" "$sky_l" "$sky_t" "$sky_r" "$sky_b")" -gt 0 ] ||
-  fail "sky did not change 1.5 s after K"
+[ "$shot_ok" = 0 ] || fail "sky did not change within 10 s of K"
 e2e_press_until x "fireworks_closed id=fireworks" 10
 sleep 0.3
 after_sky=$(shot sky-after)
@@ -401,12 +423,12 @@ travels() {
   [ "$(differ "$before_beam" "$1" $((beam_start_x - 20)) $((beam_end_y + 40)) $((beam_start_x + 20)) \
     $((beam_start_y - 20)))" -gt 0 ]
 }
-travelling=$(e2e_shot_until beam-travel 5 travels)
-travels "$travelling" || fail "no travel-emitter pixels on beam's path"
+shot_until beam-travel 5 noted travels
+[ "$shot_ok" = 0 ] || fail "no travel-emitter pixels on beam's path"
 # shellcheck disable=SC2046,SC2086
 beam_full() { matches "$1" "$beam_x" "$beam_y" $(key_rgb beam) 3; }
-shone=$(e2e_shot_until beam-full 10 beam_full)
-beam_full "$shone" || fail "beam does not show its colour at full strength"
+shot_until beam-full 10 noted beam_full
+[ "$shot_ok" = 0 ] || fail "beam does not show its colour at full strength"
 
 # --- Z: covered near-black while held, then uncovered ---------------------------------------
 
@@ -425,15 +447,15 @@ covered() { [ "$(brightest_but "$1" "${overlay_and_cursor[@]}")" -le 3 ]; }
 xdotool keydown z
 e2e_shot_until z-start 10 darker >/dev/null
 wait_line "fader_done id=fader alpha=255" 30
-held=$(e2e_shot_until z-held 20 covered)
+shot_until z-held 20 noted covered
 xdotool keyup z
-covered "$held" || fail "while Z held the fader at 255 the screen did not read (1, 1, 1) ± 2 but for the overlay \
+[ "$shot_ok" = 0 ] || fail "while Z held the fader at 255 the screen did not read (1, 1, 1) ± 2 but for the overlay \
 and the cursor"
 wait_line "fader_done id=fader alpha=0" 30
 # shellcheck disable=SC2086
 still_shows() { matches "$1" "$still_x" "$still_y" $swatch 3; }
-uncovered=$(e2e_shot_until z-done 5 still_shows)
-still_shows "$uncovered" || fail "after the fader closed fx_still does not show the swatch's colour"
+shot_until z-done 5 noted still_shows
+[ "$shot_ok" = 0 ] || fail "after the fader closed fx_still does not show the swatch's colour"
 
 # --- A: dimmed to 135 but for a soft opening over fx_still ----------------------------------
 

@@ -180,10 +180,52 @@ for control in layout.iter("Control"):
                     print("emitter", cid, additive, "%d,%d,%d" % tuple(brightest))
 EOF
 
+declare -A style_colour
+while read -r kind alias colour; do
+  [ "$kind" != style ] || style_colour[$alias]=${colour//,/ }
+done <"$out/facts.txt"
 style_rgb() {  # alias: "R G B"
-  local line
-  line=$(grep "^style $1 " "$out/facts.txt") || fail "no style '$1' in the language en"
-  echo "${line##* }" | tr , ' '
+  [ -n "${style_colour[$1]:-}" ] || fail "no style '$1' in the language en"
+  echo "${style_colour[$1]}"
+}
+
+# --- where the gallery placed its controls ----------------------------------------------
+
+# The last "bounds id=ID L T R B" line of every control, read by this shell alone into
+# placed[ID]: the checks ask hundreds of places, and a grep and a tail for each cost more
+# than all the rest of the script.
+declare -A placed
+read_bounds() {
+  local line id
+  local -a lines
+  mapfile -t lines <"$stdout_file"
+  placed=()
+  for line in "${lines[@]}"; do
+    [[ "$line" == "bounds id="* ]] || continue
+    id=${line#bounds id=}
+    id=${id%% *}
+    placed[$id]=${line#"bounds id=$id "}
+  done
+}
+# The common bounds, answered from one reading of the file.
+bounds() {  # id
+  read_bounds
+  [ -n "${placed[$1]:-}" ] || fail "no bounds line for $1"
+  echo "${placed[$1]}"
+}
+
+# e2e_shot_until run in this shell, so the verdict of the last check stays: sets `shot` (the
+# image) and `shot_ok` (0 when the check passed), and a failed wait is not checked twice.
+shot_until() {  # name seconds check...
+  local name=$1
+  shot_ok=1
+  e2e_shot_until "$@" >/dev/null
+  shot=$out/$name.png
+}
+noted() {  # check... image: the check, its verdict kept in shot_ok
+  shot_ok=0
+  "$@" || shot_ok=1
+  return "$shot_ok"
 }
 
 # --- looking at the screen ---------------------------------------------------------------
@@ -258,16 +300,38 @@ last_lit() {  # image left y width
     awk -F'[ ,:()]+' 'NR > 1 && ($3 > 40 || $4 > 40 || $5 > 40) { last = $1 } END { print (last == "" ? -1 : last) }'
 }
 
+# last_lit for many rows of one image in one pass: lines "LEFT Y WIDTH" on stdin, one
+# offset a line on stdout.
+last_lits() {  # image
+  local -a args=()
+  local l y w
+  while read -r l y w; do
+    args+=("(" +clone -crop "${w}x1+$l+$y" +repage -write txt:- +delete ")")
+  done
+  [ "${#args[@]}" -eq 0 ] && return
+  convert "$1" -alpha off "${args[@]}" null: |
+    awk -F'[ ,:()]+' '
+      /^#/ { if (rows++) print (last == "" ? -1 : last); last = ""; next }
+      $3 > 40 || $4 > 40 || $5 > 40 { last = $1 }
+      END { if (rows) print (last == "" ? -1 : last) }'
+}
+
 # Mean R G B (0-255) of an area.
 mean_rgb() {  # image left top right bottom
   convert "$1" -alpha off -crop "$(($4 - $2))x$(($5 - $3))+$2+$3" +repage \
     -format '%[fx:int(255*mean.r)] %[fx:int(255*mean.g)] %[fx:int(255*mean.b)]' info:
 }
 
-# Largest R G B (0-255) of an area.
-max_rgb() {  # image left top right bottom
-  convert "$1" -alpha off -crop "$(($4 - $2))x$(($5 - $3))+$2+$3" +repage \
-    -format '%[fx:int(255*maxima.r)] %[fx:int(255*maxima.g)] %[fx:int(255*maxima.b)]' info:
+# The largest R G B (0-255) of each of many areas of one image, in one pass: lines "LEFT TOP
+# RIGHT BOTTOM" on stdin, one "R G B" a line on stdout.
+max_rgbs() {  # image
+  local -a args=()
+  local l t r b
+  while read -r l t r b; do
+    args+=("(" +clone -crop "$((r - l))x$((b - t))+$l+$t" +repage
+      -format '%[fx:int(255*maxima.r)] %[fx:int(255*maxima.g)] %[fx:int(255*maxima.b)]\n' -write info:- +delete ")")
+  done
+  [ "${#args[@]}" -eq 0 ] || convert "$1" -alpha off "${args[@]}" null:
 }
 
 # Whether two images differ inside an area (in more than a few pixels).
@@ -322,9 +386,8 @@ click_on() {  # id
 open_page() {  # key page
   echo "gallery e2e: ${SECONDS} s: the $2 page"
   e2e_press_until "$1" "ready page=$2" 60
-  local image
-  image=$(e2e_shot_until "$2-ready" 30 overlay_drawn)
-  overlay_drawn "$image" || fail "the overlay area (3,3)-(40,16) of the $2 page shows no cyan or red text"
+  shot_until "$2-ready" 30 noted overlay_drawn
+  [ "$shot_ok" = 0 ] || fail "the overlay area (3,3)-(40,16) of the $2 page shows no cyan or red text"
 }
 
 # --- set-up: started from the repository root, as make run starts it -------------------
@@ -347,19 +410,24 @@ echo "gallery e2e: ${SECONDS} s: the buttons page"
 # of the normal one when their kind names no disabled sprite); the captions in their
 # style's colour.
 glyph_probes() {
-  local id normal disabled on x y r g b grey
+  local id normal disabled on look x y r g b grey l t dx dy
+  read_bounds
   while read -r _ id normal disabled on; do
-    grep -q "^bounds id=$id " "$stdout_file" || continue
+    [ -n "${placed[$id]:-}" ] || continue
+    look=$normal
+    [ "$on" = 1 ] || [ "$disabled" = - ] || look=$disabled
+    [ -n "${key_rgb[$look]:-}" ] || fail "no key colour for '$look' in $keys_file"
+    # key_point without a subshell: the sprite's hot spot at the control's top-left corner.
+    read -r l t _ <<<"${placed[$id]}"
+    read -r dx dy <<<"${key_at[$look]}"
+    x=$((l + dx)) y=$((t + dy))
     if [ "$on" = 1 ]; then
-      read -r x y <<<"$(key_point "$id" "$normal")"
-      echo "$x $y $(key "$normal") 2 the glyph $id in its normal look ($normal)"
+      echo "$x $y ${key_rgb[$normal]} 2 the glyph $id in its normal look ($normal)"
     elif [ "$disabled" != - ]; then
-      read -r x y <<<"$(key_point "$id" "$disabled")"
-      echo "$x $y $(key "$disabled") 2 the disabled glyph $id ($disabled)"
+      echo "$x $y ${key_rgb[$disabled]} 2 the disabled glyph $id ($disabled)"
     else
       # The grey copy weighs the channels as the texture cache does: (6 B + 3 G + R) / 10.
-      read -r x y <<<"$(key_point "$id" "$normal")"
-      read -r r g b <<<"$(key "$normal")"
+      read -r r g b <<<"${key_rgb[$normal]}"
       grey=$(((6 * b + 3 * g + r) / 10))
       echo "$x $y $grey $grey $grey 2 the disabled glyph $id in the grey of $normal"
     fi
@@ -369,17 +437,18 @@ glyph_probes >"$out/glyph-probes.txt"
 [ "$(wc -l <"$out/glyph-probes.txt")" -ge 20 ] ||
   fail "only $(wc -l <"$out/glyph-probes.txt") glyphs of the layout printed their bounds"
 glyphs_drawn() { [ -z "$(probe_all "$1" <"$out/glyph-probes.txt")" ]; }
-a=$(e2e_shot_until buttons-start 30 glyphs_drawn)
+shot_until buttons-start 30 noted glyphs_drawn
+a=$shot
 overlay_drawn "$a" || fail "the overlay area (3,3)-(40,16) of the buttons page shows no cyan or red text"
-wrong=$(probe_all "$a" <"$out/glyph-probes.txt")
-[ -z "$wrong" ] || fail "$wrong"
+[ "$shot_ok" = 0 ] || fail "$(probe_all "$a" <"$out/glyph-probes.txt")"
 
 caption_areas=()
+read_bounds
 while read -r _ id _ normal _ disabled on; do
-  grep -q "^bounds id=$id " "$stdout_file" || continue
+  [ -n "${placed[$id]:-}" ] || continue
   colour=$normal
   [ "$on" = 1 ] || colour=$disabled
-  caption_areas+=("$id $colour $(bounds "$id") ${colour//,/ } 2")
+  caption_areas+=("$id $colour ${placed[$id]} ${colour//,/ } 2")
 done < <(grep '^button ' "$out/facts.txt")
 paste -d' ' <(printf '%s\n' "${caption_areas[@]}") <(printf '%s\n' "${caption_areas[@]}" | cut -d' ' -f3- |
   count_colours "$a") >"$out/caption-counts.txt"
@@ -395,8 +464,9 @@ read -r gl gt gr gb <<<"$(bounds glyph_0_click)"
 move_to $((gl + 29)) $((gt + 29))
 wait_line "mouse_enter id=glyph_0_click" 30
 glyph_hovered() { shows_key glyph_0_click btn_round_hover "$1"; }
-h=$(e2e_shot_until buttons-hover-glyph 30 glyph_hovered)
-expect_key "$h" glyph_0_click btn_round_hover "the glyph under the pointer"
+shot_until buttons-hover-glyph 30 noted glyph_hovered
+h=$shot
+[ "$shot_ok" = 0 ] || expect_key "$h" glyph_0_click btn_round_hover "the glyph under the pointer"
 read -r dx dy <<<"${key_at[cursor_arrow]}"
 # shellcheck disable=SC2046
 expect_pixel "$h" $((gl + 29 + dx)) $((gt + 29 + dy)) $(key cursor_arrow) 2 "the default cursor at the pointer"
@@ -411,8 +481,9 @@ caption_hovered() {
   [ "$(count_colour "$1" "$bl" "$bt" "$px" "$bb" ${hover//,/ } 2)" -ge 8 ] &&
     [ "$(count_colour "$1" "$bl" "$bt" "$px" "$bb" ${normal//,/ } 2)" -eq 0 ]
 }
-h=$(e2e_shot_until buttons-hover-caption 30 caption_hovered)
-caption_hovered "$h" ||
+shot_until buttons-hover-caption 30 noted caption_hovered
+h=$shot
+[ "$shot_ok" = 0 ] ||
   fail "the caption of button_0_click under the pointer is not wholly in its hover colour $hover"
 # shellcheck disable=SC2046
 expect_pixel "$h" $((px + dx)) $((py + dy)) $(key cursor_arrow) 2 "the default cursor at the pointer"
@@ -462,11 +533,14 @@ buttons_pressed() {
   box_marked "$1" && shows_key glyph_lock_lock btn_square_pressed "$1" &&
     shows_key glyph_lock_radio btn_square_pressed "$1" && shows_key glyph_0_radio btn_round_normal "$1"
 }
-p=$(e2e_shot_until buttons-pressed 30 buttons_pressed)
-box_marked "$p" || fail "the checked box shows no pixels of its mark's colour ($mark)"
-expect_key "$p" glyph_lock_lock btn_square_pressed "the LOCK glyph after its click, the pointer gone"
-expect_key "$p" glyph_lock_radio btn_square_pressed "the radio chosen second"
-expect_key "$p" glyph_0_radio btn_round_normal "the radio chosen first, let go"
+shot_until buttons-pressed 30 noted buttons_pressed
+p=$shot
+if [ "$shot_ok" != 0 ]; then
+  box_marked "$p" || fail "the checked box shows no pixels of its mark's colour ($mark)"
+  expect_key "$p" glyph_lock_lock btn_square_pressed "the LOCK glyph after its click, the pointer gone"
+  expect_key "$p" glyph_lock_radio btn_square_pressed "the radio chosen second"
+  expect_key "$p" glyph_0_radio btn_round_normal "the radio chosen first, let go"
+fi
 grep -qx "unlock id=glyph_lock_lock" "$stdout_file" && fail "the LOCK glyph was unlocked"
 grep -qx "unlock id=glyph_lock_radio" "$stdout_file" && fail "the radio chosen second was let go"
 
@@ -480,14 +554,29 @@ v=$(shot values-start)
 # their own, only their crest, and these kinds have none; the MULTI_IMAGE bar shows the
 # stage of its share; the colour stage at 75 % tints the bar as the kind's stages say,
 # seen against the same texel of the bar at 100 %.
+# The rows and areas of every bar are read from one decode each.
+read_bounds
 for share in 25 50 75 100; do
-  read -r l t r b <<<"$(bounds "progress_0_$share")"
-  edge=$(last_lit "$v" "$l" $((t + 1)) $((r - l + 20)))
+  for id in "progress_0_$share" "progress_single_$share" "progress_multiple_$share"; do
+    [ -n "${placed[$id]:-}" ] || fail "no bounds line for $id"
+  done
+done
+mapfile -t edges < <(for share in 25 50 75 100; do
+  read -r l t r b <<<"${placed[progress_0_$share]}"
+  echo "$l $((t + 1)) $((r - l + 20))"
+done | last_lits "$v")
+mapfile -t cells < <(for share in 25 50 75 100; do
+  for discrete in single multiple; do echo "${placed[progress_${discrete}_$share]}"; done
+done | max_rgbs "$v")
+[ "${#edges[@]}" = 4 ] && [ "${#cells[@]}" = 8 ] || fail "ImageMagick could not read the bars of $(basename "$v")"
+for share in 25 50 75 100; do
+  read -r l t r b <<<"${placed[progress_0_$share]}"
+  edge=${edges[share / 25 - 1]}
   expected=$(((r - l) * share / 100 - 1))
   within "$edge" "$expected" 2 || fail "the LINEAR bar at $share % ends at +$edge, not +$expected (within 2 px)"
   for discrete in single multiple; do
-    read -r l t r b <<<"$(bounds "progress_${discrete}_$share")"
-    read -r mr mg mb <<<"$(max_rgb "$v" "$l" "$t" "$r" "$b")"
+    read -r mr mg mb <<<"${cells[0]}"
+    cells=("${cells[@]:1}")
     [ $((mr + mg + mb)) -le 60 ] || fail "the discrete bar progress_${discrete}_$share draws cells ($mr,$mg,$mb)"
   done
   stage=$((share / 25 - 1))
@@ -546,9 +635,12 @@ filled() {
   matches "$1" $((centre_x - thumb_half - 2)) "$row" "$fill_r" "$fill_g" "$fill_b" 3 &&
     matches "$1" $((centre_x + thumb_half + 2)) "$row" "$back_r" "$back_g" "$back_b" 3
 }
-d=$(e2e_shot_until values-dragged 30 filled)
-expect_pixel "$d" $((centre_x - thumb_half - 2)) "$row" "$fill_r" "$fill_g" "$fill_b" 3 "the fill just left of the thumb"
-expect_pixel "$d" $((centre_x + thumb_half + 2)) "$row" "$back_r" "$back_g" "$back_b" 3 "the back just right of the thumb"
+shot_until values-dragged 30 noted filled
+d=$shot
+if [ "$shot_ok" != 0 ]; then
+  expect_pixel "$d" $((centre_x - thumb_half - 2)) "$row" "$fill_r" "$fill_g" "$fill_b" 3 "the fill just left of the thumb"
+  expect_pixel "$d" $((centre_x + thumb_half + 2)) "$row" "$back_r" "$back_g" "$back_b" 3 "the back just right of the thumb"
+fi
 
 # + three times: the gallery's value 1, 2, 3; the indicator's number winds to it and its
 # bar twin, hidden at zero, shows a bar (right of its 24-pixel icon).
@@ -565,8 +657,9 @@ bar_before=$(last_lit "$d" $((bl + 28)) "$bar_row" 200)
 wound() {
   area_differs "$d" "$1" "${coins_text[@]}" && [ "$(last_lit "$1" $((bl + 28)) "$bar_row" 200)" -gt 10 ]
 }
-w=$(e2e_shot_until values-coins 30 wound)
-area_differs "$d" "$w" "${coins_text[@]}" || fail "the coins indicator's number did not change after + three times"
+shot_until values-coins 30 noted wound
+w=$shot
+[ "$shot_ok" = 0 ] || area_differs "$d" "$w" "${coins_text[@]}" || fail "the coins indicator's number did not change after + three times"
 bar_after=$(last_lit "$w" $((bl + 28)) "$bar_row" 200)
 [ "$bar_after" -gt "$bar_before" ] && [ "$bar_after" -gt 10 ] ||
   fail "the coins' bar indicator is no longer after + three times ($bar_before, then $bar_after)"
@@ -577,25 +670,45 @@ open_page F4 media
 move_to 1020 760
 
 # Frames of an animation seen in its area, by their key colours (each frame's is its
-# own), noted in a file as "ID:FRAME" lines.
+# own), noted in frame_seen and in a file as "ID:FRAME" lines; both animations from one
+# decode of a screenshot.
 : >"$out/frames-seen.txt"
-frames_seen_in() {  # image id alias frames
-  local frame l t r b
-  read -r l t r b <<<"$(bounds "$2")"
-  for frame in $(seq 0 $(($4 - 1))); do
-    echo "$l $t $r $b $(key "$3:$frame") 1"
-  done | count_colours "$1" | awk -v id="$2" '$1 >= 9 { print id ":" NR - 1 }' >>"$out/frames-seen.txt"
+declare -A frame_seen
+frames_seen() {  # image
+  local -a areas=() names=()
+  local what id alias frames frame i=0 n
+  read_bounds
+  for what in "anim_grid sample_anim 8" "anim_frames sample_frames 4"; do
+    read -r id alias frames <<<"$what"
+    [ -n "${placed[$id]:-}" ] || fail "no bounds line for $id"
+    for ((frame = 0; frame < frames; frame++)); do
+      [ -n "${key_rgb[$alias:$frame]:-}" ] || fail "no key colour for '$alias:$frame' in $keys_file"
+      areas+=("${placed[$id]} ${key_rgb[$alias:$frame]} 1")
+      names+=("$id:$frame")
+    done
+  done
+  while read -r n; do
+    if [[ "$n" =~ ^[0-9]+$ ]] && [ "$n" -ge 9 ]; then
+      frame_seen[${names[i]}]=1
+      echo "${names[i]}" >>"$out/frames-seen.txt"
+    fi
+    i=$((i + 1))
+  done < <(printf '%s\n' "${areas[@]}" | count_colours "$1")
 }
 frames_of() {  # id: how many different frames were seen
-  grep "^$1:" "$out/frames-seen.txt" | sort -u | wc -l
+  local name n=0
+  for name in "${!frame_seen[@]}"; do
+    [[ "$name" != "$1:"* ]] || n=$((n + 1))
+  done
+  echo "$n"
 }
 two_frames_each() {  # image
-  frames_seen_in "$1" anim_grid sample_anim 8
-  frames_seen_in "$1" anim_frames sample_frames 4
+  frames_seen "$1"
   [ "$(frames_of anim_grid)" -ge 2 ] && [ "$(frames_of anim_frames)" -ge 2 ]
 }
-m=$(e2e_shot_until media-animations 60 two_frames_each)
-[ "$(frames_of anim_grid)" -ge 2 ] && [ "$(frames_of anim_frames)" -ge 2 ] ||
+shot_until media-animations 60 noted two_frames_each
+m=$shot
+[ "$shot_ok" = 0 ] ||
   fail "the animations showed fewer than two frame key colours each: $(sort -u "$out/frames-seen.txt" | tr '\n' ' ')"
 
 # The clip's top half is red in every picture.
@@ -603,20 +716,24 @@ read -r vl vt vr vb <<<"$(bounds video)"
 video_red() {
   matches "$1" $(((vl + vr) / 2)) $((vt + 6)) 255 0 0 24 && matches "$1" $((vl + 10)) $((vt + 10)) 255 0 0 24
 }
-m=$(e2e_shot_until media-video 30 video_red)
-expect_pixel "$m" $(((vl + vr) / 2)) $((vt + 6)) 255 0 0 24 "the video's top rows"
+shot_until media-video 30 noted video_red
+m=$shot
+[ "$shot_ok" = 0 ] || expect_pixel "$m" $(((vl + vr) / 2)) $((vt + 6)) 255 0 0 24 "the video's top rows"
 
 # Emitters: the additive one adds light on every channel (its brightest pixels outshine
 # the page's); the alpha one covers the page without going past its particles' own
 # colour, as blending does and adding would not.
 # The page behind: a strip at the right edge that nothing of the page covers.
-read -r bg_r bg_g bg_b <<<"$(max_rgb "$m" 1004 100 1024 300)"
-read -r x y <<<"$(centre emitter_additive)"
-read -r ar ag ab <<<"$(max_rgb "$m" $((x - 70)) $((y - 70)) $((x + 70)) $((y + 70)))"
+read -r ax ay <<<"$(centre emitter_additive)"
+read -r x y <<<"$(centre emitter_alpha)"
+mapfile -t brightest < <(printf '%s\n' "1004 100 1024 300" "$((ax - 70)) $((ay - 70)) $((ax + 70)) $((ay + 70))" \
+  "$((x - 70)) $((y - 70)) $((x + 70)) $((y + 70))" | max_rgbs "$m")
+[ "${#brightest[@]}" = 3 ] || fail "ImageMagick could not read the emitters' areas of $(basename "$m")"
+read -r bg_r bg_g bg_b <<<"${brightest[0]}"
+read -r ar ag ab <<<"${brightest[1]}"
 [ "$ar" -gt "$bg_r" ] && [ "$ag" -gt "$bg_g" ] && [ "$ab" -gt "$bg_b" ] ||
   fail "the additive emitter's area ($ar,$ag,$ab) is not brighter than the page ($bg_r,$bg_g,$bg_b) on every channel"
-read -r x y <<<"$(centre emitter_alpha)"
-read -r sr sg sb <<<"$(max_rgb "$m" $((x - 70)) $((y - 70)) $((x + 70)) $((y + 70)))"
+read -r sr sg sb <<<"${brightest[2]}"
 IFS=, read -r pr pg pb <<<"$(grep '^emitter emitter_alpha ' "$out/facts.txt" | head -n1 | cut -d' ' -f4)"
 [ $((sr + sg + sb)) -gt $((bg_r + bg_g + bg_b + 30)) ] || fail "the alpha emitter's area shows no particle"
 [ "$sr" -le $((pr + 3)) ] && [ "$sg" -le $((pg + 3)) ] && [ "$sb" -le $((pb + 3)) ] ||
@@ -680,13 +797,13 @@ move_to $((x + 50)) $((y + 6))
 wait_line "mouse_enter id=popup_hint_button" 30
 read -r hl ht hr hb <<<"$(place hint:popup_hint_button)"
 hint_shown() { area_differs "$steady" "$1" "$hl" "$ht" "$hr" "$hb"; }
-h=$(e2e_shot_until dialog-hint 30 hint_shown)
-hint_shown "$h" || fail "no hint showed in ($hl,$ht)-($hr,$hb) while the pointer rested on the hint button"
+shot_until dialog-hint 30 noted hint_shown
+[ "$shot_ok" = 0 ] || fail "no hint showed in ($hl,$ht)-($hr,$hb) while the pointer rested on the hint button"
 move_to 1020 760
 e2e_press_until Escape "dialog_closed id=popup" 30
 page_again() { ! area_differs "$before" "$1" "$pl" "$pt" "$pr" "$pb"; }
-c=$(e2e_shot_until dialog-closed 30 page_again)
-page_again "$c" || fail "the page does not show again where the dialog was after it closed"
+shot_until dialog-closed 30 noted page_again
+[ "$shot_ok" = 0 ] || fail "the page does not show again where the dialog was after it closed"
 
 # --- 3d -------------------------------------------------------------------------------
 
@@ -706,8 +823,9 @@ lit() {  # image
   shades=$(faces "$1")
   [ "$(echo "$shades" | grep -c .)" -ge 2 ] && [ $(($(echo "$shades" | tail -n1) - $(echo "$shades" | head -n1))) -ge 24 ]
 }
-o=$(e2e_shot_until 3d-object 30 lit)
-lit "$o" || fail "the 3D object's box shows no lit and shaded faces: $(faces "$o" | tr '\n' ' ')"
+shot_until 3d-object 30 noted lit
+o=$shot
+[ "$shot_ok" = 0 ] || fail "the 3D object's box shows no lit and shaded faces: $(faces "$o" | tr '\n' ' ')"
 
 # --- text -----------------------------------------------------------------------------
 
@@ -718,20 +836,22 @@ move_to 1020 760
 # has typed some).
 labels_drawn() {  # image
   local id style
+  read_bounds
   while read -r _ _ id style; do
-    echo "$(bounds "$id") $(style_rgb "$style") 2"
+    [ -n "${placed[$id]:-}" ] || fail "no bounds line for $id"
+    [ -n "${style_colour[$style]:-}" ] || fail "no style '$style' in the language en"
+    echo "${placed[$id]} ${style_colour[$style]} 2"
   done < <(grep '^label text ' "$out/facts.txt") | count_colours "$1" |
     paste - <(grep '^label text ' "$out/facts.txt" | cut -d' ' -f3) | awk '$1 < 5 { print $2 }' >"$out/undrawn-label.txt"
   [ ! -s "$out/undrawn-label.txt" ]
 }
-check_labels() {  # name
-  local image
-  image=$(e2e_shot_until "$1" 30 labels_drawn)
-  labels_drawn "$image" ||
-    fail "labels show no pixel of their style's colour in $(basename "$image"): $(tr '\n' ' ' <"$out/undrawn-label.txt")"
-  echo "$image"
+check_labels() {  # name: sets shot
+  shot_until "$1" 30 noted labels_drawn
+  [ "$shot_ok" = 0 ] ||
+    fail "labels show no pixel of their style's colour in $(basename "$shot"): $(tr '\n' ' ' <"$out/undrawn-label.txt")"
 }
-en_shot=$(check_labels text-en)
+check_labels text-en
+en_shot=$shot
 
 # Where pixels of a colour lie inside an area: "LEFT TOP RIGHT BOTTOM" of their box.
 colour_box() {  # image left top right bottom r g b
@@ -748,14 +868,19 @@ colour_box() {  # image left top right bottom r g b
 # button (same panel, other caption) darkened by the shadow's alpha. The title's shadow
 # falls on the dark page, where it cannot show.
 read -r _ _ shadow_alpha sdx sdy < <(grep '^shadow button ' "$out/facts.txt") || fail "the style button has no shadow"
-shadow_pixels() {  # image dx dy: pixels of choices/1 that are choices/2's panel under the shadow
+# The pixels of both buttons' areas (the size of choices/1's) as lines "A|B X,Y: ...",
+# from one decode of the image, for shadow_pixels to read at both offsets.
+choice_pixels() {  # image
   local l1 t1 r1 b1 l2 t2
   read -r l1 t1 r1 b1 <<<"$(bounds choices/1)"
   read -r l2 t2 _ _ <<<"$(bounds choices/2)"
-  {
-    convert "$1" -alpha off -crop "$((r1 - l1))x$((b1 - t1))+$l1+$t1" +repage txt:- | sed 's/^/A /'
-    convert "$1" -alpha off -crop "$((r1 - l1))x$((b1 - t1))+$l2+$t2" +repage txt:- | sed 's/^/B /'
-  } | awk -F'[ ,:()]+' -v ox="$2" -v oy="$3" -v keep="$(awk -v a="$shadow_alpha" 'BEGIN { print 1 - a / 255 }')" '
+  convert "$1" -alpha off \
+    "(" +clone -crop "$((r1 - l1))x$((b1 - t1))+$l1+$t1" +repage -write txt:- +delete ")" \
+    "(" +clone -crop "$((r1 - l1))x$((b1 - t1))+$l2+$t2" +repage -write txt:- +delete ")" null: |
+    awk '/^#/ { n++ } { print (n == 1 ? "A " : "B ") $0 }'
+}
+shadow_pixels() {  # choice_pixels' file, dx dy: pixels of choices/1 that are choices/2's panel under the shadow
+  awk -F'[ ,:()]+' -v ox="$2" -v oy="$3" -v keep="$(awk -v a="$shadow_alpha" 'BEGIN { print 1 - a / 255 }')" '
     $2 == "#" { next }
     { v[$1, $2, $3] = $4 " " $5 " " $6 }
     END {
@@ -773,10 +898,11 @@ shadow_pixels() {  # image dx dy: pixels of choices/1 that are choices/2's panel
         n += ok
       }
       print n
-    }'
+    }' "$1"
 }
-cast=$(shadow_pixels "$en_shot" "${sdx%.*}" "${sdy%.*}")
-against=$(shadow_pixels "$en_shot" $((-${sdx%.*})) $((-${sdy%.*})))
+choice_pixels "$en_shot" >"$out/choice-pixels.txt"
+cast=$(shadow_pixels "$out/choice-pixels.txt" "${sdx%.*}" "${sdy%.*}")
+against=$(shadow_pixels "$out/choice-pixels.txt" $((-${sdx%.*})) $((-${sdy%.*})))
 [ "$cast" -ge 3 ] && [ "$cast" -gt "$against" ] ||
   fail "the captions cast $cast shadow pixels at their offset (${sdx%.*},${sdy%.*}), $against the other way"
 
@@ -802,8 +928,10 @@ rows=$(text_rows "$en_shot" text_paragraph)
 # each, most of them at widths of their own.
 widths() {
   local id l t r b
+  read_bounds
   while read -r _ _ id _; do
-    read -r l t r b <<<"$(bounds "$id")"
+    [ -n "${placed[$id]:-}" ] || fail "no bounds line for $id"
+    read -r l t r b <<<"${placed[$id]}"
     echo "$id $((r - l))"
   done < <(grep '^label text ' "$out/facts.txt")
 }
@@ -812,7 +940,7 @@ widths >"$out/widths-en.txt"
 previous=en
 for language in de ru; do
   e2e_press_until l "ready page=text" 60
-  check_labels "text-$language" >/dev/null
+  check_labels "text-$language"
   widths >"$out/widths-$language.txt"
   changed=$(paste "$out/widths-$previous.txt" "$out/widths-$language.txt" | awk '$2 != $4' | wc -l)
   [ "$changed" -ge 5 ] || fail "only $changed labels changed width from $previous to $language"
@@ -838,8 +966,8 @@ wait_line "text_done id=edit text=zant 42" 30
 move_to 1020 760
 # shellcheck disable=SC2046
 typed() { [ "$(count_colour "$1" "$el" "$et" "$er" "$eb" $(style_rgb edit) 2)" -ge $((ink_before + 20)) ]; }
-e=$(e2e_shot_until text-edit-typed 30 typed)
-typed "$e" || fail "the edit box shows no more text pixels after typing than before ($ink_before)"
+shot_until text-edit-typed 30 noted typed
+[ "$shot_ok" = 0 ] || fail "the edit box shows no more text pixels after typing than before ($ink_before)"
 
 # --- the end: SIGTERM, and the music in the audio file ----------------------------------
 
