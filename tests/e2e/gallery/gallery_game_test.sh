@@ -38,14 +38,10 @@ fi
 e2e_reexec_under_xvfb gallery_game 1280x1024x24 "$0" "$@"
 
 [ -s "$keys_file" ] || fail "no key colour table at $keys_file (the build's gui_key_colours target writes it)"
-# The interpreter python3 stands for, found once: a version manager's python3 is a script
-# that takes seconds to pick it, and the checks below start Python many times.
-py=$(python3 -c 'import sys; print(sys.executable)') || fail "python3 did not start"
-[ -x "$py" ] || fail "python3 names no interpreter ($py)"
 swatch_hex=$(awk '$1 == "fx_swatch" {print $2}' "$keys_file")
 [ -n "$swatch_hex" ] || fail "no key colour for fx_swatch in $keys_file"
 swatch="$((16#${swatch_hex:0:2})) $((16#${swatch_hex:2:2})) $((16#${swatch_hex:4:2}))"
-aperture_size=$("$py" - "$data/Settings/Generated/gui_sprites.xml" <<'EOF' || true
+aperture_size=$(python3 - "$data/Settings/Generated/gui_sprites.xml" <<'EOF' || true
 import sys
 import xml.etree.ElementTree as ET
 for sprite in ET.parse(sys.argv[1]).getroot().iter("Sprite"):
@@ -87,7 +83,7 @@ brightest_but() {  # image l t r b...
 seams() {  # image l t r b
   local margin=8
   convert "$1[$(geometry $(($2 - margin)) $(($3 - margin)) $(($4 + margin)) $(($5 + margin)))]" -depth 8 ppm:- |
-    "$py" -c '
+    python3 -c '
 import sys
 raw = sys.stdin.buffer.read()
 fields, at = [], 0
@@ -122,7 +118,7 @@ print("; ".join(found))
 # as angles clockwise from straight up, -180 to 180: "COUNT MIN MAX MEAN", the mean that of
 # their centroid; "0" when none.
 colour_angles() {  # image l t r b r g b
-  convert "$1[$(geometry "$2" "$3" "$4" "$5")]" -depth 8 ppm:- | "$py" -c '
+  convert "$1[$(geometry "$2" "$3" "$4" "$5")]" -depth 8 ppm:- | python3 -c '
 import math, sys
 raw = sys.stdin.buffer.read()
 fields, at = [], 0
@@ -154,7 +150,7 @@ else:
 # Attributes of the page's layout as words, in the order asked, each ID:ATTRIBUTE taken from
 # the control or its first child that has it; "?" where there is none.
 layout_words() {  # id:attribute...
-  "$py" - "$data/Settings/Scenes/Gallery/game.xml" "$@" <<'EOF' || true
+  python3 - "$data/Settings/Scenes/Gallery/game.xml" "$@" <<'EOF' || true
 import sys
 import xml.etree.ElementTree as ET
 root = ET.parse(sys.argv[1]).getroot()
