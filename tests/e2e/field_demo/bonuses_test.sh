@@ -46,6 +46,13 @@ source "$(dirname "$0")/../e2e_common.sh"
 if [ -z "${ZANT_E2E_INSIDE:-}" ]; then
   export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null
 fi
+# python3 may be a version manager's shim, which costs seconds a call (more than the
+# query engine's own work) and the script asks it dozens of times: the interpreter it
+# stands for goes first on PATH, found once.
+if [ -z "${ZANT_E2E_INSIDE:-}" ]; then
+  python_dir=$(python3 -c 'import os, sys; print(os.path.dirname(sys.executable))')
+  [ ! -x "$python_dir/python3" ] || PATH=$python_dir:$PATH
+fi
 e2e_reexec_under_xvfb bonuses 1280x1024x24 "$0" "$@"
 
 # A command that fails outside fail() ends the script through set -e: say which, so a
@@ -184,28 +191,66 @@ board_queries() {  # board
     fi
   done
 }
-# True when the image shows the queries, for e2e_shot_until.
-shows() {  # queries image
-  [ -z "$(e2e_pixels_missing "$2" "$1")" ]
+# One decode of a screenshot answers the queries a poll waits for and its riders (queries
+# asked once, of the screenshot the poll ends on, not waited for): what the image did not
+# show stays in shot_missing, what of the riders in shot_rider_missing, a line each. The
+# checks after a poll read them; the screenshot is not decoded again.
+look() {  # queries riders image
+  local answer line
+  # A rider's "what" starts with a mark, so its answer (which starts with it) is told apart.
+  answer=$(e2e_pixels_missing "$3" "$1${2:+$'\n'}$(sed -E 's/^((some|none|band) )?(-?[0-9]+ )+/&rider: /' <<<"$2")") ||
+    answer+=$'\n'"the image could not be checked"
+  shot_missing="" shot_rider_missing=""
+  while IFS= read -r line; do
+    [ -n "$line" ] || continue
+    if [[ $line == "rider: "* ]]; then
+      shot_rider_missing+=${line#rider: }$'\n'
+    else
+      shot_missing+=$line$'\n'
+    fi
+  done <<<"$answer"
+}
+# True when the image shows every query, for e2e_shot_until; sets shot_ok likewise.
+shows() {  # queries [riders] image
+  look "$1" "${3:+$2}" "${!#}"
+  shot_ok=0
+  [ -n "$shot_missing" ] || shot_ok=1
+  [ "$shot_ok" = 1 ]
+}
+# True when the image answers at least one of the queries, for e2e_shot_until; sets
+# shot_ok likewise.
+shows_any() {  # queries [riders] image
+  look "$1" "${3:+$2}" "${!#}"
+  shot_ok=0
+  [ "$(grep -c . <<<"$shot_missing" || true)" -ge "$(grep -c . <<<"$1")" ] || shot_ok=1
+  [ "$shot_ok" = 1 ]
 }
 # True when the image shows the newest board line, for e2e_shot_until; the board it
 # was held against stays in shown_board (a later line may follow at once).
-shows_board() {  # image
+shows_board() {  # [riders] image
   shown_board=$(last_board)
-  shows "$(board_queries "$shown_board")" "$1"
+  shows "$(board_queries "$shown_board")" "$@"
 }
-after_shot() {  # name
-  local missing
+# Screenshots until CHECK passes on QUERIES (and RIDERS), bounded; fails with what the
+# screenshot the poll ended on did not show. Riders are left to the caller.
+shot_until() {  # name seconds check queries [riders]
+  local name=$1 seconds=$2
+  shift 2
+  shot_ok=0 shot_missing="no screenshot was checked" shot_rider_missing=
+  e2e_shot_until "$name" "$seconds" "$@" >/dev/null
+  [ "$shot_ok" = 1 ] || fail "$name: $(head -n 5 <<<"$shot_missing")"
+}
+after_shot() {  # name [riders]
   # The pointer off the field: the default cursor would hide a cell.
   xdotool mousemove --window "$window" 1000 700
-  e2e_shot_until "$1" 20 shows_board >/dev/null
-  missing=$(e2e_pixels_missing "$out/$1.png" "$(board_queries "$shown_board")")
-  [ -z "$missing" ] || fail "$1: cells do not show what the board line names: $(head -n5 <<<"$missing")"
+  shot_ok=0 shot_missing="no screenshot was checked" shot_rider_missing=
+  e2e_shot_until "$1" 20 shows_board ${2:+"$2"} >/dev/null
+  [ "$shot_ok" = 1 ] || fail "$1: cells do not show what the board line names: $(head -n5 <<<"$shot_missing")"
 }
 # The armed bonus's icon at the pointer, once its glide has ended, and the bonus-over
 # mark's key on every cell of the last affected line (on a bracket, clear of the chip and
 # of the icon).
-armed_shot() {  # name alias cell
+armed_shot() {  # name alias cell [riders]
   local query c x y dx dy seen=" "
   query="$(centre_of "$3") $(key_of "$2") the $2 icon"
   [ -n "${key_at[field_bonus_over]:-}" ] || fail "no key colour for the bonus-over mark in $keys"
@@ -216,9 +261,7 @@ armed_shot() {  # name alias cell
     read -r x y <<<"$(centre_of "$c")"
     query+=$'\n'"$((x + dx)) $((y + dy)) $(key_of field_bonus_over) the bonus-over mark on cell $c"
   done
-  e2e_shot_until "$1" 10 shows "$query" >/dev/null
-  missing=$(e2e_pixels_missing "$out/$1.png" "$query")
-  [ -z "$missing" ] || fail "$1: $(head -n 5 <<<"$missing")"
+  shot_until "$1" 10 shows "$query" ${4:+"$4"}
 }
 # Key S held runs the field slowly, so the in-use pictures (short effects) are looked at
 # without racing them, and a target chosen at rest stays there until the click.
@@ -282,20 +325,9 @@ around_cell() {  # cell half picture what...
   read -r x y <<<"$(centre_of "$cell")"
   around "$x" "$y" "$@"
 }
-# True when the image answers at least one of the queries, for e2e_shot_until.
-shows_any() {  # queries image
-  local missing
-  missing=$(e2e_pixels_missing "$2" "$1")
-  [ "$(grep -c . <<<"$missing" || true)" -lt "$(grep -c . <<<"$1")" ]
-}
 # The in-use picture: screenshots while the field runs slowly until one shows it, bounded.
-in_use_shot() {  # name check queries
-  local missing
-  e2e_shot_until "$1" 30 "$2" "$3" >/dev/null
-  "$2" "$3" "$out/$1.png" || {
-    missing=$(e2e_pixels_missing "$out/$1.png" "$3")
-    fail "$1: $(head -n 5 <<<"$missing")"
-  }
+in_use_shot() {  # name check queries [riders]
+  shot_until "$1" 30 "$2" "$3" ${4:+"$4"}
 }
 # A targeted bonus: armed by its key, pointed at CELL (or, with "middle", at the plain chip
 # nearest the middle once the field runs slowly at rest), its icon at the pointer and the
@@ -320,12 +352,13 @@ use_targeted() {  # index key alias cell|middle name
     point_at_cell "$target"
     wait_affected_with "$target"
   fi
-  armed_shot "$5_armed" "$3" "$target"
   if [ "$5" = hammer ] || [ "$5" = bomb ]; then
     # Before the click the target shows no such colour: what the in-use shot finds there
     # is the explosion's.
-    missing=$(e2e_pixels_missing "$out/$5_armed.png" "$(around_cell "$target" "$(explosion_half "$5")" "$5" "before the click on cell $target" | sed 's/^some /none /')")
-    [ -z "$missing" ] || fail "$5_armed: $missing"
+    armed_shot "$5_armed" "$3" "$target" "$(around_cell "$target" "$(explosion_half "$5")" "$5" "before the click on cell $target" | sed 's/^some /none /')"
+    [ -z "$shot_rider_missing" ] || fail "$5_armed: $shot_rider_missing"
+  else
+    armed_shot "$5_armed" "$3" "$target"
   fi
   affected_cells=$(last_of affected)
   board_before=$(last_board)
@@ -357,7 +390,7 @@ use_at_once() {  # index key name [key line instead of the applied one]
 }
 # The bonus's own picture where it belongs, right after it was applied.
 in_use_check() {  # name cell
-  local name=$1 cell=$2 queries="" missing c x y l t r b n sx sy pair
+  local name=$1 cell=$2 queries="" c x y l t r b n sx sy pair
   case $name in
     phoenix)
       in_use_shot phoenix_in_use shows "$(around_cell "$cell" 26 phoenix "on cell $cell")"
@@ -370,13 +403,13 @@ in_use_check() {  # name cell
       # The row's band, from where the drive comes in to where it leaves.
       read -r l t _ _ <<<"$(cell_box $((cell / 9 * 9)))"
       read -r _ _ r b <<<"$(cell_box $((cell / 9 * 9 + 8)))"
-      in_use_shot chariot_in_use shows "some $((l - 100)) $t $((r + 100)) $b ${picture_rgb[chariot]} the chariot in row $((cell / 9))"
+      queries="some $((l - 100)) $t $((r + 100)) $b ${picture_rgb[chariot]} the chariot in row $((cell / 9))"
       # Nowhere else on the board: its flames reach a little over the band's edges.
       read -r l t _ _ <<<"$(cell_box 0)"
       read -r _ _ r b <<<"$(cell_box 80)"
-      queries="none $l $t $r $((t + 48 * (cell / 9) - 16)) ${picture_rgb[chariot]} the chariot above row $((cell / 9))"
-      missing=$(e2e_pixels_missing "$out/chariot_in_use.png" "$queries")
-      [ -z "$missing" ] || fail "chariot_in_use: $missing"
+      in_use_shot chariot_in_use shows "$queries" \
+        "none $l $t $r $((t + 48 * (cell / 9) - 16)) ${picture_rgb[chariot]} the chariot above row $((cell / 9))"
+      [ -z "$shot_rider_missing" ] || fail "chariot_in_use: $shot_rider_missing"
       ;;
     time)
       # On its way from button 13 to the time display; then landed: once the time is frozen
@@ -560,11 +593,10 @@ e2e_wait_drawn 30
 timeout 5 xdotool windowfocus --sync "$window" || fail "the window did not take the focus"
 xdotool mousemove --window "$window" 1000 700
 floor_key=$(key_of tile_1)
-after_shot ready
-expect_board ready "$(last_board)"
 # No frozen label before a freeze: what the time bonus shows there later is the label.
-missing=$(e2e_pixels_missing "$out/ready.png" "$(frozen_label none 895) the frozen label before any freeze")
-[ -z "$missing" ] || fail "ready: $missing"
+after_shot ready "$(frozen_label none 895) the frozen label before any freeze"
+[ -z "$shot_rider_missing" ] || fail "ready: $shot_rider_missing"
+expect_board ready "$(last_board)"
 
 # The hammer on the top-left chip: that cell empties, nothing else changes.
 use_targeted 0 1 bonus_hammer 0 hammer
@@ -641,12 +673,12 @@ done
 press_key 2 'field_demo: bonus armed 1'
 point_at_cell 40
 read -r x y <<<"$(centre_of 40)"
-e2e_shot_until bomb_let_go 10 shows "$x $y $(key_of bonus_bomb) the bomb icon" >/dev/null
 read -r bx by <<<"$(button_centre 1)"
 band="band $x $y $bx $by 200 40 $(key_of bonus_bomb) 10 the bomb icon on its way home"
 # Before it goes, the band holds no such colour: the icon at the pointer and the one on
 # the button lie outside it.
-[ -n "$(e2e_pixels_missing "$out/bomb_let_go.png" "$band")" ] || fail "bomb_let_go: the bomb's key colour is on the way home before the bomb was let go"
+e2e_shot_until bomb_let_go 10 shows "$x $y $(key_of bonus_bomb) the bomb icon" "$band" >/dev/null
+[ -n "$shot_rider_missing" ] || fail "bomb_let_go: the bomb's key colour is on the way home before the bomb was let go"
 slow_on
 xdotool mousedown 3
 wait_line 'field_demo: bonus let go 1' 20
@@ -722,9 +754,7 @@ after_shot last_chance_after
 expect_board "last chance"
 # The time bonus's freeze has run out by now (ten seconds of play): its label has gone.
 query="$(frozen_label none 895) the frozen label after the freeze"
-e2e_shot_until frozen_label_gone 30 shows "$query" >/dev/null
-missing=$(e2e_pixels_missing "$out/frozen_label_gone.png" "$query")
-[ -z "$missing" ] || fail "frozen_label_gone: $missing"
+shot_until frozen_label_gone 30 shows "$query"
 e2e_end_within escape 3000
 check_strikes "the last chance" "$(last_of strike)" "0,0 -1,0 1,0 0,-1 0,1" timed
 
