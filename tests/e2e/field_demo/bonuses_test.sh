@@ -95,6 +95,59 @@ centre_of() {  # cell -> "x y"
 count() {  # line
   grep -cx -- "$1" "$stdout_file" || true
 }
+# The waits poll the demo's output without a fork: a poll that forks grep and sleep 50
+# times a second takes most of a core, which on two cores the demo's frames (and so its
+# play time) would lose. follow reads what the demo printed since its last call, through
+# one descriptor the script keeps open, and counts it: each whole line, the lines of each
+# first word ("field_demo: WORD ...") and the rest of the last line of each. Only this
+# shell follows: a subshell would move the shared descriptor's offset past lines it keeps
+# to itself.
+declare -A line_count=() word_count=() word_rest=()
+demo_fd="" demo_partial="" demo_last_motion=""
+follow() {
+  local line word
+  [ "$BASHPID" = "$$" ] || return 0
+  if [ -z "$demo_fd" ]; then
+    [ -e "$stdout_file" ] || return 0
+    exec {demo_fd}<"$stdout_file"
+  fi
+  while IFS= read -r -u "$demo_fd" line; do
+    line=$demo_partial$line demo_partial=
+    [ -n "$line" ] || continue
+    line_count[$line]=$((${line_count[$line]:-0} + 1))
+    [[ $line == "field_demo: "* ]] || continue
+    word=${line#field_demo: } word=${word%% *}
+    [ -n "$word" ] || continue
+    word_count[$word]=$((${word_count[$word]:-0} + 1))
+    [[ $line != "field_demo: bonus let go "* ]] || let_go_count=$((${let_go_count:-0} + 1))
+    word_rest[$word]=${line#"field_demo: $word"} word_rest[$word]=${word_rest[$word]# }
+    [ "$word" != move ] && [ "$line" != 'field_demo: idle' ] && [ "$line" != 'field_demo: ready' ] ||
+      demo_last_motion=$line
+  done
+  # A line the demo has not ended yet is read again with its end.
+  demo_partial+=$line
+}
+# A pause without a fork: a read that no writer ever answers, bounded.
+exec {nap_fd}<> <(:)
+nap() {  # seconds
+  read -r -t "$1" -u "$nap_fd" _ || true
+}
+# e2e_wait_count (shared by wait_line and e2e_press_until), its bound, its messages and
+# its exact lines kept, polled through follow.
+e2e_wait_count() {  # line count seconds
+  local end=$((SECONDS + $3))
+  follow
+  while [ "${line_count[$1]:-0}" -lt "$2" ]; do
+    kill -0 "$demo_pid" 2>/dev/null || {
+      follow
+      [ "${line_count[$1]:-0}" -lt "$2" ] || break
+      fail "the demo ended before printing '$1' $2 time(s)"
+    }
+    [ "$SECONDS" -lt "$end" ] || fail "'$1' was not printed $2 time(s) within $3 s"
+    nap 0.02
+    follow
+  done
+}
 last_board() {
   grep '^field_demo: board ' "$stdout_file" | tail -n1 | sed 's/^field_demo: board //'
 }
@@ -121,14 +174,17 @@ locks_in() {  # board: how many locks its chips hold (L two, l one)
 # A press at a window point, held until the demo has seen it, then let go likewise.
 click_at() {  # x y [button]
   local button=${3:-1} before
-  before=$(grep -c '^field_demo: press \|^field_demo: bonus let go ' "$stdout_file" || true)
+  follow
+  before=$((${word_count[press]:-0} + ${let_go_count:-0}))
   xdotool mousemove --window "$window" "$1" "$2"
   xdotool mousedown "$button"
   if [ "$button" = 1 ]; then
     local end=$((SECONDS + 20))
-    while [ "$(grep -c '^field_demo: press \|^field_demo: bonus let go ' "$stdout_file" || true)" -le "$before" ]; do
+    follow
+    while [ $((${word_count[press]:-0} + ${let_go_count:-0})) -le "$before" ]; do
       [ "$SECONDS" -lt "$end" ] || { xdotool mouseup 1; fail "the press at $1 $2 was not seen within 20 s"; }
-      sleep 0.02
+      nap 0.02
+      follow
     done
   else
     sleep 0.3
@@ -163,8 +219,17 @@ wait_rest_after() {  # idle_count_before
 # printing): its "board" line. A count of rests would not do: under slow motion the field
 # may rest while a bonus still runs (the last chance's splash), before what it breaks.
 wait_rest_after_line() {  # line
-  local end=$((SECONDS + 60))
+  local end=$((SECONDS + 60)) seen=-1
   while :; do
+    follow
+    # Asked again only once the demo has printed more.
+    if [ "$seen" = "${#line_count[@]}:${word_count[board]:-0}:${word_count[idle]:-0}:${line_count[$1]:-0}" ]; then
+      kill -0 "$demo_pid" 2>/dev/null || fail "the demo ended before it rested after '$1'"
+      [ "$SECONDS" -lt "$end" ] || fail "the field did not rest after '$1' within 60 s"
+      nap 0.05
+      continue
+    fi
+    seen="${#line_count[@]}:${word_count[board]:-0}:${word_count[idle]:-0}:${line_count[$1]:-0}"
     board_rest=$(awk -v done="$1" '
       $0 == done { after = 1; board = ""; next }
       after && /^field_demo: board / { board = substr($0, 19) }
@@ -173,7 +238,7 @@ wait_rest_after_line() {  # line
     [ -z "$board_rest" ] || return 0
     kill -0 "$demo_pid" 2>/dev/null || fail "the demo ended before it rested after '$1'"
     [ "$SECONDS" -lt "$end" ] || fail "the field did not rest after '$1' within 60 s"
-    sleep 0.05
+    nap 0.05
   done
 }
 # Queries: every plain chip of the board shows its chip's key colour at its centre, every
@@ -281,9 +346,11 @@ slow_off() {
 # Waits until the field rests: its last move or rest line is a rest.
 wait_at_rest() {
   local end=$((SECONDS + 60))
-  until [[ "$(grep '^field_demo: \(idle$\|ready$\|move \)' "$stdout_file" | tail -n1)" != *move* ]]; do
+  follow
+  until [[ $demo_last_motion != *move* ]]; do
     [ "$SECONDS" -lt "$end" ] || fail "the field did not come to rest within 60 s"
-    sleep 0.05
+    nap 0.05
+    follow
   done
 }
 # The bonuses' own pictures on screen, as "r g b tolerance" (every channel within it):
@@ -423,13 +490,13 @@ $(frozen_label some 950) the frozen label"
       ;;
     lightning)
       # Told in the frame it was applied, a line after the applied one.
-      e2e_wait_count_prefix 'field_demo: strike ' $((strikes_before + 1)) 20
+      wait_word_count strike $((strikes_before + 1)) 20
       for c in $(last_of strike); do queries+="$(around_cell "$c" 20 strike "on cell $c")"$'\n'; done
       in_use_shot lightning_in_use shows_any "$queries"
       ;;
     twist)
       # The swirl turns round the mean of the twisted chips' centres.
-      e2e_wait_count_prefix 'field_demo: twist\( \|$\)' $((twists_before + 1)) 20
+      wait_word_count twist $((twists_before + 1)) 20
       n=0 sx=0 sy=0
       for pair in $(last_of twist); do
         c=${pair%-*}
@@ -476,20 +543,24 @@ button_centre() {  # index
 counter_point() {  # resource
   echo "$((120 + 90 * $1)) 40"
 }
-# Waits until N lines start with PREFIX.
-e2e_wait_count_prefix() {  # prefix n seconds
+# Waits until N lines start with "field_demo: WORD".
+wait_word_count() {  # word n seconds
   local end=$((SECONDS + $3))
-  while [ "$(grep -c "^$1" "$stdout_file" || true)" -lt "$2" ]; do
-    [ "$SECONDS" -lt "$end" ] || fail "no '$1' line number $2 within $3 s"
-    sleep 0.01
+  follow
+  while [ "${word_count[$1]:-0}" -lt "$2" ]; do
+    [ "$SECONDS" -lt "$end" ] || fail "no 'field_demo: $1' line number $2 within $3 s"
+    nap 0.01
+    follow
   done
 }
 # Waits until the last affected line marks CELL (the hovered cell is always among them).
 wait_affected_with() {  # cell
   local end=$((SECONDS + 20))
-  until [[ " $(last_of affected) " == *" $1 "* ]]; do
+  follow
+  until [[ " ${word_rest[affected]:-} " == *" $1 "* ]]; do
     [ "$SECONDS" -lt "$end" ] || fail "no affected line marked cell $1 within 20 s"
-    sleep 0.02
+    nap 0.02
+    follow
   done
 }
 # Strike cells: distinct, none a prize ball on the board before when timed; the board lost the chips
@@ -648,11 +719,11 @@ xdotool mouseup 1 2>/dev/null || true
 presses=$(grep -c '^field_demo: press ' "$stdout_file" || true)
 point_at_cell "${match_b[0]}"
 xdotool mousedown 1
-e2e_wait_count_prefix 'field_demo: press ' $((presses + 1)) 20
+wait_word_count press $((presses + 1)) 20
 # Held onto the partner until the swap has been reported: the drag alone swaps.
 moves=$(grep -c '^field_demo: move ' "$stdout_file" || true)
 xdotool mousemove --window "$window" "$bx" "$by"
-e2e_wait_count_prefix 'field_demo: move ' $((moves + 1)) 20
+wait_word_count move $((moves + 1)) 20
 xdotool mouseup 1
 wait_line 'field_demo: bonus finished 9' 30
 wait_rest_after "$idle"
