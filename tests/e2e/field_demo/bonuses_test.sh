@@ -89,9 +89,6 @@ read_cells() {
   while read -r c x y; do cell_centre[$c]="$x $y"; done < <(
     awk '$1 == "field_demo:" && $2 == "cell" { printf "%d %d %d\n", $3, ($4 + $6) / 2, ($5 + $7) / 2 }' "$stdout_file")
 }
-centre_of() {  # cell -> "x y"
-  echo "${cell_centre[$1]}"
-}
 count() {  # line
   grep -cx -- "$1" "$stdout_file" || true
 }
@@ -193,12 +190,12 @@ click_at() {  # x y [button]
 }
 click_cell() {  # cell
   local x y
-  read -r x y <<<"$(centre_of "$1")"
+  read -r x y <<<"${cell_centre[$1]}"
   click_at "$x" "$y"
 }
 point_at_cell() {  # cell
   local x y
-  read -r x y <<<"$(centre_of "$1")"
+  read -r x y <<<"${cell_centre[$1]}"
   xdotool mousemove --window "$window" "$x" "$y"
 }
 # Holds key KEY until the demo prints LINE once more.
@@ -317,13 +314,13 @@ after_shot() {  # name [riders]
 # of the icon).
 armed_shot() {  # name alias cell [riders]
   local query c x y dx dy seen=" "
-  query="$(centre_of "$3") $(key_of "$2") the $2 icon"
+  query="${cell_centre[$3]} $(key_of "$2") the $2 icon"
   [ -n "${key_at[field_bonus_over]:-}" ] || fail "no key colour for the bonus-over mark in $keys"
   read -r dx dy <<<"${key_at[field_bonus_over]}"
   for c in $(last_of affected); do
     [[ $seen != *" $c "* ]] || continue
     seen+="$c "
-    read -r x y <<<"$(centre_of "$c")"
+    read -r x y <<<"${cell_centre[$c]}"
     query+=$'\n'"$((x + dx)) $((y + dy)) $(key_of field_bonus_over) the bonus-over mark on cell $c"
   done
   shot_until "$1" 10 shows "$query" ${4:+"$4"}
@@ -389,7 +386,7 @@ around() {  # x y half picture what...
 around_cell() {  # cell half picture what...
   local x y cell=$1
   shift
-  read -r x y <<<"$(centre_of "$cell")"
+  read -r x y <<<"${cell_centre[$cell]}"
   around "$x" "$y" "$@"
 }
 # The in-use picture: screenshots while the field runs slowly until one shows it, bounded.
@@ -410,7 +407,7 @@ use_targeted() {  # index key alias cell|middle name
   wait_affected_with "$target"
   # The icon's glide at full pace; slowly from there on: a field left without a move
   # breaks chips of its own, which could take the target away before the click.
-  e2e_shot_until "$5_armed" 10 shows "$(centre_of "$target") $(key_of "$3") the $3 icon" >/dev/null
+  e2e_shot_until "$5_armed" 10 shows "${cell_centre[$target]} $(key_of "$3") the $3 icon" >/dev/null
   slow_on
   wait_at_rest
   if [ "$4" = middle ]; then
@@ -500,10 +497,10 @@ $(frozen_label some 950) the frozen label"
       n=0 sx=0 sy=0
       for pair in $(last_of twist); do
         c=${pair%-*}
-        read -r x y <<<"$(centre_of "$c")"
+        read -r x y <<<"${cell_centre[$c]}"
         sx=$((sx + x)) sy=$((sy + y)) n=$((n + 1))
         [ "${pair#*-}" != "$c" ] || continue
-        read -r x y <<<"$(centre_of "${pair#*-}")"
+        read -r x y <<<"${cell_centre[${pair#*-}]}"
         sx=$((sx + x)) sy=$((sy + y)) n=$((n + 1))
       done
       [ "$n" -gt 0 ] || fail "the twist paired no chip"
@@ -714,7 +711,7 @@ in_use_check magnifier -1
 slow_off
 wait_line 'field_demo: multiplier 2 10' 30
 mark_b=$(wc -l <"$stdout_file")
-read -r bx by <<<"$(centre_of "${match_b[1]}")"
+read -r bx by <<<"${cell_centre[${match_b[1]}]}"
 xdotool mouseup 1 2>/dev/null || true
 presses=$(grep -c '^field_demo: press ' "$stdout_file" || true)
 point_at_cell "${match_b[0]}"
@@ -743,7 +740,7 @@ done
 # about 180 px to the side). Its charge stays, and it arms again below.
 press_key 2 'field_demo: bonus armed 1'
 point_at_cell 40
-read -r x y <<<"$(centre_of 40)"
+read -r x y <<<"${cell_centre[40]}"
 read -r bx by <<<"$(button_centre 1)"
 band="band $x $y $bx $by 200 40 $(key_of bonus_bomb) 10 the bomb icon on its way home"
 # Before it goes, the band holds no such colour: the icon at the pointer and the one on
