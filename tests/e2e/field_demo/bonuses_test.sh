@@ -46,6 +46,13 @@ source "$(dirname "$0")/../e2e_common.sh"
 if [ -z "${ZANT_E2E_INSIDE:-}" ]; then
   export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null
 fi
+# python3 may be a version manager's shim, which costs seconds a call (more than the
+# query engine's own work) and the script asks it dozens of times: the interpreter it
+# stands for goes first on PATH, found once.
+if [ -z "${ZANT_E2E_INSIDE:-}" ]; then
+  python_dir=$(python3 -c 'import os, sys; print(os.path.dirname(sys.executable))')
+  [ ! -x "$python_dir/python3" ] || PATH=$python_dir:$PATH
+fi
 e2e_reexec_under_xvfb bonuses 1280x1024x24 "$0" "$@"
 
 # A command that fails outside fail() ends the script through set -e: say which, so a
@@ -82,11 +89,61 @@ read_cells() {
   while read -r c x y; do cell_centre[$c]="$x $y"; done < <(
     awk '$1 == "field_demo:" && $2 == "cell" { printf "%d %d %d\n", $3, ($4 + $6) / 2, ($5 + $7) / 2 }' "$stdout_file")
 }
-centre_of() {  # cell -> "x y"
-  echo "${cell_centre[$1]}"
-}
 count() {  # line
   grep -cx -- "$1" "$stdout_file" || true
+}
+# The waits poll the demo's output without a fork: a poll that forks grep and sleep 50
+# times a second takes most of a core, which on two cores the demo's frames (and so its
+# play time) would lose. follow reads what the demo printed since its last call, through
+# one descriptor the script keeps open, and counts it: each whole line, the lines of each
+# first word ("field_demo: WORD ...") and the rest of the last line of each. Only this
+# shell follows: a subshell would move the shared descriptor's offset past lines it keeps
+# to itself.
+declare -A line_count=() word_count=() word_rest=()
+demo_fd="" demo_partial="" demo_last_motion=""
+follow() {
+  local line word
+  [ "$BASHPID" = "$$" ] || return 0
+  if [ -z "$demo_fd" ]; then
+    [ -e "$stdout_file" ] || return 0
+    exec {demo_fd}<"$stdout_file"
+  fi
+  while IFS= read -r -u "$demo_fd" line; do
+    line=$demo_partial$line demo_partial=
+    [ -n "$line" ] || continue
+    line_count[$line]=$((${line_count[$line]:-0} + 1))
+    [[ $line == "field_demo: "* ]] || continue
+    word=${line#field_demo: } word=${word%% *}
+    [ -n "$word" ] || continue
+    word_count[$word]=$((${word_count[$word]:-0} + 1))
+    [[ $line != "field_demo: bonus let go "* ]] || let_go_count=$((${let_go_count:-0} + 1))
+    word_rest[$word]=${line#"field_demo: $word"} word_rest[$word]=${word_rest[$word]# }
+    [ "$word" != move ] && [ "$line" != 'field_demo: idle' ] && [ "$line" != 'field_demo: ready' ] ||
+      demo_last_motion=$line
+  done
+  # A line the demo has not ended yet is read again with its end.
+  demo_partial+=$line
+}
+# A pause without a fork: a read that no writer ever answers, bounded.
+exec {nap_fd}<> <(:)
+nap() {  # seconds
+  read -r -t "$1" -u "$nap_fd" _ || true
+}
+# e2e_wait_count (shared by wait_line and e2e_press_until), its bound, its messages and
+# its exact lines kept, polled through follow.
+e2e_wait_count() {  # line count seconds
+  local end=$((SECONDS + $3))
+  follow
+  while [ "${line_count[$1]:-0}" -lt "$2" ]; do
+    kill -0 "$demo_pid" 2>/dev/null || {
+      follow
+      [ "${line_count[$1]:-0}" -lt "$2" ] || break
+      fail "the demo ended before printing '$1' $2 time(s)"
+    }
+    [ "$SECONDS" -lt "$end" ] || fail "'$1' was not printed $2 time(s) within $3 s"
+    nap 0.02
+    follow
+  done
 }
 last_board() {
   grep '^field_demo: board ' "$stdout_file" | tail -n1 | sed 's/^field_demo: board //'
@@ -114,14 +171,17 @@ locks_in() {  # board: how many locks its chips hold (L two, l one)
 # A press at a window point, held until the demo has seen it, then let go likewise.
 click_at() {  # x y [button]
   local button=${3:-1} before
-  before=$(grep -c '^field_demo: press \|^field_demo: bonus let go ' "$stdout_file" || true)
+  follow
+  before=$((${word_count[press]:-0} + ${let_go_count:-0}))
   xdotool mousemove --window "$window" "$1" "$2"
   xdotool mousedown "$button"
   if [ "$button" = 1 ]; then
     local end=$((SECONDS + 20))
-    while [ "$(grep -c '^field_demo: press \|^field_demo: bonus let go ' "$stdout_file" || true)" -le "$before" ]; do
+    follow
+    while [ $((${word_count[press]:-0} + ${let_go_count:-0})) -le "$before" ]; do
       [ "$SECONDS" -lt "$end" ] || { xdotool mouseup 1; fail "the press at $1 $2 was not seen within 20 s"; }
-      sleep 0.02
+      nap 0.02
+      follow
     done
   else
     sleep 0.3
@@ -130,12 +190,12 @@ click_at() {  # x y [button]
 }
 click_cell() {  # cell
   local x y
-  read -r x y <<<"$(centre_of "$1")"
+  read -r x y <<<"${cell_centre[$1]}"
   click_at "$x" "$y"
 }
 point_at_cell() {  # cell
   local x y
-  read -r x y <<<"$(centre_of "$1")"
+  read -r x y <<<"${cell_centre[$1]}"
   xdotool mousemove --window "$window" "$x" "$y"
 }
 # Holds key KEY until the demo prints LINE once more.
@@ -156,8 +216,17 @@ wait_rest_after() {  # idle_count_before
 # printing): its "board" line. A count of rests would not do: under slow motion the field
 # may rest while a bonus still runs (the last chance's splash), before what it breaks.
 wait_rest_after_line() {  # line
-  local end=$((SECONDS + 60))
+  local end=$((SECONDS + 60)) seen=-1
   while :; do
+    follow
+    # Asked again only once the demo has printed more.
+    if [ "$seen" = "${#line_count[@]}:${word_count[board]:-0}:${word_count[idle]:-0}:${line_count[$1]:-0}" ]; then
+      kill -0 "$demo_pid" 2>/dev/null || fail "the demo ended before it rested after '$1'"
+      [ "$SECONDS" -lt "$end" ] || fail "the field did not rest after '$1' within 60 s"
+      nap 0.05
+      continue
+    fi
+    seen="${#line_count[@]}:${word_count[board]:-0}:${word_count[idle]:-0}:${line_count[$1]:-0}"
     board_rest=$(awk -v done="$1" '
       $0 == done { after = 1; board = ""; next }
       after && /^field_demo: board / { board = substr($0, 19) }
@@ -166,7 +235,7 @@ wait_rest_after_line() {  # line
     [ -z "$board_rest" ] || return 0
     kill -0 "$demo_pid" 2>/dev/null || fail "the demo ended before it rested after '$1'"
     [ "$SECONDS" -lt "$end" ] || fail "the field did not rest after '$1' within 60 s"
-    sleep 0.05
+    nap 0.05
   done
 }
 # Queries: every plain chip of the board shows its chip's key colour at its centre, every
@@ -184,41 +253,77 @@ board_queries() {  # board
     fi
   done
 }
-# True when the image shows the queries, for e2e_shot_until.
-shows() {  # queries image
-  [ -z "$(e2e_pixels_missing "$2" "$1")" ]
+# One decode of a screenshot answers the queries a poll waits for and its riders (queries
+# asked once, of the screenshot the poll ends on, not waited for): what the image did not
+# show stays in shot_missing, what of the riders in shot_rider_missing, a line each. The
+# checks after a poll read them; the screenshot is not decoded again.
+look() {  # queries riders image
+  local answer line
+  # A rider's "what" starts with a mark, so its answer (which starts with it) is told apart.
+  answer=$(e2e_pixels_missing "$3" "$1${2:+$'\n'}$(sed -E 's/^((some|none|band) )?(-?[0-9]+ )+/&rider: /' <<<"$2")") ||
+    answer+=$'\n'"the image could not be checked"
+  shot_missing="" shot_rider_missing=""
+  while IFS= read -r line; do
+    [ -n "$line" ] || continue
+    if [[ $line == "rider: "* ]]; then
+      shot_rider_missing+=${line#rider: }$'\n'
+    else
+      shot_missing+=$line$'\n'
+    fi
+  done <<<"$answer"
+}
+# True when the image shows every query, for e2e_shot_until; sets shot_ok likewise.
+shows() {  # queries [riders] image
+  look "$1" "${3:+$2}" "${!#}"
+  shot_ok=0
+  [ -n "$shot_missing" ] || shot_ok=1
+  [ "$shot_ok" = 1 ]
+}
+# True when the image answers at least one of the queries, for e2e_shot_until; sets
+# shot_ok likewise.
+shows_any() {  # queries [riders] image
+  look "$1" "${3:+$2}" "${!#}"
+  shot_ok=0
+  [ "$(grep -c . <<<"$shot_missing" || true)" -ge "$(grep -c . <<<"$1")" ] || shot_ok=1
+  [ "$shot_ok" = 1 ]
 }
 # True when the image shows the newest board line, for e2e_shot_until; the board it
 # was held against stays in shown_board (a later line may follow at once).
-shows_board() {  # image
+shows_board() {  # [riders] image
   shown_board=$(last_board)
-  shows "$(board_queries "$shown_board")" "$1"
+  shows "$(board_queries "$shown_board")" "$@"
 }
-after_shot() {  # name
-  local missing
+# Screenshots until CHECK passes on QUERIES (and RIDERS), bounded; fails with what the
+# screenshot the poll ended on did not show. Riders are left to the caller.
+shot_until() {  # name seconds check queries [riders]
+  local name=$1 seconds=$2
+  shift 2
+  shot_ok=0 shot_missing="no screenshot was checked" shot_rider_missing=
+  e2e_shot_until "$name" "$seconds" "$@" >/dev/null
+  [ "$shot_ok" = 1 ] || fail "$name: $(head -n 5 <<<"$shot_missing")"
+}
+after_shot() {  # name [riders]
   # The pointer off the field: the default cursor would hide a cell.
   xdotool mousemove --window "$window" 1000 700
-  e2e_shot_until "$1" 20 shows_board >/dev/null
-  missing=$(e2e_pixels_missing "$out/$1.png" "$(board_queries "$shown_board")")
-  [ -z "$missing" ] || fail "$1: cells do not show what the board line names: $(head -n5 <<<"$missing")"
+  shot_ok=0 shot_missing="no screenshot was checked" shot_rider_missing=
+  e2e_shot_until "$1" 20 shows_board ${2:+"$2"} >/dev/null
+  [ "$shot_ok" = 1 ] || fail "$1: cells do not show what the board line names: $(head -n5 <<<"$shot_missing")"
 }
 # The armed bonus's icon at the pointer, once its glide has ended, and the bonus-over
 # mark's key on every cell of the last affected line (on a bracket, clear of the chip and
 # of the icon).
-armed_shot() {  # name alias cell
+armed_shot() {  # name alias cell [riders]
   local query c x y dx dy seen=" "
-  query="$(centre_of "$3") $(key_of "$2") the $2 icon"
+  query="${cell_centre[$3]} $(key_of "$2") the $2 icon"
   [ -n "${key_at[field_bonus_over]:-}" ] || fail "no key colour for the bonus-over mark in $keys"
   read -r dx dy <<<"${key_at[field_bonus_over]}"
   for c in $(last_of affected); do
     [[ $seen != *" $c "* ]] || continue
     seen+="$c "
-    read -r x y <<<"$(centre_of "$c")"
+    read -r x y <<<"${cell_centre[$c]}"
     query+=$'\n'"$((x + dx)) $((y + dy)) $(key_of field_bonus_over) the bonus-over mark on cell $c"
   done
-  e2e_shot_until "$1" 10 shows "$query" >/dev/null
-  missing=$(e2e_pixels_missing "$out/$1.png" "$query")
-  [ -z "$missing" ] || fail "$1: $(head -n 5 <<<"$missing")"
+  shot_until "$1" 10 shows "$query" ${4:+"$4"}
 }
 # Key S held runs the field slowly, so the in-use pictures (short effects) are looked at
 # without racing them, and a target chosen at rest stays there until the click.
@@ -238,9 +343,11 @@ slow_off() {
 # Waits until the field rests: its last move or rest line is a rest.
 wait_at_rest() {
   local end=$((SECONDS + 60))
-  until [[ "$(grep '^field_demo: \(idle$\|ready$\|move \)' "$stdout_file" | tail -n1)" != *move* ]]; do
+  follow
+  until [[ $demo_last_motion != *move* ]]; do
     [ "$SECONDS" -lt "$end" ] || fail "the field did not come to rest within 60 s"
-    sleep 0.05
+    nap 0.05
+    follow
   done
 }
 # The bonuses' own pictures on screen, as "r g b tolerance" (every channel within it):
@@ -279,23 +386,12 @@ around() {  # x y half picture what...
 around_cell() {  # cell half picture what...
   local x y cell=$1
   shift
-  read -r x y <<<"$(centre_of "$cell")"
+  read -r x y <<<"${cell_centre[$cell]}"
   around "$x" "$y" "$@"
 }
-# True when the image answers at least one of the queries, for e2e_shot_until.
-shows_any() {  # queries image
-  local missing
-  missing=$(e2e_pixels_missing "$2" "$1")
-  [ "$(grep -c . <<<"$missing" || true)" -lt "$(grep -c . <<<"$1")" ]
-}
 # The in-use picture: screenshots while the field runs slowly until one shows it, bounded.
-in_use_shot() {  # name check queries
-  local missing
-  e2e_shot_until "$1" 30 "$2" "$3" >/dev/null
-  "$2" "$3" "$out/$1.png" || {
-    missing=$(e2e_pixels_missing "$out/$1.png" "$3")
-    fail "$1: $(head -n 5 <<<"$missing")"
-  }
+in_use_shot() {  # name check queries [riders]
+  shot_until "$1" 30 "$2" "$3" ${4:+"$4"}
 }
 # A targeted bonus: armed by its key, pointed at CELL (or, with "middle", at the plain chip
 # nearest the middle once the field runs slowly at rest), its icon at the pointer and the
@@ -311,7 +407,7 @@ use_targeted() {  # index key alias cell|middle name
   wait_affected_with "$target"
   # The icon's glide at full pace; slowly from there on: a field left without a move
   # breaks chips of its own, which could take the target away before the click.
-  e2e_shot_until "$5_armed" 10 shows "$(centre_of "$target") $(key_of "$3") the $3 icon" >/dev/null
+  e2e_shot_until "$5_armed" 10 shows "${cell_centre[$target]} $(key_of "$3") the $3 icon" >/dev/null
   slow_on
   wait_at_rest
   if [ "$4" = middle ]; then
@@ -320,12 +416,13 @@ use_targeted() {  # index key alias cell|middle name
     point_at_cell "$target"
     wait_affected_with "$target"
   fi
-  armed_shot "$5_armed" "$3" "$target"
   if [ "$5" = hammer ] || [ "$5" = bomb ]; then
     # Before the click the target shows no such colour: what the in-use shot finds there
     # is the explosion's.
-    missing=$(e2e_pixels_missing "$out/$5_armed.png" "$(around_cell "$target" "$(explosion_half "$5")" "$5" "before the click on cell $target" | sed 's/^some /none /')")
-    [ -z "$missing" ] || fail "$5_armed: $missing"
+    armed_shot "$5_armed" "$3" "$target" "$(around_cell "$target" "$(explosion_half "$5")" "$5" "before the click on cell $target" | sed 's/^some /none /')"
+    [ -z "$shot_rider_missing" ] || fail "$5_armed: $shot_rider_missing"
+  else
+    armed_shot "$5_armed" "$3" "$target"
   fi
   affected_cells=$(last_of affected)
   board_before=$(last_board)
@@ -357,7 +454,7 @@ use_at_once() {  # index key name [key line instead of the applied one]
 }
 # The bonus's own picture where it belongs, right after it was applied.
 in_use_check() {  # name cell
-  local name=$1 cell=$2 queries="" missing c x y l t r b n sx sy pair
+  local name=$1 cell=$2 queries="" c x y l t r b n sx sy pair
   case $name in
     phoenix)
       in_use_shot phoenix_in_use shows "$(around_cell "$cell" 26 phoenix "on cell $cell")"
@@ -370,13 +467,13 @@ in_use_check() {  # name cell
       # The row's band, from where the drive comes in to where it leaves.
       read -r l t _ _ <<<"$(cell_box $((cell / 9 * 9)))"
       read -r _ _ r b <<<"$(cell_box $((cell / 9 * 9 + 8)))"
-      in_use_shot chariot_in_use shows "some $((l - 100)) $t $((r + 100)) $b ${picture_rgb[chariot]} the chariot in row $((cell / 9))"
+      queries="some $((l - 100)) $t $((r + 100)) $b ${picture_rgb[chariot]} the chariot in row $((cell / 9))"
       # Nowhere else on the board: its flames reach a little over the band's edges.
       read -r l t _ _ <<<"$(cell_box 0)"
       read -r _ _ r b <<<"$(cell_box 80)"
-      queries="none $l $t $r $((t + 48 * (cell / 9) - 16)) ${picture_rgb[chariot]} the chariot above row $((cell / 9))"
-      missing=$(e2e_pixels_missing "$out/chariot_in_use.png" "$queries")
-      [ -z "$missing" ] || fail "chariot_in_use: $missing"
+      in_use_shot chariot_in_use shows "$queries" \
+        "none $l $t $r $((t + 48 * (cell / 9) - 16)) ${picture_rgb[chariot]} the chariot above row $((cell / 9))"
+      [ -z "$shot_rider_missing" ] || fail "chariot_in_use: $shot_rider_missing"
       ;;
     time)
       # On its way from button 13 to the time display; then landed: once the time is frozen
@@ -390,20 +487,20 @@ $(frozen_label some 950) the frozen label"
       ;;
     lightning)
       # Told in the frame it was applied, a line after the applied one.
-      e2e_wait_count_prefix 'field_demo: strike ' $((strikes_before + 1)) 20
+      wait_word_count strike $((strikes_before + 1)) 20
       for c in $(last_of strike); do queries+="$(around_cell "$c" 20 strike "on cell $c")"$'\n'; done
       in_use_shot lightning_in_use shows_any "$queries"
       ;;
     twist)
       # The swirl turns round the mean of the twisted chips' centres.
-      e2e_wait_count_prefix 'field_demo: twist\( \|$\)' $((twists_before + 1)) 20
+      wait_word_count twist $((twists_before + 1)) 20
       n=0 sx=0 sy=0
       for pair in $(last_of twist); do
         c=${pair%-*}
-        read -r x y <<<"$(centre_of "$c")"
+        read -r x y <<<"${cell_centre[$c]}"
         sx=$((sx + x)) sy=$((sy + y)) n=$((n + 1))
         [ "${pair#*-}" != "$c" ] || continue
-        read -r x y <<<"$(centre_of "${pair#*-}")"
+        read -r x y <<<"${cell_centre[${pair#*-}]}"
         sx=$((sx + x)) sy=$((sy + y)) n=$((n + 1))
       done
       [ "$n" -gt 0 ] || fail "the twist paired no chip"
@@ -443,20 +540,24 @@ button_centre() {  # index
 counter_point() {  # resource
   echo "$((120 + 90 * $1)) 40"
 }
-# Waits until N lines start with PREFIX.
-e2e_wait_count_prefix() {  # prefix n seconds
+# Waits until N lines start with "field_demo: WORD".
+wait_word_count() {  # word n seconds
   local end=$((SECONDS + $3))
-  while [ "$(grep -c "^$1" "$stdout_file" || true)" -lt "$2" ]; do
-    [ "$SECONDS" -lt "$end" ] || fail "no '$1' line number $2 within $3 s"
-    sleep 0.01
+  follow
+  while [ "${word_count[$1]:-0}" -lt "$2" ]; do
+    [ "$SECONDS" -lt "$end" ] || fail "no 'field_demo: $1' line number $2 within $3 s"
+    nap 0.01
+    follow
   done
 }
 # Waits until the last affected line marks CELL (the hovered cell is always among them).
 wait_affected_with() {  # cell
   local end=$((SECONDS + 20))
-  until [[ " $(last_of affected) " == *" $1 "* ]]; do
+  follow
+  until [[ " ${word_rest[affected]:-} " == *" $1 "* ]]; do
     [ "$SECONDS" -lt "$end" ] || fail "no affected line marked cell $1 within 20 s"
-    sleep 0.02
+    nap 0.02
+    follow
   done
 }
 # Strike cells: distinct, none a prize ball on the board before when timed; the board lost the chips
@@ -560,11 +661,10 @@ e2e_wait_drawn 30
 timeout 5 xdotool windowfocus --sync "$window" || fail "the window did not take the focus"
 xdotool mousemove --window "$window" 1000 700
 floor_key=$(key_of tile_1)
-after_shot ready
-expect_board ready "$(last_board)"
 # No frozen label before a freeze: what the time bonus shows there later is the label.
-missing=$(e2e_pixels_missing "$out/ready.png" "$(frozen_label none 895) the frozen label before any freeze")
-[ -z "$missing" ] || fail "ready: $missing"
+after_shot ready "$(frozen_label none 895) the frozen label before any freeze"
+[ -z "$shot_rider_missing" ] || fail "ready: $shot_rider_missing"
+expect_board ready "$(last_board)"
 
 # The hammer on the top-left chip: that cell empties, nothing else changes.
 use_targeted 0 1 bonus_hammer 0 hammer
@@ -611,16 +711,16 @@ in_use_check magnifier -1
 slow_off
 wait_line 'field_demo: multiplier 2 10' 30
 mark_b=$(wc -l <"$stdout_file")
-read -r bx by <<<"$(centre_of "${match_b[1]}")"
+read -r bx by <<<"${cell_centre[${match_b[1]}]}"
 xdotool mouseup 1 2>/dev/null || true
 presses=$(grep -c '^field_demo: press ' "$stdout_file" || true)
 point_at_cell "${match_b[0]}"
 xdotool mousedown 1
-e2e_wait_count_prefix 'field_demo: press ' $((presses + 1)) 20
+wait_word_count press $((presses + 1)) 20
 # Held onto the partner until the swap has been reported: the drag alone swaps.
 moves=$(grep -c '^field_demo: move ' "$stdout_file" || true)
 xdotool mousemove --window "$window" "$bx" "$by"
-e2e_wait_count_prefix 'field_demo: move ' $((moves + 1)) 20
+wait_word_count move $((moves + 1)) 20
 xdotool mouseup 1
 wait_line 'field_demo: bonus finished 9' 30
 wait_rest_after "$idle"
@@ -640,13 +740,13 @@ done
 # about 180 px to the side). Its charge stays, and it arms again below.
 press_key 2 'field_demo: bonus armed 1'
 point_at_cell 40
-read -r x y <<<"$(centre_of 40)"
-e2e_shot_until bomb_let_go 10 shows "$x $y $(key_of bonus_bomb) the bomb icon" >/dev/null
+read -r x y <<<"${cell_centre[40]}"
 read -r bx by <<<"$(button_centre 1)"
 band="band $x $y $bx $by 200 40 $(key_of bonus_bomb) 10 the bomb icon on its way home"
 # Before it goes, the band holds no such colour: the icon at the pointer and the one on
 # the button lie outside it.
-[ -n "$(e2e_pixels_missing "$out/bomb_let_go.png" "$band")" ] || fail "bomb_let_go: the bomb's key colour is on the way home before the bomb was let go"
+e2e_shot_until bomb_let_go 10 shows "$x $y $(key_of bonus_bomb) the bomb icon" "$band" >/dev/null
+[ -n "$shot_rider_missing" ] || fail "bomb_let_go: the bomb's key colour is on the way home before the bomb was let go"
 slow_on
 xdotool mousedown 3
 wait_line 'field_demo: bonus let go 1' 20
@@ -722,9 +822,7 @@ after_shot last_chance_after
 expect_board "last chance"
 # The time bonus's freeze has run out by now (ten seconds of play): its label has gone.
 query="$(frozen_label none 895) the frozen label after the freeze"
-e2e_shot_until frozen_label_gone 30 shows "$query" >/dev/null
-missing=$(e2e_pixels_missing "$out/frozen_label_gone.png" "$query")
-[ -z "$missing" ] || fail "frozen_label_gone: $missing"
+shot_until frozen_label_gone 30 shows "$query"
 e2e_end_within escape 3000
 check_strikes "the last chance" "$(last_of strike)" "0,0 -1,0 1,0 0,-1 0,1" timed
 
