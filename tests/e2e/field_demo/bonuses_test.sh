@@ -46,13 +46,6 @@ source "$(dirname "$0")/../e2e_common.sh"
 if [ -z "${ZANT_E2E_INSIDE:-}" ]; then
   export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null
 fi
-# python3 may be a version manager's shim, which costs seconds a call (more than the
-# query engine's own work) and the script asks it dozens of times: the interpreter it
-# stands for goes first on PATH, found once.
-if [ -z "${ZANT_E2E_INSIDE:-}" ]; then
-  python_dir=$(python3 -c 'import os, sys; print(os.path.dirname(sys.executable))')
-  [ ! -x "$python_dir/python3" ] || PATH=$python_dir:$PATH
-fi
 e2e_reexec_under_xvfb bonuses 1280x1024x24 "$0" "$@"
 
 # A command that fails outside fail() ends the script through set -e: say which, so a
