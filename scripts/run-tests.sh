@@ -19,5 +19,8 @@ phase content ctest --test-dir "$build" -L '^content$' --no-tests=error --output
 ZANT_REQUIRE_DISPLAY=1 phase gl "$here/with-xvfb.sh" ctest --test-dir "$build" -L '^gl$' --no-tests=error \
   --output-on-failure
 # Side by side, but each e2e program renders on the CPU (llvmpipe) with threads of its own:
-# half the jobs keeps their frame-time bounds honest.
-phase e2e ctest --test-dir "$build" -L '^e2e$' --no-tests=error --output-on-failure -j $(((jobs + 1) / 2))
+# half the jobs keeps their frame-time bounds honest. Two at least: a script spends much of
+# its time waiting on its program, so on two cores a pair still fills them.
+e2e_jobs=$(((jobs + 1) / 2))
+[ "$e2e_jobs" -ge 2 ] || e2e_jobs=2
+phase e2e ctest --test-dir "$build" -L '^e2e$' --no-tests=error --output-on-failure -j "$e2e_jobs"
