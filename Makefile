@@ -84,7 +84,7 @@ fuzz-build: asan-build
 fuzz: fuzz-build
 	@bash scripts/fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
 
-# The short run of every target (15 s each from its seeds).
+# The short run of every target (6 s each from its seeds; `make fuzz` is the long one).
 test-fuzz: fuzz-build
 	@$(PHASE) fuzz-smoke ctest --test-dir $(FUZZ_DIR) -L '^fuzz$$' --no-tests=error --output-on-failure -j $(JOBS)
 
