@@ -218,6 +218,21 @@ bool ReadLevelSource(const std::string& name, const std::string& caller_path, st
 
 // Frames of the demo on the engine's loop: the field's input, its step and its drawing,
 // with the lines the e2e waits for.
+// Passes every step to the runnable it wraps; a wrapper overrides the steps it adds to.
+struct PassThrough : IRunnable {
+  explicit PassThrough(IRunnable& inner) : inner(inner) {}
+  void ProcessInput(float dt) override { inner.ProcessInput(dt); }
+  bool Update(float dt) override { return inner.Update(dt); }
+  void Render() override { inner.Render(); }
+  void Start() override { inner.Start(); }
+  void Stop() override { inner.Stop(); }
+  bool OnActivate() override { return inner.OnActivate(); }
+  bool OnDeactivate() override { return inner.OnDeactivate(); }
+  bool OnClose() override { return inner.OnClose(); }
+  bool OnDeviceRestored() override { return inner.OnDeviceRestored(); }
+  IRunnable& inner;
+};
+
 class FieldDemoApp final : public IRunnable {
 public:
   FieldDemoApp(FieldDriver& driver, FieldDemoBonusPanel& panel, const FieldDemoOptions& options)
@@ -428,10 +443,9 @@ int RunFieldDemo(const FieldDemoOptions& options) {
   FieldDemoApp app(driver, panel, options);
   // --shot: each frame's picture as the last frame's is taken, its hook off again before
   // the next frame presents.
-  struct FrameShots final : IRunnable {
+  struct FrameShots final : PassThrough {
     FrameShots(IRunnable& inner, const FieldDemoApp& app, const std::vector<FieldDemoOptions::Shot>& shots)
-        : inner(inner), app(app), shots(shots), armed(shots.size(), false), saved(new bool[shots.size()]()) {}
-    void ProcessInput(float dt) override { inner.ProcessInput(dt); }
+        : PassThrough(inner), app(app), shots(shots), armed(shots.size(), false), saved(new bool[shots.size()]()) {}
     bool Update(float dt) override {
       if (hooked && kernel::window.IsAlive()) {
         if (auto* window = static_cast<platform::IPlatformWindow*>(kernel::window->GetHandle()))
@@ -452,18 +466,11 @@ int RunFieldDemo(const FieldDemoOptions& options) {
       }
       inner.Render();
     }
-    void Start() override { inner.Start(); }
-    void Stop() override { inner.Stop(); }
-    bool OnActivate() override { return inner.OnActivate(); }
-    bool OnDeactivate() override { return inner.OnDeactivate(); }
-    bool OnClose() override { return inner.OnClose(); }
-    bool OnDeviceRestored() override { return inner.OnDeviceRestored(); }
     bool Failed() const {
       for (size_t i = 0; i < shots.size(); ++i)
         if (!armed[i] || !saved[i]) return true;
       return false;
     }
-    IRunnable& inner;
     const FieldDemoApp& app;
     const std::vector<FieldDemoOptions::Shot>& shots;
     std::vector<bool> armed;
@@ -472,18 +479,9 @@ int RunFieldDemo(const FieldDemoOptions& options) {
   } shots(app, app, options.shots);
   demo::LastFrameShot runner(
       shots, [&app] { return app.IsLastFrame(); }, options.frames.screenshot);
-  struct QuitAfterFrames final : IRunnable {
-    QuitAfterFrames(IRunnable& inner, const FieldDemoApp& app) : inner(inner), app(app) {}
-    void ProcessInput(float dt) override { inner.ProcessInput(dt); }
+  struct QuitAfterFrames final : PassThrough {
+    QuitAfterFrames(IRunnable& inner, const FieldDemoApp& app) : PassThrough(inner), app(app) {}
     bool Update(float dt) override { return inner.Update(dt) && !app.Quit(); }
-    void Render() override { inner.Render(); }
-    void Start() override { inner.Start(); }
-    void Stop() override { inner.Stop(); }
-    bool OnActivate() override { return inner.OnActivate(); }
-    bool OnDeactivate() override { return inner.OnDeactivate(); }
-    bool OnClose() override { return inner.OnClose(); }
-    bool OnDeviceRestored() override { return inner.OnDeviceRestored(); }
-    IRunnable& inner;
     const FieldDemoApp& app;
   } quit_after(runner, app);
   const int result = engine::loop->Run(&quit_after);
