@@ -288,7 +288,11 @@ while True:
 # most SECONDS.
 e2e_wait_drawn() {  # seconds
   local status=0 end brightest
-  python3 -c "$e2e_drawn_poller" "$window" "$demo_pid" "$1" 2>/dev/null || status=$?
+  # The interpreter is looked up once per script: a shim's cost at every wait would
+  # outweigh the poll's.
+  [ -n "${e2e_drawn_python:-}" ] ||
+    e2e_drawn_python=$(python3 -c 'import sys; print(sys.executable)' 2>/dev/null) || e2e_drawn_python=python3
+  "$e2e_drawn_python" -c "$e2e_drawn_poller" "$window" "$demo_pid" "$1" 2>/dev/null || status=$?
   case $status in
     0) return 0 ;;
     3) fail "the demo ended before it drew a frame" ;;
