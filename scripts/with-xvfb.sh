@@ -14,12 +14,15 @@ done
 screen=${ZANT_XVFB_SCREEN:-1280x1024x24}
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/zant-xvfb.XXXXXX")
+# A pause without starting a process: a timed read of a pipe nobody writes.
+exec {nap_fd}<> <(:)
+nap() { read -r -t "$1" -u "$nap_fd" _; }
 xvfb_pid=
 stop_xvfb() {
   if [ -n "$xvfb_pid" ] && kill -0 "$xvfb_pid" 2>/dev/null; then
     kill -TERM "$xvfb_pid" 2>/dev/null
-    # Bounded: a server that ignores TERM is killed.
-    for _ in $(seq 50); do kill -0 "$xvfb_pid" 2>/dev/null || break; sleep 0.1; done
+    # Bounded: a server that ignores TERM for 5 s is killed.
+    for _ in {1..500}; do kill -0 "$xvfb_pid" 2>/dev/null || break; nap 0.01; done
     kill -KILL "$xvfb_pid" 2>/dev/null
     wait "$xvfb_pid" 2>/dev/null
   fi
@@ -41,19 +44,17 @@ cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
 xauth -q -f "$work/server-auth" add :0 MIT-MAGIC-COOKIE-1 "$cookie"
 
 # -displayfd: the server picks a free display and writes its number once it accepts
-# clients, so nothing races on a guessed display. -r: no key auto-repeat, so a key a test
-# holds until the program has seen it types once however loaded the machine is.
+# clients, so nothing races on a guessed display. It writes into a pipe this script reads
+# at once: the read returns the moment the number is there, or at the end of the file
+# when the server dies first. -r: no key auto-repeat, so a key a test holds until the
+# program has seen it types once however loaded the machine is.
+mkfifo "$work/display"
 Xvfb -displayfd 3 -screen 0 "$screen" +extension GLX -nolisten tcp -noreset -r -auth "$work/server-auth" \
   3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 
 display=
-for _ in $(seq 100); do
-  display=$(head -n1 "$work/display" 2>/dev/null)
-  [ -n "$display" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || break
-  sleep 0.1
-done
+read -r -t 10 display <"$work/display"
 if [ -z "$display" ]; then
   echo "with-xvfb: Xvfb did not start:" >&2
   cat "$work/xvfb.log" >&2

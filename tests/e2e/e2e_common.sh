@@ -19,6 +19,13 @@ e2e_reexec_under_xvfb() {  # name screen script [args...]
   export XDG_DATA_HOME="$HOME/.local/share" XDG_CONFIG_HOME="$HOME/.config" XDG_CACHE_HOME="$HOME/.cache"
   export ZANT_NO_MESSAGE_BOX=1
   unset SDL_VIDEODRIVER
+  # A python3 reached through a version manager's shim starts a second or more late on
+  # a loaded machine, at every call; the interpreter it picks is found once and reached
+  # directly inside the run.
+  local python
+  if python=$(python3 -c 'import sys; print(sys.executable)' 2>/dev/null) && [ -x "$python" ]; then
+    mkdir -p "$out/runtime/bin" && ln -s "$python" "$out/runtime/bin/python3" && export PATH="$out/runtime/bin:$PATH"
+  fi
   ZANT_E2E_INSIDE=1 ZANT_XVFB_SCREEN=$screen "$with_xvfb" bash "$@"
   echo "$name e2e: passed; screenshots in $out"
   exit 0
@@ -27,11 +34,31 @@ e2e_reexec_under_xvfb() {  # name screen script [args...]
 demo_pid=
 demo_status=
 
+# Sleeps SECONDS without starting a process: a timed read of a pipe this shell holds both
+# ends of, so nothing ever arrives. On a loaded machine a `sleep` started at every turn
+# of a poll costs more than the poll. A shell where the pipe cannot be made sleeps.
+e2e_nap_fd=
+e2e_nap() {  # seconds
+  # (The braces keep the quieted stderr from outliving the exec.)
+  if [ -z "$e2e_nap_fd" ]; then { exec {e2e_nap_fd}<> <(:); } 2>/dev/null || e2e_nap_fd=none; fi
+  if [ "$e2e_nap_fd" = none ]; then
+    sleep "$1"
+  else
+    read -r -t "$1" -u "$e2e_nap_fd" _ || true
+  fi
+}
+
+# Microseconds since the epoch, into e2e_now_us (no process started).
+e2e_now() {
+  e2e_now_us=${EPOCHREALTIME//[!0-9]/}
+}
+
 # A demo still running when the script ends is killed.
 cleanup() {
   if [ -n "$demo_pid" ]; then
     kill -KILL "$demo_pid" 2>/dev/null
-    wait "$demo_pid" 2>/dev/null
+    # Its status is the kill's; under errexit it would end the cleanup here.
+    wait "$demo_pid" 2>/dev/null || true
   fi
   [ -z "${out:-}" ] || rm -rf "$out/.pixels"
   return 0
@@ -44,7 +71,7 @@ trap cleanup EXIT
 wait_demo() {  # seconds
   for _ in $(seq $(($1 * 10))); do
     kill -0 "$demo_pid" 2>/dev/null || break
-    sleep 0.1
+    e2e_nap 0.1
   done
   if kill -0 "$demo_pid" 2>/dev/null; then
     kill -KILL "$demo_pid" 2>/dev/null
@@ -57,9 +84,22 @@ wait_demo() {  # seconds
   demo_pid=
 }
 
-# The demo's window id, or nothing within 30 s (a loaded machine maps it late).
+# The demo's window id, or nothing within 30 s (a loaded machine maps it late). Asked
+# every 50 ms: xdotool's own --sync asks only every half second.
 find_window() {
-  timeout 30 xdotool search --sync --name "$caption" | head -n1 || true
+  local e2e_now_us end found
+  e2e_now
+  end=$((e2e_now_us + 30000000))
+  while :; do
+    found=$(xdotool search --name "$caption" 2>/dev/null) || true
+    if [ -n "$found" ]; then
+      echo "${found%%$'\n'*}"
+      return 0
+    fi
+    e2e_now
+    [ "$e2e_now_us" -lt "$end" ] || return 0
+    e2e_nap 0.05
+  done
 }
 
 # ImageMagick's words for a pixel as R,G,B: an sRGB triple, or a grey level (it says
@@ -147,7 +187,7 @@ e2e_wait_count() {  # line count seconds
   while n=$(grep -cx -- "$1" "$stdout_file" 2>/dev/null); [ "${n:-0}" -lt "$2" ]; do
     kill -0 "$demo_pid" 2>/dev/null || fail "the demo ended before printing '$1' $2 time(s)"
     [ "$SECONDS" -lt "$end" ] || fail "'$1' was not printed $2 time(s) within $3 s"
-    sleep 0.02
+    e2e_nap 0.02
   done
 }
 
@@ -169,28 +209,104 @@ e2e_shot_until() {  # name seconds check...
   local image="$out/$1.png" end=$((SECONDS + $2))
   shift 2
   while :; do
-    import -window "$window" "$image" || fail "import could not capture the window"
+    timeout 20 import -window "$window" "$image" || fail "import could not capture the window"
     "$@" "$image" && break
     if [ "$SECONDS" -ge "$end" ]; then
       echo "e2e: $(basename "$image") did not show what was awaited within the bound" >&2
       break
     fi
-    sleep 0.05
+    e2e_nap 0.05
   done
   echo "$image"
 }
 
+# Whether a window shows anything but black, asked every 50 ms by one process that reads
+# the window's pixels straight from the server (no image file, no decode), until it does,
+# the process PID has ended or SECONDS have passed: status 0, 3 and 4. Any other status:
+# the question could not be asked this way.
+e2e_drawn_poller='
+import ctypes as C, os, sys, time
+window, pid, seconds = int(sys.argv[1], 0), int(sys.argv[2]), float(sys.argv[3])
+x = C.CDLL("libX11.so.6")
+class Image(C.Structure):
+    _fields_ = [(n, C.c_int) for n in ("width", "height", "xoffset", "format")] + [("data", C.c_void_p)] + \
+        [(n, C.c_int) for n in ("byte_order", "unit", "bit_order", "pad", "depth", "bytes_per_line", "bits_per_pixel")] + \
+        [(n, C.c_ulong) for n in ("red_mask", "green_mask", "blue_mask")]
+x.XOpenDisplay.restype = C.c_void_p
+x.XOpenDisplay.argtypes = [C.c_char_p]
+x.XGetGeometry.argtypes = [C.c_void_p, C.c_ulong, C.POINTER(C.c_ulong)] + [C.POINTER(C.c_int)] * 2 + [C.POINTER(C.c_uint)] * 4
+x.XGetImage.restype = C.POINTER(Image)
+x.XGetImage.argtypes = [C.c_void_p, C.c_ulong, C.c_int, C.c_int, C.c_uint, C.c_uint, C.c_ulong, C.c_int]
+x.XDestroyImage.argtypes = [C.POINTER(Image)]
+# A window not viewable yet, or gone, is an X error: it answers "not drawn", not an exit.
+on_error = C.CFUNCTYPE(C.c_int, C.c_void_p, C.c_void_p)(lambda display, event: 0)
+x.XSetErrorHandler(on_error)
+display = x.XOpenDisplay(None)
+if not display:
+    sys.exit(2)
+
+def drawn():
+    root, at, size = C.c_ulong(), [C.c_int() for _ in range(2)], [C.c_uint() for _ in range(4)]
+    if not x.XGetGeometry(display, window, C.byref(root), *map(C.byref, at + size)):
+        return False
+    image = x.XGetImage(display, window, 0, 0, size[0].value, size[1].value, 0xFFFFFFFF, 2)
+    if not image:
+        return False
+    try:
+        i = image.contents
+        pixels = bytearray(C.string_at(i.data, i.bytes_per_line * i.height))
+        if i.bits_per_pixel == 32:
+            # The byte of each pixel that holds no colour (X leaves it unspecified) is cleared.
+            mask = i.red_mask | i.green_mask | i.blue_mask
+            for byte in range(4):
+                shift = 8 * (byte if i.byte_order == 0 else 3 - byte)
+                if not (mask >> shift) & 0xFF:
+                    pixels[byte::4] = bytes(len(pixels[byte::4]))
+        return pixels != bytes(len(pixels))
+    finally:
+        x.XDestroyImage(image)
+
+def running():
+    try:
+        with open("/proc/%d/stat" % pid) as stat:
+            return stat.read().rsplit(")", 1)[1].split()[0] not in ("Z", "X")
+    except OSError:
+        return False
+
+end = time.monotonic() + seconds
+while True:
+    if drawn():
+        sys.exit(0)
+    if not running():
+        sys.exit(3)
+    if time.monotonic() >= end:
+        sys.exit(4)
+    time.sleep(0.05)
+'
+
 # Waits until the window shows anything but black (the demo has presented a frame), at
 # most SECONDS.
 e2e_wait_drawn() {  # seconds
-  local end=$((SECONDS + $1)) brightest
+  local status=0 end brightest
+  # The interpreter is looked up once per script: a shim's cost at every wait would
+  # outweigh the poll's.
+  [ -n "${e2e_drawn_python:-}" ] ||
+    e2e_drawn_python=$(python3 -c 'import sys; print(sys.executable)' 2>/dev/null) || e2e_drawn_python=python3
+  "$e2e_drawn_python" -c "$e2e_drawn_poller" "$window" "$demo_pid" "$1" 2>/dev/null || status=$?
+  case $status in
+    0) return 0 ;;
+    3) fail "the demo ended before it drew a frame" ;;
+    4) fail "the window showed no frame within $1 s" ;;
+  esac
+  # No python or no libX11 to ask with: ImageMagick answers from a capture (bounded: it
+  # waits for ever on a window that has gone).
+  end=$((SECONDS + $1))
   while :; do
-    brightest=$(import -window "$window" png:- 2>/dev/null | convert - -format '%[fx:maxima>0?1:0]' info: 2>/dev/null) ||
-      brightest=0
+    brightest=$(timeout 10 convert "x:$window" -format '%[fx:maxima>0?1:0]' info: 2>/dev/null) || brightest=0
     [ "$brightest" = 1 ] && return 0
     kill -0 "$demo_pid" 2>/dev/null || fail "the demo ended before it drew a frame"
     [ "$SECONDS" -lt "$end" ] || fail "the window showed no frame within $1 s"
-    sleep 0.1
+    e2e_nap 0.1
   done
 }
 
@@ -199,11 +315,12 @@ e2e_wait_drawn() {  # seconds
 # button's request, through $close_request) or term (SIGTERM). Sets demo_exit_ms. Not
 # in a subshell: only this shell can wait for the demo.
 e2e_end_within() {  # escape|close|term bound_ms
-  local how=$1 bound=$2 start
+  local how=$1 bound=$2 start e2e_now_us
   if [ "$how" = escape ]; then
     timeout 5 xdotool windowfocus --sync "$window" || fail "the window did not take the focus"
   fi
-  start=$(date +%s%N)
+  e2e_now
+  start=$e2e_now_us
   case $how in
     escape) xdotool keydown Escape ;;
     close) "$close_request" "$window" || fail "the close request could not be sent" ;;
@@ -211,14 +328,16 @@ e2e_end_within() {  # escape|close|term bound_ms
     *) fail "no way to end a demo called '$how'" ;;
   esac
   while kill -0 "$demo_pid" 2>/dev/null; do
-    demo_exit_ms=$((($(date +%s%N) - start) / 1000000))
+    e2e_now
+    demo_exit_ms=$(((e2e_now_us - start) / 1000))
     if [ "$demo_exit_ms" -gt "$bound" ]; then
       [ "$how" != escape ] || xdotool keyup Escape
       fail "$how did not end the demo within $bound ms"
     fi
-    sleep 0.01
+    e2e_nap 0.01
   done
-  demo_exit_ms=$((($(date +%s%N) - start) / 1000000))
+  e2e_now
+  demo_exit_ms=$(((e2e_now_us - start) / 1000))
   [ "$how" != escape ] || xdotool keyup Escape
   [ "$demo_exit_ms" -le "$bound" ] || fail "$how ended the demo only after $demo_exit_ms ms, not within $bound ms"
   demo_status=0
@@ -232,9 +351,10 @@ wait_line() {  # line seconds
   e2e_wait_count "$1" 1 "$2"
 }
 
-# Screenshot of $window into $out/NAME.png; prints its path.
+# Screenshot of $window into $out/NAME.png; prints its path. (import waits for ever on a
+# window that has gone, hence the bound.)
 shot() {  # name
-  import -window "$window" "$out/$1.png" || fail "import could not capture the window"
+  timeout 20 import -window "$window" "$out/$1.png" || fail "import could not capture the window"
   echo "$out/$1.png"
 }
 
@@ -259,7 +379,7 @@ e2e_wait_log() {  # log_file text seconds
   until sed -e 's/<[^>]*>/ /g' -e 's/&nbsp;/ /g' "$1" 2>/dev/null | grep -qF -- "$2"; do
     kill -0 "$demo_pid" 2>/dev/null || fail "the program ended before its log said '$2'"
     [ "$SECONDS" -lt "$end" ] || fail "the log did not say '$2' within $3 s"
-    sleep 0.05
+    e2e_nap 0.05
   done
 }
 

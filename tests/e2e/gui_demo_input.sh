@@ -98,7 +98,7 @@ done
 xdotool mouseup 1
 for _ in $(seq 250); do
   within "$(track_value)" 70 1 && break
-  sleep 0.02
+  e2e_nap 0.02
 done
 value=$(track_value)
 within "$value" 70 1 || fail "the drag ended at $value, not 70, within 5 s"

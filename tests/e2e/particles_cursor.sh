@@ -39,7 +39,7 @@ wait_line() {  # regex
   for _ in $(seq 100); do
     grep -qE "$1" "$stdout_file" 2>/dev/null && return 0
     kill -0 "$demo_pid" 2>/dev/null || fail "the demo ended while waiting for '$1'"
-    sleep 0.1
+    e2e_nap 0.1
   done
   fail "the demo did not print '$1' within 10 s"
 }
@@ -124,7 +124,7 @@ for spot in "${spots[@]}"; do
   for _ in $(seq 50); do
     import -window root "$dir/cursor-$n.png" || fail "import could not take a screenshot"
     cursor_at "$dir/cursor-$n.png" "$sx" "$sy" && break
-    sleep 0.1
+    e2e_nap 0.1
   done
   cursor_at "$dir/cursor-$n.png" "$sx" "$sy" ||
     fail "no cursor at the pointer ($sx, $sy) within 5 s: pixel" \
@@ -138,14 +138,14 @@ xdotool mousemove 1279 1023
 left() { [ "$(grep -c '^pointer outside$' "$stdout_file")" -ge 2 ]; }
 for _ in $(seq 100); do
   left && break
-  sleep 0.1
+  e2e_nap 0.1
 done
 left || fail "the demo did not see the pointer leave within 10 s"
 read -r sx sy <<<"${spots[-1]}"
 for _ in $(seq 50); do
   import -window root "$dir/left.png" || fail "import could not take a screenshot"
   cursor_at "$dir/left.png" "$sx" "$sy" || break
-  sleep 0.1
+  e2e_nap 0.1
 done
 if cursor_at "$dir/left.png" "$sx" "$sy"; then
   fail "the cursor still shows at $sx,$sy 5 s after the pointer has left the window"
@@ -161,7 +161,7 @@ demo_pid=$!
 for _ in $(seq 300); do
   grep -q '^holding$' "$dir/escape.txt" 2>/dev/null && break
   kill -0 "$demo_pid" 2>/dev/null || fail "the Escape run ended before holding its last frame"
-  sleep 0.1
+  e2e_nap 0.1
 done
 wid=$(find_window)
 [ -n "$wid" ] || fail "no window for the Escape run within 30 s"

@@ -47,7 +47,7 @@ wait_line() {  # regex
   for _ in $(seq 300); do
     grep -qE "$1" "$stdout_file" 2>/dev/null && return 0
     kill -0 "$demo_pid" 2>/dev/null || fail "engine_smoke ended while waiting for '$1'"
-    sleep 0.1
+    e2e_nap 0.1
   done
   fail "engine_smoke did not print '$1' within 30 s"
 }
@@ -87,7 +87,7 @@ read -r a_r a_g a_b < <(errors_red "$dir/shot-a.png") || fail "no errors label i
 # The fade comes to rest 2 s after the warning; B is taken well after that.
 until awk -v start="$warned_at" -v now="$(date +%s.%N)" 'BEGIN { exit !(now - start >= 2.5) }'; do
   kill -0 "$demo_pid" 2>/dev/null || fail "engine_smoke ended while the fade ran"
-  sleep 0.1
+  e2e_nap 0.1
 done
 import -window "$wid" "$dir/shot-b.png" || fail "import could not take screenshot B"
 read -r b_r b_g b_b < <(errors_red "$dir/shot-b.png") || fail "no errors label in its red in screenshot B"

@@ -148,7 +148,7 @@ for press in $(seq 13); do
   end=$((SECONDS + 10))
   while [ "$(grep -c '^state ' "$stdout_file" || true)" -le "$before" ]; do
     [ "$SECONDS" -lt "$end" ] || { xdotool keyup s; fail "S press $press printed no state within 10 s"; }
-    sleep 0.02
+    e2e_nap 0.02
   done
   xdotool keyup s
   read -r _ name changed < <(grep '^state ' "$stdout_file" | tail -n1)

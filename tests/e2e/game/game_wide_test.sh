@@ -112,7 +112,7 @@ shoot_until_held() {  # name left_rgb right_rgb
       return 0
     fi
     [ "$SECONDS" -lt "$end" ] || explain "$image" "$1: no shot showed the hold within 60 s"
-    sleep 0.05
+    e2e_nap 0.05
   done
 }
 run_until_held() {  # name program left_rgb right_rgb

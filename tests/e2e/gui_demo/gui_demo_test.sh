@@ -74,7 +74,7 @@ for i in $(seq 300); do
     hovered=1
     break
   fi
-  sleep 0.1
+  e2e_nap 0.1
 done
 [ -n "$hovered" ] || fail "OK's glyph never showed the hover colour: $(pixel "$b" $((ol + 10)) $((ot + 10)))"
 

@@ -49,7 +49,7 @@ opaque="250 200 30"    # the overlay's left half (CMakeLists.txt)
 wait_line() {  # line seconds
   for _ in $(seq $(($2 * 10))); do
     grep -qx -- "$1" "$out/demo-echo.txt" && return 0
-    sleep 0.1
+    e2e_nap 0.1
   done
   fail "no '$1' echoed within $2 s"
 }
@@ -62,7 +62,7 @@ for _ in $(seq 50); do
   import -window root "$shot" || fail "import could not take a screenshot"
   # shellcheck disable=SC2086
   matches "$shot" 640 100 $backdrop 2 && break
-  sleep 0.1
+  e2e_nap 0.1
 done
 probe() {  # what x y r g b
   matches "$shot" "$2" "$3" "$4" "$5" "$6" 2 || fail "$1: pixel ($2, $3) is $(pixel "$shot" "$2" "$3"), not $4,$5,$6"
@@ -127,7 +127,7 @@ wait_more() {  # line count_before seconds
   # Polled often (the test's Xvfb repeats no key, so a long hold types once).
   for _ in $(seq $(($3 * 50))); do
     [ "$(grep -cx -- "$1" "$out/demo-echo.txt")" -gt "$2" ] && return 0
-    sleep 0.02
+    e2e_nap 0.02
   done
   fail "no new '$1' echoed within $3 s"
 }

@@ -109,7 +109,7 @@ if [ "$part" = windowed ]; then
   for _ in $(seq 50); do
     import -window root "$dir/screen.png" || fail "import could not take a screenshot"
     matches "$dir/screen.png" $((x + 100)) $((y + 100)) 16 16 255 0 && break
-    sleep 0.1
+    e2e_nap 0.1
   done
   check_probes "$dir/screen.png" "$x" "$y"
   kill -TERM "$demo_pid"
@@ -153,7 +153,7 @@ elif [ "$part" = bridge ]; then
   for _ in $(seq 50); do
     import -window root "$dir/screen.png" || fail "import could not take a screenshot"
     matches "$dir/screen.png" $((x + 760)) $((y + 656)) 118 118 118 3 && break
-    sleep 0.1
+    e2e_nap 0.1
   done
   check_probes "$dir/screen.png" "$x" "$y" --bridge
   kill -TERM "$demo_pid"
@@ -169,7 +169,7 @@ else
   for _ in $(seq 50); do
     import -window root "$dir/screen.png" || fail "import could not take a screenshot"
     matches "$dir/screen.png" 640 30 255 255 255 0 && break
-    sleep 0.1
+    e2e_nap 0.1
   done
   for point in "0 360" "159 10" "159 710" "1120 360" "1279 700"; do
     # shellcheck disable=SC2086

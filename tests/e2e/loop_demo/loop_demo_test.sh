@@ -31,7 +31,7 @@ wait_line() {  # pattern seconds [run]
   for _ in $(seq $(($2 * 10))); do
     grep -qx -- "$1" "$file" && return 0
     kill -0 "$demo_pid" 2>/dev/null || break
-    sleep 0.1
+    e2e_nap 0.1
   done
   grep -qx -- "$1" "$file" || fail "no '$1' printed within $2 s"
 }
@@ -48,7 +48,7 @@ for _ in $(seq 30); do
   import -window root "$shot" || fail "import could not take a screenshot"
   # shellcheck disable=SC2086
   matches "$shot" 640 360 $colour 2 && break
-  sleep 0.1
+  e2e_nap 0.1
 done
 # shellcheck disable=SC2086
 matches "$shot" 640 360 $colour 2 || fail "the centre pixel is $(pixel "$shot" 640 360), not ${colour// /,}"
@@ -84,7 +84,7 @@ shows() {  # what x r g b
   for _ in $(seq 30); do
     import -window root "$shot" || fail "import could not take a screenshot"
     matches "$shot" "$2" 360 "$3" "$4" "$5" 2 && return 0
-    sleep 0.1
+    e2e_nap 0.1
   done
   fail "$1: pixel ($2, 360) is $(pixel "$shot" "$2" 360), not $3,$4,$5"
 }

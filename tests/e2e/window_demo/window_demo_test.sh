@@ -66,7 +66,7 @@ for _ in $(seq 50); do
   import -window root "$out/shot.png" || fail "import could not take a screenshot"
   got=$(shot_pixel "$centre_x" "$centre_y") || fail "ImageMagick could not read $out/shot.png"
   [ "$got" = "$expected" ] && break
-  sleep 0.1
+  e2e_nap 0.1
 done
 for point in "$centre_x $centre_y" "$((x + 1)) $((y + 1))" "$((x + width - 2)) $((y + 1))" \
   "$((x + 1)) $((y + height - 2))" "$((x + width - 2)) $((y + height - 2))"; do
