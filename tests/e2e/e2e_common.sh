@@ -19,13 +19,6 @@ e2e_reexec_under_xvfb() {  # name screen script [args...]
   export XDG_DATA_HOME="$HOME/.local/share" XDG_CONFIG_HOME="$HOME/.config" XDG_CACHE_HOME="$HOME/.cache"
   export ZANT_NO_MESSAGE_BOX=1
   unset SDL_VIDEODRIVER
-  # A python3 reached through a version manager's shim starts a second or more late on
-  # a loaded machine, at every call; the interpreter it picks is found once and reached
-  # directly inside the run.
-  local python
-  if python=$(python3 -c 'import sys; print(sys.executable)' 2>/dev/null) && [ -x "$python" ]; then
-    mkdir -p "$out/runtime/bin" && ln -s "$python" "$out/runtime/bin/python3" && export PATH="$out/runtime/bin:$PATH"
-  fi
   ZANT_E2E_INSIDE=1 ZANT_XVFB_SCREEN=$screen "$with_xvfb" bash "$@"
   echo "$name e2e: passed; screenshots in $out"
   exit 0
@@ -284,15 +277,26 @@ while True:
     time.sleep(0.05)
 '
 
+# e2e_shot_until run in this shell with `e2e_noted` before its check, so the verdict of the
+# last check stays: sets `shot` (the image) and `shot_ok` (0 when the check passed), and a
+# failed wait need not be checked twice.
+e2e_shot_noted() {  # name seconds e2e_noted check...
+  local name=$1
+  shot_ok=1
+  e2e_shot_until "$@" >/dev/null
+  shot=$out/$name.png
+}
+e2e_noted() {  # check... image: the check, its verdict kept in shot_ok
+  shot_ok=0
+  "$@" || shot_ok=1
+  return "$shot_ok"
+}
+
 # Waits until the window shows anything but black (the demo has presented a frame), at
 # most SECONDS.
 e2e_wait_drawn() {  # seconds
   local status=0 end brightest
-  # The interpreter is looked up once per script: a shim's cost at every wait would
-  # outweigh the poll's.
-  [ -n "${e2e_drawn_python:-}" ] ||
-    e2e_drawn_python=$(python3 -c 'import sys; print(sys.executable)' 2>/dev/null) || e2e_drawn_python=python3
-  "$e2e_drawn_python" -c "$e2e_drawn_poller" "$window" "$demo_pid" "$1" 2>/dev/null || status=$?
+  python3 -c "$e2e_drawn_poller" "$window" "$demo_pid" "$1" 2>/dev/null || status=$?
   case $status in
     0) return 0 ;;
     3) fail "the demo ended before it drew a frame" ;;

@@ -192,20 +192,6 @@ swatch_pixels() {  # image id
   count_colour "$1" $(cell "$2" 24) $swatch
 }
 
-# e2e_shot_until run in this shell, so the verdict of the last check stays: sets `shot` (the
-# image) and `shot_ok` (0 when the check passed), and a failed wait is not checked twice.
-shot_until() {  # name seconds check...
-  local name=$1
-  shot_ok=1
-  e2e_shot_until "$@" >/dev/null
-  shot=$out/$name.png
-}
-noted() {  # check... image: the check, its verdict kept in shot_ok
-  shot_ok=0
-  "$@" || shot_ok=1
-  return "$shot_ok"
-}
-
 # --- start: the effects move, the still swatch does not -----------------------------------
 
 # The cursor waits at the window's right edge above the controls, away from every swatch,
@@ -227,7 +213,7 @@ first=$(shot start-1)
 # shellcheck disable=SC2046
 both_moved() { [ "$(differ "$first" "$1" $(cell fx_pulse 24))" -gt 0 ] && [ "$(differ "$first" "$1" $(cell fx_color 24))" -gt 0 ]; }
 sleep 0.25
-shot_until start-2 10 noted both_moved
+e2e_shot_noted start-2 10 e2e_noted both_moved
 second=$shot
 [ "$shot_ok" = 0 ] || for id in fx_pulse fx_color; do
   # shellcheck disable=SC2046
@@ -244,7 +230,7 @@ expect_pixel "$first" "$still_x" "$still_y" $swatch 3 "fx_still shows the swatch
 echo "gallery_game e2e: ${SECONDS} s: S"
 gone() { [ "$(swatch_pixels "$1" fx_transparency)" = 0 ]; }
 xdotool keydown s
-shot_until s-1 10 noted gone
+e2e_shot_noted s-1 10 e2e_noted gone
 ended=$shot
 xdotool keyup s
 [ "$shot_ok" = 0 ] || fail "fx_transparency's cell still shows the swatch's colour after S"
@@ -260,7 +246,7 @@ echo "gallery_game e2e: ${SECONDS} s: E"
 restarted() { [ "$(differ "$ended" "$1" $(cell fx_transparency 24))" -gt 0 ]; }
 start_ms=$(date +%s%N)
 xdotool keydown e
-shot_until e-1 5 noted restarted
+e2e_shot_noted e-1 5 e2e_noted restarted
 xdotool keyup e
 [ "$shot_ok" = 0 ] || fail "fx_transparency's cell did not change after E"
 e_ms=$((($(date +%s%N) - start_ms) / 1000000))
@@ -318,7 +304,7 @@ xdotool mousemove --window "$window" $((on_l + 6)) $((on_t + 30))
 wait_line "mouse_enter id=trophy_on" 10
 # shellcheck disable=SC2046,SC2086
 hover_shows() { matches "$1" $(centre trophy_on) $(key_rgb trophy_hover_enabled) 3; }
-shot_until hover 5 noted hover_shows
+e2e_shot_noted hover 5 e2e_noted hover_shows
 [ "$shot_ok" = 0 ] || fail "trophy_on does not show trophy_hover_enabled under the pointer"
 xdotool mousemove --window "$window" "$cursor_x" "$cursor_y"
 
@@ -326,7 +312,7 @@ echo "gallery_game e2e: ${SECONDS} s: T, W, G"
 e2e_press_until t "trophy_enabled id=trophy_click" 10
 # shellcheck disable=SC2046,SC2086
 won() { matches "$1" $(centre trophy_click) $(key_rgb trophy_enabled) 3; }
-shot_until trophy-won 10 noted won
+e2e_shot_noted trophy-won 10 e2e_noted won
 [ "$shot_ok" = 0 ] || fail "trophy_click does not show trophy_enabled after its animation"
 read -r winder_l winder_t winder_r _ <<<"$(bounds winder)"
 e2e_press_until w "winder_text id=winder text=1:05:09" 10
@@ -345,7 +331,7 @@ lit() {  # image l t r b: the pixels brighter than half
 pieces() { [ "$(count_colour "$1" "$circle_l" "$circle_t" "$circle_r" "$circle_b" $(key_rgb circle_piece))" -gt 0 ]; }
 # G cycles the circle's value, so it is held a short while (a key held longer repeats).
 hold g 0.3
-shot_until circle-30 10 noted pieces
+e2e_shot_noted circle-30 10 e2e_noted pieces
 filled=$shot
 [ "$shot_ok" = 0 ] || fail "circle shows no piece at 30 %"
 circle_mid=$(((circle_l + circle_r) / 2))
@@ -361,7 +347,7 @@ crest_near() {  # angle image
   read -r n _ _ mean <<<"$(crest_at "$2")"
   [ "$n" -gt 0 ] && within "$mean" "$1" 8
 }
-shot_until circle-30-settled 20 noted crest_near 108
+e2e_shot_noted circle-30-settled 20 e2e_noted crest_near 108
 settled=$shot
 [ "$shot_ok" = 0 ] || fail "circle's crest at 30 % is not at about 108°: $(crest_at "$settled")"
 # shellcheck disable=SC2046
@@ -376,7 +362,7 @@ full() {
     crest_near 0 "$1"
 }
 hold g 0.3
-shot_until circle-100 20 noted full
+e2e_shot_noted circle-100 20 e2e_noted full
 whole=$shot
 [ "$shot_ok" = 0 ] || fail "circle at 100 % does not show pieces left of its axis with the crest at the top: \
 $(crest_at "$whole")"
@@ -389,7 +375,7 @@ read -r sky_l sky_t sky_r sky_b <<<"$(first_bounds sky)"
 before_sky=$(shot sky-before)
 sky_changed() { [ "$(differ "$before_sky" "$1" "$sky_l" "$sky_t" "$sky_r" "$sky_b")" -gt 0 ]; }
 xdotool keydown k
-shot_until sky-during 10 noted sky_changed
+e2e_shot_noted sky-during 10 e2e_noted sky_changed
 xdotool keyup k
 [ "$shot_ok" = 0 ] || fail "sky did not change within 10 s of K"
 e2e_press_until x "fireworks_closed id=fireworks" 10
@@ -419,11 +405,11 @@ travels() {
   [ "$(differ "$before_beam" "$1" $((beam_start_x - 20)) $((beam_end_y + 40)) $((beam_start_x + 20)) \
     $((beam_start_y - 20)))" -gt 0 ]
 }
-shot_until beam-travel 5 noted travels
+e2e_shot_noted beam-travel 5 e2e_noted travels
 [ "$shot_ok" = 0 ] || fail "no travel-emitter pixels on beam's path"
 # shellcheck disable=SC2046,SC2086
 beam_full() { matches "$1" "$beam_x" "$beam_y" $(key_rgb beam) 3; }
-shot_until beam-full 10 noted beam_full
+e2e_shot_noted beam-full 10 e2e_noted beam_full
 [ "$shot_ok" = 0 ] || fail "beam does not show its colour at full strength"
 
 # --- Z: covered near-black while held, then uncovered ---------------------------------------
@@ -443,14 +429,14 @@ covered() { [ "$(brightest_but "$1" "${overlay_and_cursor[@]}")" -le 3 ]; }
 xdotool keydown z
 e2e_shot_until z-start 10 darker >/dev/null
 wait_line "fader_done id=fader alpha=255" 30
-shot_until z-held 20 noted covered
+e2e_shot_noted z-held 20 e2e_noted covered
 xdotool keyup z
 [ "$shot_ok" = 0 ] || fail "while Z held the fader at 255 the screen did not read (1, 1, 1) ± 2 but for the overlay \
 and the cursor"
 wait_line "fader_done id=fader alpha=0" 30
 # shellcheck disable=SC2086
 still_shows() { matches "$1" "$still_x" "$still_y" $swatch 3; }
-shot_until z-done 5 noted still_shows
+e2e_shot_noted z-done 5 e2e_noted still_shows
 [ "$shot_ok" = 0 ] || fail "after the fader closed fx_still does not show the swatch's colour"
 
 # --- A: dimmed to 135 but for a soft opening over fx_still ----------------------------------

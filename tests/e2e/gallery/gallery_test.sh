@@ -214,20 +214,6 @@ bounds() {  # id
   echo "${placed[$1]}"
 }
 
-# e2e_shot_until run in this shell, so the verdict of the last check stays: sets `shot` (the
-# image) and `shot_ok` (0 when the check passed), and a failed wait is not checked twice.
-shot_until() {  # name seconds check...
-  local name=$1
-  shot_ok=1
-  e2e_shot_until "$@" >/dev/null
-  shot=$out/$name.png
-}
-noted() {  # check... image: the check, its verdict kept in shot_ok
-  shot_ok=0
-  "$@" || shot_ok=1
-  return "$shot_ok"
-}
-
 # --- looking at the screen ---------------------------------------------------------------
 
 # How many pixels of the area (right and bottom exclusive) are the colour, within a
@@ -386,7 +372,7 @@ click_on() {  # id
 open_page() {  # key page
   echo "gallery e2e: ${SECONDS} s: the $2 page"
   e2e_press_until "$1" "ready page=$2" 60
-  shot_until "$2-ready" 30 noted overlay_drawn
+  e2e_shot_noted "$2-ready" 30 e2e_noted overlay_drawn
   [ "$shot_ok" = 0 ] || fail "the overlay area (3,3)-(40,16) of the $2 page shows no cyan or red text"
 }
 
@@ -437,7 +423,7 @@ glyph_probes >"$out/glyph-probes.txt"
 [ "$(wc -l <"$out/glyph-probes.txt")" -ge 20 ] ||
   fail "only $(wc -l <"$out/glyph-probes.txt") glyphs of the layout printed their bounds"
 glyphs_drawn() { [ -z "$(probe_all "$1" <"$out/glyph-probes.txt")" ]; }
-shot_until buttons-start 30 noted glyphs_drawn
+e2e_shot_noted buttons-start 30 e2e_noted glyphs_drawn
 a=$shot
 overlay_drawn "$a" || fail "the overlay area (3,3)-(40,16) of the buttons page shows no cyan or red text"
 [ "$shot_ok" = 0 ] || fail "$(probe_all "$a" <"$out/glyph-probes.txt")"
@@ -464,7 +450,7 @@ read -r gl gt gr gb <<<"$(bounds glyph_0_click)"
 move_to $((gl + 29)) $((gt + 29))
 wait_line "mouse_enter id=glyph_0_click" 30
 glyph_hovered() { shows_key glyph_0_click btn_round_hover "$1"; }
-shot_until buttons-hover-glyph 30 noted glyph_hovered
+e2e_shot_noted buttons-hover-glyph 30 e2e_noted glyph_hovered
 h=$shot
 [ "$shot_ok" = 0 ] || expect_key "$h" glyph_0_click btn_round_hover "the glyph under the pointer"
 read -r dx dy <<<"${key_at[cursor_arrow]}"
@@ -481,7 +467,7 @@ caption_hovered() {
   [ "$(count_colour "$1" "$bl" "$bt" "$px" "$bb" ${hover//,/ } 2)" -ge 8 ] &&
     [ "$(count_colour "$1" "$bl" "$bt" "$px" "$bb" ${normal//,/ } 2)" -eq 0 ]
 }
-shot_until buttons-hover-caption 30 noted caption_hovered
+e2e_shot_noted buttons-hover-caption 30 e2e_noted caption_hovered
 h=$shot
 [ "$shot_ok" = 0 ] ||
   fail "the caption of button_0_click under the pointer is not wholly in its hover colour $hover"
@@ -533,7 +519,7 @@ buttons_pressed() {
   box_marked "$1" && shows_key glyph_lock_lock btn_square_pressed "$1" &&
     shows_key glyph_lock_radio btn_square_pressed "$1" && shows_key glyph_0_radio btn_round_normal "$1"
 }
-shot_until buttons-pressed 30 noted buttons_pressed
+e2e_shot_noted buttons-pressed 30 e2e_noted buttons_pressed
 p=$shot
 if [ "$shot_ok" != 0 ]; then
   box_marked "$p" || fail "the checked box shows no pixels of its mark's colour ($mark)"
@@ -635,7 +621,7 @@ filled() {
   matches "$1" $((centre_x - thumb_half - 2)) "$row" "$fill_r" "$fill_g" "$fill_b" 3 &&
     matches "$1" $((centre_x + thumb_half + 2)) "$row" "$back_r" "$back_g" "$back_b" 3
 }
-shot_until values-dragged 30 noted filled
+e2e_shot_noted values-dragged 30 e2e_noted filled
 d=$shot
 if [ "$shot_ok" != 0 ]; then
   expect_pixel "$d" $((centre_x - thumb_half - 2)) "$row" "$fill_r" "$fill_g" "$fill_b" 3 "the fill just left of the thumb"
@@ -657,7 +643,7 @@ bar_before=$(last_lit "$d" $((bl + 28)) "$bar_row" 200)
 wound() {
   area_differs "$d" "$1" "${coins_text[@]}" && [ "$(last_lit "$1" $((bl + 28)) "$bar_row" 200)" -gt 10 ]
 }
-shot_until values-coins 30 noted wound
+e2e_shot_noted values-coins 30 e2e_noted wound
 w=$shot
 [ "$shot_ok" = 0 ] || area_differs "$d" "$w" "${coins_text[@]}" || fail "the coins indicator's number did not change after + three times"
 bar_after=$(last_lit "$w" $((bl + 28)) "$bar_row" 200)
@@ -670,7 +656,7 @@ open_page F4 media
 move_to 1020 760
 
 # Frames of an animation seen in its area, by their key colours (each frame's is its
-# own), noted in frame_seen and in a file as "ID:FRAME" lines; both animations from one
+# own), e2e_noted in frame_seen and in a file as "ID:FRAME" lines; both animations from one
 # decode of a screenshot.
 : >"$out/frames-seen.txt"
 declare -A frame_seen
@@ -706,7 +692,7 @@ two_frames_each() {  # image
   frames_seen "$1"
   [ "$(frames_of anim_grid)" -ge 2 ] && [ "$(frames_of anim_frames)" -ge 2 ]
 }
-shot_until media-animations 60 noted two_frames_each
+e2e_shot_noted media-animations 60 e2e_noted two_frames_each
 m=$shot
 [ "$shot_ok" = 0 ] ||
   fail "the animations showed fewer than two frame key colours each: $(sort -u "$out/frames-seen.txt" | tr '\n' ' ')"
@@ -716,7 +702,7 @@ read -r vl vt vr vb <<<"$(bounds video)"
 video_red() {
   matches "$1" $(((vl + vr) / 2)) $((vt + 6)) 255 0 0 24 && matches "$1" $((vl + 10)) $((vt + 10)) 255 0 0 24
 }
-shot_until media-video 30 noted video_red
+e2e_shot_noted media-video 30 e2e_noted video_red
 m=$shot
 [ "$shot_ok" = 0 ] || expect_pixel "$m" $(((vl + vr) / 2)) $((vt + 6)) 255 0 0 24 "the video's top rows"
 
@@ -797,12 +783,12 @@ move_to $((x + 50)) $((y + 6))
 wait_line "mouse_enter id=popup_hint_button" 30
 read -r hl ht hr hb <<<"$(place hint:popup_hint_button)"
 hint_shown() { area_differs "$steady" "$1" "$hl" "$ht" "$hr" "$hb"; }
-shot_until dialog-hint 30 noted hint_shown
+e2e_shot_noted dialog-hint 30 e2e_noted hint_shown
 [ "$shot_ok" = 0 ] || fail "no hint showed in ($hl,$ht)-($hr,$hb) while the pointer rested on the hint button"
 move_to 1020 760
 e2e_press_until Escape "dialog_closed id=popup" 30
 page_again() { ! area_differs "$before" "$1" "$pl" "$pt" "$pr" "$pb"; }
-shot_until dialog-closed 30 noted page_again
+e2e_shot_noted dialog-closed 30 e2e_noted page_again
 [ "$shot_ok" = 0 ] || fail "the page does not show again where the dialog was after it closed"
 
 # --- 3d -------------------------------------------------------------------------------
@@ -823,7 +809,7 @@ lit() {  # image
   shades=$(faces "$1")
   [ "$(echo "$shades" | grep -c .)" -ge 2 ] && [ $(($(echo "$shades" | tail -n1) - $(echo "$shades" | head -n1))) -ge 24 ]
 }
-shot_until 3d-object 30 noted lit
+e2e_shot_noted 3d-object 30 e2e_noted lit
 o=$shot
 [ "$shot_ok" = 0 ] || fail "the 3D object's box shows no lit and shaded faces: $(faces "$o" | tr '\n' ' ')"
 
@@ -846,7 +832,7 @@ labels_drawn() {  # image
   [ ! -s "$out/undrawn-label.txt" ]
 }
 check_labels() {  # name: sets shot
-  shot_until "$1" 30 noted labels_drawn
+  e2e_shot_noted "$1" 30 e2e_noted labels_drawn
   [ "$shot_ok" = 0 ] ||
     fail "labels show no pixel of their style's colour in $(basename "$shot"): $(tr '\n' ' ' <"$out/undrawn-label.txt")"
 }
@@ -966,7 +952,7 @@ wait_line "text_done id=edit text=zant 42" 30
 move_to 1020 760
 # shellcheck disable=SC2046
 typed() { [ "$(count_colour "$1" "$el" "$et" "$er" "$eb" $(style_rgb edit) 2)" -ge $((ink_before + 20)) ]; }
-shot_until text-edit-typed 30 noted typed
+e2e_shot_noted text-edit-typed 30 e2e_noted typed
 [ "$shot_ok" = 0 ] || fail "the edit box shows no more text pixels after typing than before ($ink_before)"
 
 # --- the end: SIGTERM, and the music in the audio file ----------------------------------
