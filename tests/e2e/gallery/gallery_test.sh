@@ -712,14 +712,21 @@ m=$shot
 # The page behind: a strip at the right edge that nothing of the page covers.
 read -r ax ay <<<"$(centre emitter_additive)"
 read -r x y <<<"$(centre emitter_alpha)"
-mapfile -t brightest < <(printf '%s\n' "1004 100 1024 300" "$((ax - 70)) $((ay - 70)) $((ax + 70)) $((ay + 70))" \
-  "$((x - 70)) $((y - 70)) $((x + 70)) $((y + 70))" | max_rgbs "$m")
-[ "${#brightest[@]}" = 3 ] || fail "ImageMagick could not read the emitters' areas of $(basename "$m")"
+mapfile -t brightest < <(printf '%s\n' "1004 100 1024 300" "$((ax - 70)) $((ay - 70)) $((ax + 70)) $((ay + 70))" |
+  max_rgbs "$m")
+[ "${#brightest[@]}" = 2 ] || fail "ImageMagick could not read the emitters' areas of $(basename "$m")"
 read -r bg_r bg_g bg_b <<<"${brightest[0]}"
 read -r ar ag ab <<<"${brightest[1]}"
 [ "$ar" -gt "$bg_r" ] && [ "$ag" -gt "$bg_g" ] && [ "$ab" -gt "$bg_b" ] ||
   fail "the additive emitter's area ($ar,$ag,$ab) is not brighter than the page ($bg_r,$bg_g,$bg_b) on every channel"
-read -r sr sg sb <<<"${brightest[2]}"
+# The additive emitter's sparks fly into the alpha one's area now and then: strongly
+# coloured, they are left out (the alpha particles are grey, and so is what blending them
+# over the dark page gives, or adding them would).
+read -r sr sg sb <<<"$(convert "$m" -alpha off -crop 140x140+$((x - 70))+$((y - 70)) +repage \
+  -fx 'max(r, max(g, b)) - min(r, min(g, b)) > 0.25 ? 0 : u' \
+  -format '%[fx:int(255*maxima.r)] %[fx:int(255*maxima.g)] %[fx:int(255*maxima.b)]' info:)"
+[[ "$sr $sg $sb" =~ ^[0-9]+\ [0-9]+\ [0-9]+$ ]] ||
+  fail "ImageMagick could not read the alpha emitter's area of $(basename "$m")"
 IFS=, read -r pr pg pb <<<"$(grep '^emitter emitter_alpha ' "$out/facts.txt" | head -n1 | cut -d' ' -f4)"
 [ $((sr + sg + sb)) -gt $((bg_r + bg_g + bg_b + 30)) ] || fail "the alpha emitter's area shows no particle"
 [ "$sr" -le $((pr + 3)) ] && [ "$sg" -le $((pg + 3)) ] && [ "$sb" -le $((pb + 3)) ] ||
