@@ -117,11 +117,6 @@ follow() {
   # A line the demo has not ended yet is read again with its end.
   demo_partial+=$line
 }
-# A pause without a fork: a read that no writer ever answers, bounded.
-exec {nap_fd}<> <(:)
-nap() {  # seconds
-  read -r -t "$1" -u "$nap_fd" _ || true
-}
 # e2e_wait_count (shared by wait_line and e2e_press_until), its bound, its messages and
 # its exact lines kept, polled through follow.
 e2e_wait_count() {  # line count seconds
@@ -134,7 +129,7 @@ e2e_wait_count() {  # line count seconds
       fail "the demo ended before printing '$1' $2 time(s)"
     }
     [ "$SECONDS" -lt "$end" ] || fail "'$1' was not printed $2 time(s) within $3 s"
-    nap 0.02
+    e2e_nap 0.02
     follow
   done
 }
@@ -173,7 +168,7 @@ click_at() {  # x y [button]
     follow
     while [ $((${word_count[press]:-0} + ${let_go_count:-0})) -le "$before" ]; do
       [ "$SECONDS" -lt "$end" ] || { xdotool mouseup 1; fail "the press at $1 $2 was not seen within 20 s"; }
-      nap 0.02
+      e2e_nap 0.02
       follow
     done
   else
@@ -216,7 +211,7 @@ wait_rest_after_line() {  # line
     if [ "$seen" = "${#line_count[@]}:${word_count[board]:-0}:${word_count[idle]:-0}:${line_count[$1]:-0}" ]; then
       kill -0 "$demo_pid" 2>/dev/null || fail "the demo ended before it rested after '$1'"
       [ "$SECONDS" -lt "$end" ] || fail "the field did not rest after '$1' within 60 s"
-      nap 0.05
+      e2e_nap 0.05
       continue
     fi
     seen="${#line_count[@]}:${word_count[board]:-0}:${word_count[idle]:-0}:${line_count[$1]:-0}"
@@ -228,7 +223,7 @@ wait_rest_after_line() {  # line
     [ -z "$board_rest" ] || return 0
     kill -0 "$demo_pid" 2>/dev/null || fail "the demo ended before it rested after '$1'"
     [ "$SECONDS" -lt "$end" ] || fail "the field did not rest after '$1' within 60 s"
-    nap 0.05
+    e2e_nap 0.05
   done
 }
 # Queries: every plain chip of the board shows its chip's key colour at its centre, every
@@ -339,7 +334,7 @@ wait_at_rest() {
   follow
   until [[ $demo_last_motion != *move* ]]; do
     [ "$SECONDS" -lt "$end" ] || fail "the field did not come to rest within 60 s"
-    nap 0.05
+    e2e_nap 0.05
     follow
   done
 }
@@ -539,7 +534,7 @@ wait_word_count() {  # word n seconds
   follow
   while [ "${word_count[$1]:-0}" -lt "$2" ]; do
     [ "$SECONDS" -lt "$end" ] || fail "no 'field_demo: $1' line number $2 within $3 s"
-    nap 0.01
+    e2e_nap 0.01
     follow
   done
 }
@@ -549,7 +544,7 @@ wait_affected_with() {  # cell
   follow
   until [[ " ${word_rest[affected]:-} " == *" $1 "* ]]; do
     [ "$SECONDS" -lt "$end" ] || fail "no affected line marked cell $1 within 20 s"
-    nap 0.02
+    e2e_nap 0.02
     follow
   done
 }
