@@ -34,14 +34,20 @@ endif()
 # -O2 for Release: -O3 costs compile time. ZANT_RELEASE_OPT=3 builds at -O3 to compare
 # the benchmarks.
 set(ZANT_RELEASE_OPT 2 CACHE STRING "Optimisation level of the Release build")
-# The sanitizer build checks our code at -O1 (the test code itself at -O0, see
-# ZantTesting.cmake) with line tables only, which is enough for a symbolised report.
+# The sanitizer build checks our code at -O0 with line tables only, which is enough for a
+# symbolised report: under ASan and UBSan, -O1 doubles what a unit costs to compile. The
+# code its long suites spend their time in is kept at -O1 (zant_hot_under_sanitizers).
 foreach(lang IN ITEMS C CXX)
   string(REGEX REPLACE "-O[0-9]" "-O${ZANT_RELEASE_OPT}" CMAKE_${lang}_FLAGS_RELEASE "${CMAKE_${lang}_FLAGS_RELEASE}")
   if(ZANT_SANITIZE)
-    set(CMAKE_${lang}_FLAGS_DEBUG "-O1 -g1")
+    set(CMAKE_${lang}_FLAGS_DEBUG "-O0 -g1")
   endif()
 endforeach()
+function(zant_hot_under_sanitizers target)
+  if(ZANT_SANITIZE)
+    target_compile_options(${target} PRIVATE -O1)
+  endif()
+endfunction()
 
 # Unity builds: a target's sources are compiled in batches, so shared headers are
 # parsed once a batch instead of once a file. File-local names must therefore be
