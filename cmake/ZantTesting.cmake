@@ -9,10 +9,14 @@ add_custom_target(zant_unit_suites)
 # Both builds compile the test code itself at -O0 (the code under test keeps its build's
 # level): GoogleTest's macros make large units that cost far more to optimise than they
 # save. Nor does the test code carry the fuzzer's coverage counters: only what the fuzz
-# targets reach needs them.
+# targets reach needs them. Under the sanitizers it carries no line tables either (a
+# seventh of a unit's cost): a report's frames in test code name their function, the
+# frames in the code under test keep their file and line, and a failed expectation
+# prints its own.
 add_library(zant_test_code_flags INTERFACE)
 target_compile_options(zant_test_code_flags INTERFACE -O0)
 if(ZANT_SANITIZE)
+  target_compile_options(zant_test_code_flags INTERFACE -g0)
   if(ZANT_FUZZ)
     target_compile_options(zant_test_code_flags INTERFACE -fno-sanitize=fuzzer-no-link)
   endif()
