@@ -36,7 +36,7 @@ endif()
 set(ZANT_RELEASE_OPT 2 CACHE STRING "Optimisation level of the Release build")
 # The sanitizer build checks our code at -O0 with line tables only, which is enough for a
 # symbolised report: under ASan and UBSan, -O1 doubles what a unit costs to compile. The
-# code its long suites spend their time in is kept at -O1 (zant_hot_under_sanitizers).
+# code its suites spend their time in is kept at -O1 (zant_hot_under_sanitizers).
 foreach(lang IN ITEMS C CXX)
   string(REGEX REPLACE "-O[0-9]" "-O${ZANT_RELEASE_OPT}" CMAKE_${lang}_FLAGS_RELEASE "${CMAKE_${lang}_FLAGS_RELEASE}")
   if(ZANT_SANITIZE)
