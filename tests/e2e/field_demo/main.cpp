@@ -64,6 +64,7 @@
 #include "HostGameDepots.h"
 #include "LastFrameShot.h"
 #include "ListingLog.h"
+#include "PassThroughRunnable.h"
 #include "ProgramDesc.h"
 #include "core/clock.h"
 #include "core/random.h"
@@ -218,21 +219,6 @@ bool ReadLevelSource(const std::string& name, const std::string& caller_path, st
 
 // Frames of the demo on the engine's loop: the field's input, its step and its drawing,
 // with the lines the e2e waits for.
-// Passes every step to the runnable it wraps; a wrapper overrides the steps it adds to.
-struct PassThrough : IRunnable {
-  explicit PassThrough(IRunnable& inner) : inner(inner) {}
-  void ProcessInput(float dt) override { inner.ProcessInput(dt); }
-  bool Update(float dt) override { return inner.Update(dt); }
-  void Render() override { inner.Render(); }
-  void Start() override { inner.Start(); }
-  void Stop() override { inner.Stop(); }
-  bool OnActivate() override { return inner.OnActivate(); }
-  bool OnDeactivate() override { return inner.OnDeactivate(); }
-  bool OnClose() override { return inner.OnClose(); }
-  bool OnDeviceRestored() override { return inner.OnDeviceRestored(); }
-  IRunnable& inner;
-};
-
 class FieldDemoApp final : public IRunnable {
 public:
   FieldDemoApp(FieldDriver& driver, FieldDemoBonusPanel& panel, const FieldDemoOptions& options)
@@ -443,16 +429,20 @@ int RunFieldDemo(const FieldDemoOptions& options) {
   FieldDemoApp app(driver, panel, options);
   // --shot: each frame's picture as the last frame's is taken, its hook off again before
   // the next frame presents.
-  struct FrameShots final : PassThrough {
+  struct FrameShots final : demo::PassThroughRunnable {
     FrameShots(IRunnable& inner, const FieldDemoApp& app, const std::vector<FieldDemoOptions::Shot>& shots)
-        : PassThrough(inner), app(app), shots(shots), armed(shots.size(), false), saved(new bool[shots.size()]()) {}
+        : PassThroughRunnable(inner),
+          app(app),
+          shots(shots),
+          armed(shots.size(), false),
+          saved(new bool[shots.size()]()) {}
     bool Update(float dt) override {
       if (hooked && kernel::window.IsAlive()) {
         if (auto* window = static_cast<platform::IPlatformWindow*>(kernel::window->GetHandle()))
           window->SetPresentHook(nullptr);
       }
       hooked = false;
-      return inner.Update(dt);
+      return inner().Update(dt);
     }
     void Render() override {
       for (size_t i = 0; i < shots.size(); ++i) {
@@ -464,7 +454,7 @@ int RunFieldDemo(const FieldDemoOptions& options) {
         hooked = true;
         break;
       }
-      inner.Render();
+      inner().Render();
     }
     bool Failed() const {
       for (size_t i = 0; i < shots.size(); ++i)
@@ -479,9 +469,9 @@ int RunFieldDemo(const FieldDemoOptions& options) {
   } shots(app, app, options.shots);
   demo::LastFrameShot runner(
       shots, [&app] { return app.IsLastFrame(); }, options.frames.screenshot);
-  struct QuitAfterFrames final : PassThrough {
-    QuitAfterFrames(IRunnable& inner, const FieldDemoApp& app) : PassThrough(inner), app(app) {}
-    bool Update(float dt) override { return inner.Update(dt) && !app.Quit(); }
+  struct QuitAfterFrames final : demo::PassThroughRunnable {
+    QuitAfterFrames(IRunnable& inner, const FieldDemoApp& app) : PassThroughRunnable(inner), app(app) {}
+    bool Update(float dt) override { return inner().Update(dt) && !app.Quit(); }
     const FieldDemoApp& app;
   } quit_after(runner, app);
   const int result = engine::loop->Run(&quit_after);

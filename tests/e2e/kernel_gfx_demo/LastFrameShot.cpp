@@ -10,7 +10,7 @@
 namespace zant::demo {
 
 LastFrameShot::LastFrameShot(IRunnable& inner, std::function<bool()> is_last, std::string path)
-    : _inner(inner), _is_last(std::move(is_last)), _path(std::move(path)) {}
+    : PassThroughRunnable(inner), _is_last(std::move(is_last)), _path(std::move(path)) {}
 
 void LastFrameShot::Render() {
   if (!_armed && !_path.empty() && _is_last() && kernel::window.IsAlive()) {
@@ -20,7 +20,7 @@ void LastFrameShot::Render() {
       _armed = true;
     }
   }
-  _inner.Render();
+  inner().Render();
 }
 
 }  // namespace zant::demo

@@ -5,31 +5,22 @@
 #include <functional>
 #include <string>
 
-#include "systems/IRunnable.h"
+#include "PassThroughRunnable.h"
 
 namespace zant::demo {
 
-class LastFrameShot final : public IRunnable {
+class LastFrameShot final : public PassThroughRunnable {
 public:
   // is_last answers whether the frame about to render is the demo's last; an empty path
   // saves nothing.
   LastFrameShot(IRunnable& inner, std::function<bool()> is_last, std::string path);
 
-  void ProcessInput(float dt) override { _inner.ProcessInput(dt); }
-  bool Update(float dt) override { return _inner.Update(dt); }
   void Render() override;
-  void Start() override { _inner.Start(); }
-  void Stop() override { _inner.Stop(); }
-  bool OnActivate() override { return _inner.OnActivate(); }
-  bool OnDeactivate() override { return _inner.OnDeactivate(); }
-  bool OnClose() override { return _inner.OnClose(); }
-  bool OnDeviceRestored() override { return _inner.OnDeviceRestored(); }
 
   // A shot was asked for and could not be saved.
   bool Failed() const { return _armed && !_saved; }
 
 private:
-  IRunnable& _inner;
   std::function<bool()> _is_last;
   std::string _path;
   bool _armed = false;
