@@ -1,5 +1,6 @@
 # Shared by the game's whole-program scripts; sourced after the script has set `out` and
-# `e2e_name` (the word its failures start with). The game's caption, this folder and the
+# `e2e_name` (the word its failures start with), and, for the functions below, `program`,
+# `zpak` and `log` (the HTML log of the run). The game's caption, this folder and the
 # tree's root, a fail that shows the end of the game's stderr, and e2e_common.sh.
 caption='^Quillomar$'
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -11,3 +12,101 @@ fail() {
 }
 # shellcheck source=../e2e_common.sh
 source "$here/../e2e_common.sh"
+
+# The log's text, tags and &nbsp; dropped.
+log_text() { sed -e 's/<[^>]*>/ /g' -e 's/&nbsp;/ /g' "$log"; }
+
+# Fails unless the text file holds the lines, in this order (each after the end of the one
+# before it).
+expect_in_order() {  # file what line...
+  local file=$1 what=$2
+  shift 2
+  python3 - "$file" "$@" <<'PY' || fail "$what: the lines are missing or out of order ($(basename "$file"))"
+import sys
+text = open(sys.argv[1], encoding="utf-8", errors="replace").read()
+at = 0
+for line in sys.argv[2:]:
+    found = text.find(line, at)
+    if found < 0:
+        print("missing or out of order: " + line, file=sys.stderr)
+        sys.exit(1)
+    at = found + len(line)
+PY
+}
+
+# The splash list our layout names, and the pair that makes it empty in a game_copy: the
+# start-up then begins in the program's first frame.
+game_splash_layout=Settings/Scenes/Splash/splash.xml
+game_splash_list=$(python3 -c '
+import sys, xml.etree.ElementTree as et
+node = et.parse(sys.argv[1]).getroot().find("SplashDialog")
+print("" if node is None else node.get("script", ""))' "$root/data/$game_splash_layout" 2>/dev/null) || true
+game_no_splash=("$game_splash_list" '<?xml version="1.0"?>
+<Splashes/>
+')
+
+# The folders the build places loose beside the pak: the program reads them from disk, never
+# from the pak.
+game_loose_folders=(Video)
+
+# A program folder: the program, a pak that zpak builds from a copy of our data with each
+# FILE (a path inside the data folder) replaced by TEXT, and the loose folders beside it.
+# Loose files do not override pak entries, so whatever a copy changes goes into the pak.
+# With `game_overlay` set to a folder, its files are laid over the copy first (pictures,
+# sounds: what a shell string cannot hold).
+game_copy() {  # folder [file text]...
+  local folder=$1 loose
+  shift
+  [ $(($# % 2)) = 0 ] || fail "game_copy $folder: a file without its text"
+  rm -rf "$folder"
+  mkdir -p "$folder/data"
+  cp -r "$root/data/." "$folder/data/"
+  [ -z "${game_overlay:-}" ] || cp -r "$game_overlay/." "$folder/data/"
+  while [ $# -gt 0 ]; do
+    [ -n "$1" ] || fail "game_copy $folder: an empty file name"
+    mkdir -p "$(dirname "$folder/data/$1")"
+    printf '%s' "$2" >"$folder/data/$1"
+    shift 2
+  done
+  "$zpak" build "$folder/data" "$folder/resources.pak" >"$folder.zpak.txt" 2>&1 ||
+    fail "zpak could not build the pak of $folder ($(basename "$folder").zpak.txt)"
+  for loose in "${game_loose_folders[@]}"; do
+    [ ! -d "$folder/data/$loose" ] || cp -r "$folder/data/$loose" "$folder/"
+  done
+  rm -rf "$folder/data" "$folder.zpak.txt"
+  cp "$program" "$folder/quillomar"
+}
+
+# Once the start-up has run ("Running " in the log): the program ends by itself with status
+# 0, or, once it has gone on to the menu ("Switch to scene Menu. "), SIGTERM ends it with 0.
+# Bounded by SECONDS (60 unless given), counted from the call.
+game_end_after_start() {  # [seconds]
+  local bound=${1:-60}
+  local end=$((SECONDS + bound))
+  e2e_wait_log "$log" "Running " "$bound"
+  while kill -0 "$demo_pid" 2>/dev/null; do
+    if log_text 2>/dev/null | grep -qF "Switch to scene Menu. "; then
+      kill -TERM "$demo_pid" 2>/dev/null || true
+      break
+    fi
+    [ "$SECONDS" -lt "$end" ] || fail "the program neither ended nor reached the menu within $bound s"
+    e2e_nap 0.05
+  done
+  # Gone already, or asked to end: a loaded machine still ends it well within this.
+  wait_demo 30
+  [ "$demo_status" = 0 ] || fail "the program ended with status $demo_status after its start-up"
+}
+
+# A screenshot of the start-up into $out/NAME.png, for the eye: once the window shows a
+# drawn frame, unless the program is ending by then (a start-up without splash items lasts
+# about a second). Fails only when the program runs on and cannot be captured.
+game_shot_start() {  # name
+  local status=0
+  python3 -c "$e2e_drawn_poller" "$window" "$demo_pid" 30 2>/dev/null || status=$?
+  if [ "$status" = 0 ] && timeout 20 import -window "$window" "$out/$1.png" 2>/dev/null; then return 0; fi
+  if ! kill -0 "$demo_pid" 2>/dev/null || log_text 2>/dev/null | grep -qF "Exiting "; then
+    echo "$e2e_name e2e: the program was ending before $1.png was taken" >&2
+    return 0
+  fi
+  fail "no screenshot of the start-up ($1.png)"
+}

@@ -3,15 +3,18 @@
 # Xvfb: a first start and close leave hiscores.xml in the save folder, scrambled as shipped,
 # holding the default names in the player's language; a second start and close leave it
 # byte for byte and log nothing of the hiscores; a damaged file is kept aside with its
-# warning and the default written in its place. Screenshots and logs stay in OUT_DIR (no
-# pixel is checked). Every wait is bounded generously; nothing measures speed.
-# Usage: hiscores_test.sh QUILLOMAR OUT_DIR WITH_XVFB ZSAVE
+# warning and the default written in its place. Each start is a copy of the program whose
+# splash list is empty, ending by itself after its start-up (through the menu, once there
+# is one). Screenshots and logs stay in OUT_DIR (no pixel is checked). Every wait is
+# bounded generously; nothing measures speed.
+# Usage: hiscores_test.sh QUILLOMAR OUT_DIR WITH_XVFB ZSAVE ZPAK
 set -euo pipefail
 
 program=$1
 out=$2
 with_xvfb=$3
 zsave=$4
+zpak=$5
 e2e_name="hiscores"
 # shellcheck source=game_e2e_common.sh
 source "$(dirname "$0")/game_e2e_common.sh"
@@ -21,19 +24,18 @@ e2e_reexec_under_xvfb hiscores 1280x1024x24 "$0" "$@"
 save=$XDG_DATA_HOME/Zolv/Quillomar
 log=$save/log.html
 hiscores=$save/hiscores.xml
-log_text() { sed -e 's/<[^>]*>/ /g' -e 's/&nbsp;/ /g' "$log"; }
+game_copy "$out/program" "${game_no_splash[@]}"
 
-# One start from the repository root, closed with Escape once the game runs; the log and
-# a screenshot kept as NAME.
+# One start of the copy, to its orderly end after the start-up; the log and a screenshot
+# of the start-up kept as NAME.
 start_and_close() {  # name
-  cd "$root"
-  "$program" >"$out/$1.out" 2>"$out/game.err" &
+  cd "$out"
+  "$out/program/quillomar" >"$out/$1.out" 2>"$out/game.err" &
   demo_pid=$!
   window=$(find_window)
   [ -n "$window" ] || fail "$1: no window titled Quillomar"
-  e2e_wait_log "$log" "Running Quillomar 0.1..." 120
-  shot "$1" >/dev/null
-  e2e_end_within escape 60000
+  game_shot_start "$1"
+  game_end_after_start 120
   log_text >"$out/$1.log.txt"
   cp "$log" "$out/$1.log.html"
 }

@@ -4,16 +4,18 @@
 # "Ann" and her populated player file) gives back the same bytes, scrambled with the
 # shipped key; the same files prepared plain come back scrambled; a garbage profile list
 # is kept aside, its error line names the copy, and the list is rebuilt from the player
-# file beside it. Each run waits for "Running " in the log, then asks the window to close
-# (SIGTERM) unless the program has ended by itself. Every wait is bounded generously; no
-# row measures speed. Screenshots, logs and the program's stderr stay in OUT_DIR.
-# Usage: saves_test.sh QUILLOMAR OUT_DIR WITH_XVFB ZSAVE
+# file beside it. Each run starts a copy of the program whose splash list is empty, takes a
+# screenshot of its start-up and lets it end after "Running " (through the menu, once
+# there is one). Every wait is bounded generously; no row measures speed. Screenshots,
+# logs and the program's stderr stay in OUT_DIR.
+# Usage: saves_test.sh QUILLOMAR OUT_DIR WITH_XVFB ZSAVE ZPAK
 set -euo pipefail
 
 program=$1
 out=$2
 with_xvfb=$3
 zsave=$4
+zpak=$5
 e2e_name="saves"
 # shellcheck source=game_e2e_common.sh
 source "$(dirname "$0")/game_e2e_common.sh"
@@ -25,7 +27,6 @@ export SDL_DISKAUDIOFILE=$out/audio.raw
 
 save=$XDG_DATA_HOME/Zolv/Quillomar
 log=$save/log.html
-log_text() { sed -e 's/<[^>]*>/ /g' -e 's/&nbsp;/ /g' "$log"; }
 tool() {  # zsave with the shipped settings (and so the shipped key)
   "$zsave" --data "$root/data" "$@" >>"$out/zsave.txt" 2>&1 || fail "zsave $* failed (zsave.txt)"
 }
@@ -38,20 +39,18 @@ tool scramble "$prep/1.plain" "$prep/1.scrambled"
 tool dump "$prep/profiles.scrambled" >/dev/null
 cmp -s "$prep/1.plain" "$prep/1.scrambled" && fail "scramble left Ann's file plain"
 
-cd "$root"
-# One run of the program over the save folder as it stands: waits for "Running ", then
-# asks the window to close unless the program has ended by itself; status 0 expected.
+game_copy "$out/program" "${game_no_splash[@]}"
+cd "$out"
+# One run of the program over the save folder as it stands, to its orderly end after the
+# start-up; status 0 expected.
 run_game() {  # name
   rm -f "$log"
-  "$program" >"$out/$1.out" 2>"$out/game.err" &
+  "$out/program/quillomar" >"$out/$1.out" 2>"$out/game.err" &
   demo_pid=$!
   window=$(find_window)
   [ -n "$window" ] || fail "$1: no window titled Quillomar"
-  e2e_wait_log "$log" "Running " 120
-  shot "$1" >/dev/null
-  kill -TERM "$demo_pid" 2>/dev/null || true
-  wait_demo 120
-  [ "$demo_status" = 0 ] || fail "$1: the program ended with status $demo_status"
+  game_shot_start "$1"
+  game_end_after_start 120
   log_text >"$out/$1.log.txt"
   cp "$log" "$out/$1.log.html"
   cp "$out/game.err" "$out/$1.err"

@@ -5,7 +5,8 @@
 # information hint and a trophy, over a prepared save folder (a profile list naming "Ann"
 # and her player file, scrambled with the shipped key). The check after reading Ann's file
 # fires it during start-up: the log shows the hint's trace line before "Running ". After
-# the close, Ann's saved file holds the event acquired, the trophy and the hint's slot.
+# its orderly end after the start-up (the copy's splash list is empty), Ann's saved file
+# holds the event acquired, the trophy and the hint's slot.
 # Every wait is bounded generously; no row measures speed. Screenshots, logs, the dump and
 # the program's stderr stay in OUT_DIR.
 # Usage: user_events_test.sh QUILLOMAR OUT_DIR WITH_XVFB ZPAK ZSAVE
@@ -27,15 +28,11 @@ export SDL_DISKAUDIOFILE=$out/audio.raw
 
 save=$XDG_DATA_HOME/Zolv/Quillomar
 log=$save/log.html
-log_text() { sed -e 's/<[^>]*>/ /g' -e 's/&nbsp;/ /g' "$log"; }
 
-# The program's copy: our data with the event file replaced, packed beside the program.
+# The program's copy: our data with the event file replaced and the splash list empty,
+# packed beside the program.
 prog=$out/program
-rm -rf "$prog"
-mkdir -p "$prog/data"
-cp -r "$root/data/." "$prog/data/"
-cat >"$prog/data/Settings/user_events.xml" <<'XML'
-<?xml version="1.0" ?>
+game_copy "$prog" "${game_no_splash[@]}" Settings/user_events.xml '<?xml version="1.0" ?>
 <UserEvents>
   <UserEvent id="e2e_session" mode="any" lifespan="profile" available_by_default="1">
     <If type="IF_PLAYER_SESSION_TIME" amount="0" />
@@ -43,11 +40,9 @@ cat >"$prog/data/Settings/user_events.xml" <<'XML'
     <Then type="THEN_PLAYER_ADD_TROPHY" id="trophy_e2e" coins="10" />
   </UserEvent>
 </UserEvents>
-XML
-"$zpak" build "$prog/data" "$prog/resources.pak" >/dev/null || fail "zpak could not build the pak"
-cp "$program" "$prog/quillomar"
-tool() {  # zsave over the copy's content (and so the shipped key)
-  "$zsave" --data "$prog/data" "$@" >>"$out/zsave.txt" 2>&1 || fail "zsave $* failed (zsave.txt)"
+'
+tool() {  # zsave with the shipped settings (and so the shipped key)
+  "$zsave" --data "$root/data" "$@" >>"$out/zsave.txt" 2>&1 || fail "zsave $* failed (zsave.txt)"
 }
 
 # The save folder: Ann's list and file, scrambled.
@@ -56,35 +51,21 @@ e2e_prepare_player "$prep"
 mkdir -p "$save"
 tool scramble "$prep/profiles.plain" "$save/profiles.dat"
 tool scramble "$prep/1.plain" "$save/1.dat"
-rm -rf "$prog/data"
 
-# The run: the hint's trace line during start-up, then the window asked to close.
+# The run: the hint's trace line during start-up, then the program's orderly end.
 cd "$out"
 rm -f "$log"
 "$prog/quillomar" >"$out/game.out" 2>"$out/game.err" &
 demo_pid=$!
 window=$(find_window)
 [ -n "$window" ] || fail "no window titled Quillomar"
+game_shot_start start
 e2e_wait_log "$log" "User event: show hint (scene current, type 1, page 0)" 120
-e2e_wait_log "$log" "Running " 120
-shot running >/dev/null
-kill -TERM "$demo_pid" 2>/dev/null || true
-wait_demo 120
-[ "$demo_status" = 0 ] || fail "the program ended with status $demo_status"
+game_end_after_start 120
 log_text >"$out/log.txt"
 cp "$log" "$out/log.html"
-python3 - "$out/log.txt" "User data loading..." "User event: show hint (scene current, type 1, page 0)" \
-  "Running " "Saving user data..." <<'PY' || fail "the log's lines are missing or out of order (log.txt)"
-import sys
-text = open(sys.argv[1], encoding="utf-8", errors="replace").read()
-at = 0
-for line in sys.argv[2:]:
-    found = text.find(line, at)
-    if found < 0:
-        print("missing or out of order: " + line, file=sys.stderr)
-        sys.exit(1)
-    at = found + len(line)
-PY
+expect_in_order "$out/log.txt" "the run's log" "User data loading..." \
+  "User event: show hint (scene current, type 1, page 0)" "Running " "Saving user data..."
 [ "$(grep -cF "User event: show hint" "$out/log.txt")" = 1 ] || fail "the hint was shown more than once (log.txt)"
 
 # What Ann's file keeps: the event acquired, the trophy, the hint's slot.
