@@ -110,3 +110,36 @@ game_shot_start() {  # name
   fi
   fail "no screenshot of the start-up ($1.png)"
 }
+
+# The level of the disk audio driver's float stereo so far: its RMS or its peak amplitude.
+game_sound_level() {  # file rms|peak
+  local field='^RMS +amplitude'
+  [ "$2" = rms ] || field='^Maximum amplitude'
+  sox -t raw -e floating-point -b 32 -r 44100 -c 2 "$1" -n stat 2>&1 | awk -v f="$field" '$0 ~ f {print $NF}'
+}
+
+# A control's place in a layout of our data, in the game's 1024x768: "left top width height"
+# (the control's own size, else its kind's in controls.xml; its dialog's place added). The
+# dialog is the first element named DIALOG, the control its descendant with that id.
+game_layout_rect() {  # layout dialog id
+  python3 - "$root/data" "$@" <<'PY' || fail "no control $3 under $2 in $1"
+import sys, xml.etree.ElementTree as et
+data, layout, dialog, wanted = sys.argv[1:5]
+root = et.parse(data + "/" + layout).getroot()
+box = root if root.tag == dialog else root.find(".//" + dialog)
+control = None if box is None else next((c for c in box.iter() if c.get("id") == wanted), None)
+if control is None:
+    sys.exit(1)
+size = [control.get("width"), control.get("height")]
+if None in size:
+    kinds = et.parse(data + "/Settings/controls.xml").getroot()
+    tag = {"PROGRESSBAR": "ProgressBar", "PANEL": "Panel", "BUTTON": "Button"}.get(control.get("type"))
+    kind = next((k for k in kinds.iter(tag) if k.get("kind") == control.get("kind")), None) if tag else None
+    if kind is None:
+        sys.exit(1)
+    size = [size[0] or kind.get("width"), size[1] or kind.get("height")]
+left = int(box.get("left", 0)) + int(control.get("left", 0))
+top = int(box.get("top", 0)) + int(control.get("top", 0))
+print(left, top, int(size[0]), int(size[1]))
+PY
+}

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The game program in full screen on a wide screen, under a private Xvfb of 1920x1080, with
-# the real mixer writing to a file: started from the repository root with config.xml in
-# full screen (music at 80), the border pictures fill the side bands, the start-up screen
-# stands centred between them and its music sounds; then a copy of the program over a pak
-# whose Screen names are swapped and whose start-up layout has no sound theme: the
-# pictures change sides and the run is silent. Every wait is bounded generously; no row
-# measures speed. Screenshots, logs and the program's stderr stay in OUT_DIR.
+# the real mixer writing to a file: a copy whose first shipped splash item stands 60 s,
+# with config.xml in full screen (music at 80): the border pictures fill the side bands,
+# the item's picture stands centred between them, scaled to the screen's height, and its
+# sound plays; SIGTERM ends it and the options stay. Then a copy whose Screen names are
+# swapped and whose splash has no music and no sound: the pictures change sides and the
+# run is silent. Every wait is bounded generously; no row measures speed. Screenshots,
+# logs and the program's stderr stay in OUT_DIR.
 # Usage: game_wide_test.sh QUILLOMAR OUT_DIR WITH_XVFB ZPAK KEY_COLOURS
 set -euo pipefail
 
@@ -45,140 +46,118 @@ read -r left_rgb left_dx left_dy < <(key_line border_left)
 read -r right_rgb right_dx right_dy < <(key_line border_right)
 read -r left_x left_y < <(python3 -c "print(round($left_dx * $scale), round($left_dy * $scale))")
 read -r right_x right_y < <(python3 -c "print(round($screen_w - $margin + $right_dx * $scale), round($right_dy * $scale))")
-rgb_of() { printf '%d,%d,%d' "0x${1:0:2}" "0x${1:2:2}" "0x${1:4:2}"; }
 
-# The full bar of the start-up screen, from our layout and its kind.
-bar_line=$(grep 'id="ID_PROGRESS"' "$root/data/Settings/Scenes/Init/init.xml")
-bar_left=$(sed -E 's/.* left="([0-9]+)".*/\1/' <<<"$bar_line")
-bar_top=$(sed -E 's/.* top="([0-9]+)".*/\1/' <<<"$bar_line")
-bar_kind=$(grep -m1 -E '<ProgressBar kind="0"' "$root/data/Settings/controls.xml")
-bar_width=$(sed -E 's/.* width="([0-9]+)".*/\1/' <<<"$bar_kind")
-bar_height=$(sed -E 's/.* height="([0-9]+)".*/\1/' <<<"$bar_kind")
-bar_y=$((bar_top + bar_height / 2))
-read -r bar_x0 bar_sy < <(at $((bar_left + 3)) "$bar_y")
-read -r bar_x1 _ < <(at $((bar_left + bar_width - 4)) "$bar_y")
-read -r outside_x _ < <(at $((bar_left - 12)) "$bar_y")
-
-near() {  # "r,g,b" "r,g,b" tolerance
-  local r g b er eg eb
-  IFS=, read -r r g b <<<"$1"
-  IFS=, read -r er eg eb <<<"$2"
-  [[ "$r$g$b" =~ ^[0-9]+$ ]] && within "$r" "$er" "$3" && within "$g" "$eg" "$3" && within "$b" "$eb" "$3"
+# The first splash item's key colour, at its layout place: the picture lies at ID_IMAGE's
+# top-left, unscaled in the game's coordinates.
+read -r logo_rgb logo_dx logo_dy < <(key_line splash_logo)
+read -r image_left image_top _ _ < <(game_layout_rect "$game_splash_layout" SplashDialog ID_IMAGE)
+read -r logo_x logo_y < <(at $((image_left + logo_dx)) $((image_top + logo_dy)))
+# Whether pixel (x, y) of an image is the key colour RRGGBB.
+shows_key() {  # image x y rrggbb
+  matches "$1" "$2" "$3" "$((0x${4:0:2}))" "$((0x${4:2:2}))" "$((0x${4:4:2}))" 6
 }
-green() {
-  local r g b
-  IFS=, read -r r g b <<<"$1"
-  [[ "$r$g$b" =~ ^[0-9]+$ ]] && [ "$g" -ge 150 ] && [ "$r" -le 140 ] && [ "$b" -le 140 ]
-}
-# The probes of one screenshot, in one convert: left key, right key, the bar's two ends,
-# left of the bar.
-probes() {  # image
-  convert "$1" -format "%[pixel:p{$left_x,$left_y}]\n%[pixel:p{$right_x,$right_y}]\n%[pixel:p{$bar_x0,$bar_sy}]\n%[pixel:p{$bar_x1,$bar_sy}]\n%[pixel:p{$outside_x,$bar_sy}]\n" info: | rgb_words
-}
-# The held full bar, centred between the bands, with the pictures LEFT_RGB and RIGHT_RGB
-# on their sides.
-held_between() {  # left_rgb right_rgb image
-  local -a p
-  mapfile -t p < <(probes "$3") || return 1
-  [ "${#p[@]}" = 5 ] || return 1
-  near "${p[0]}" "$(rgb_of "$1")" 6 && near "${p[1]}" "$(rgb_of "$2")" 6 && green "${p[2]}" && green "${p[3]}" &&
-    ! green "${p[4]}"
+# The bands hold the border pictures, the game the logo.
+shows_between() {  # left_rgb right_rgb image
+  shows_key "$3" "$left_x" "$left_y" "$1" && shows_key "$3" "$right_x" "$right_y" "$2" &&
+    shows_key "$3" "$logo_x" "$logo_y" "$logo_rgb"
 }
 explain() {  # image what
-  local -a p
-  mapfile -t p < <(probes "$1")
-  fail "$2: left key ($left_x,$left_y) ${p[0]:-?}, right key ($right_x,$right_y) ${p[1]:-?}," \
-    "bar ends ($bar_x0,$bar_sy) ${p[2]:-?} ($bar_x1,$bar_sy) ${p[3]:-?}, left of the bar ($outside_x,$bar_sy) ${p[4]:-?}"
+  fail "$2: left key ($left_x,$left_y) $(pixel "$1" "$left_x" "$left_y"), right key ($right_x,$right_y)" \
+    "$(pixel "$1" "$right_x" "$right_y"), logo ($logo_x,$logo_y) $(pixel "$1" "$logo_x" "$logo_y")"
 }
-# RMS amplitude of the mixer's float stereo, all of it or its last SECONDS.
-rms() {  # file [seconds]
-  local trim=()
-  if [ $# -gt 1 ]; then
-    local length
-    length=$(sox -t raw -e floating-point -b 32 -r 44100 -c 2 "$1" -n stat 2>&1 | awk '/Length/ {print $3}')
-    trim=(trim "$(python3 -c "print(max(0.0, $length - $2))")" "$2")
-  fi
-  sox -t raw -e floating-point -b 32 -r 44100 -c 2 "$1" -n "${trim[@]}" stat 2>&1 | awk '/RMS +amplitude/ {print $3}'
+
+# A copy of the program whose first shipped splash item stands 60 s (so a loaded machine
+# still sees it), with the further changes given as python over the data folder.
+wide_copy() {  # folder [python]
+  local folder=$1 changes=${2:-}
+  rm -rf "$out/changed"
+  mkdir -p "$out/changed"
+  python3 - "$root/data" "$out/changed" "$game_splash_list" "$changes" <<'PY' ||
+import os, re, sys
+data, changed, splash_list, changes = sys.argv[1:5]
+def read(name):
+    return open(os.path.join(data, name), encoding="utf-8").read()
+def write(name, text):
+    os.makedirs(os.path.dirname(os.path.join(changed, name)), exist_ok=True)
+    open(os.path.join(changed, name), "w", encoding="utf-8").write(text)
+text, n = re.subn(r'(<Splash\b)([^>]*?)(\s*/?>)', lambda m: m.group(1) + re.sub(r'\s+duration="[^"]*"', "", m.group(2)) + ' duration="60"' + m.group(3), read(splash_list), count=1)
+assert n == 1, "no Splash item"
+write(splash_list, text)
+exec(changes)
+PY
+    fail "$(basename "$folder"): the data could not be changed"
+  game_overlay=$out/changed game_copy "$folder"
+  rm -rf "$out/changed"
 }
-# Screenshots of the window until one shows the hold with the pictures on the given sides;
+# Screenshots of the window until one shows the first item between the given pictures;
 # each capture is bounded (a window that goes away mid-capture must not hang the test), and
 # the program's end or the bound fails the test with what the last shot showed.
-shoot_until_held() {  # name left_rgb right_rgb
+shoot_until_shown() {  # name left_rgb right_rgb
   image="$out/$1.png"
   local end=$((SECONDS + 60))
   while :; do
-    kill -0 "$demo_pid" 2>/dev/null || fail "$1: the program ended before a shot showed its hold"
-    if timeout 10 import -window "$window" "$image" 2>/dev/null && held_between "$2" "$3" "$image"; then
+    kill -0 "$demo_pid" 2>/dev/null || fail "$1: the program ended before a shot showed the first splash item"
+    if timeout 10 import -window "$window" "$image" 2>/dev/null && shows_between "$2" "$3" "$image"; then
       return 0
     fi
-    [ "$SECONDS" -lt "$end" ] || explain "$image" "$1: no shot showed the hold within 60 s"
+    [ "$SECONDS" -lt "$end" ] || explain "$image" "$1: no shot showed the first splash item within 60 s"
     e2e_nap 0.05
   done
 }
-run_until_held() {  # name program left_rgb right_rgb
+run_until_shown() {  # name program left_rgb right_rgb
   export SDL_DISKAUDIOFILE=$out/$1.raw
-  "$2" >"$out/$1.out" 2>"$out/$1.err" &
+  "$2" >"$out/$1.out" 2>"$out/game.err" &
   demo_pid=$!
   window=$(find_window)
   [ -n "$window" ] || fail "$1: no window titled Quillomar"
-  # The configuration has switched the window to full screen before the start-up scene.
-  e2e_wait_log "$log" "Switch to scene Init. " 60
+  # The configuration has switched the window to full screen before the splash scene.
+  e2e_wait_log "$log" "Switch to scene Splash. " 60
   geometry=$(timeout 10 xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p') || true
   [ "$geometry" = "${screen_w}x${screen_h}" ] || fail "$1: the window is $geometry, not full screen"
-  # The drawn cursor out of the way of every probe: low in the middle, on black.
+  # The cursor out of the way of every probe: low in the middle.
   xdotool mousemove $((screen_w / 2)) $((screen_h - 40))
-  # The hold begins once the steps have logged their last line.
-  e2e_wait_log "$log" "Running Quillomar 0.1..." 120
-  shoot_until_held "$1" "$3" "$4"
+  shoot_until_shown "$1" "$3" "$4"
   [ "$(identify -format %wx%h "$image")" = "${screen_w}x${screen_h}" ] || fail "$1: the shot is not full screen"
 }
 
-# 1. From the repository root, config.xml in full screen with the music at 80.
+# 1. config.xml in full screen with the music at 80.
 mkdir -p "$save"
 printf '<?xml version="1.0"?>\n<Config mus_vol="80" snd_vol="75" custom_cursor="1" windowed="0"/>\n' >"$save/config.xml"
-cd "$root"
-run_until_held wide "$program" "$left_rgb" "$right_rgb"
-wait_demo 120
-[ "$demo_status" = 0 ] || fail "the run ended with status $demo_status"
+wide_copy "$out/wide"
+run_until_shown wide "$out/wide/quillomar" "$left_rgb" "$right_rgb"
+# The item's sound plays while it shows.
+level=$(game_sound_level "$out/wide.raw" peak)
+awk -v v="$level" 'BEGIN { exit !(v >= 0.02) }' || fail "the first splash item is silent (peak $level)"
+e2e_end_within term 30000
 grep -q 'mus_vol="80"' "$save/config.xml" || fail "mus_vol is not 80 after the run: $(cat "$save/config.xml")"
 grep -q 'windowed="0"' "$save/config.xml" || fail "the run did not stay in full screen: $(cat "$save/config.xml")"
-grep -qF "Application toggling to full screen mode..." <(sed -e 's/<[^>]*>/ /g' "$log") ||
+grep -qF "Application toggling to full screen mode..." <(log_text) ||
   fail "the log does not say the window went to full screen"
 cp "$log" "$out/log_wide.html"
-[ -s "$out/wide.raw" ] || fail "the disk audio driver wrote nothing"
-# The hold is the run's last 3 s: its music and breeze sound.
-level=$(rms "$out/wide.raw" 2.5)
-awk -v v="$level" 'BEGIN { exit !(v >= 0.005) }' || fail "the hold is silent (RMS $level over its last 2.5 s)"
 sox -t raw -e floating-point -b 32 -r 44100 -c 2 "$out/wide.raw" -b 16 "$out/wide.flac" || fail "sox could not keep the sound"
 rm -f "$out/wide.raw"
 
-# 2. A copy whose pak swaps the two pictures and has no start-up sound theme; a long hold
-# (so a loaded machine still sees it), ended by Escape.
-mkdir -p "$out/copy/data"
-cp -r "$root/data/." "$out/copy/data/"
-sed -i -E -e 's/left_border_sprite="border_left"/left_border_sprite="TMP"/' \
-  -e 's/right_border_sprite="border_right"/right_border_sprite="border_left"/' \
-  -e 's/left_border_sprite="TMP"/left_border_sprite="border_right"/' "$out/copy/data/Settings/game_cfg.xml"
-grep -q 'left_border_sprite="border_right"' "$out/copy/data/Settings/game_cfg.xml" || fail "the names were not swapped"
-python3 - "$out/copy/data/Settings/Scenes/Init/init.xml" <<'PY' || fail "the copy's layout keeps its sound theme"
-import re, sys
-path = sys.argv[1]
-text = open(path, encoding="utf-8").read()
-text, n = re.subn(r"\s*<SoundTheme>.*?</SoundTheme>", "", text, flags=re.S)
-text = re.sub(r'hold_time="[0-9.]+"', 'hold_time="60"', text)
-open(path, "w", encoding="utf-8").write(text)
-sys.exit(0 if n == 1 and "SoundTheme" not in text else 1)
-PY
-"$zpak" build "$out/copy/data" "$out/copy/resources.pak" >/dev/null || fail "zpak could not build the copy's pak"
-rm -rf "$out/copy/data"
-cp "$program" "$out/copy/quillomar"
-run_until_held swapped "$out/copy/quillomar" "$right_rgb" "$left_rgb"
-timeout 10 xdotool windowfocus --sync "$window" || fail "the window did not take the focus"
-xdotool keydown Escape
-wait_demo 30
-xdotool keyup Escape
-[ "$demo_status" = 0 ] || fail "Escape ended the copy's hold with status $demo_status"
+# 2. A copy whose Screen names are swapped, without the splash music, the items' sounds and
+# the init dialog's sound: the pictures change sides and the run is silent.
+wide_copy "$out/swapped" "$(cat <<'CHANGES'
+text = read("Settings/game_cfg.xml")
+text = re.sub(r'(left|right)_border_sprite="border_(left|right)"',
+              lambda m: m.group(1) + '_border_sprite="border_' + ("right" if m.group(2) == "left" else "left") + '"', text)
+assert 'left_border_sprite="border_right"' in text and 'right_border_sprite="border_left"' in text, "names not swapped"
+write("Settings/game_cfg.xml", text)
+text, n = re.subn(r'\s*<Sound\b[^>]*/>', "", open(os.path.join(changed, splash_list), encoding="utf-8").read())
+write(splash_list, text)
+layout = "Settings/Scenes/Splash/splash.xml"
+text, n = re.subn(r'\s*<Music\b[^>]*/>', "", read(layout))
+assert n == 1, "no splash music"
+text, n = re.subn(r'(<InitDialog\b[^>]*?)\s+sound="[^"]*"', r"\1", text)
+assert n == 1, "no init dialog sound"
+write(layout, text)
+CHANGES
+)"
+run_until_shown swapped "$out/swapped/quillomar" "$right_rgb" "$left_rgb"
+e2e_end_within term 30000
 cp "$log" "$out/log_swapped.html"
-level=$(rms "$out/swapped.raw")
-awk -v v="$level" 'BEGIN { exit !(v < 0.0005) }' || fail "the run without a sound theme is not silent (RMS $level)"
+level=$(game_sound_level "$out/swapped.raw" rms)
+awk -v v="$level" 'BEGIN { exit !(v < 0.0005) }' || fail "the run without sounds is not silent (RMS $level)"
 rm -f "$out/swapped.raw"
