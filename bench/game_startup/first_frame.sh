@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The game program's time to its first drawn frame and its CPU share over 2 s of the
-# start-up screen's hold, beside engine_smoke at its overlay: figures without a target
-# (the machine's load moves them). Run it under a display:
+# The game program's time to its first drawn frame (the first splash item fading in from
+# black) and its CPU share over 2 s of that item, beside engine_smoke at its overlay:
+# figures without a target (the machine's load moves them). The shipped item stands 1.5 s:
+# give it a program whose first item stands longer than the span (a copy beside a pak
+# whose splash list says so). Run it under a display:
 #   scripts/with-xvfb.sh bench/game_startup/first_frame.sh build/quillomar \
 #     build/tests/e2e/engine_smoke/bin/engine_smoke build/engine_smoke.pak
 # Usage: first_frame.sh QUILLOMAR ENGINE_SMOKE SMOKE_PAK
@@ -44,7 +46,7 @@ cpu_share() {  # pid seconds
   awk -v t0="$t0" -v t1="$t1" -v w0="$w0" -v w1="$w1" -v hz="$hz" 'BEGIN { printf "%.1f", 100 * (t1 - t0) / hz / (w1 - w0) }'
 }
 
-measure() {  # name caption settle_seconds|log_line command...
+measure() {  # name caption settle_seconds command...
   local name=$1 caption=$2 settle=$3 start pid first share
   shift 3
   start=$(now)
@@ -56,15 +58,7 @@ measure() {  # name caption settle_seconds|log_line command...
     wait "$pid" 2>/dev/null
     return 1
   fi
-  # A number settles; a text is a line of the game's log that starts the measured span.
-  if [[ $settle =~ ^[0-9.]+$ ]]; then
-    sleep "$settle"
-  else
-    for _ in $(seq 600); do
-      grep -qF -- "$settle" "$XDG_DATA_HOME/Zolv/Quillomar/log.html" 2>/dev/null && break
-      sleep 0.02
-    done
-  fi
+  sleep "$settle"
   share=$(cpu_share "$pid" 2)
   kill -TERM "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
@@ -72,7 +66,7 @@ measure() {  # name caption settle_seconds|log_line command...
 }
 
 status=0
-# The hold begins when the steps have logged their last line; it lasts 3 s.
-measure "quillomar (the start-up screen's hold)" '^Quillomar$' "Running Quillomar" "$game" || status=1
+# The item's fade-in lasts half a second from its first frame.
+measure "quillomar (its first splash item)" '^Quillomar$' 0.5 "$game" || status=1
 measure "engine_smoke (its overlay)" '^zant engine smoke$' 0.5 "$smoke" --pak "$smoke_pak" || status=1
 exit $status
