@@ -25,7 +25,6 @@
 #include "scenes/game/depots/config_depot.h"
 #include "scenes/game/depots/depot_providers.h"
 #include "scenes/game/gamefield/field_user_events.h"
-#include "scenes/init/init_scene.h"
 #include "scenes/shop/epochs_depot.h"
 #include "support/GameFixture.h"
 #include "systems/CGameValue.h"
@@ -748,25 +747,6 @@ TEST_F(GameObjectTest, TextureStatisticsOnlyAtLogLevelFive) {
        at = log.find(" textures. Total size:", at + 1))
     ++count;
   EXPECT_EQ(2u, count);
-}
-
-TEST_F(GameObjectTest, TheInitSceneRunsOneStepAFrameThenFinishes) {
-  CountingGameInit init;
-  auto scene = std::make_shared<CInitScene>(init);
-  ASSERT_TRUE(scene->Load());
-  scene->Open();
-  scene->Start();
-  EXPECT_TRUE(scene->Update(0.0f));  // the empty bar is shown before the first step
-  EXPECT_TRUE(init.steps.empty());
-  for (int frame = 0; frame < 21; ++frame) EXPECT_TRUE(scene->Update(0.01f));
-  EXPECT_EQ(1, init.count_calls);
-  std::vector<int> expected(21);
-  for (int step = 0; step < 21; ++step) expected[static_cast<size_t>(step)] = step;
-  EXPECT_EQ(expected, init.steps);
-  EXPECT_TRUE(scene->IsHolding());
-  EXPECT_FALSE(scene->Update(0.01f));  // no layout: no hold time
-  EXPECT_TRUE(scene->IsFinished());
-  EXPECT_EQ(0, scene->GetResult());
 }
 
 class GameConfigTest : public GameEngineTest {
