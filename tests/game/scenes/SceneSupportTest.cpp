@@ -19,7 +19,8 @@ namespace {
 class SceneSupportTest : public GameEngineTest {
 protected:
   void SetUp() override {
-    files["Settings/musics.xml"] = R"(<ResourceScript><Music alias="m" file="Music/m.ogg" volume="80"/></ResourceScript>)";
+    files["Settings/musics.xml"] =
+        R"(<ResourceScript><Music alias="m" file="Music/m.ogg" volume="80"/></ResourceScript>)";
     desc.resources.musics.script = "Settings/musics.xml";
     StartEngine();
   }
