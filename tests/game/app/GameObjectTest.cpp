@@ -28,6 +28,7 @@
 #include "scenes/init/init_scene.h"
 #include "scenes/shop/epochs_depot.h"
 #include "support/GameFixture.h"
+#include "support/NotingCursor.h"
 #include "systems/CGameValue.h"
 #include "systems/ICursor.h"
 #include "systems/ILoop.h"
@@ -454,39 +455,6 @@ private:
   std::vector<std::string>& _calls;
 };
 
-class NotingCursor : public ICursor {
-public:
-  NotingCursor(ICursor& real, std::vector<std::string>& calls) : _real(real), _calls(calls) {}
-  void SetCursor(const CursorDesc& desc) override { _real.SetCursor(desc); }
-  void SetCursor(const std::string& alias) override { _real.SetCursor(alias); }
-  void SetDefaultCursor(const CursorDesc& desc) override { _real.SetDefaultCursor(desc); }
-  void SetDefaultCursor(const std::string& alias) override { _real.SetDefaultCursor(alias); }
-  void SwitchDefaultCursor(const CursorDesc& desc) override { _real.SwitchDefaultCursor(desc); }
-  void SwitchDefaultCursor(const std::string& alias) override { _real.SwitchDefaultCursor(alias); }
-  void RestoreDefaultCursor() override {
-    _calls.push_back("RestoreDefaultCursor");
-    _real.RestoreDefaultCursor();
-  }
-  void AttachEmitter(std::shared_ptr<AEmitter> emitter, int mode, const core::vec2& offset) override {
-    _real.AttachEmitter(std::move(emitter), mode, offset);
-  }
-  void SetCustomCursorEnabled(bool enabled) override { _real.SetCustomCursorEnabled(enabled); }
-  bool IsCustomCursorEnabled() const override { return _real.IsCustomCursorEnabled(); }
-  void Hide() override { _real.Hide(); }
-  void Show() override { _real.Show(); }
-  bool IsShown() const override { return _real.IsShown(); }
-  const CursorDesc& GetCursorDesc() const override { return _real.GetCursorDesc(); }
-  const CursorDesc& GetDefaultCursorDesc() const override { return _real.GetDefaultCursorDesc(); }
-  std::shared_ptr<CSprite> GetSprite() const override { return _real.GetSprite(); }
-  std::shared_ptr<AEmitter> GetEmitter() const override { return _real.GetEmitter(); }
-  int GetSystemCursor() const override { return _real.GetSystemCursor(); }
-  std::shared_ptr<AEmitter> GetAttachedEmitter() const override { return _real.GetAttachedEmitter(); }
-
-private:
-  ICursor& _real;
-  std::vector<std::string>& _calls;
-};
-
 size_t CountOf(const std::string& text, const std::string& part) {
   size_t count = 0;
   for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
@@ -500,18 +468,15 @@ TEST_F(GameCursorTest, TheDefaultCursorIsSetAgainOnceAfterTheLastEmitterLoad) {
 
   std::vector<std::string> calls;
   NotingMagic magic(*engine::magic.Get(), calls);
-  NotingCursor cursor(*engine::cursor.Get(), calls);
   const bool alive = true;
   const auto old_magic = engine::magic.Slot();
-  const auto old_cursor = engine::cursor.Slot();
   engine::magic.Set(core::singleton_ptr<IMagic>(&magic, &alive));
-  engine::cursor.Set(core::singleton_ptr<ICursor>(&cursor, &alive));
   {
+    ScopedNotingCursor cursor(calls);
     CGame game;
     for (int step = 0; step <= 7; ++step) game.InitStep(step);
   }
   engine::magic.Set(old_magic);
-  engine::cursor.Set(old_cursor);
 
   // One data file: nothing loads before the eighth step, which loads it.
   EXPECT_EQ((std::vector<std::string>{"LoadFiles(0)", "LoadFiles(0)", "LoadFiles(0)", "LoadFiles(0)", "LoadFiles(0)",
