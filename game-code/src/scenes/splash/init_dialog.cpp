@@ -11,7 +11,8 @@
 
 CInitDialog::CInitDialog(const zant::CXmlNode& node, IGameInit* init, zant::IGuiEventReceiver* outer_receiver)
     : CGuiDialog(node, outer_receiver, Closed), _init(init) {
-  _sound = node.GetAttribute("sound");
+  // A name the sound cache lacks is opened as a file: it must not leave the data folder.
+  _sound = ReadSplashFile(node, "sound");
   _fade_time = ReadSplashTime(node, "fade_time", kDefaultFadeTime, true);
   // Attached last, on top of every control.
   _fader = std::make_shared<CScreenFader>(100, 255, 0.0f);
