@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "IGameInit.h"
-#include "kernel/ContentPath.h"
 #include "kernel/IMusic.h"
 #include "kernel/SafeLog.h"
 #include "resources/IMusicCache.h"
@@ -20,11 +19,7 @@ using namespace zant;
 
 namespace {
 
-// The values a slide leaves as they are.
-constexpr int kKeepPan = -101;
-constexpr float kKeepSpeed = -1.0f;
-
-enum InitStep : int { kInitOpen = 0, kInitAllAtOnce = 1, kInitWait = 2 };
+enum InitSubStep : int { kInitOpen = 0, kInitAllAtOnce = 1, kInitWait = 2 };
 
 // Outside 0..100 a slide ignores the volume, and -100 would even stop the music.
 int ReadMusicVolume(const CXmlNode& music) {
@@ -58,12 +53,8 @@ bool CSplashScene::DoLoad() {
   const core::ref_ptr<CXmlFile> file(new CXmlFile(kLayout, false));
   const CXmlNode root = file->GetNode(GetId().c_str());
   const CXmlNode music = root.GetNode("Music");
-  _music_alias = music.GetAttribute("alias");
-  if (!kernel::IsSafeContentPath(_music_alias)) {
-    // The music cache opens a name that is no alias as a file.
-    log::Warning("Splash: file name refused: %s.", _music_alias.c_str());
-    _music_alias.clear();
-  }
+  // The music cache opens a name that is no alias as a file.
+  _music_alias = ReadSplashFile(music, "alias");
   _music_volume = ReadMusicVolume(music);
   _music_fade_time = ReadSplashTime(music, "fade_time", 0.0f, true);
 
@@ -89,7 +80,7 @@ void CSplashScene::DoStart() {
 
 void CSplashScene::DoStop() {
   // Faded, not stopped: the menu holds the channel too and lets it go once it is silent.
-  if (_channel) _channel->Slide(_music_fade_time, 0, kKeepPan, kKeepSpeed);
+  if (_channel) _channel->Slide(_music_fade_time, 0, kSlideKeepPan, kSlideKeepSpeed);
 }
 
 void CSplashScene::SplashHandler() {
@@ -111,7 +102,7 @@ void CSplashScene::InitHandler() {
     case kInitOpen:
       if (const music_ptr music = resources::musics.IsAlive() ? resources::musics->GetMusic(_music_alias) : music_ptr()) {
         _channel = music->Play(0, false, false);
-        _channel->Slide(_music_fade_time, _music_volume, kKeepPan, kKeepSpeed);
+        _channel->Slide(_music_fade_time, _music_volume, kSlideKeepPan, kSlideKeepSpeed);
       }
       if (engine::cursor.IsAlive()) {
         engine::cursor->SetCustomCursorEnabled(_saved_custom_cursor);
