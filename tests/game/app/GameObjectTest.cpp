@@ -26,6 +26,7 @@
 #include "scenes/game/depots/depot_providers.h"
 #include "scenes/game/gamefield/field_user_events.h"
 #include "scenes/shop/epochs_depot.h"
+#include "scenes/splash/splash_scene.h"
 #include "support/GameFixture.h"
 #include "support/NotingCursor.h"
 #include "systems/CGameValue.h"
@@ -143,6 +144,56 @@ TEST_F(GameObjectTest, AResultWithoutARowEndsTheRun) {
     scenes[row.current]->finish_with = row.result;
     EXPECT_FALSE(game.Update(0.01f));
   }
+}
+
+// A game whose start-up steps only note themselves, so the real splash scene runs through
+// them in a frame or two.
+class NotingStepsGame : public CGame {
+public:
+  void InitStep(int step) override { steps.push_back(step); }
+  std::vector<int> steps;
+};
+
+TEST_F(GameObjectTest, StartRegistersTheSplashSceneAsSceneOneAndSwitchesToIt) {
+  CGame game;
+  game.Start();
+  EXPECT_EQ(SCENE_SPLASH, game.GetCurrentId());
+  const auto* splash = dynamic_cast<const CSplashScene*>(game.GetCurrentScene().get());
+  ASSERT_NE(nullptr, splash);
+  EXPECT_EQ(AScene::Running, splash->GetState());
+  EXPECT_EQ(0, splash->GetPhase()) << "the switch updates it once";
+  ExpectLinesInOrder(LogText(), {"Initializing Quillomar...", "Splash scene creating...", "Switch to scene Splash. "});
+  game.Stop();
+}
+
+// Without a layout the splash runs every step in its second frame and ends in its third;
+// the hand-over drops it and, with no menu to go to, the run ends. The music it started
+// is faded out, not stopped, when the game stops the scene at the exit.
+TEST_F(GameObjectTest, AfterTheSplashTheHandOverDropsItAndWithoutAMenuTheRunEnds) {
+  data.WriteFile(CSplashScene::kLayout, R"(<Splash><Music alias="Music/splash.ogg" volume="60" fade_time="0.25"/></Splash>)");
+  RecordingAudio& audio = RecordAudio();
+  std::weak_ptr<AScene> splash;
+  {
+    NotingStepsGame game;
+    game.Start();
+    splash = game.GetCurrentScene();
+    EXPECT_TRUE(game.Update(0.01f));
+    EXPECT_EQ((std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}), game.steps);
+    EXPECT_FALSE(game.Update(0.01f));
+    EXPECT_EQ(SCENE_SPLASH, game.GetCurrentId()) << "nothing to switch to";
+    ASSERT_FALSE(splash.expired()) << "still current until the exit";
+    EXPECT_TRUE(std::static_pointer_cast<CSplashScene>(splash.lock())->IsFinished());
+    std::vector<std::string> calls = audio.Take();
+    EXPECT_NE(calls.end(), std::find(calls.begin(), calls.end(), "ch1 Slide(0.25,60,-101,-1)"))
+        << ::testing::PrintToString(calls);
+    game.Stop();
+    EXPECT_TRUE(splash.expired()) << "dropped from the map at the hand-over";
+    calls = audio.Take();
+    const auto faded = std::find(calls.begin(), calls.end(), "ch1 Slide(0.25,0,-101,-1)");
+    EXPECT_NE(calls.end(), faded) << ::testing::PrintToString(calls);
+    EXPECT_EQ(calls.end(), std::find(calls.begin(), calls.end(), "ch1 Stop()"));
+  }
+  ExpectLinesInOrder(LogText(), {"Switch to scene Splash. ", "Exiting Quillomar...", "Exiting last scene..."});
 }
 
 TEST_F(GameObjectTest, TheSplashHandOverDropsTheSplashScene) {
