@@ -28,7 +28,7 @@
 #include "scenes/game/depots/config_file.h"
 #include "scenes/game/depots/depot_providers.h"
 #include "scenes/game/gamefield/game_field.h"
-#include "scenes/init/init_scene.h"
+#include "scenes/splash/splash_scene.h"
 #include "systems/CGameValue.h"
 #include "systems/ICursor.h"
 #include "systems/ILoop.h"
@@ -232,7 +232,9 @@ void CGame::HandOverSplash() {
 
 void CGame::Render() {
   if (_current_scene) _current_scene->Render();
-  _decorator.Render();
+  // Not over a splash scene that has not had its first update yet.
+  const auto* splash = dynamic_cast<const CSplashScene*>(_current_scene.get());
+  if (splash == nullptr || splash->GetPhase() != 1) _decorator.Render();
 }
 
 bool CGame::OnActivate() {
@@ -255,7 +257,7 @@ bool CGame::OnDeviceRestored() {
   return true;
 }
 
-std::shared_ptr<AScene> CGame::CreateSplashScene() { return std::make_shared<CInitScene>(*this); }
+std::shared_ptr<AScene> CGame::CreateSplashScene() { return std::make_shared<CSplashScene>(this); }
 
 void CGame::Start() {
   if (kernel::log.IsAlive()) kernel::log->Header("Initializing %s...", WindowTitle());

@@ -67,7 +67,7 @@ protected:
   // The debug resource grant of the common dialogs: true when it granted this frame.
   // Until the dialogs exist nothing is granted.
   virtual bool GiveDebugResources() { return false; }
-  // The scene that runs the start-up steps under its progress bar.
+  // The first scene: the splash items, then the start-up steps under their progress bar.
   virtual std::shared_ptr<zant::AScene> CreateSplashScene();
 
 private:

@@ -14,6 +14,7 @@
 #include "kernel/kernel.h"
 #include "objects/CSprite.h"
 #include "resources/resources.h"
+#include "scenes/splash/splash_scene.h"
 #include "support/GameFixture.h"
 #include "support/MapSpriteCache.h"
 #include "support/StubEngineWindow.h"
@@ -293,6 +294,52 @@ TEST_F(GameDecoratorTest, StartLaysItOutAfterTheConfigurationAndRenderDrawsItAft
   game.Render();
   kernel::graphics.Set(real);
   EXPECT_EQ((std::vector<std::string>{"scene", "quad", "quad"}), marks);
+  game.Stop();
+}
+
+// The real splash scene, whose first update the case holds back.
+class HeldSplash : public CSplashScene {
+public:
+  using CSplashScene::CSplashScene;
+  bool Update(float dt) override { return held || CSplashScene::Update(dt); }
+  bool held = true;
+};
+
+class HeldSplashGame : public CGame {
+public:
+  std::shared_ptr<HeldSplash> splash;
+
+protected:
+  std::shared_ptr<AScene> CreateSplashScene() override {
+    splash = std::make_shared<HeldSplash>(this);
+    return splash;
+  }
+};
+
+// The bands are left out only over a splash scene that started and has not run yet.
+TEST_F(GameDecoratorTest, TheBandsWaitForTheSplashScenesFirstUpdate) {
+  files["Settings/game_cfg.xml"] =
+      R"(<Config><Game/><Screen left_border_sprite="border_l" right_border_sprite="border_r"/></Config>)";
+  StartFullScreen(false);
+  HeldSplashGame game;
+  game.Start();
+  ASSERT_TRUE(game.GetDecorator().IsActive());
+  const core::singleton_ptr<IGraphics> real = kernel::graphics.Slot();
+  bool alive = true;
+  QuadGraphics recording(marks);
+  const auto render = [&] {
+    marks.clear();
+    kernel::graphics.Set({static_cast<IGraphics*>(&recording), &alive});
+    game.Render();
+    kernel::graphics.Set(real);
+    return marks;
+  };
+  EXPECT_EQ(1, game.splash->GetPhase());
+  EXPECT_EQ(std::vector<std::string>{}, render());
+  game.splash->held = false;
+  EXPECT_TRUE(game.Update(0.01f));
+  EXPECT_EQ(0, game.splash->GetPhase());
+  EXPECT_EQ((std::vector<std::string>{"quad", "quad"}), render());
   game.Stop();
 }
 

@@ -25,9 +25,10 @@
 #include "scenes/game/depots/config_depot.h"
 #include "scenes/game/depots/depot_providers.h"
 #include "scenes/game/gamefield/field_user_events.h"
-#include "scenes/init/init_scene.h"
 #include "scenes/shop/epochs_depot.h"
+#include "scenes/splash/splash_scene.h"
 #include "support/GameFixture.h"
+#include "support/NotingCursor.h"
 #include "systems/CGameValue.h"
 #include "systems/ICursor.h"
 #include "systems/ILoop.h"
@@ -143,6 +144,56 @@ TEST_F(GameObjectTest, AResultWithoutARowEndsTheRun) {
     scenes[row.current]->finish_with = row.result;
     EXPECT_FALSE(game.Update(0.01f));
   }
+}
+
+// A game whose start-up steps only note themselves, so the real splash scene runs through
+// them in a frame or two.
+class NotingStepsGame : public CGame {
+public:
+  void InitStep(int step) override { steps.push_back(step); }
+  std::vector<int> steps;
+};
+
+TEST_F(GameObjectTest, StartRegistersTheSplashSceneAsSceneOneAndSwitchesToIt) {
+  CGame game;
+  game.Start();
+  EXPECT_EQ(SCENE_SPLASH, game.GetCurrentId());
+  const auto* splash = dynamic_cast<const CSplashScene*>(game.GetCurrentScene().get());
+  ASSERT_NE(nullptr, splash);
+  EXPECT_EQ(AScene::Running, splash->GetState());
+  EXPECT_EQ(0, splash->GetPhase()) << "the switch updates it once";
+  ExpectLinesInOrder(LogText(), {"Initializing Quillomar...", "Splash scene creating...", "Switch to scene Splash. "});
+  game.Stop();
+}
+
+// Without a layout the splash runs every step in its second frame and ends in its third;
+// the hand-over drops it and, with no menu to go to, the run ends. The music it started
+// is faded out, not stopped, when the game stops the scene at the exit.
+TEST_F(GameObjectTest, AfterTheSplashTheHandOverDropsItAndWithoutAMenuTheRunEnds) {
+  data.WriteFile(CSplashScene::kLayout, R"(<Splash><Music alias="Music/splash.ogg" volume="60" fade_time="0.25"/></Splash>)");
+  RecordingAudio& audio = RecordAudio();
+  std::weak_ptr<AScene> splash;
+  {
+    NotingStepsGame game;
+    game.Start();
+    splash = game.GetCurrentScene();
+    EXPECT_TRUE(game.Update(0.01f));
+    EXPECT_EQ((std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}), game.steps);
+    EXPECT_FALSE(game.Update(0.01f));
+    EXPECT_EQ(SCENE_SPLASH, game.GetCurrentId()) << "nothing to switch to";
+    ASSERT_FALSE(splash.expired()) << "still current until the exit";
+    EXPECT_TRUE(std::static_pointer_cast<CSplashScene>(splash.lock())->IsFinished());
+    std::vector<std::string> calls = audio.Take();
+    EXPECT_NE(calls.end(), std::find(calls.begin(), calls.end(), "ch1 Slide(0.25,60,-101,-1)"))
+        << ::testing::PrintToString(calls);
+    game.Stop();
+    EXPECT_TRUE(splash.expired()) << "dropped from the map at the hand-over";
+    calls = audio.Take();
+    const auto faded = std::find(calls.begin(), calls.end(), "ch1 Slide(0.25,0,-101,-1)");
+    EXPECT_NE(calls.end(), faded) << ::testing::PrintToString(calls);
+    EXPECT_EQ(calls.end(), std::find(calls.begin(), calls.end(), "ch1 Stop()"));
+  }
+  ExpectLinesInOrder(LogText(), {"Switch to scene Splash. ", "Exiting Quillomar...", "Exiting last scene..."});
 }
 
 TEST_F(GameObjectTest, TheSplashHandOverDropsTheSplashScene) {
@@ -454,39 +505,6 @@ private:
   std::vector<std::string>& _calls;
 };
 
-class NotingCursor : public ICursor {
-public:
-  NotingCursor(ICursor& real, std::vector<std::string>& calls) : _real(real), _calls(calls) {}
-  void SetCursor(const CursorDesc& desc) override { _real.SetCursor(desc); }
-  void SetCursor(const std::string& alias) override { _real.SetCursor(alias); }
-  void SetDefaultCursor(const CursorDesc& desc) override { _real.SetDefaultCursor(desc); }
-  void SetDefaultCursor(const std::string& alias) override { _real.SetDefaultCursor(alias); }
-  void SwitchDefaultCursor(const CursorDesc& desc) override { _real.SwitchDefaultCursor(desc); }
-  void SwitchDefaultCursor(const std::string& alias) override { _real.SwitchDefaultCursor(alias); }
-  void RestoreDefaultCursor() override {
-    _calls.push_back("RestoreDefaultCursor");
-    _real.RestoreDefaultCursor();
-  }
-  void AttachEmitter(std::shared_ptr<AEmitter> emitter, int mode, const core::vec2& offset) override {
-    _real.AttachEmitter(std::move(emitter), mode, offset);
-  }
-  void SetCustomCursorEnabled(bool enabled) override { _real.SetCustomCursorEnabled(enabled); }
-  bool IsCustomCursorEnabled() const override { return _real.IsCustomCursorEnabled(); }
-  void Hide() override { _real.Hide(); }
-  void Show() override { _real.Show(); }
-  bool IsShown() const override { return _real.IsShown(); }
-  const CursorDesc& GetCursorDesc() const override { return _real.GetCursorDesc(); }
-  const CursorDesc& GetDefaultCursorDesc() const override { return _real.GetDefaultCursorDesc(); }
-  std::shared_ptr<CSprite> GetSprite() const override { return _real.GetSprite(); }
-  std::shared_ptr<AEmitter> GetEmitter() const override { return _real.GetEmitter(); }
-  int GetSystemCursor() const override { return _real.GetSystemCursor(); }
-  std::shared_ptr<AEmitter> GetAttachedEmitter() const override { return _real.GetAttachedEmitter(); }
-
-private:
-  ICursor& _real;
-  std::vector<std::string>& _calls;
-};
-
 size_t CountOf(const std::string& text, const std::string& part) {
   size_t count = 0;
   for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
@@ -500,18 +518,15 @@ TEST_F(GameCursorTest, TheDefaultCursorIsSetAgainOnceAfterTheLastEmitterLoad) {
 
   std::vector<std::string> calls;
   NotingMagic magic(*engine::magic.Get(), calls);
-  NotingCursor cursor(*engine::cursor.Get(), calls);
   const bool alive = true;
   const auto old_magic = engine::magic.Slot();
-  const auto old_cursor = engine::cursor.Slot();
   engine::magic.Set(core::singleton_ptr<IMagic>(&magic, &alive));
-  engine::cursor.Set(core::singleton_ptr<ICursor>(&cursor, &alive));
   {
+    ScopedNotingCursor cursor(calls);
     CGame game;
     for (int step = 0; step <= 7; ++step) game.InitStep(step);
   }
   engine::magic.Set(old_magic);
-  engine::cursor.Set(old_cursor);
 
   // One data file: nothing loads before the eighth step, which loads it.
   EXPECT_EQ((std::vector<std::string>{"LoadFiles(0)", "LoadFiles(0)", "LoadFiles(0)", "LoadFiles(0)", "LoadFiles(0)",
@@ -748,25 +763,6 @@ TEST_F(GameObjectTest, TextureStatisticsOnlyAtLogLevelFive) {
        at = log.find(" textures. Total size:", at + 1))
     ++count;
   EXPECT_EQ(2u, count);
-}
-
-TEST_F(GameObjectTest, TheInitSceneRunsOneStepAFrameThenFinishes) {
-  CountingGameInit init;
-  auto scene = std::make_shared<CInitScene>(init);
-  ASSERT_TRUE(scene->Load());
-  scene->Open();
-  scene->Start();
-  EXPECT_TRUE(scene->Update(0.0f));  // the empty bar is shown before the first step
-  EXPECT_TRUE(init.steps.empty());
-  for (int frame = 0; frame < 21; ++frame) EXPECT_TRUE(scene->Update(0.01f));
-  EXPECT_EQ(1, init.count_calls);
-  std::vector<int> expected(21);
-  for (int step = 0; step < 21; ++step) expected[static_cast<size_t>(step)] = step;
-  EXPECT_EQ(expected, init.steps);
-  EXPECT_TRUE(scene->IsHolding());
-  EXPECT_FALSE(scene->Update(0.01f));  // no layout: no hold time
-  EXPECT_TRUE(scene->IsFinished());
-  EXPECT_EQ(0, scene->GetResult());
 }
 
 class GameConfigTest : public GameEngineTest {

@@ -1,7 +1,6 @@
 // The scene sound theme on a media system and channels that only record, with the system
 // clock driven by hand: when samples play and with what, what the theme follows and
-// stops, the music calls around pause, resume and stop, hostile theme elements, and the
-// start-up scene playing its theme.
+// stops, the music calls around pause, resume and stop, and hostile theme elements.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,11 +16,9 @@
 #include "kernel/ISound.h"
 #include "resources/ISoundCache.h"
 #include "resources/resources.h"
-#include "scenes/init/init_scene.h"
 #include "sound/CSoundSample.h"
 #include "sound/CSoundTheme.h"
 #include "support/FakeClocks.h"
-#include "support/GameFixture.h"
 #include "support/XmlText.h"
 #include "systems/IMedia.h"
 #include "systems/engine.h"
@@ -497,32 +494,6 @@ TEST_F(SoundThemeTest, HostileThemesPlayWithinTheirRanges) {
   EXPECT_GT(empty_plays, 0);
   EXPECT_NE(std::find(all.begin(), all.end(), "PauseMusic(m,0)"), all.end());
   for (const CSoundTheme::PlayingSound& entry : theme.GetPlaying()) EXPECT_FALSE(entry.active);
-}
-
-class InitSceneThemeTest : public GameEngineTest {};
-
-TEST_F(InitSceneThemeTest, TheStartUpScenePlaysItsThemeAtItsStartAndStopsItWhenItFinishes) {
-  files["Settings/Scenes/Init/init.xml"] =
-      R"(<Layout><SoundTheme><Music alias="init_music" fade_time="0.5"/>)"
-      R"(<Environment><Sample alias="wind" loop="1" play_time="60" fade_time="1"/></Environment></SoundTheme>)"
-      R"(<Dialogs><Init id="init" left="0" top="0" width="1024" height="768" hold_time="0.05"/></Dialogs></Layout>)";
-  StartEngine();
-  ScopedThemeMedia media;
-  CountingGameInit init;
-  init.count = 2;
-  auto scene = std::make_shared<CInitScene>(init);
-  ASSERT_TRUE(scene->Load());
-  scene->Open();
-  EXPECT_TRUE(media.journal.Take().empty());
-  scene->Start();
-  EXPECT_EQ(Calls({"PlayMusic(init_music,500,-200)"}), media.journal.Take());
-  EXPECT_TRUE(scene->Update(0.0f));
-  EXPECT_EQ(Calls({"play wind vol=0 loop pan=-201 speed=-202 -> ch1", "ch1 Slide(1,70,-201,-1)"}),
-            media.journal.Take());
-  int frames = 0;
-  while (scene->Update(0.02f) && frames < 100) ++frames;
-  EXPECT_TRUE(scene->IsFinished());
-  EXPECT_EQ(Calls({"PauseMusic(init_music,500)", "ch1 Slide(1,-100,-201,-1)"}), media.journal.Take());
 }
 
 }  // namespace

@@ -58,7 +58,14 @@ void GameEngineTest::TearDown() {
   DestroyUserProfiles();
   if (!_started) return;
   ShutdownEngine();
+  // After the shutdown: whatever the engine held of it is released into the journal.
+  _audio.reset();
   std::filesystem::current_path(_old_folder);
+}
+
+RecordingAudio& GameEngineTest::RecordAudio() {
+  if (!_audio) _audio.emplace();
+  return _audio->audio();
 }
 
 void GameEngineTest::CopyGameData() {

@@ -14,6 +14,7 @@
 #include "IGameInit.h"
 #include "gui/AScene.h"
 #include "support/FakeClocks.h"
+#include "support/RecordingAudio.h"
 #include "support/ScopedEnv.h"
 #include "support/TempFolder.h"
 
@@ -61,6 +62,9 @@ protected:
   // Writes `files` into the data folder and starts the engine with `desc`.
   void StartEngine();
   void TearDown() override;
+  // After StartEngine: the engine's media system and caches load through the recording
+  // audio from now on, so its journal holds every play, volume, slide and release.
+  RecordingAudio& RecordAudio();
 
   // Copies our content's Settings/Scenes/Game into the data folder (the engine reads it
   // from the working folder, so it may run already).
@@ -80,6 +84,7 @@ protected:
   EngineDesc desc;
 
 private:
+  std::optional<ScopedRecordingAudio> _audio;
   std::string _old_folder;
   bool _started = false;
 };

@@ -48,6 +48,10 @@ protected:
   bool PostUpdate(float dt) override;
 
 private:
+  // Each answers whether its control now shows the item.
+  bool ShowPicture(const std::string& file);
+  bool ShowVideo(const std::string& file);
+
   float _default_duration = kDefaultDuration;
   float _default_fade_time = kDefaultFadeTime;
   float _default_skip_time = kDefaultSkipTime;

@@ -1,0 +1,243 @@
+#include "SplashLayoutHarness.h"
+
+#include <cmath>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <regex>
+#include <set>
+#include <vector>
+
+#include "Engine.h"
+#include "IGameInit.h"
+#include "controls/screen_fader.h"
+#include "core/crush_exception.h"
+#include "core/failure.h"
+#include "kernel/ContentPath.h"
+#include "scenes/splash/init_dialog.h"
+#include "scenes/splash/splash_dialog.h"
+#include "scenes/splash/splash_scene.h"
+#include "support/DebugCapture.h"
+#include "support/FakeClocks.h"
+#include "support/MemoryFileSystem.h"
+#include "support/RecordingAudio.h"
+#include "support/SceneFrames.h"
+#include "support/ScopedEnv.h"
+#include "support/TempFolder.h"
+#include "support/TestImages.h"
+#include "xml/CXmlFile.h"
+
+namespace zant::test {
+
+namespace {
+
+constexpr const char* kLayoutEnd = "</Splash>";
+constexpr const char* kPictureSheet = "Textures/splash_harness.png";
+constexpr size_t kMostNamedFiles = 32;
+
+void SilentSplashFailure(int, bool, const char*, int, const char*) {}
+
+class SilentSplashFailures {
+public:
+  SilentSplashFailures() : _previous(core::GetFailureHandler()) { core::SetFailureHandler(&SilentSplashFailure); }
+  ~SilentSplashFailures() { core::SetFailureHandler(_previous); }
+  SilentSplashFailures(const SilentSplashFailures&) = delete;
+  SilentSplashFailures& operator=(const SilentSplashFailures&) = delete;
+
+private:
+  core::failure_handler _previous;
+};
+
+// The 21 steps of the game's start-up, noted.
+class StepsInit : public IGameInit {
+public:
+  int GetInitStepCount() override { return 21; }
+  void InitStep(int step) override { steps.push_back(step); }
+  std::vector<int> steps;
+};
+
+// As the XML cache reads a file: true when it parses (an absent part is an absent file).
+bool Parses(const char* name, const std::string& text) {
+  if (text.empty()) return true;
+  CXmlFile file;
+  return file.LoadData(name, read_data_ptr(new StringReadData(text)));
+}
+
+std::vector<uint8_t> FlatPng(int width, int height, uint32_t argb) {
+  BgraImage image{width, height, {}};
+  image.bytes.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  for (size_t at = 0; at < image.bytes.size(); at += 4) {
+    image.bytes[at] = static_cast<uint8_t>(argb);
+    image.bytes[at + 1] = static_cast<uint8_t>(argb >> 8);
+    image.bytes[at + 2] = static_cast<uint8_t>(argb >> 16);
+    image.bytes[at + 3] = static_cast<uint8_t>(argb >> 24);
+  }
+  return EncodePng(image);
+}
+
+void WriteInto(const std::filesystem::path& path, const std::string& bytes) {
+  std::error_code ignored;
+  std::filesystem::create_directories(path.parent_path(), ignored);
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A picture at every file the texts name (where a name may lead), and one sheet with a
+// sprite for every sprite name, so the items and the image control can really show.
+void WriteNamedFiles(const TempFolder& data, const std::string& texts) {
+  static const std::regex named(R"re(\b(file|video|sprite)\s*=\s*"([^"<>]{1,200})")re");
+  static const std::regex alias(R"([A-Za-z0-9_.\-]{1,64})");
+  const std::vector<uint8_t> png = FlatPng(16, 16, 0xFF80C040u);
+  const std::string picture(png.begin(), png.end());
+  std::set<std::string> files;
+  std::set<std::string> sprites;
+  for (std::sregex_iterator it(texts.begin(), texts.end(), named), end; it != end; ++it) {
+    std::string name = (*it)[2].str();
+    if ((*it)[1] == "sprite") {
+      if (std::regex_match(name, alias) && sprites.size() < kMostNamedFiles) sprites.insert(name);
+      continue;
+    }
+    for (char& c : name) c = c == '\\' ? '/' : c;
+    if (!kernel::IsSafeContentPath(name) || name.back() == '/' || files.size() >= kMostNamedFiles) continue;
+    if (name.rfind("Settings/", 0) == 0) continue;  // the two files and the sheet's script stay as written
+    files.insert(name);
+  }
+  for (const std::string& name : files) WriteInto(data.Path() + "/" + name, picture);
+  WriteInto(data.Path() + "/" + kPictureSheet, picture);
+  std::string script = std::string("<ResourceScript><Texture alias=\"splash_harness\" file=\"") + kPictureSheet + "\">";
+  for (const std::string& name : sprites) script += "<Sprite alias=\"" + name + "\" rect=\"0 0 16 16\"/>";
+  script += "</Texture></ResourceScript>";
+  WriteInto(data.Path() + "/Settings/graphics.xml", script);
+}
+
+// The headless engine over the data folder, as the game's suites start it, for one run.
+class SplashEngine {
+public:
+  explicit SplashEngine(const TempFolder& data) : _old_folder(std::filesystem::current_path()) {
+    EngineDesc desc;
+    desc.backend = Backend::Headless;
+    desc.title = "Quillomar";
+    desc.store.mode = 1;
+    desc.store.store_folder_in_work = "Zolv/Quillomar";
+    desc.pak.use_pak = false;
+    desc.pak.folder_mode = 2;  // loose files in the working folder
+    desc.driven_audio = true;
+    desc.resources.sprites.script = "Settings/graphics.xml";
+    std::filesystem::current_path(data.Path());
+    InitEngine(desc);
+    core::loop_clock::SetSource([] { return FakeClocks::loop_ms; });
+  }
+  ~SplashEngine() {
+    ShutdownEngine();
+    std::error_code ignored;
+    std::filesystem::current_path(_old_folder, ignored);
+  }
+  SplashEngine(const SplashEngine&) = delete;
+  SplashEngine& operator=(const SplashEngine&) = delete;
+
+private:
+  std::filesystem::path _old_folder;
+};
+
+std::string FaderProblem(const std::shared_ptr<CScreenFader>& fader, const char* whose) {
+  if (!fader) return std::string();
+  if (!std::isfinite(fader->GetSpeed())) return std::string("the ") + whose + " fader's speed is not finite";
+  const int alpha = fader->GetAlpha();
+  if (alpha < 0 || alpha > 255) return std::string("the ") + whose + " fader's alpha " + std::to_string(alpha);
+  return std::string();
+}
+
+// A slide or a volume with a time or a value that is not finite, or a negative time.
+std::string ChannelProblem(const std::vector<std::string>& calls) {
+  for (const std::string& call : calls) {
+    const bool steers = call.find(" Slide(") != std::string::npos || call.find(" SetVolume(") != std::string::npos;
+    if (!steers) continue;
+    if (call.find("nan") != std::string::npos || call.find("inf") != std::string::npos ||
+        call.find("Slide(-") != std::string::npos)
+      return "the channel call " + call;
+  }
+  return std::string();
+}
+
+std::string RunScene(const TempFolder& data, SplashLayoutSeen& seen) {
+  SplashEngine engine(data);
+  ScopedRecordingAudio audio;
+  StepsInit init;
+  std::string problem;
+  {
+    auto scene = std::make_shared<CSplashScene>(&init);
+    scene->Load();
+    scene->Open();
+    // As the game switches to it: started, then updated once before the first frame.
+    scene->Start();
+    scene->Update(0.0f);
+    SceneFrameOptions options;
+    options.until_stopped = true;
+    options.columns.push_back({"splash shown", [&] {
+                                 const auto& splash = scene->GetSplashDialog();
+                                 const auto& start_up = scene->GetInitDialog();
+                                 for (const std::string& found :
+                                      {FaderProblem(splash ? splash->GetFader() : nullptr, "splash dialog"),
+                                       FaderProblem(start_up ? start_up->GetFader() : nullptr, "start-up dialog")})
+                                   if (problem.empty()) problem = found;
+                                 return splash && splash->IsVisible() ? 1 : 0;
+                               }});
+    const std::vector<SceneFrame> frames = RunSceneFrames(*scene, kSplashLayoutFrames, 1.0f / 60.0f, options);
+    seen.frames = static_cast<int>(frames.size());
+    for (const SceneFrame& frame : frames) seen.frames_shown += frame.columns.front();
+    seen.ended = scene->IsFinished();
+    if (problem.empty() && seen.ended) {
+      std::vector<int> steps(21);
+      for (int step = 0; step < 21; ++step) steps[static_cast<size_t>(step)] = step;
+      if (scene->GetResult() != 0) problem = "the scene ended with result " + std::to_string(scene->GetResult());
+      else if (scene->GetState() != AScene::Stopping) problem = "the scene ended in state " + std::to_string(scene->GetState());
+      else if (init.steps != steps) problem = "the scene ended without the 21 steps in order";
+    } else if (problem.empty() && scene->GetState() != AScene::Running) {
+      problem = "the scene stopped running unfinished, in state " + std::to_string(scene->GetState());
+    }
+    // The hand-over's stop, which fades the music out.
+    scene->Stop();
+  }
+  if (problem.empty()) problem = ChannelProblem(audio->Calls());
+  return problem;
+}
+
+}  // namespace
+
+std::string JoinSplashFiles(const std::string& layout, const std::string& list) { return layout + "\n" + list; }
+
+std::string RunSplashLayoutText(const std::string& text, SplashLayoutSeen* seen) {
+  SplashLayoutSeen ignored;
+  const size_t end = text.find(kLayoutEnd);
+  const std::string layout = end == std::string::npos ? text : text.substr(0, end + std::char_traits<char>::length(kLayoutEnd));
+  std::string list = end == std::string::npos ? std::string() : text.substr(layout.size());
+  list.erase(0, list.find_first_not_of(" \t\r\n"));
+  if (list.find_first_not_of(" \t\r\n") == std::string::npos) list.clear();
+  try {
+    // Shipped XML that does not parse is fatal by design: such a mutant says nothing.
+    if (!Parses(CSplashScene::kLayout, layout) || !Parses(kSplashListFile, list)) return std::string();
+    TempFolder home;
+    TempFolder data;
+    const ScopedEnv home_env("HOME", home.Path().c_str());
+    const ScopedEnv data_env("XDG_DATA_HOME", nullptr);
+    const ScopedEnv box_env("ZANT_NO_MESSAGE_BOX", "1");
+    const FakeClocks clocks;
+    if (!layout.empty()) WriteInto(data.Path() + "/" + CSplashScene::kLayout, layout);
+    if (!list.empty()) WriteInto(data.Path() + "/" + kSplashListFile, list);
+    WriteNamedFiles(data, text);
+    return RunScene(data, seen ? *seen : ignored);
+  } catch (const core::crush_exception& failure) {
+    return std::string("a fatal report: ") + failure.what();
+  } catch (const std::exception& failure) {
+    return std::string("an exception: ") + failure.what();
+  }
+}
+
+std::string CheckSplashLayoutInput(const uint8_t* data, size_t size) {
+  DebugCapture quiet;
+  SilentSplashFailures silent;
+  return RunSplashLayoutText(std::string(reinterpret_cast<const char*>(data), size));
+}
+
+}  // namespace zant::test
