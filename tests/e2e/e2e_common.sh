@@ -216,10 +216,15 @@ e2e_shot_until() {  # name seconds check...
 # Whether a window shows anything but black, asked every 50 ms by one process that reads
 # the window's pixels straight from the server (no image file, no decode), until it does,
 # the process PID has ended or SECONDS have passed: status 0, 3 and 4. Any other status:
-# the question could not be asked this way.
+# the question could not be asked this way. Given a point, a tolerance and colours
+# ("x y tol r,g,b..."), it waits instead until that pixel of the window is one of the
+# colours within the tolerance on every channel: status 10 for the first colour, 11 for the
+# second, and so on; 3 and 4 as before. A pixel a screenshot would take too long to catch.
 e2e_drawn_poller='
 import ctypes as C, os, sys, time
 window, pid, seconds = int(sys.argv[1], 0), int(sys.argv[2]), float(sys.argv[3])
+point = [int(v) for v in sys.argv[4:7]]
+colours = [[int(v) for v in c.split(",")] for c in sys.argv[7:]]
 x = C.CDLL("libX11.so.6")
 class Image(C.Structure):
     _fields_ = [(n, C.c_int) for n in ("width", "height", "xoffset", "format")] + [("data", C.c_void_p)] + \
@@ -237,6 +242,24 @@ x.XSetErrorHandler(on_error)
 display = x.XOpenDisplay(None)
 if not display:
     sys.exit(2)
+
+def channel(pixel, mask):
+    shift = (mask & -mask).bit_length() - 1
+    return ((pixel & mask) >> shift) * 255 // max(mask >> shift, 1)
+
+# The index of the colour the point shows, or None.
+def seen():
+    image = x.XGetImage(display, window, point[0], point[1], 1, 1, 0xFFFFFFFF, 2)
+    if not image:
+        return None
+    try:
+        i = image.contents
+        size = i.bits_per_pixel // 8
+        pixel = int.from_bytes(C.string_at(i.data, size), "little" if i.byte_order == 0 else "big")
+        rgb = [channel(pixel, m) for m in (i.red_mask, i.green_mask, i.blue_mask)]
+        return next((n for n, c in enumerate(colours) if all(abs(a - b) <= point[2] for a, b in zip(rgb, c))), None)
+    finally:
+        x.XDestroyImage(image)
 
 def drawn():
     root, at, size = C.c_ulong(), [C.c_int() for _ in range(2)], [C.c_uint() for _ in range(4)]
@@ -268,7 +291,11 @@ def running():
 
 end = time.monotonic() + seconds
 while True:
-    if drawn():
+    if colours:
+        found = seen()
+        if found is not None:
+            sys.exit(10 + found)
+    elif drawn():
         sys.exit(0)
     if not running():
         sys.exit(3)

@@ -176,28 +176,30 @@ e2e_shot_noted full_screen 30 e2e_noted first_picture
 [ "$shot_ok" = 0 ] || fail "the first picture is gone after Alt+Return (full_screen.png)"
 [ "$(identify -format %wx%h "$shot")" = 1280x1024 ] || fail "Alt+Return did not fill the screen (full_screen.png)"
 # (d) A click on the picture once a second skips it; the refused item never shows and the
-# second picture follows.
+# second picture follows. Between clicks one process watches a point of the picture (off
+# the cursor) straight from the server: a screenshot on a loaded machine takes longer than
+# the second picture stands.
 read -r click_x click_y < <(at "$shot" "$mid_x" "$top_y")
+read -r watch_x watch_y < <(at "$shot" $((image_left + image_w / 4)) "$top_y")
 end=$((SECONDS + 20))
-shots=0
 while :; do
   xdotool mousemove --window "$window" "$click_x" "$click_y" mousedown 1
   e2e_nap 0.1
   xdotool mouseup 1
-  e2e_now
-  next=$((e2e_now_us + 1000000))
-  while :; do
-    kill -0 "$demo_pid" 2>/dev/null || fail "the program ended before the second picture showed"
-    shots=$((shots + 1))
-    image=$(shot "skip_$((shots % 2))")
-    ! shows_at "$outside_rgb" "$mid_x" "$top_y" "$image" || { cp "$image" "$out/outside.png.shown.png"; fail "the refused picture showed (outside.png.shown.png)"; }
-    shows_at "$second_rgb" "$mid_x" "$top_y" "$image" && break 2
-    e2e_now
-    [ "$e2e_now_us" -lt "$next" ] || break
-  done
-  [ "$SECONDS" -lt "$end" ] || fail "clicks did not bring the second picture within 20 s (skip_$((shots % 2)).png)"
+  status=0
+  python3 -c "$e2e_drawn_poller" "$window" "$demo_pid" 1 "$watch_x" "$watch_y" 4 "$second_rgb" "$outside_rgb" \
+    2>/dev/null || status=$?
+  case $status in
+    10) break ;;
+    11) shot outside_shown >/dev/null; fail "the refused picture showed (outside_shown.png)" ;;
+    3) fail "the program ended before the second picture showed" ;;
+    4) ;;
+    *) fail "the window's pixels could not be read (status $status)" ;;
+  esac
+  [ "$SECONDS" -lt "$end" ] || { shot no_second >/dev/null; fail "clicks did not bring the second picture within 20 s (no_second.png)"; }
 done
-cp "$image" "$out/second.png"
+# For the eye: the second picture, or its fade-out on a loaded machine.
+shot second >/dev/null
 [ "$(count_in_log "Splash: file name refused: ../outside.png.")" = 1 ] ||
   fail "the log does not refuse ../outside.png once"
 # (e) After the last step the full bar's green spans a row through the fade-out.
@@ -211,8 +213,9 @@ data = sys.stdin.buffer.read()
 head = re.match(rb'P6\s+(\d+)\s+(\d+)\s+255\s', data)
 w, h, at = int(head.group(1)), int(head.group(2)), head.end()
 x0, x1 = max($x0, 0), min($x1, w - 1)
+# Green over red and blue, as the bar stays through most of the fade.
 def green(p):
-    return p[1] >= 90 and p[1] >= 1.5 * p[0] and p[1] >= 1.5 * p[2]
+    return p[1] >= 40 and p[1] >= 1.5 * p[0] and p[1] >= 1.5 * p[2]
 best = max(sum(green(data[i:i + 3]) for i in range(at + (y * w + x0) * 3, at + (y * w + x1 + 1) * 3, 3))
            for y in range(max($y0, 0), min($y1, h - 1) + 1))
 sys.exit(0 if best >= 200 else 1)"
@@ -225,10 +228,12 @@ game_end_after_start 60
 grep -q 'mus_vol="50" snd_vol="75" custom_cursor="1" windowed="0"' "$save/config.xml" ||
   fail "config.xml does not keep the full screen: $(cat "$save/config.xml")"
 cp "$log" "$out/log_splash.html"
-sox -t raw -e floating-point -b 32 -r 44100 -c 2 "$out/splash.raw" -b 16 "$out/splash.flac" 2>/dev/null &&
-  rm -f "$out/splash.raw"
+sox -t raw -e floating-point -b 32 -r 44100 -c 2 "$out/splash.raw" -b 16 "$out/splash.flac" ||
+  fail "sox could not keep the splash's sound"
+rm -f "$out/splash.raw"
 
-# Copies without splash items from here on.
+# Copies without splash items from here on, their sound in one file.
+export SDL_DISKAUDIOFILE=$out/quiet.raw
 game_copy "$out/quiet" "${game_no_splash[@]}"
 
 # 3. A truncated config.xml: kept aside, no crash, a valid file at exit.
@@ -257,3 +262,4 @@ grep -q "game_settings.xml" "$out/game4.err" || fail "no crash line on stderr"
 log_text | grep -q "Error" || fail "no error line in the log"
 [ ! -e "$save/config.xml" ] || fail "the broken run wrote config.xml"
 cp "$log" "$out/log4.html"
+rm -f "$out/quiet.raw"
