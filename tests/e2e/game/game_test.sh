@@ -133,8 +133,12 @@ shows_at() {  # rgb x y image
   IFS=, read -r r g b <<<"$1"
   matches "$4" "$x" "$y" "$r" "$g" "$b" 4
 }
+border_y=$((image_top + image_h * 3 / 8))
+# Both colours, and each on its side of the border close to it: a frame drawn before the
+# window's new size took effect is not the picture in its place.
 first_picture() {  # image
-  shows_at "$top_rgb" "$mid_x" "$top_y" "$1" && shows_at "$bottom_rgb" "$mid_x" "$bottom_y" "$1"
+  shows_at "$top_rgb" "$mid_x" "$top_y" "$1" && shows_at "$top_rgb" "$mid_x" $((border_y - 8)) "$1" &&
+    shows_at "$bottom_rgb" "$mid_x" $((border_y + 8)) "$1" && shows_at "$bottom_rgb" "$mid_x" "$bottom_y" "$1"
 }
 # The first row below the picture's top that is no longer its top colour, down the middle.
 border_row() {  # image
@@ -162,9 +166,8 @@ e2e_shot_noted first 30 e2e_noted first_picture
 [ "$shot_ok" = 0 ] || fail "the first picture did not show within 30 s: $(pixel "$shot" "$mid_x" "$top_y") at" \
   "($mid_x, $top_y), $(pixel "$shot" "$mid_x" "$bottom_y") at ($mid_x, $bottom_y) in first.png"
 border=$(border_row "$shot")
-expected_border=$((image_top + image_h * 3 / 8))
-{ [ -n "$border" ] && within "$border" "$expected_border" 1; } ||
-  fail "the first picture's border is at row ${border:-none}, not $expected_border (first.png)"
+{ [ -n "$border" ] && within "$border" "$border_y" 1; } ||
+  fail "the first picture's border is at row ${border:-none}, not $border_y (first.png)"
 # (b) Its sound, not the music: the music waits for the start-up.
 level=$(game_sound_level "$out/splash.raw" peak)
 awk -v v="$level" 'BEGIN { exit !(v >= 0.02) }' || fail "the first picture's sound is silent (peak $level)"
