@@ -66,7 +66,7 @@ measure() {  # name caption settle_seconds command...
 }
 
 status=0
-# The item's fade-in lasts half a second from its first frame.
+# The item has faded in within half a second of its first frame.
 measure "quillomar (its first splash item)" '^Quillomar$' 0.5 "$game" || status=1
 measure "engine_smoke (its overlay)" '^zant engine smoke$' 0.5 "$smoke" --pak "$smoke_pak" || status=1
 exit $status

@@ -219,7 +219,8 @@ e2e_shot_until() {  # name seconds check...
 # the question could not be asked this way. Given a point, a tolerance and colours
 # ("x y tol r,g,b..."), it waits instead until that pixel of the window is one of the
 # colours within the tolerance on every channel: status 10 for the first colour, 11 for the
-# second, and so on; 3 and 4 as before. A pixel a screenshot would take too long to catch.
+# second, and so on; 3 and 4 as before. It prints "watching" once it reads the pixels. A
+# pixel a screenshot would take too long to catch.
 e2e_drawn_poller='
 import ctypes as C, os, sys, time
 window, pid, seconds = int(sys.argv[1], 0), int(sys.argv[2]), float(sys.argv[3])
@@ -290,6 +291,8 @@ def running():
         return False
 
 end = time.monotonic() + seconds
+if colours:
+    print("watching", flush=True)
 while True:
     if colours:
         found = seen()

@@ -86,7 +86,7 @@ convert -size "${image_w}x$((image_h * 3 / 4))" "xc:$(hex "$second_rgb")" "PNG24
 # The refused item's picture exists where its name leads: beside the program's folder.
 convert -size "${image_w}x$((image_h * 3 / 4))" "xc:$(hex "$outside_rgb")" "PNG24:$out/outside.png" ||
   fail "convert could not draw the outside picture"
-# The refused item would stand 60 s unskippable, the second one 2 s unskippable.
+# The refused item would stand 60 s unskippable, the second one 3 s unskippable.
 splashes='<?xml version="1.0" encoding="utf-8"?>
 <Splashes>
   <Splash duration="60" fade_time="0.5" skippable_after_time="0.5">
@@ -96,7 +96,7 @@ splashes='<?xml version="1.0" encoding="utf-8"?>
   <Splash duration="60" fade_time="0.5" skippable_after_time="60">
     <Image file="../outside.png"/>
   </Splash>
-  <Splash duration="2" fade_time="0.3" skippable_after_time="2">
+  <Splash duration="3" fade_time="0.3" skippable_after_time="3">
     <Image file="E2e/second.png"/>
   </Splash>
 </Splashes>
@@ -179,28 +179,31 @@ e2e_shot_noted full_screen 30 e2e_noted first_picture
 [ "$shot_ok" = 0 ] || fail "the first picture is gone after Alt+Return (full_screen.png)"
 [ "$(identify -format %wx%h "$shot")" = 1280x1024 ] || fail "Alt+Return did not fill the screen (full_screen.png)"
 # (d) A click on the picture once a second skips it; the refused item never shows and the
-# second picture follows. Between clicks one process watches a point of the picture (off
-# the cursor) straight from the server: a screenshot on a loaded machine takes longer than
-# the second picture stands.
+# second picture follows. One process watches a point of the picture (off the cursor)
+# straight from the server meanwhile: a screenshot on a loaded machine takes longer than the
+# second picture stands.
 read -r click_x click_y < <(at "$shot" "$mid_x" "$top_y")
 read -r watch_x watch_y < <(at "$shot" $((image_left + image_w / 4)) "$top_y")
-end=$((SECONDS + 20))
-while :; do
+python3 -c "$e2e_drawn_poller" "$window" "$demo_pid" 20 "$watch_x" "$watch_y" 4 "$second_rgb" "$outside_rgb" \
+  >"$out/watcher.txt" 2>/dev/null &
+watcher=$!
+# The first click once it watches (a loaded machine starts python slowly).
+until grep -qx watching "$out/watcher.txt" 2>/dev/null || ! kill -0 "$watcher" 2>/dev/null; do e2e_nap 0.05; done
+while kill -0 "$watcher" 2>/dev/null; do
   xdotool mousemove --window "$window" "$click_x" "$click_y" mousedown 1
   e2e_nap 0.1
   xdotool mouseup 1
-  status=0
-  python3 -c "$e2e_drawn_poller" "$window" "$demo_pid" 1 "$watch_x" "$watch_y" 4 "$second_rgb" "$outside_rgb" \
-    2>/dev/null || status=$?
-  case $status in
-    10) break ;;
-    11) shot outside_shown >/dev/null; fail "the refused picture showed (outside_shown.png)" ;;
-    3) fail "the program ended before the second picture showed" ;;
-    4) ;;
-    *) fail "the window's pixels could not be read (status $status)" ;;
-  esac
-  [ "$SECONDS" -lt "$end" ] || { shot no_second >/dev/null; fail "clicks did not bring the second picture within 20 s (no_second.png)"; }
+  e2e_nap 0.9
 done
+status=0
+wait "$watcher" || status=$?
+case $status in
+  10) ;;
+  11) shot outside_shown >/dev/null; fail "the refused picture showed (outside_shown.png)" ;;
+  3) fail "the program ended before the second picture showed" ;;
+  4) shot no_second >/dev/null; fail "clicks did not bring the second picture within 20 s (no_second.png)" ;;
+  *) fail "the window's pixels could not be read (status $status)" ;;
+esac
 # For the eye: the second picture, or its fade-out on a loaded machine.
 shot second >/dev/null
 [ "$(count_in_log "Splash: file name refused: ../outside.png.")" = 1 ] ||
