@@ -190,9 +190,12 @@ std::string RunScene(const TempFolder& data, SplashLayoutSeen& seen) {
     if (problem.empty() && seen.ended) {
       std::vector<int> steps(21);
       for (int step = 0; step < 21; ++step) steps[static_cast<size_t>(step)] = step;
-      if (scene->GetResult() != 0) problem = "the scene ended with result " + std::to_string(scene->GetResult());
-      else if (scene->GetState() != AScene::Stopping) problem = "the scene ended in state " + std::to_string(scene->GetState());
-      else if (init.steps != steps) problem = "the scene ended without the 21 steps in order";
+      if (scene->GetResult() != 0)
+        problem = "the scene ended with result " + std::to_string(scene->GetResult());
+      else if (scene->GetState() != AScene::Stopping)
+        problem = "the scene ended in state " + std::to_string(scene->GetState());
+      else if (init.steps != steps)
+        problem = "the scene ended without the 21 steps in order";
     } else if (problem.empty() && scene->GetState() != AScene::Running) {
       problem = "the scene stopped running unfinished, in state " + std::to_string(scene->GetState());
     }
@@ -205,12 +208,11 @@ std::string RunScene(const TempFolder& data, SplashLayoutSeen& seen) {
 
 }  // namespace
 
-std::string JoinSplashFiles(const std::string& layout, const std::string& list) { return layout + "\n" + list; }
-
 std::string RunSplashLayoutText(const std::string& text, SplashLayoutSeen* seen) {
   SplashLayoutSeen ignored;
   const size_t end = text.find(kLayoutEnd);
-  const std::string layout = end == std::string::npos ? text : text.substr(0, end + std::char_traits<char>::length(kLayoutEnd));
+  const std::string layout =
+      end == std::string::npos ? text : text.substr(0, end + std::char_traits<char>::length(kLayoutEnd));
   std::string list = end == std::string::npos ? std::string() : text.substr(layout.size());
   list.erase(0, list.find_first_not_of(" \t\r\n"));
   if (list.find_first_not_of(" \t\r\n") == std::string::npos) list.clear();

@@ -17,7 +17,7 @@ constexpr int kSplashLayoutFrames = 600;
 constexpr const char* kSplashListFile = "Settings/Scenes/Splash/splashes.xml";
 
 // The layout and the list as one text, as the harness reads it.
-std::string JoinSplashFiles(const std::string& layout, const std::string& list);
+inline std::string JoinSplashFiles(const std::string& layout, const std::string& list) { return layout + "\n" + list; }
 
 // What a run met, for a suite to see that the items really showed.
 struct SplashLayoutSeen {

@@ -54,8 +54,8 @@ struct Layout {
       R"(<Control type="PROGRESSBAR" id="ID_PROGRESS" left="100" top="700" width="240" height="20"/></InitDialog>)";
 
   std::string Text() const {
-    return "<Splash>" + music +
-           R"(<SplashDialog id="splash" left="0" top="0" width="1024" height="768" )" + splash_times +
+    return "<Splash>" + music + R"(<SplashDialog id="splash" left="0" top="0" width="1024" height="768" )" +
+           splash_times +
            R"( script="Settings/Scenes/Splash/splashes.xml">)"
            R"(<Control type="IMAGE" id="ID_IMAGE" sprite="splash_frame" left="0" top="0" width="64" height="64"/>)"
            "</SplashDialog>" +
@@ -71,9 +71,8 @@ constexpr const char* kTwoItems =
 class SplashSceneTest : public GameEngineTest {
 protected:
   void SetUp() override {
-    files["Settings/graphics.xml"] =
-        R"(<ResourceScript><Texture alias="frame" file="Textures/frame.png">)"
-        R"(<Sprite alias="splash_frame" rect="0 0 64 64"/></Texture></ResourceScript>)";
+    files["Settings/graphics.xml"] = R"(<ResourceScript><Texture alias="frame" file="Textures/frame.png">)"
+                                     R"(<Sprite alias="splash_frame" rect="0 0 64 64"/></Texture></ResourceScript>)";
     files["Settings/musics.xml"] =
         R"(<ResourceScript><Music alias="splash_music" file="Music/splash.ogg"/></ResourceScript>)";
     files["Settings/samples.xml"] =
@@ -283,9 +282,9 @@ TEST_F(SplashSceneTest, Variants) {
     EXPECT_TRUE(frames.back().finished);
     EXPECT_EQ(0, frames.back().result);
     EXPECT_EQ(row.music, MusicCalls());
-    EXPECT_EQ((std::vector<std::string>{"SetCustomCursorEnabled(false)", "SetCustomCursorEnabled(true)", "Hide",
-                                        "Show"}),
-              cursor_calls);
+    EXPECT_EQ(
+        (std::vector<std::string>{"SetCustomCursorEnabled(false)", "SetCustomCursorEnabled(true)", "Hide", "Show"}),
+        cursor_calls);
   }
 }
 
@@ -307,11 +306,16 @@ TEST_F(SplashSceneTest, BadMusicValuesAreMendedWithAWarning) {
     const char* alias;
     const char* logged;
   } rows[] = {
-      {R"(alias="splash_music" volume="250" fade_time="0.5")", 100, 0.5f, "splash_music", "Splash: bad music volume 250; 100 used."},
-      {R"(alias="splash_music" volume="-100" fade_time="0.5")", 0, 0.5f, "splash_music", "Splash: bad music volume -100; 0 used."},
-      {R"(alias="splash_music" volume="80" fade_time="nan")", 80, 0.0f, "splash_music", "Splash: bad time nan for fade_time; 0 used."},
-      {R"(alias="splash_music" volume="80" fade_time="inf")", 80, 0.0f, "splash_music", "Splash: bad time inf for fade_time; 0 used."},
-      {R"(alias="splash_music" volume="80" fade_time="-2")", 80, 0.0f, "splash_music", "Splash: bad time -2 for fade_time; 0 used."},
+      {R"(alias="splash_music" volume="250" fade_time="0.5")", 100, 0.5f, "splash_music",
+       "Splash: bad music volume 250; 100 used."},
+      {R"(alias="splash_music" volume="-100" fade_time="0.5")", 0, 0.5f, "splash_music",
+       "Splash: bad music volume -100; 0 used."},
+      {R"(alias="splash_music" volume="80" fade_time="nan")", 80, 0.0f, "splash_music",
+       "Splash: bad time nan for fade_time; 0 used."},
+      {R"(alias="splash_music" volume="80" fade_time="inf")", 80, 0.0f, "splash_music",
+       "Splash: bad time inf for fade_time; 0 used."},
+      {R"(alias="splash_music" volume="80" fade_time="-2")", 80, 0.0f, "splash_music",
+       "Splash: bad time -2 for fade_time; 0 used."},
       {R"(alias="../outside.ogg" volume="80")", 80, 0.0f, "", "Splash: file name refused: ../outside.ogg."},
       {R"(alias="/etc/hostname" volume="80")", 80, 0.0f, "", "Splash: file name refused: /etc/hostname."},
   };
