@@ -13,7 +13,6 @@
 #include "IGameInit.h"
 #include "controls/screen_fader.h"
 #include "core/crush_exception.h"
-#include "core/failure.h"
 #include "kernel/ContentPath.h"
 #include "scenes/splash/init_dialog.h"
 #include "scenes/splash/splash_dialog.h"
@@ -24,6 +23,7 @@
 #include "support/RecordingAudio.h"
 #include "support/SceneFrames.h"
 #include "support/ScopedEnv.h"
+#include "support/SilentFailures.h"
 #include "support/TempFolder.h"
 #include "support/TestImages.h"
 #include "xml/CXmlFile.h"
@@ -35,19 +35,6 @@ namespace {
 constexpr const char* kLayoutEnd = "</Splash>";
 constexpr const char* kPictureSheet = "Textures/splash_harness.png";
 constexpr size_t kMostNamedFiles = 32;
-
-void SilentSplashFailure(int, bool, const char*, int, const char*) {}
-
-class SilentSplashFailures {
-public:
-  SilentSplashFailures() : _previous(core::GetFailureHandler()) { core::SetFailureHandler(&SilentSplashFailure); }
-  ~SilentSplashFailures() { core::SetFailureHandler(_previous); }
-  SilentSplashFailures(const SilentSplashFailures&) = delete;
-  SilentSplashFailures& operator=(const SilentSplashFailures&) = delete;
-
-private:
-  core::failure_handler _previous;
-};
 
 // The 21 steps of the game's start-up, noted.
 class StepsInit : public IGameInit {
@@ -238,7 +225,7 @@ std::string RunSplashLayoutText(const std::string& text, SplashLayoutSeen* seen)
 
 std::string CheckSplashLayoutInput(const uint8_t* data, size_t size) {
   DebugCapture quiet;
-  SilentSplashFailures silent;
+  ScopedSilentFailures silent;
   return RunSplashLayoutText(std::string(reinterpret_cast<const char*>(data), size));
 }
 

@@ -110,6 +110,16 @@ protected:
     GameEngineTest::TearDown();
   }
 
+  // A fresh engine for the next row of a table.
+  void Restart() {
+    if (!scene) return;
+    TearDown();
+    init = CountingGameInit();
+    cursor_calls.clear();
+    files.clear();
+    SetUp();
+  }
+
   // Columns: the splash dialog open, the init dialog's open state, steps run so far, the
   // phase, the cursor shown, the music played.
   std::vector<SceneFrame> Run(int most_frames = 2000) {
@@ -258,13 +268,7 @@ std::vector<Variant> Variants() {
 TEST_F(SplashSceneTest, Variants) {
   for (const Variant& row : Variants()) {
     SCOPED_TRACE(row.what);
-    if (scene) {
-      TearDown();
-      init = CountingGameInit();
-      cursor_calls.clear();
-      files.clear();
-      SetUp();
-    }
+    Restart();
     Start(row.layout, row.list);
     const std::vector<SceneFrame> frames = Run();
     const std::string all = DescribeFrames(frames);
@@ -321,13 +325,7 @@ TEST_F(SplashSceneTest, BadMusicValuesAreMendedWithAWarning) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.music);
-    if (scene) {
-      TearDown();
-      init = CountingGameInit();
-      cursor_calls.clear();
-      files.clear();
-      SetUp();
-    }
+    Restart();
     Layout layout;
     layout.music = std::string("<Music ") + row.music + "/>";
     Start(layout, "<Splashes/>");
