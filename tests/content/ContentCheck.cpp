@@ -49,7 +49,7 @@ const std::vector<std::pair<std::string, std::string>> kRules = {
     {"sound-ref", "every sound named must be a sample"},
     {"mesh-file", "a mesh the field's appear names must exist with that exact spelling, or the scroll shows nothing"},
     {"emitter-ref", "every emitter named must be in the particle files"},
-    {"progress-ref", "an indicator's progress bar must be a progress kind"},
+    {"progress-ref", "a progress bar's kind, an indicator's too, must be a progress kind"},
     {"music-owner", "every Music alias has exactly one owner in the program"},
     {"frame-size", "an emitter's frame_size must be its frame images' size"},
     {"particle-frame", "a particle type without a Frame draws nothing, without a word"},
@@ -65,6 +65,9 @@ const std::vector<std::pair<std::string, std::string>> kRules = {
     {"duplicate-id", "ids must be unique within their container"},
     {"indicator-value", "an unknown indicator value ends the run"},
     {"video-loose", "video is read from disk, never from the pak: an .ogv directly in Video/, copied beside the pak"},
+    {"splash-music",
+     "the splash music is an alias of the music script that no sound theme plays: a theme's play would throw the "
+     "splash's fade back to its start"},
     // The game's settings files.
     {"cursor-ref", "every cursor a bonus names must be in the cursors script"},
     {"bonus-cursor",
@@ -113,7 +116,7 @@ const char* const kFieldBallsXml = "Settings/Scenes/Game/field_balls.xml";
 const char* const kFieldTilesXml = "Settings/Scenes/Game/field_tiles.xml";
 const char* const kFieldLocksXml = "Settings/Scenes/Game/field_locks.xml";
 const char* const kFieldFreezesXml = "Settings/Scenes/Game/field_freezes.xml";
-const char* const kInitLayoutXml = "Settings/Scenes/Init/init.xml";
+const char* const kSplashLayoutXml = "Settings/Scenes/Splash/splash.xml";
 const GameAliasRow kGameAliasRows[] = {
     {kGameSettingsXml, "/GameSettings/Common/FieldAppear/*", "sound", GameRef::sound},
     {kGameSettingsXml, "/GameSettings/Common/FieldAppear/*", "back_texture", GameRef::sprite},
@@ -189,8 +192,8 @@ const GameAliasRow kGameAliasRows[] = {
     {kGameConfigXml, "/Config/Screen", "top_border_sprite", GameRef::sprite},
     {kGameConfigXml, "/Config/Screen", "right_border_sprite", GameRef::sprite},
     {kGameConfigXml, "/Config/Screen", "bottom_border_sprite", GameRef::sprite},
-    // The start-up screen's sound theme.
-    {kInitLayoutXml, "/*/SoundTheme/Environment/Sample", "alias", GameRef::sound},
+    // The start-up's looped sound.
+    {kSplashLayoutXml, "/Splash/InitDialog", "sound", GameRef::sound},
 };
 
 // The names the game translates when it starts its hiscores from the default file: the
@@ -210,7 +213,7 @@ const GameStringRow kGameStringRows[] = {
 const std::map<std::string, std::vector<std::string>> kMusicOwners = {
     {"gallery_theme", {"gallery"}},
     {"ambient", {"gallery"}},
-    {"init_theme", {"game"}},
+    {"splash_music", {"splash"}},
     // The adventure levels, by epoch.
     {"level_theme_1", {"game"}},
     {"level_theme_2", {"game"}},
@@ -880,7 +883,49 @@ struct ContentCheck::Impl {
     inventory.emitters = emitters;
     inventory.styles = styles;
     inventory.strings = strings;
+    layout_progress_kinds = progress_kinds;
     for (const std::string& layout : scripts_layouts) CheckLayout(layout, sprites, samples, emitters, style_and_string);
+    CheckSplash();
+  }
+
+  // The splash's list of items, whose files the dialog opens by path, and its music.
+  void CheckSplash() {
+    bool exact = false;
+    if (!source.Exists(kSplashLayoutXml, exact)) return;
+    pugi::xml_document* layout = Document(kSplashLayoutXml);
+    if (!layout) return;
+    const pugi::xml_node splash = layout->child("Splash");
+    const pugi::xml_node dialog = splash.child("SplashDialog");
+    const std::string script = dialog.attribute("script").value();
+    // No list is an empty sequence by design.
+    if (!script.empty() && CheckFile(kSplashLayoutXml, script, Path(dialog) + "@script"))
+      if (pugi::xml_document* list = Document(script))
+        for (const pugi::xpath_node& found : list->select_nodes("/Splashes/Splash/*[@file]")) {
+          const pugi::xml_node item = found.node();
+          const std::string name = item.name(), file = item.attribute("file").value();
+          if (name != "Image" && name != "Video" && name != "Sound") continue;
+          if (file.empty()) continue;  // the item has none of it
+          const std::string what = Path(item) + "@file";
+          if (CheckFile(script, file, what) && name == "Video" && !LooseVideo(file))
+            Add(script, "video-loose", what + " '" + file + "' is not an .ogv directly in Video/");
+        }
+    const std::string music = splash.child("Music").attribute("alias").value();
+    if (music.empty()) return;  // no music by design
+    if (!inventory.musics.count(music))
+      Add(kSplashLayoutXml, "splash-music",
+          "/Splash/Music@alias '" + music + "' is no Music of " + scripts.musics + "; it would be opened as a file");
+    // Every scene and dialog layout, whether a program registers it or not.
+    for (const std::string& file : source.Files()) {
+      if (file.rfind("Settings/Scenes/", 0) != 0 || file.size() < 4 || file.compare(file.size() - 4, 4, ".xml") != 0)
+        continue;
+      std::string bytes;
+      pugi::xml_document other;
+      if (!source.Read(file, bytes) || !other.load_buffer(bytes.data(), bytes.size())) continue;
+      for (const pugi::xpath_node& found : other.select_nodes("//SoundTheme/Music[@alias]"))
+        if (music == found.node().attribute("alias").value())
+          Add(kSplashLayoutXml, "splash-music",
+              "/Splash/Music@alias '" + music + "' is also played by " + file + " " + Path(found.node()));
+    }
   }
 
   // The bonuses' cursors against how they look, and what the bonuses wait on.
@@ -932,6 +977,7 @@ struct ContentCheck::Impl {
   }
 
   std::vector<std::string> scripts_layouts;
+  std::set<std::string> layout_progress_kinds;
   // For the game controls: each language's string texts, and the looping emitters.
   std::map<std::string, std::map<std::string, std::string>> string_texts;
   std::set<std::string> looping_emitters;
@@ -1270,6 +1316,12 @@ struct ContentCheck::Impl {
             Path(control) + " order " + control.attribute("order").value() + " lies above its buttons' 0");
       if (type == "PAGECONTROL" && !control.child("Page"))
         Add(file, "page-control", Path(control) + " '" + control.attribute("id").value() + "' has no Page");
+      // No kind at all: the controls script did not parse, and says so.
+      if (type == "PROGRESSBAR" && control.attribute("kind") && !layout_progress_kinds.empty() &&
+          !layout_progress_kinds.count(control.attribute("kind").value()))
+        Add(file, "progress-ref",
+            Path(control) + " '" + control.attribute("id").value() + "' names progress kind '" +
+                control.attribute("kind").value() + "'");
       if (type == "INDICATOR" && !kIndicatorValues.count(control.attribute("value").value()))
         Add(file, "indicator-value",
             Path(control) + " value '" + control.attribute("value").value() + "' is not one the program creates");
@@ -1316,7 +1368,7 @@ ContentCheck::ContentCheck(const ContentSource& source, ScriptNames scripts)
     : _source(source), _scripts(std::move(scripts)) {}
 
 std::vector<Finding> ContentCheck::Run() {
-  Impl impl{_source, _scripts, {}, {}, {}, {}, _scripts.layouts, {}, {}, {}, {}, {}, {}};
+  Impl impl{_source, _scripts, {}, {}, {}, {}, _scripts.layouts, {}, {}, {}, {}, {}, {}, {}};
   impl.Run();
   // No script names the game's settings: the game opens them by name, so they must parse.
   impl.Document(kGameConfigXml);

@@ -64,7 +64,8 @@ std::map<std::string, std::string> Base() {
       {"Settings/samples.xml", "<ResourceScript><Sample alias=\"click\" file=\"Sounds/click.wav\"/></ResourceScript>"},
       {"Sounds/click.wav", "RIFF"},
       {"Settings/musics.xml",
-       "<ResourceScript><Music alias=\"gallery_theme\" file=\"Music/m.ogg\" volume=\"80\"/></ResourceScript>"},
+       "<ResourceScript><Music alias=\"gallery_theme\" file=\"Music/m.ogg\" volume=\"80\"/>"
+       "<Music alias=\"splash_music\" file=\"Music/m.ogg\" volume=\"70\"/></ResourceScript>"},
       {"Music/m.ogg", "OggS"},
       {"Settings/particles.xml",
        "<ResourceScript><Particles><Magic texture_folder=\"Particles/\"><Data file=\"Particles/e.xml\"/>"
@@ -105,7 +106,7 @@ std::map<std::string, std::string> Base() {
        "string=\"hello\"/>"
        "<Picture><Layer><Item type=\"sprite\" alias=\"s\"/></Layer></Picture>"
        "<Control type=\"TIMEWINDER\" id=\"w\" string=\"clock\"/>"
-       "<Control type=\"PROGRESSBAR\" id=\"bar\"/><Control type=\"PROGRESSEMITTER\" id=\"pe\" "
+       "<Control type=\"PROGRESSBAR\" id=\"bar\" kind=\"0\"/><Control type=\"PROGRESSEMITTER\" id=\"pe\" "
        "progress_bar_id=\"bar\"/>"
        "<Control type=\"BEAM\" id=\"beam\"><Appear emitter=\"trail\" time=\"1\"/></Control>"
        "<Control type=\"CIRCLEPROGRESSBAR\" id=\"c\" angles=\"0 360\" discret_angle=\"10\"/>"
@@ -116,6 +117,17 @@ std::map<std::string, std::string> Base() {
        "<Effects><Tint duration=\"1\"><Color t=\"0\" color=\"0xff336699\"/>"
        "<Color t=\"1\" a=\"ff\" r=\"33\" g=\"0x66\" b=\"9\"/></Tint></Effects>"
        "</Scene>"},
+      // The splash: its music, its dialogs, and the list of items it names.
+      {"Settings/Scenes/Splash/splash.xml",
+       "<Splash><Music alias=\"splash_music\" volume=\"80\" fade_time=\"1\"/>"
+       "<SplashDialog id=\"splash\" script=\"Settings/Scenes/Splash/list.xml\">"
+       "<Control type=\"IMAGE\" id=\"ID_IMAGE\" sprite=\"s\"/>"
+       "<Control type=\"VIDEO\" id=\"ID_VIDEO\" video=\"Video/clip.ogv\"/></SplashDialog>"
+       "<InitDialog id=\"init\" sound=\"click\" fade_time=\"0.3\">"
+       "<Control type=\"PROGRESSBAR\" id=\"ID_PROGRESS\" kind=\"0\"/></InitDialog></Splash>"},
+      {"Settings/Scenes/Splash/list.xml",
+       "<Splashes><Splash duration=\"1\"><Image file=\"Textures/t.png\"/><Video file=\"Video/clip.ogv\"/>"
+       "<Sound file=\"Sounds/click.wav\"/></Splash><Splash><Image file=\"\"/></Splash></Splashes>"},
       // The game's settings files, with an alias of each kind they name.
       {"Settings/Scenes/Game/game_settings.xml",
        "<GameSettings><Common chain_combo_sound=\"click\"><LevelStart emitter=\"trail\" sound=\"click\"/>"
@@ -158,7 +170,7 @@ std::vector<Finding> Check(const std::map<std::string, std::string>& files, std:
   MemorySource source;
   for (const auto& [path, bytes] : files) source.Add(path, bytes);
   ScriptNames scripts;
-  scripts.layouts = {"Settings/Scenes/page.xml"};
+  scripts.layouts = {"Settings/Scenes/page.xml", "Settings/Scenes/Splash/splash.xml"};
   scripts.program_emitters = std::move(program_emitters);
   ContentCheck check(source, scripts);
   std::vector<Finding> findings = check.Run();
@@ -335,6 +347,21 @@ const Damage kDamages[] = {
     {"bonus-emitter-once", "Settings/Scenes/Game/bonuses.xml", "<ResourceFlight2 emitter=\"trail\"/>",
      "<ResourceFlight2 emitter=\"spin\"/>"},
     {"effect-ref", "Settings/Scenes/Game/bonuses.xml", "expl_alias=\"s\"", "expl_alias=\"zz\""},
+    // The splash: the init dialog's sound, the files of its list, its music.
+    {"sound-ref", "Settings/Scenes/Splash/splash.xml", "sound=\"click\"", "sound=\"hum\""},
+    {"progress-ref", "Settings/Scenes/Splash/splash.xml", "id=\"ID_PROGRESS\" kind=\"0\"",
+     "id=\"ID_PROGRESS\" kind=\"slim\""},
+    {"progress-ref", "Settings/Scenes/page.xml", "id=\"bar\" kind=\"0\"", "id=\"bar\" kind=\"zz\""},
+    {"file-name", "Settings/Scenes/Splash/splash.xml", "Splash/list.xml", "Splash/none.xml"},
+    {"file-name", "Settings/Scenes/Splash/list.xml", "Textures/t.png", "Textures/T.png"},
+    {"file-name", "Settings/Scenes/Splash/list.xml", "Video/clip.ogv", "Video/gone.ogv"},
+    {"file-name", "Settings/Scenes/Splash/list.xml", "Sounds/click.wav", "../Sounds/click.wav"},
+    {"video-loose", "Settings/Scenes/Splash/list.xml", "Video/clip.ogv", "Meshes/box.obj"},
+    {"xml", "Settings/Scenes/Splash/list.xml", "</Splashes>", "</Splash"},
+    {"splash-music", "Settings/Scenes/Splash/splash.xml", "alias=\"splash_music\"", "alias=\"theme\""},
+    {"splash-music", "Settings/Scenes/page.xml", "</Scene>",
+     "<SoundTheme><Music alias=\"splash_music\" fade_time=\"1\"/></SoundTheme></Scene>",
+     "Settings/Scenes/Splash/splash.xml"},
     // The field objects' looks.
     {"sprite-ref", "Settings/Scenes/Game/field_balls.xml", "default_sprite=\"s\"", "default_sprite=\"chip\""},
     {"sprite-ref", "Settings/Scenes/Game/field_balls.xml", "sprite_2=\"g\"", "sprite_2=\"ring\""},

@@ -180,5 +180,31 @@ TEST(ContentCurrentTest, GalleryClipDecodes) {
   }
 }
 
+// The splash's clips: the title card's dawn (3 s) and the layout's one-picture stand-in,
+// both the size of the card's window.
+TEST(ContentCurrentTest, SplashClipsDecodeAtTheWindowsSize) {
+  const struct Clip {
+    const char* file;
+    float seconds;
+  } clips[] = {{"Video/splash_title.ogv", 3.0f}, {"Video/splash_placeholder.ogv", 0.25f}};
+  test::FakeOsServices io;
+  bool alive = true;
+  const core::singleton_ptr<IOsIo> previous = os::io.Slot();
+  os::io.Set({&io, &alive});
+  for (const Clip& clip : clips) {
+    SCOPED_TRACE(clip.file);
+    COggTheoraReader reader;
+    std::string why;
+    ASSERT_TRUE(reader.Open(kData + "/" + clip.file, &why)) << why;
+    EXPECT_EQ(reader.GetPictureWidth(), 256);
+    EXPECT_EQ(reader.GetPictureHeight(), 128);
+    int pictures = 0;
+    while (pictures < 100 && reader.NextPicture() == COggTheoraReader::Step::Picture) ++pictures;
+    EXPECT_NEAR(static_cast<float>(pictures) * reader.GetFrameTime(), clip.seconds, 0.01f);
+    reader.Close();
+  }
+  os::io.Set(previous);
+}
+
 }  // namespace
 }  // namespace zant::content

@@ -9,6 +9,7 @@
 #include "GameDataCommands.h"
 #include "core/crush_exception.h"
 #include "core/failure.h"
+#include "gui/CGuiDialog.h"
 #include "scenes/game/depots/depot_providers.h"
 #include "scenes/game/depots/game_data_mode.h"
 #include "scenes/game/gamefield/game_field.h"
@@ -19,6 +20,16 @@ namespace zant::content {
 namespace {
 
 const char* const kSettingsFile = "Settings/Scenes/Game/game_settings.xml";
+
+// The dialogs of the game's layouts: the file and the element each is built from.
+struct GameDialogRow {
+  const char* file;
+  const char* xpath;
+};
+const GameDialogRow kGameDialogRows[] = {
+    {"Settings/Scenes/Splash/splash.xml", "/Splash/SplashDialog"},
+    {"Settings/Scenes/Splash/splash.xml", "/Splash/InitDialog"},
+};
 
 void QuietDebugLine(const char*) {}
 
@@ -143,6 +154,14 @@ void CreateEveryGameDepot() {
     DestroyLevelDepot();
   }
   for (auto it = creators.rbegin(); it != creators.rend(); ++it) it->destroy();
+}
+
+void BuildEveryGameDialog() {
+  for (const GameDialogRow& row : kGameDialogRows) {
+    const xml_file_ptr layout(new CXmlFile(row.file, false));
+    const CXmlNode element = layout->GetNode(row.xpath);
+    if (element.IsValid()) std::make_shared<CGuiDialog>(element, nullptr, AWidget::Closed);
+  }
 }
 
 }  // namespace zant::content

@@ -26,4 +26,9 @@ const std::vector<GameDepotCreator>& GameDepotCreators();
 // through the level depot, each destroyed again. Whatever they log is the walk's.
 void CreateEveryGameDepot();
 
+// Also for the walk: each dialog the game builds from its layouts, built as the engine's
+// plain dialog, so every control looks up what it names (kinds, sprites, clips, styles,
+// strings) and logs what is missing. A layout without the element builds nothing.
+void BuildEveryGameDialog();
+
 }  // namespace zant::content

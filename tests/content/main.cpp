@@ -57,8 +57,8 @@ int main(int argc, char** argv) {
   zant::content::ScriptNames scripts;
   // The layout pages of the programs over this content: the gallery's, its game page's.
   scripts.layouts = {"Settings/Scenes/Gallery/gallery.xml", "Settings/Scenes/Gallery/game.xml"};
-  // The game program's start-up screen.
-  scripts.layouts.push_back("Settings/Scenes/Init/init.xml");
+  // The game program's splash and start-up.
+  scripts.layouts.push_back("Settings/Scenes/Splash/splash.xml");
   zant::content::ContentCheck check(source, scripts);
   std::vector<zant::content::Finding> findings = check.Run();
   const std::vector<zant::content::Finding> game = zant::content::CheckGameContent(source);
@@ -79,8 +79,10 @@ int main(int argc, char** argv) {
   std::vector<std::string> log_lines;
   std::vector<zant::content::Finding> played;
   std::string why;
-  const bool walked = zant::content::WalkThroughEngine(target, check.Found(), log_lines, played, why,
-                                                       &zant::content::CreateEveryGameDepot);
+  const bool walked = zant::content::WalkThroughEngine(target, check.Found(), log_lines, played, why, [] {
+    zant::content::CreateEveryGameDepot();
+    zant::content::BuildEveryGameDialog();
+  });
   for (const zant::content::Finding& finding : played) std::printf("%s\n", finding.Line().c_str());
   for (const std::string& line : log_lines) std::printf("(engine): engine-log: %s\n", line.c_str());
   if (!walked) std::printf("(engine): engine-log: the engine stopped: %s\n", why.c_str());

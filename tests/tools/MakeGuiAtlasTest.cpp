@@ -11,6 +11,7 @@
 
 #include "BorderSheet.h"
 #include "GuiAtlas.h"
+#include "SplashPictures.h"
 #include "tests/support/BuildTreePath.h"
 #include "tests/support/TempFolder.h"
 
@@ -158,6 +159,17 @@ TEST_F(GuiAtlasContentTest, KeyPatchesStandWhereTheTableSays) {
   for (const KeyPatch& key : content->keys) {
     SCOPED_TRACE(key.name);
     EXPECT_TRUE(colours.insert(key.rgb).second) << "key colour repeated";
+    const auto picture = content->key_pictures.find(key.name);
+    if (picture != content->key_pictures.end()) {
+      // A whole picture: the offsets are from its top-left.
+      const BgraImage& image = File(picture->second).image;
+      for (int dy = -kKeyPatch / 2; dy <= kKeyPatch / 2; ++dy)
+        for (int dx = -kKeyPatch / 2; dx <= kKeyPatch / 2; ++dx) {
+          ASSERT_EQ(RgbAt(image, key.dx + dx, key.dy + dy), key.rgb) << "at " << key.dx + dx << "," << key.dy + dy;
+          ASSERT_EQ(AlphaAt(image, key.dx + dx, key.dy + dy), 255);
+        }
+      continue;
+    }
     const std::string alias = key.name.substr(0, key.name.find(':'));
     ASSERT_TRUE(sprites.count(alias));
     const SpriteRect& r = sprites.at(alias);
@@ -321,7 +333,53 @@ TEST_F(GuiAtlasContentTest, PanelTexRectsAreAtlasSprites) {
   std::vector<std::string> kinds;
   for (pugi::xml_node panel : doc.child("ResourceScript").child("Panels").children("Panel"))
     kinds.push_back(panel.attribute("kind").value());
-  EXPECT_EQ(kinds, (std::vector<std::string>{"0", "dialog", "flipped"}));
+  EXPECT_EQ(kinds, (std::vector<std::string>{"0", "dialog", "flipped", "init"}));
+}
+
+// The splash pictures are whole screens in power-of-two pictures: opaque over the 1024 x
+// 768 the screen shows, clear below as a padded picture is; each keyed on a flat area wide
+// enough to be read on a scaled screen, apart from its picture's other colours.
+TEST_F(GuiAtlasContentTest, TheSplashPicturesAreScreensKeyedOnAFlatArea) {
+  for (const char* alias : {"splash_logo", "splash_title"}) {
+    SCOPED_TRACE(alias);
+    ASSERT_TRUE(content->key_pictures.count(alias));
+    const BgraImage& image = File(content->key_pictures.at(alias)).image;
+    EXPECT_EQ(image.width, kSplashPictureSize);
+    EXPECT_EQ(image.height, kSplashPictureSize);
+    EXPECT_EQ(image.width & (image.width - 1), 0);
+    for (int y = 0; y < image.height; ++y)
+      for (int x = 0; x < image.width; ++x)
+        ASSERT_EQ(AlphaAt(image, x, y), y < kSplashScreenHeight ? 255 : 0) << x << "," << y;
+    const auto key =
+        std::find_if(content->keys.begin(), content->keys.end(), [&](const KeyPatch& k) { return k.name == alias; });
+    ASSERT_NE(key, content->keys.end());
+    // 41 x 41 texels of the key colour stay 5 x 5 even when the screen is scaled down to
+    // an eighth; the wide screen scales it up.
+    for (int dy = -20; dy <= 20; ++dy)
+      for (int dx = -20; dx <= 20; ++dx) ASSERT_EQ(RgbAt(image, key->dx + dx, key->dy + dy), key->rgb);
+    int keyed = 0;
+    for (int y = 0; y < kSplashScreenHeight; ++y)
+      for (int x = 0; x < image.width; ++x) keyed += RgbAt(image, x, y) == key->rgb;
+    EXPECT_GT(keyed, 20000) << "the key colour is the flat face of the design, not a patch";
+  }
+}
+
+// The start-up panel's face and glass are one flat colour, its key, so the panel is seen
+// open wherever its face shows; the progress bar's green is never it.
+TEST_F(GuiAtlasContentTest, TheStartUpPanelIsFlatInItsKeyColour) {
+  const BgraImage& atlas = File("Textures/gui.png").image;
+  const auto sprites = Sprites("Settings/Generated/gui_sprites.xml");
+  const auto key = std::find_if(content->keys.begin(), content->keys.end(),
+                                [](const KeyPatch& k) { return k.name == "init_glass"; });
+  ASSERT_NE(key, content->keys.end());
+  const uint32_t r = key->rgb >> 16, g = key->rgb >> 8 & 0xFF, b = key->rgb & 0xFF;
+  EXPECT_FALSE(g > r && g > b) << "green";
+  const SpriteRect& glass = sprites.at("init_glass");
+  for (int y = glass.y; y < glass.y + glass.h; ++y)
+    for (int x = glass.x; x < glass.x + glass.w; ++x) ASSERT_EQ(RgbAt(atlas, x, y), key->rgb);
+  // The corner's inner texel is the same face.
+  const SpriteRect& corner = sprites.at("init_corner_tl");
+  EXPECT_EQ(RgbAt(atlas, corner.x + 15, corner.y + 15), key->rgb);
 }
 
 TEST_F(GuiAtlasContentTest, SameContentEveryRun) {
@@ -352,7 +410,9 @@ TEST(MakeGuiAtlasCommandTest, WritesTheKeyTableAndTheDataFiles) {
   ASSERT_EQ(std::system((tool + " --keys " + (folder / "keys.txt")).c_str()), 0);
   EXPECT_EQ(folder.Read("keys.txt"), KeyColourTable(MakeGuiContent()));
   ASSERT_EQ(std::system((tool + " --data " + (folder / "data")).c_str()), 0);
-  EXPECT_EQ(folder.Listing("data/Textures"), "anim_frames.png anim_grid.png borders.png cursors.png game.png gui.png");
+  EXPECT_EQ(folder.Listing("data/Textures"),
+            "Splash anim_frames.png anim_grid.png borders.png cursors.png game.png gui.png");
+  EXPECT_EQ(folder.Listing("data/Textures/Splash"), "splash_logo.png splash_title.png");
   EXPECT_EQ(folder.Listing("data/Settings/Generated"),
             "border_sprites.xml game_sprites.xml gui_panels.xml gui_sprites.xml sample_sprites.xml");
   const int status = std::system((tool + " --keys " + (folder / "no/such/keys.txt") + " 2>/dev/null").c_str());

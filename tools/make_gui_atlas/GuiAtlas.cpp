@@ -11,6 +11,7 @@
 #include "Canvas.h"
 #include "GameSheet.h"
 #include "ReplaceFile.h"
+#include "SplashPictures.h"
 
 namespace zant::tools {
 
@@ -70,17 +71,21 @@ Rgba VerticalGradient(float y, float top, float height, const Rgba& a, const Rgb
   return Mix(a, b, std::min(1.0f, std::max(0.0f, (y - top) / height)));
 }
 
-// A rounded or bevelled frame filling the canvas, its face a vertical gradient.
+// A rounded or bevelled frame filling the canvas, its face a vertical gradient. A flat
+// look's face and glass are one opaque colour: its key colour, read anywhere on the face.
 struct PanelLook {
   const char* name;
   uint32_t edge, face_top, face_bottom, glass_a, glass_b;
   float radius;
   bool bevel;
+  bool flat;
 };
 
 const PanelLook kPanelLooks[] = {
-    {"panel", 0x1E2A44, 0x4A6FA5, 0x2E4A78, 0x3A5A8C, 0x34527F, 10.0f, false},
-    {"dialog", 0x4A2E12, 0xD2A468, 0x8A5E2E, 0xB88A50, 0xAE8048, 4.0f, true},
+    {"panel", 0x1E2A44, 0x4A6FA5, 0x2E4A78, 0x3A5A8C, 0x34527F, 10.0f, false, false},
+    {"dialog", 0x4A2E12, 0xD2A468, 0x8A5E2E, 0xB88A50, 0xAE8048, 4.0f, true, false},
+    // The start-up panel: deep violet, far from the progress bar's green.
+    {"init", 0x161230, 0x3B2F6B, 0x3B2F6B, 0x3B2F6B, 0x3B2F6B, 10.0f, false, true},
 };
 
 void DrawPanelFrame(Canvas& c, const PanelLook& look) {
@@ -92,6 +97,13 @@ void DrawPanelFrame(Canvas& c, const PanelLook& look) {
             Lighter(top, 0.6f));
     c.Paint([&](float x, float y) { return RoundRectCoverage(x, y, 3, 3, w - 5, h - 5, look.radius - 2); },
             Darker(bottom, 0.4f));
+  }
+  if (look.flat) {
+    // A light rim inside the edge, then the face, flat up to where the glass begins.
+    c.Paint([&](float x, float y) { return RoundRectCoverage(x, y, 3, 3, w - 6, h - 6, look.radius - 3); },
+            Lighter(top, 0.3f));
+    c.Paint([&](float x, float y) { return RoundRectCoverage(x, y, 5, 5, w - 10, h - 10, look.radius - 5); }, top);
+    return;
   }
   c.Paint([&](float x, float y) { return RoundRectCoverage(x, y, 3, 3, w - 6, h - 6, look.radius - 3); },
           [&](float, float y) { return VerticalGradient(y, 3, h - 6, top, bottom); });
@@ -339,8 +351,15 @@ void AddPanelPieces(std::vector<AtlasPiece>& pieces) {
     pieces.push_back(Piece(name + "_border_bottom", 16, 16, cut(16, 32), true));
     pieces.push_back(Piece(name + "_border_left", 16, 16, cut(0, 16), true));
     pieces.push_back(Piece(name + "_border_right", 16, 16, cut(32, 16), true));
-    pieces.push_back(Piece(
-        name + "_glass", 32, 32, [look](Canvas& c) { DrawGlass(c, look); }, true));
+    if (look.flat) {
+      AtlasPiece glass = Piece(
+          name + "_glass", 32, 32, [look](Canvas& c) { c.Fill(0, 0, 32, 32, FromRgb(look.face_top)); }, true);
+      glass.flat_key = look.face_top;
+      pieces.push_back(glass);
+    } else {
+      pieces.push_back(Piece(
+          name + "_glass", 32, 32, [look](Canvas& c) { DrawGlass(c, look); }, true));
+    }
   }
 }
 
@@ -526,6 +545,9 @@ std::vector<AtlasPiece> GuiPieces() {
   }));
   AddFaderPieces(pieces);
   AddGameControlPieces(pieces);
+  // What the splash's picture control holds until an item gives it its picture: black,
+  // as the screen behind the splash.
+  pieces.push_back(Piece("splash_blank", 8, 8, [](Canvas& c) { c.Fill(0, 0, 8, 8, FromRgb(0x000000)); }));
   return pieces;
 }
 
@@ -587,6 +609,9 @@ std::string PanelsScript(const std::vector<Placed>& placed) {
        part("TopRight", "panel_corner_tl", " h_flip=\"1\"") + part("BottomLeft", "panel_corner_tl", " v_flip=\"1\"") +
        part("BottomRight", "panel_corner_tl", " h_flip=\"1\" v_flip=\"1\"") + "</Corners>\n      " +
        part("Glass", "panel_glass", " margins=\"6 6 -6 -6\" tiled=\"0\"") + "\n    </Panel>\n";
+  s += "    <!-- The start-up panel: its face and glass one flat colour. -->\n";
+  s += "    <Panel kind=\"init\" texture=\"gui\">\n      " + borders("init") + "\n      " + corners("init", "") +
+       "\n      " + part("Glass", "init_glass", " margins=\"6 6 -6 -6\" tiled=\"0\"") + "\n    </Panel>\n";
   s += "  </Panels>\n  <Buttons>\n";
   s += "    <Button kind=\"0\" width=\"160\" height=\"40\" color_ani_steps=\"8\">\n      <Panel texture=\"gui\">" +
        borders("panel") + corners("panel", "") + part("Glass", "panel_glass", " margins=\"6 6 -6 -6\"") +
@@ -800,6 +825,7 @@ GuiContent MakeGuiContent() {
   content.files.push_back({"Settings/Generated/sample_sprites.xml", {}, samples});
   AddGameSheet(content);
   AddBorderSheet(content);
+  AddSplashPictures(content);
   return content;
 }
 

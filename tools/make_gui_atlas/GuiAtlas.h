@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ struct ContentFile {
 struct GuiContent {
   std::vector<ContentFile> files;
   std::vector<KeyPatch> keys;
+  // Keys of whole pictures that no sprite names: key name → picture file; their offsets
+  // are from the picture's top-left.
+  std::map<std::string, std::string> key_pictures;
 };
 
 inline constexpr int kGuiSheetSize = 1024;

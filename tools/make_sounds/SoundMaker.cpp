@@ -301,6 +301,26 @@ std::vector<float> InitTheme() {
   return mix;
 }
 
+// The studio logo's sound: a rising arpeggio of bells over a soft chord, rung out within
+// the logo's time on screen.
+std::vector<float> SplashLogo() {
+  std::vector<float> mix;
+  const int notes[] = {72, 76, 79, 84};
+  for (int i = 0; i < 4; ++i) {
+    const size_t at = Frames(0.14f * static_cast<float>(i));
+    const float hz = NoteHz(notes[i]);
+    AddNote(mix, at, MakeVoice(Wave::sine, hz, hz, 0.2f, {0.004f, 1.3f, 0.0f, 0.3f}), 1.4f - 0.14f * i);
+    AddNote(mix, at, MakeVoice(Wave::sine, hz * 2.0f, hz * 2.0f, 0.06f, {0.002f, 0.6f, 0.0f, 0.2f}), 0.7f);
+    AddNote(mix, at, MakeVoice(Wave::sine, hz * 3.01f, hz * 3.01f, 0.025f, {0.002f, 0.3f, 0.0f, 0.1f}), 0.35f);
+  }
+  for (int note : {48, 55, 64}) {
+    const float hz = NoteHz(note);
+    AddNote(mix, 0, MakeVoice(Wave::sine, hz, hz * 1.002f, 0.07f, {0.35f, 0.6f, 0.6f, 0.5f}), 1.5f);
+  }
+  mix.resize(Frames(kSplashLogoSoundSeconds), 0.0f);
+  return mix;
+}
+
 // The start-up screen's ambience: a breath of filtered noise that swells and dies away,
 // silent at both ends so it loops without a click.
 std::vector<float> Breeze() {
@@ -518,6 +538,7 @@ std::vector<MadeSound> MakeSounds() {
       {"Sounds/bonus_star.wav", 1, BonusStar(), false},
       {"Sounds/bonus_last_chance.wav", 1, BonusLastChance(), false},
       {"Sounds/bonus_magnifier.wav", 1, BonusMagnifier(), false},
+      {"Sounds/splash_logo.wav", 1, SplashLogo(), false},
       {"Music/gallery_theme.ogg", 2, Stereo(GalleryTheme()), true},
       {"Music/ambient.ogg", 2, Stereo(Ambient()), true},
       {"Music/init_theme.ogg", 2, Stereo(InitTheme()), true},

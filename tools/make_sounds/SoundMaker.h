@@ -18,6 +18,7 @@ inline constexpr float kGalleryThemeSeconds = 20.0f;
 inline constexpr float kAmbientSeconds = 15.0f;
 inline constexpr float kVideoTrackSeconds = 2.0f;
 inline constexpr float kInitThemeSeconds = 16.0f;
+inline constexpr float kSplashLogoSoundSeconds = 2.2f;
 
 // Every sample and music, in a fixed order.
 std::vector<MadeSound> MakeSounds();
