@@ -14,6 +14,8 @@
 
 #include "SplashLayoutHarness.h"
 #include "support/LayoutMutation.h"
+#include "support/TempFolder.h"
+#include "tests/support/BuildTreePath.h"
 
 namespace zant::test {
 namespace {
@@ -39,6 +41,19 @@ TEST(SplashLayoutTest, TheLayoutShowsItsItemsAndEnds) {
   EXPECT_TRUE(seen.ended);
   EXPECT_GT(seen.frames_shown, 60);
   EXPECT_LT(seen.frames, kSplashLayoutFrames);
+}
+
+// The shipped files, as fuzz_game_layout's seeds give them.
+TEST(SplashLayoutTest, TheShippedFilesShowTheirItemsAndEnd) {
+  const std::string folder = InBuildTree(ZANT_DATA_DIR) + "/Settings/Scenes/Splash/";
+  const std::string layout = ReadWholeFile(folder + "splash.xml");
+  const std::string list = ReadWholeFile(folder + "splashes.xml");
+  ASSERT_NE(std::string::npos, layout.find("<SplashDialog"));
+  ASSERT_NE(std::string::npos, list.find("<Splashes>"));
+  SplashLayoutSeen seen;
+  EXPECT_EQ("", RunSplashLayoutText(JoinSplashFiles(layout, list), &seen));
+  EXPECT_TRUE(seen.ended);
+  EXPECT_GT(seen.frames_shown, 60);
 }
 
 // One of the damages a hand-edited layout suffers.
