@@ -75,9 +75,14 @@ bool CSplashDialog::ShowVideo(const std::string& file) {
   if (!video) return false;
   video->CloseNow();
   if (!video->GetSprite() || !FileExists(file)) return false;
-  auto animation = std::make_unique<zant::CSpriteVideoAnimation>(file, 0);
-  if (!animation->IsOpen()) return false;
-  video->SetAnimation(animation.release());
+  // The animation opens its file when a sprite takes it; one that did not open is taken
+  // back (and deleted) so the control holds no broken clip.
+  auto* animation = new zant::CSpriteVideoAnimation(file, 0);
+  video->SetAnimation(animation);
+  if (!animation->IsOpen()) {
+    video->SetAnimation(nullptr);
+    return false;
+  }
   video->Play();
   video->OpenNow();
   return true;
