@@ -109,14 +109,7 @@ void CSplashDialog::DoOpen() {
 }
 
 // The sound fades out and goes with the next item or the dialog.
-void CSplashDialog::DoClose() {
-  if (IsClosing()) {
-    FadeSplashOut(*_fader, _fade_time);
-    SlideSplashSound(_channel, _fade_time, 0);
-  } else {
-    SlideSplashSound(_channel, 0.0f, 0);
-  }
-}
+void CSplashDialog::DoClose() { FadeSplashOut(*_fader, _channel, _fade_time, IsClosing()); }
 
 bool CSplashDialog::PostUpdate(float dt) {
   if (StepSplashTransition(*this, *_fader)) return true;
