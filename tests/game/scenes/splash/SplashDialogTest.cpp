@@ -25,7 +25,7 @@ namespace {
 
 // A power of two, so that fades and durations come out in whole frames.
 constexpr float kStep = 1.0f / 64.0f;
-constexpr const char* kList = "Settings/Scenes/Splash/splashes.xml";
+constexpr const char* kItemList = "Settings/Scenes/Splash/splashes.xml";
 
 std::string Bytes(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
@@ -72,10 +72,10 @@ protected:
   // The dialog over a list of `items`; `attributes` and `controls` replace the defaults.
   void Make(const std::string& items, const std::string& attributes = R"(fade_time="0.25" duration="0.5")",
             const std::string& controls = kControls) {
-    data.WriteFile(kList, "<Splashes>" + items + "</Splashes>");
+    data.WriteFile(kItemList, "<Splashes>" + items + "</Splashes>");
     dialog = std::make_shared<CSplashDialog>(
         XmlRoot(R"(<SplashDialog id="splash" left="0" top="0" width="1024" height="768" script=")" +
-                std::string(kList) + "\" " + attributes + ">" + controls + "</SplashDialog>"),
+                std::string(kItemList) + "\" " + attributes + ">" + controls + "</SplashDialog>"),
         nullptr);
     image = dialog->FindWidget<CGuiImage>("ID_IMAGE");
     video = dialog->FindWidget<CGuiVideo>("ID_VIDEO");
