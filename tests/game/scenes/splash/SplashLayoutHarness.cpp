@@ -197,6 +197,9 @@ std::string RunScene(const TempFolder& data, SplashLayoutSeen& seen) {
 
 std::string RunSplashLayoutText(const std::string& text, SplashLayoutSeen* seen) {
   SplashLayoutSeen ignored;
+  // Without a splash element the scene only takes its defaults: not worth an engine start
+  // for every other input of the fuzz target.
+  if (text.find("<Splash") == std::string::npos) return std::string();
   const size_t end = text.find(kLayoutEnd);
   const std::string layout =
       end == std::string::npos ? text : text.substr(0, end + std::char_traits<char>::length(kLayoutEnd));
