@@ -17,6 +17,7 @@
 #include "tests/game/user/HiscoresHarness.h"
 #include "tests/game/user/ProfilesFolderHarness.h"
 #include "tests/game/user/SavedRecordsHarness.h"
+#include "tests/game/scenes/splash/SplashLayoutHarness.h"
 #include "tests/game/user/UserEventsHarness.h"
 #include "tests/platform/audio/AudioFixtures.h"
 #include "tests/platform/graphics/image/ImageFixtures.h"
@@ -64,6 +65,9 @@ public:
     }
   }
   void AddFile(const std::string& target, const fs::path& path, const std::string& name) {
+    Add(target, name, Read(path));
+  }
+  std::string Read(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
@@ -71,7 +75,7 @@ public:
       std::fprintf(stderr, "make_fuzz_seeds: cannot read %s\n", path.c_str());
       ok = false;
     }
-    Add(target, name, text.str());
+    return text.str();
   }
 
   bool ok = true;
@@ -82,6 +86,24 @@ private:
 
 void AddPaks(SeedWriter& seeds) {
   for (const auto& [name, bytes] : PakSeeds()) seeds.Add("fuzz_pak", name, bytes);
+}
+
+// The shipped splash layout and its list, as the splash harness reads them: together, the
+// layout alone (no list), and the list pointing at the layout.
+void AddSplash(SeedWriter& seeds, const fs::path& data) {
+  const fs::path folder = data / "Settings" / "Scenes" / "Splash";
+  const std::string layout = seeds.Read(folder / "splash.xml");
+  const std::string list = seeds.Read(folder / "splashes.xml");
+  seeds.Add("fuzz_game_layout", "data_splash.xml", zant::test::JoinSplashFiles(layout, list));
+  seeds.Add("fuzz_game_layout", "data_splash_layout.xml", layout);
+  const std::string script = "script=\"";
+  const size_t at = layout.find(script);
+  if (at != std::string::npos) {
+    std::string itself = layout;
+    itself.replace(at + script.size(), layout.find('"', at + script.size()) - (at + script.size()),
+                   "Settings/Scenes/Splash/splash.xml");
+    seeds.Add("fuzz_game_layout", "data_splash_itself.xml", zant::test::JoinSplashFiles(itself, list));
+  }
 }
 
 void AddXml(SeedWriter& seeds, const fs::path& data) {
@@ -100,6 +122,7 @@ void AddXml(SeedWriter& seeds, const fs::path& data) {
     seeds.Add("fuzz_config", "config_" + std::to_string(config_seed++) + ".xml", std::string(text));
   seeds.AddFile("fuzz_game_layout", data / "Settings" / "Scenes" / "Gallery" / "game.xml", "data_game.xml");
   seeds.AddFile("fuzz_bonuses", data / "Settings" / "Scenes" / "Game" / "bonuses.xml", "data_bonuses.xml");
+  AddSplash(seeds, data);
   seeds.Add("fuzz_game_layout", "sample.xml",
             "<Layout><Sounds><Sample alias=\"chime\" volume=\"40/60 80\" pan=\"-20/20\" freq=\"90/110\" loop=\"1\" "
             "play_time=\"2/4 6\" fade_time=\"0.5\" start_delay=\"0.5/1.5\" repeat_delay=\"3/5\" "

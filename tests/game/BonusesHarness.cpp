@@ -7,7 +7,6 @@
 #include "LevelTextHarness.h"
 #include "TimedTestEmitter.h"
 #include "core/crush_exception.h"
-#include "core/failure.h"
 #include "core/random.h"
 #include "objects/AEmitter.h"
 #include "scenes/game/depots/depot_providers.h"
@@ -17,6 +16,7 @@
 #include "support/DebugCapture.h"
 #include "support/FakeEngineReceivers.h"
 #include "support/GameDepotFixture.h"
+#include "support/SilentFailures.h"
 #include "systems/IParticles.h"
 #include "systems/engine.h"
 
@@ -25,19 +25,6 @@ namespace zant::test {
 // Named, not anonymous: the harness's parts hold these, and a unity build would see an
 // anonymous type inside a named one.
 namespace bonuses_harness {
-
-void BonusesSilentFailure(int, bool, const char*, int, const char*) {}
-
-class BonusesSilentFailures {
-public:
-  BonusesSilentFailures() : _previous(core::GetFailureHandler()) { core::SetFailureHandler(&BonusesSilentFailure); }
-  ~BonusesSilentFailures() { core::SetFailureHandler(_previous); }
-  BonusesSilentFailures(const BonusesSilentFailures&) = delete;
-  BonusesSilentFailures& operator=(const BonusesSilentFailures&) = delete;
-
-private:
-  core::failure_handler _previous;
-};
 
 // Every alias but "missing" makes an emitter of a quarter second; "looped" loops.
 class BonusesHarnessParticles final : public IParticles {
@@ -126,7 +113,7 @@ struct BonusesPlay::Parts {
   ScopedMemoryFileSystem fs;
   ScopedPlayerRecord player;
   DebugCapture quiet;
-  BonusesSilentFailures silent;
+  ScopedSilentFailures silent;
   ScopedPlayDepots depots;
   ScopedReceivers receivers;
   ScopedBonusesParticles particles;

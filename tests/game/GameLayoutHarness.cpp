@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "core/crush_exception.h"
-#include "core/failure.h"
 #include "core/rect.h"
 #include "effects/CSpriteColorEffect.h"
 #include "objects/CSprite.h"
@@ -14,6 +13,7 @@
 #include "support/DebugCapture.h"
 #include "support/MemoryFileSystem.h"
 #include "support/RecordingLog.h"
+#include "support/SilentFailures.h"
 #include "xml/CXmlFile.h"
 #include "xml/CXmlNode.h"
 #include "xml/CXmlNodeList.h"
@@ -24,20 +24,6 @@ namespace {
 
 constexpr const char* kGameLayoutName = "game.xml";
 constexpr int kPicksPerSet = 16;
-
-void SilentLayoutFailure(int, bool, const char*, int, const char*) {}
-
-// Restores the failure handler the process had.
-class SilentLayoutFailures {
-public:
-  SilentLayoutFailures() : _previous(core::GetFailureHandler()) { core::SetFailureHandler(&SilentLayoutFailure); }
-  ~SilentLayoutFailures() { core::SetFailureHandler(_previous); }
-  SilentLayoutFailures(const SilentLayoutFailures&) = delete;
-  SilentLayoutFailures& operator=(const SilentLayoutFailures&) = delete;
-
-private:
-  core::failure_handler _previous;
-};
 
 bool Finite(const core::vec2& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
@@ -140,7 +126,7 @@ std::string RunGameLayoutText(const std::string& text) {
 std::string CheckGameLayoutInput(const uint8_t* data, size_t size) {
   ScopedRecordingLog log;
   DebugCapture quiet;
-  SilentLayoutFailures silent;
+  ScopedSilentFailures silent;
   return RunGameLayoutText(std::string(reinterpret_cast<const char*>(data), size));
 }
 

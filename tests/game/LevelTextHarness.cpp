@@ -5,7 +5,6 @@
 #include "ChipsFieldDriver.h"
 #include "FieldDriver.h"
 #include "core/crush_exception.h"
-#include "core/failure.h"
 #include "core/random.h"
 #include "scenes/game/depots/depot_providers.h"
 #include "scenes/game/depots/game_data_level.h"
@@ -16,25 +15,12 @@
 #include "support/DebugCapture.h"
 #include "support/FakeEngineReceivers.h"
 #include "support/GameDepotFixture.h"
+#include "support/SilentFailures.h"
 #include "xml/CXmlFile.h"
 
 namespace zant::test {
 
 namespace {
-
-void SilentLevelFailure(int, bool, const char*, int, const char*) {}
-
-// Restores the failure handler the process had.
-class SilentFailures {
-public:
-  SilentFailures() : _previous(core::GetFailureHandler()) { core::SetFailureHandler(&SilentLevelFailure); }
-  ~SilentFailures() { core::SetFailureHandler(_previous); }
-  SilentFailures(const SilentFailures&) = delete;
-  SilentFailures& operator=(const SilentFailures&) = delete;
-
-private:
-  core::failure_handler _previous;
-};
 
 // Every state a field object is switched to, with a sound and an effect.
 std::string PlayLooks(const char* root, const char* item, std::initializer_list<int> types) {
@@ -222,7 +208,7 @@ std::string CheckLevelTextInput(const uint8_t* data, size_t size) {
   ScopedMemoryFileSystem fs;
   ScopedPlayerRecord player;
   DebugCapture quiet;
-  SilentFailures silent;
+  ScopedSilentFailures silent;
   const ScopedPlayDepots depots(*fs.operator->());
   return RunLevelText(std::string(reinterpret_cast<const char*>(data), size), true);
 }

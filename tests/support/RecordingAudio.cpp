@@ -138,6 +138,21 @@ private:
 
 }  // namespace
 
+std::vector<std::string> CallsOf(const std::vector<std::string>& calls, const std::string& name) {
+  std::vector<std::string> own;
+  for (const std::string& entry : calls)
+    if (entry.rfind(name + " ", 0) == 0) own.push_back(entry);
+  return own;
+}
+
+std::string ChannelAnswered(const std::vector<std::string>& calls, const std::string& call) {
+  for (const std::string& entry : calls) {
+    const size_t arrow = entry.rfind(" -> ");
+    if (entry.rfind(call, 0) == 0 && arrow != std::string::npos) return entry.substr(arrow + 4);
+  }
+  return std::string();
+}
+
 music_ptr RecordingAudio::LoadMusic(const char* file) {
   _journal->Add(Text("LoadMusic(%s)", file ? file : "null"));
   return music_ptr(new RecordingMusic(_journal, file ? file : ""));

@@ -41,6 +41,12 @@ private:
   std::shared_ptr<AudioJournal> _journal = std::make_shared<AudioJournal>();
 };
 
+// The calls of one channel (or sample, or music) of a journal, in order: those that begin
+// with `name` and a space.
+std::vector<std::string> CallsOf(const std::vector<std::string>& calls, const std::string& name);
+// The channel ("chN") that the first call beginning with `call` answered; empty when none.
+std::string ChannelAnswered(const std::vector<std::string>& calls, const std::string& call);
+
 class ScopedRecordingAudio {
 public:
   ScopedRecordingAudio();

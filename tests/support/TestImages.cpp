@@ -22,6 +22,22 @@ BgraImage BgraImage::Pattern(int width, int height) {
   return image;
 }
 
+BgraImage BgraImage::TwoColours(int width, int height, int split, uint32_t top, uint32_t bottom) {
+  BgraImage image{width, height, {}};
+  image.bytes.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  for (int y = 0; y < height; ++y) {
+    const uint32_t colour = y < split ? top : bottom;
+    for (int x = 0; x < width; ++x) {
+      uint8_t* pixel = &image.bytes[(static_cast<size_t>(y) * width + x) * 4];
+      pixel[0] = static_cast<uint8_t>(colour);
+      pixel[1] = static_cast<uint8_t>(colour >> 8);
+      pixel[2] = static_cast<uint8_t>(colour >> 16);
+      pixel[3] = 255;
+    }
+  }
+  return image;
+}
+
 std::vector<uint8_t> EncodePng(const BgraImage& image) {
   png_image png{};
   png.version = PNG_IMAGE_VERSION;

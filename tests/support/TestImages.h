@@ -14,6 +14,8 @@ struct BgraImage {
 
   // Pixel (x, y) is (b, g, r, a) = (x, y, x + y, 255), each modulo 256.
   static BgraImage Pattern(int width, int height);
+  // Opaque: rows above `split` in `top`, the rest in `bottom` (ARGB; alpha ignored).
+  static BgraImage TwoColours(int width, int height, int split, uint32_t top, uint32_t bottom);
   const uint8_t* At(int x, int y) const { return &bytes[(static_cast<size_t>(y) * width + x) * 4]; }
 };
 

@@ -94,19 +94,16 @@ void DrawLogo(Canvas& c) {
   const float nx = 408.0f, ny = 452.0f, tx = 622.0f, ty = 214.0f;
   const float dx = tx - nx, dy = ty - ny, len = std::hypot(dx, dy);
   const float ux = dx / len, uy = dy / len, vx = -uy, vy = ux;
+  // One side from the nib's end to the tip (the wider), the other back again.
   std::vector<float> vane;
-  for (int i = 0; i <= 16; ++i) {  // one side from the nib's end to the tip, the other back
+  const auto edge = [&](int i, float width) {
     const float t = 0.22f + 0.78f * static_cast<float>(i) / 16.0f;
-    const float w = 38.0f * std::sin(kPi * std::min(1.0f, (t - 0.22f) / 0.78f)) * (1.1f - 0.3f * t);
+    const float w = width * std::sin(kPi * std::min(1.0f, (t - 0.22f) / 0.78f)) * (1.1f - 0.3f * t);
     vane.push_back(nx + dx * t + vx * w);
     vane.push_back(ny + dy * t + vy * w);
-  }
-  for (int i = 16; i >= 0; --i) {
-    const float t = 0.22f + 0.78f * static_cast<float>(i) / 16.0f;
-    const float w = 30.0f * std::sin(kPi * std::min(1.0f, (t - 0.22f) / 0.78f)) * (1.1f - 0.3f * t);
-    vane.push_back(nx + dx * t - vx * w);
-    vane.push_back(ny + dy * t - vy * w);
-  }
+  };
+  for (int i = 0; i <= 16; ++i) edge(i, 38.0f);
+  for (int i = 16; i >= 0; --i) edge(i, -30.0f);
   c.Paint(Polygon(vane), FromRgb(0xF4EEDC));
   // Barbs: thin strokes across the vane.
   for (int i = 1; i < 12; ++i) {

@@ -170,7 +170,8 @@ TEST_F(GameObjectTest, StartRegistersTheSplashSceneAsSceneOneAndSwitchesToIt) {
 // the hand-over drops it and, with no menu to go to, the run ends. The music it started
 // is faded out, not stopped, when the game stops the scene at the exit.
 TEST_F(GameObjectTest, AfterTheSplashTheHandOverDropsItAndWithoutAMenuTheRunEnds) {
-  data.WriteFile(CSplashScene::kLayout, R"(<Splash><Music alias="Music/splash.ogg" volume="60" fade_time="0.25"/></Splash>)");
+  data.WriteFile(CSplashScene::kLayout,
+                 R"(<Splash><Music alias="Music/splash.ogg" volume="60" fade_time="0.25"/></Splash>)");
   RecordingAudio& audio = RecordAudio();
   std::weak_ptr<AScene> splash;
   {

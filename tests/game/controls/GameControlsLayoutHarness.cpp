@@ -15,7 +15,6 @@
 #include "controls/gui_time_winder.h"
 #include "controls/gui_trophy.h"
 #include "core/crush_exception.h"
-#include "core/failure.h"
 #include "core/random.h"
 #include "core/variant.h"
 #include "effects/CFireworksWidget.h"
@@ -40,6 +39,7 @@
 #include "support/RecordingLog.h"
 #include "support/ScopedHeadlessGraphics.h"
 #include "support/ScriptedInput.h"
+#include "support/SilentFailures.h"
 #include "support/TestImages.h"
 #include "support/XmlText.h"
 #include "systems/IControls.h"
@@ -58,19 +58,6 @@ namespace {
 constexpr const char* kControlsLayoutName = "game_controls.xml";
 constexpr int kFireworksOrder = 90;
 constexpr uint32_t kFrameMs = 17;
-
-void SilentControlsFailure(int, bool, const char*, int, const char*) {}
-
-class SilentControlsFailures {
-public:
-  SilentControlsFailures() : _previous(core::GetFailureHandler()) { core::SetFailureHandler(&SilentControlsFailure); }
-  ~SilentControlsFailures() { core::SetFailureHandler(_previous); }
-  SilentControlsFailures(const SilentControlsFailures&) = delete;
-  SilentControlsFailures& operator=(const SilentControlsFailures&) = delete;
-
-private:
-  core::failure_handler _previous;
-};
 
 // A flat look of `width` × `height` whose corners (a quarter of the shorter side) are
 // clear, as the gallery's round looks are.
@@ -421,7 +408,7 @@ std::string RunGameControlsLayoutText(const std::string& text, GameControlsSeen*
 std::string CheckGameControlsLayoutInput(const uint8_t* data, size_t size) {
   ScopedRecordingLog log;
   DebugCapture quiet;
-  SilentControlsFailures silent;
+  ScopedSilentFailures silent;
   return RunGameControlsLayoutText(std::string(reinterpret_cast<const char*>(data), size));
 }
 

@@ -70,21 +70,35 @@ std::vector<Row<Running>> Rows() {
   const auto follower = &Owner::Follower;
   const auto nothing = std::function<void(Machine&)>();
   return {
-      {"a started handler runs its sub-step 0 in the same frame and then once a frame", nothing, nothing,
+      {"a started handler runs its sub-step 0 in the same frame and then once a frame",
+       nothing,
+       nothing,
        [=](Owner& o) {
          o.machine.Start(first);
          o.machine.Run();
          o.machine.Run();
        },
-       {"first 0 saved 0", "first 0 saved 0"}, kRun, 0, 0, 1},
-      {"a sub-step set by the handler runs in the next frame", [](Machine& m) { m.SetStep(m.step + 1); }, nothing,
+       {"first 0 saved 0", "first 0 saved 0"},
+       kRun,
+       0,
+       0,
+       1},
+      {"a sub-step set by the handler runs in the next frame",
+       [](Machine& m) { m.SetStep(m.step + 1); },
+       nothing,
        [=](Owner& o) {
          o.machine.Start(first);
          o.machine.Run();
          o.machine.Run();
        },
-       {"first 0 saved 0", "first 1 saved 0"}, kRun, 0, 2, 1},
-      {"Start while a handler runs is ignored and the step kept", nothing, nothing,
+       {"first 0 saved 0", "first 1 saved 0"},
+       kRun,
+       0,
+       2,
+       1},
+      {"Start while a handler runs is ignored and the step kept",
+       nothing,
+       nothing,
        [=](Owner& o) {
          o.machine.Start(first);
          o.machine.SetStep(2);
@@ -93,30 +107,51 @@ std::vector<Row<Running>> Rows() {
          o.machine.Start(follower);
          o.machine.Run();
        },
-       {"first 2 saved 0", "first 2 saved 0"}, kRun, 0, 2, 1},
-      {"Finish with a code and no handler only sets the status", nothing, nothing,
+       {"first 2 saved 0", "first 2 saved 0"},
+       kRun,
+       0,
+       2,
+       1},
+      {"Finish with a code and no handler only sets the status",
+       nothing,
+       nothing,
        [](Owner& o) {
          o.machine.SetStatus(5);
          o.machine.Finish(7);
          o.machine.Run();
        },
-       {}, 7, 0, 0, 0},
+       {},
+       7,
+       0,
+       0,
+       0},
       {"a handler that finishes with a code leaves it, and Run calls nothing more",
-       [](Machine& m) { m.Finish(4); }, nothing,
+       [](Machine& m) { m.Finish(4); },
+       nothing,
        [=](Owner& o) {
          o.machine.SetStatus(2);
          o.machine.Start(first);
          o.machine.Run();
          o.machine.Run();
        },
-       {"first 0 saved 2"}, 4, 2, 0, 0},
-      {"a finish without a code goes back to the saved status", [](Machine& m) { m.FinishNoCode(); }, nothing,
+       {"first 0 saved 2"},
+       4,
+       2,
+       0,
+       0},
+      {"a finish without a code goes back to the saved status",
+       [](Machine& m) { m.FinishNoCode(); },
+       nothing,
        [=](Owner& o) {
          o.machine.SetStatus(6);
          o.machine.Start(first);
          o.machine.Run();
        },
-       {"first 0 saved 6"}, 6, 6, 0, 0},
+       {"first 0 saved 6"},
+       6,
+       6,
+       0,
+       0},
       {"a follower started after FinishNoCode runs its sub-step 0 in the same frame with the first's saved status",
        [=](Machine& m) {
          m.FinishNoCode();
@@ -128,8 +163,13 @@ std::vector<Row<Running>> Rows() {
          o.machine.Start(first);
          o.machine.Run();
        },
-       {"first 0 saved 6", "follower 0 saved 6"}, kRun, 6, 1, 2},
-      {"a follower that finishes with a code in its first call ends the frame", [=](Machine& m) {
+       {"first 0 saved 6", "follower 0 saved 6"},
+       kRun,
+       6,
+       1,
+       2},
+      {"a follower that finishes with a code in its first call ends the frame",
+       [=](Machine& m) {
          m.FinishNoCode();
          m.Start(follower);
        },
@@ -139,30 +179,52 @@ std::vector<Row<Running>> Rows() {
          o.machine.Run();
          o.machine.Run();
        },
-       {"first 0 saved 0", "follower 0 saved 0"}, 9, 0, 0, 0},
-      {"SetStep outside a handler changes nothing", [](Machine& m) { m.Finish(2); }, nothing,
+       {"first 0 saved 0", "follower 0 saved 0"},
+       9,
+       0,
+       0,
+       0},
+      {"SetStep outside a handler changes nothing",
+       [](Machine& m) { m.Finish(2); },
+       nothing,
        [=](Owner& o) {
          o.machine.SetStep(3);
          o.machine.Start(first);
          o.machine.Run();
          o.machine.SetStep(5);
        },
-       {"first 0 saved 0"}, 2, 0, 0, 0},
-      {"SetStatus while a handler runs changes nothing", nothing, nothing,
+       {"first 0 saved 0"},
+       2,
+       0,
+       0,
+       0},
+      {"SetStatus while a handler runs changes nothing",
+       nothing,
+       nothing,
        [=](Owner& o) {
          o.machine.Start(first);
          o.machine.SetStatus(9);
          o.machine.Run();
        },
-       {"first 0 saved 0"}, kRun, 0, 0, 1},
-      {"Start after a finish saves the code left behind", [](Machine& m) { m.Finish(8); }, nothing,
+       {"first 0 saved 0"},
+       kRun,
+       0,
+       0,
+       1},
+      {"Start after a finish saves the code left behind",
+       [](Machine& m) { m.Finish(8); },
+       nothing,
        [=](Owner& o) {
          o.machine.Start(first);
          o.machine.Run();
          o.machine.Start(follower);
          o.machine.Run();
        },
-       {"first 0 saved 0", "follower 0 saved 8"}, kRun, 8, 0, 2},
+       {"first 0 saved 0", "follower 0 saved 8"},
+       kRun,
+       8,
+       0,
+       2},
   };
 }
 

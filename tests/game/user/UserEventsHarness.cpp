@@ -5,10 +5,10 @@
 #include <set>
 
 #include "core/crush_exception.h"
-#include "core/failure.h"
 #include "support/DebugCapture.h"
 #include "support/MemoryFileSystem.h"
 #include "support/RecordingLog.h"
+#include "support/SilentFailures.h"
 #include "user/archive/input_archive.h"
 #include "user/archive/output_archive.h"
 #include "user/user_event_depot.h"
@@ -17,21 +17,6 @@
 
 namespace zant::test {
 namespace {
-
-void UserEventsSilentFailure(int, bool, const char*, int, const char*) {}
-
-class UserEventsSilentFailures {
-public:
-  UserEventsSilentFailures() : _previous(core::GetFailureHandler()) {
-    core::SetFailureHandler(&UserEventsSilentFailure);
-  }
-  ~UserEventsSilentFailures() { core::SetFailureHandler(_previous); }
-  UserEventsSilentFailures(const UserEventsSilentFailures&) = delete;
-  UserEventsSilentFailures& operator=(const UserEventsSilentFailures&) = delete;
-
-private:
-  core::failure_handler _previous;
-};
 
 // As loaded, every listed kind is pending; after a saved state was read, exactly the kinds
 // with a waiting event.
@@ -137,7 +122,7 @@ std::string RunUserEventsText(const std::string& text) {
 std::string CheckUserEventsInput(const uint8_t* data, std::size_t size) {
   ScopedRecordingLog log;
   DebugCapture quiet;
-  UserEventsSilentFailures silent;
+  ScopedSilentFailures silent;
   return RunUserEventsText(std::string(reinterpret_cast<const char*>(data), size));
 }
 

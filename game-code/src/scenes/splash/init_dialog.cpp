@@ -36,14 +36,7 @@ void CInitDialog::DoOpen() {
 }
 
 // The sound fades to silence and keeps running until the dialog goes.
-void CInitDialog::DoClose() {
-  if (IsClosing()) {
-    FadeSplashOut(*_fader, _fade_time);
-    SlideSplashSound(_channel, _fade_time, 0);
-  } else {
-    SlideSplashSound(_channel, 0.0f, 0);
-  }
-}
+void CInitDialog::DoClose() { FadeSplashOut(*_fader, _channel, _fade_time, IsClosing()); }
 
 bool CInitDialog::PostUpdate(float /*dt*/) {
   if (StepSplashTransition(*this, *_fader)) return true;

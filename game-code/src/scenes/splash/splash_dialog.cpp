@@ -75,9 +75,14 @@ bool CSplashDialog::ShowVideo(const std::string& file) {
   if (!video) return false;
   video->CloseNow();
   if (!video->GetSprite() || !FileExists(file)) return false;
-  auto animation = std::make_unique<zant::CSpriteVideoAnimation>(file, 0);
-  if (!animation->IsOpen()) return false;
-  video->SetAnimation(animation.release());
+  // The animation opens its file when a sprite takes it; one that did not open is taken
+  // back (and deleted) so the control holds no broken clip.
+  auto* animation = new zant::CSpriteVideoAnimation(file, 0);
+  video->SetAnimation(animation);
+  if (!animation->IsOpen()) {
+    video->SetAnimation(nullptr);
+    return false;
+  }
   video->Play();
   video->OpenNow();
   return true;
@@ -104,14 +109,7 @@ void CSplashDialog::DoOpen() {
 }
 
 // The sound fades out and goes with the next item or the dialog.
-void CSplashDialog::DoClose() {
-  if (IsClosing()) {
-    FadeSplashOut(*_fader, _fade_time);
-    SlideSplashSound(_channel, _fade_time, 0);
-  } else {
-    SlideSplashSound(_channel, 0.0f, 0);
-  }
-}
+void CSplashDialog::DoClose() { FadeSplashOut(*_fader, _channel, _fade_time, IsClosing()); }
 
 bool CSplashDialog::PostUpdate(float dt) {
   if (StepSplashTransition(*this, *_fader)) return true;

@@ -100,7 +100,8 @@ void CSplashScene::SplashHandler() {
 void CSplashScene::InitHandler() {
   switch (_machine.step) {
     case kInitOpen:
-      if (const music_ptr music = resources::musics.IsAlive() ? resources::musics->GetMusic(_music_alias) : music_ptr()) {
+      if (const music_ptr music =
+              resources::musics.IsAlive() ? resources::musics->GetMusic(_music_alias) : music_ptr()) {
         _channel = music->Play(0, false, false);
         _channel->Slide(_music_fade_time, _music_volume, kSlideKeepPan, kSlideKeepSpeed);
       }

@@ -10,23 +10,16 @@
 
 float ReadSplashTime(const zant::CXmlNode& node, const char* attribute, float fallback, bool is_fade) {
   const float value = node.GetAttributeFloat(attribute, fallback);
-  float used = value;
-  if (!std::isfinite(value))
-    used = fallback;
-  else if (is_fade && value < 0.0f)
-    used = 0.0f;
-  else
-    return value;
+  const bool finite = std::isfinite(value);
+  if (finite && !(is_fade && value < 0.0f)) return value;
+  const float used = finite ? 0.0f : fallback;
   const std::string text = node.GetAttribute(attribute);
   zant::log::Warning("Splash: bad time %s for %s; %g used.", text.c_str(), attribute, static_cast<double>(used));
   return used;
 }
 
 std::string ReadSplashFile(const zant::CXmlNode& node, const char* attribute) {
-  return CheckSplashFile(node.GetAttribute(attribute));
-}
-
-std::string CheckSplashFile(const std::string& name) {
+  const std::string name = node.GetAttribute(attribute);
   if (zant::kernel::IsSafeContentPath(name)) return name;
   zant::log::Warning("Splash: file name refused: %s.", name.c_str());
   return std::string();
@@ -45,10 +38,16 @@ void FadeSplashIn(CScreenFader& fader, float fade_time, bool opening) {
   }
 }
 
-void FadeSplashOut(CScreenFader& fader, float fade_time) {
-  if (fade_time == 0.0f) return;
-  fader.SetSpeed(255.0f / fade_time);
-  fader.FadeUp(0, 255);
+void FadeSplashOut(CScreenFader& fader, const zant::channel_ptr& channel, float fade_time, bool closing) {
+  if (!closing) {
+    SlideSplashSound(channel, 0.0f, 0);
+    return;
+  }
+  if (fade_time != 0.0f) {
+    fader.SetSpeed(255.0f / fade_time);
+    fader.FadeUp(0, 255);
+  }
+  SlideSplashSound(channel, fade_time, 0);
 }
 
 bool StepSplashTransition(zant::AWidget& dialog, const CScreenFader& fader) {

@@ -1,4 +1,5 @@
-// What the splash files give, read with the checks their values need.
+// What the splash scene and its two dialogs share: the values of the splash files, read
+// with the checks they need, and the dialogs' fades through a fader with their sound.
 //
 // Times (seconds: a fade time, a duration or a skip time): a number that is not finite
 // would hold a fade or an item for ever and reach the mixer as a slide time, and a
@@ -26,8 +27,6 @@ float ReadSplashTime(const zant::CXmlNode& node, const char* attribute, float fa
 
 // The attribute's text; empty when absent or refused.
 std::string ReadSplashFile(const zant::CXmlNode& node, const char* attribute);
-// The same check on a name already read.
-std::string CheckSplashFile(const std::string& name);
 
 // Slide markers that leave a channel's pan and speed as they are.
 inline constexpr int kSlideKeepPan = -101;
@@ -38,9 +37,11 @@ inline constexpr float kSlideKeepSpeed = -1.0f;
 void SlideSplashSound(const zant::channel_ptr& channel, float fade_time, int volume);
 
 // A dialog's fade through its fader: in from black when it opens with a transition and a
-// fade time, else the fader is cleared at once; out to black when it closes with a fade time.
+// fade time, else the fader is cleared at once.
 void FadeSplashIn(CScreenFader& fader, float fade_time, bool opening);
-void FadeSplashOut(CScreenFader& fader, float fade_time);
+// Closing with a transition: out to black over the fade time (none for 0), the sound with
+// it. Closed at once: only the sound slides out, briefly. The sound is silenced, not stopped.
+void FadeSplashOut(CScreenFader& fader, const zant::channel_ptr& channel, float fade_time, bool closing);
 // While the dialog is opening or closing: completes the transition once the fader has
 // stopped, and answers true. False while the dialog rests opened.
 bool StepSplashTransition(zant::AWidget& dialog, const CScreenFader& fader);

@@ -18,7 +18,7 @@
 namespace zant::test {
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
+constexpr float kFrame = 1.0f / 60.0f;
 constexpr const char* kBar =
     R"(<Control type="PROGRESSBAR" id="ID_PROGRESS" left="100" top="700" width="240" height="20"/>)";
 
@@ -26,14 +26,6 @@ bool Contains(const std::vector<std::string>& calls, const std::string& part) {
   for (const std::string& call : calls)
     if (call.find(part) != std::string::npos) return true;
   return false;
-}
-
-// What the journal says of one channel, in order.
-std::vector<std::string> ChannelCalls(const std::vector<std::string>& calls, const std::string& channel) {
-  std::vector<std::string> own;
-  for (const std::string& call : calls)
-    if (call.rfind(channel + " ", 0) == 0) own.push_back(call);
-  return own;
 }
 
 class InitDialogTest : public GameEngineTest {
@@ -62,7 +54,7 @@ protected:
                        {"bar", [bar] { return bar ? static_cast<int>(std::lround(bar->GetValue())) : -1; }},
                        {"fader", [&dialog] { return dialog.GetFader()->IsVisible() ? 1 : 0; }}};
     dialog.Open();
-    return RunSceneFrames(dialog, frames, kDt, options);
+    return RunSceneFrames(dialog, frames, kFrame, options);
   }
 
   CountingGameInit init;
@@ -111,19 +103,16 @@ TEST_F(InitDialogTest, OneStepAFrameFromTheFrameAfterTheFadeInThenTheCloseOneFra
 
     // The sample is loaded once; its channels are numbered across the rows.
     calls = audio->Take();
-    std::string channel;
-    for (const std::string& call : calls)
-      if (call.rfind("Sounds/breeze.wav PlayChannel(0,loop,-201,-202,new) -> ", 0) == 0)
-        channel = call.substr(call.rfind(' ') + 1);
+    const std::string channel = ChannelAnswered(calls, "Sounds/breeze.wav PlayChannel(0,loop,-201,-202,new)");
     ASSERT_FALSE(channel.empty()) << ::testing::PrintToString(calls);
     char open_slide[64], close_slide[64];
     std::snprintf(open_slide, sizeof open_slide, "%s Slide(%g,100,-101,-1)", channel.c_str(), row.slide);
     std::snprintf(close_slide, sizeof close_slide, "%s Slide(%g,0,-101,-1)", channel.c_str(), row.slide);
-    EXPECT_EQ((std::vector<std::string>{open_slide, close_slide}), ChannelCalls(calls, channel));
+    EXPECT_EQ((std::vector<std::string>{open_slide, close_slide}), CallsOf(calls, channel));
     // Silent, not stopped: the looped channel runs on until the dialog goes.
     EXPECT_TRUE(dialog->GetSoundChannel());
     dialog.reset();
-    EXPECT_EQ((std::vector<std::string>{channel + " released"}), ChannelCalls(audio->Take(), channel));
+    EXPECT_EQ((std::vector<std::string>{channel + " released"}), CallsOf(audio->Take(), channel));
   }
 }
 

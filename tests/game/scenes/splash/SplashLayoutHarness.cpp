@@ -13,7 +13,6 @@
 #include "IGameInit.h"
 #include "controls/screen_fader.h"
 #include "core/crush_exception.h"
-#include "core/failure.h"
 #include "kernel/ContentPath.h"
 #include "scenes/splash/init_dialog.h"
 #include "scenes/splash/splash_dialog.h"
@@ -24,6 +23,7 @@
 #include "support/RecordingAudio.h"
 #include "support/SceneFrames.h"
 #include "support/ScopedEnv.h"
+#include "support/SilentFailures.h"
 #include "support/TempFolder.h"
 #include "support/TestImages.h"
 #include "xml/CXmlFile.h"
@@ -35,19 +35,6 @@ namespace {
 constexpr const char* kLayoutEnd = "</Splash>";
 constexpr const char* kPictureSheet = "Textures/splash_harness.png";
 constexpr size_t kMostNamedFiles = 32;
-
-void SilentSplashFailure(int, bool, const char*, int, const char*) {}
-
-class SilentSplashFailures {
-public:
-  SilentSplashFailures() : _previous(core::GetFailureHandler()) { core::SetFailureHandler(&SilentSplashFailure); }
-  ~SilentSplashFailures() { core::SetFailureHandler(_previous); }
-  SilentSplashFailures(const SilentSplashFailures&) = delete;
-  SilentSplashFailures& operator=(const SilentSplashFailures&) = delete;
-
-private:
-  core::failure_handler _previous;
-};
 
 // The 21 steps of the game's start-up, noted.
 class StepsInit : public IGameInit {
@@ -190,9 +177,12 @@ std::string RunScene(const TempFolder& data, SplashLayoutSeen& seen) {
     if (problem.empty() && seen.ended) {
       std::vector<int> steps(21);
       for (int step = 0; step < 21; ++step) steps[static_cast<size_t>(step)] = step;
-      if (scene->GetResult() != 0) problem = "the scene ended with result " + std::to_string(scene->GetResult());
-      else if (scene->GetState() != AScene::Stopping) problem = "the scene ended in state " + std::to_string(scene->GetState());
-      else if (init.steps != steps) problem = "the scene ended without the 21 steps in order";
+      if (scene->GetResult() != 0)
+        problem = "the scene ended with result " + std::to_string(scene->GetResult());
+      else if (scene->GetState() != AScene::Stopping)
+        problem = "the scene ended in state " + std::to_string(scene->GetState());
+      else if (init.steps != steps)
+        problem = "the scene ended without the 21 steps in order";
     } else if (problem.empty() && scene->GetState() != AScene::Running) {
       problem = "the scene stopped running unfinished, in state " + std::to_string(scene->GetState());
     }
@@ -205,12 +195,14 @@ std::string RunScene(const TempFolder& data, SplashLayoutSeen& seen) {
 
 }  // namespace
 
-std::string JoinSplashFiles(const std::string& layout, const std::string& list) { return layout + "\n" + list; }
-
 std::string RunSplashLayoutText(const std::string& text, SplashLayoutSeen* seen) {
   SplashLayoutSeen ignored;
+  // Without a splash element the scene only takes its defaults: not worth an engine start
+  // for every other input of the fuzz target.
+  if (text.find("<Splash") == std::string::npos) return std::string();
   const size_t end = text.find(kLayoutEnd);
-  const std::string layout = end == std::string::npos ? text : text.substr(0, end + std::char_traits<char>::length(kLayoutEnd));
+  const std::string layout =
+      end == std::string::npos ? text : text.substr(0, end + std::char_traits<char>::length(kLayoutEnd));
   std::string list = end == std::string::npos ? std::string() : text.substr(layout.size());
   list.erase(0, list.find_first_not_of(" \t\r\n"));
   if (list.find_first_not_of(" \t\r\n") == std::string::npos) list.clear();
@@ -236,7 +228,7 @@ std::string RunSplashLayoutText(const std::string& text, SplashLayoutSeen* seen)
 
 std::string CheckSplashLayoutInput(const uint8_t* data, size_t size) {
   DebugCapture quiet;
-  SilentSplashFailures silent;
+  ScopedSilentFailures silent;
   return RunSplashLayoutText(std::string(reinterpret_cast<const char*>(data), size));
 }
 

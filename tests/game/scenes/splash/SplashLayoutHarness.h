@@ -17,7 +17,7 @@ constexpr int kSplashLayoutFrames = 600;
 constexpr const char* kSplashListFile = "Settings/Scenes/Splash/splashes.xml";
 
 // The layout and the list as one text, as the harness reads it.
-std::string JoinSplashFiles(const std::string& layout, const std::string& list);
+inline std::string JoinSplashFiles(const std::string& layout, const std::string& list) { return layout + "\n" + list; }
 
 // What a run met, for a suite to see that the items really showed.
 struct SplashLayoutSeen {
@@ -28,8 +28,8 @@ struct SplashLayoutSeen {
 
 // Empty when both parts parse and the scene ran with no non-finite value reaching a
 // fader or a channel, and either is still running or ended with result 0 after the 21
-// steps in order (a text whose parts do not both parse is skipped as empty); else what
-// went wrong.
+// steps in order (a text whose parts do not both parse, or without a "<Splash" at all, is
+// skipped as empty); else what went wrong.
 std::string RunSplashLayoutText(const std::string& text, SplashLayoutSeen* seen = nullptr);
 
 // The same with the failure reporter and the debug output silent.

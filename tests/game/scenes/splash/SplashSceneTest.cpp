@@ -54,8 +54,8 @@ struct Layout {
       R"(<Control type="PROGRESSBAR" id="ID_PROGRESS" left="100" top="700" width="240" height="20"/></InitDialog>)";
 
   std::string Text() const {
-    return "<Splash>" + music +
-           R"(<SplashDialog id="splash" left="0" top="0" width="1024" height="768" )" + splash_times +
+    return "<Splash>" + music + R"(<SplashDialog id="splash" left="0" top="0" width="1024" height="768" )" +
+           splash_times +
            R"( script="Settings/Scenes/Splash/splashes.xml">)"
            R"(<Control type="IMAGE" id="ID_IMAGE" sprite="splash_frame" left="0" top="0" width="64" height="64"/>)"
            "</SplashDialog>" +
@@ -71,9 +71,8 @@ constexpr const char* kTwoItems =
 class SplashSceneTest : public GameEngineTest {
 protected:
   void SetUp() override {
-    files["Settings/graphics.xml"] =
-        R"(<ResourceScript><Texture alias="frame" file="Textures/frame.png">)"
-        R"(<Sprite alias="splash_frame" rect="0 0 64 64"/></Texture></ResourceScript>)";
+    files["Settings/graphics.xml"] = R"(<ResourceScript><Texture alias="frame" file="Textures/frame.png">)"
+                                     R"(<Sprite alias="splash_frame" rect="0 0 64 64"/></Texture></ResourceScript>)";
     files["Settings/musics.xml"] =
         R"(<ResourceScript><Music alias="splash_music" file="Music/splash.ogg"/></ResourceScript>)";
     files["Settings/samples.xml"] =
@@ -109,6 +108,16 @@ protected:
     scene.reset();
     cursor.reset();
     GameEngineTest::TearDown();
+  }
+
+  // A fresh engine for the next row of a table.
+  void Restart() {
+    if (!scene) return;
+    TearDown();
+    init = CountingGameInit();
+    cursor_calls.clear();
+    files.clear();
+    SetUp();
   }
 
   // Columns: the splash dialog open, the init dialog's open state, steps run so far, the
@@ -259,13 +268,7 @@ std::vector<Variant> Variants() {
 TEST_F(SplashSceneTest, Variants) {
   for (const Variant& row : Variants()) {
     SCOPED_TRACE(row.what);
-    if (scene) {
-      TearDown();
-      init = CountingGameInit();
-      cursor_calls.clear();
-      files.clear();
-      SetUp();
-    }
+    Restart();
     Start(row.layout, row.list);
     const std::vector<SceneFrame> frames = Run();
     const std::string all = DescribeFrames(frames);
@@ -283,9 +286,9 @@ TEST_F(SplashSceneTest, Variants) {
     EXPECT_TRUE(frames.back().finished);
     EXPECT_EQ(0, frames.back().result);
     EXPECT_EQ(row.music, MusicCalls());
-    EXPECT_EQ((std::vector<std::string>{"SetCustomCursorEnabled(false)", "SetCustomCursorEnabled(true)", "Hide",
-                                        "Show"}),
-              cursor_calls);
+    EXPECT_EQ(
+        (std::vector<std::string>{"SetCustomCursorEnabled(false)", "SetCustomCursorEnabled(true)", "Hide", "Show"}),
+        cursor_calls);
   }
 }
 
@@ -307,23 +310,22 @@ TEST_F(SplashSceneTest, BadMusicValuesAreMendedWithAWarning) {
     const char* alias;
     const char* logged;
   } rows[] = {
-      {R"(alias="splash_music" volume="250" fade_time="0.5")", 100, 0.5f, "splash_music", "Splash: bad music volume 250; 100 used."},
-      {R"(alias="splash_music" volume="-100" fade_time="0.5")", 0, 0.5f, "splash_music", "Splash: bad music volume -100; 0 used."},
-      {R"(alias="splash_music" volume="80" fade_time="nan")", 80, 0.0f, "splash_music", "Splash: bad time nan for fade_time; 0 used."},
-      {R"(alias="splash_music" volume="80" fade_time="inf")", 80, 0.0f, "splash_music", "Splash: bad time inf for fade_time; 0 used."},
-      {R"(alias="splash_music" volume="80" fade_time="-2")", 80, 0.0f, "splash_music", "Splash: bad time -2 for fade_time; 0 used."},
+      {R"(alias="splash_music" volume="250" fade_time="0.5")", 100, 0.5f, "splash_music",
+       "Splash: bad music volume 250; 100 used."},
+      {R"(alias="splash_music" volume="-100" fade_time="0.5")", 0, 0.5f, "splash_music",
+       "Splash: bad music volume -100; 0 used."},
+      {R"(alias="splash_music" volume="80" fade_time="nan")", 80, 0.0f, "splash_music",
+       "Splash: bad time nan for fade_time; 0 used."},
+      {R"(alias="splash_music" volume="80" fade_time="inf")", 80, 0.0f, "splash_music",
+       "Splash: bad time inf for fade_time; 0 used."},
+      {R"(alias="splash_music" volume="80" fade_time="-2")", 80, 0.0f, "splash_music",
+       "Splash: bad time -2 for fade_time; 0 used."},
       {R"(alias="../outside.ogg" volume="80")", 80, 0.0f, "", "Splash: file name refused: ../outside.ogg."},
       {R"(alias="/etc/hostname" volume="80")", 80, 0.0f, "", "Splash: file name refused: /etc/hostname."},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.music);
-    if (scene) {
-      TearDown();
-      init = CountingGameInit();
-      cursor_calls.clear();
-      files.clear();
-      SetUp();
-    }
+    Restart();
     Layout layout;
     layout.music = std::string("<Music ") + row.music + "/>";
     Start(layout, "<Splashes/>");
