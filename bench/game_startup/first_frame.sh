@@ -5,7 +5,7 @@
 # give it a program whose first item stands longer than the span (a copy beside a pak
 # whose splash list says so). Run it under a display:
 #   scripts/with-xvfb.sh bench/game_startup/first_frame.sh build/quillomar \
-#     build/tests/e2e/engine_smoke/bin/engine_smoke build/engine_smoke.pak
+#     build/engine_smoke build/engine_smoke.pak
 # Usage: first_frame.sh QUILLOMAR ENGINE_SMOKE SMOKE_PAK
 set -uo pipefail
 
