@@ -1,7 +1,5 @@
 #include "IntroFixture.h"
 
-#include <cstdio>
-
 #include "kernel/kernel.h"
 #include "scenes/common/timeline.h"
 #include "scenes/common/timeline_event.h"
@@ -9,36 +7,6 @@
 #include "support/XmlText.h"
 
 namespace zant::test {
-
-namespace {
-
-std::string Numbers(const char* format, std::initializer_list<float> values) {
-  std::string text;
-  char one[32];
-  for (float value : values) {
-    std::snprintf(one, sizeof one, format, static_cast<double>(value));
-    text += (text.empty() ? "" : ",") + std::string(one);
-  }
-  return text;
-}
-
-}  // namespace
-
-void NotingGraphics::SetViewTransform(float cx, float cy, float ox, float oy, float angle, float sx, float sy) {
-  calls.push_back("View(" + Numbers("%g", {ox, oy, angle, sx, sy}) + ")");
-  _real.SetViewTransform(cx, cy, ox, oy, angle, sx, sy);
-}
-
-void NotingGraphics::SetGlobalAlpha(float alpha) {
-  calls.push_back("Alpha(" + Numbers("%g", {alpha}) + ")");
-  _real.SetGlobalAlpha(alpha);
-}
-
-target_ptr NotingGraphics::CreateTarget(int width, int height, bool depth, bool alpha) {
-  if (refuse_targets) return {};
-  ++targets_made;
-  return _real.CreateTarget(width, height, depth, alpha);
-}
 
 std::string IntroTest::Picture(const std::string& id, const std::string& attributes) {
   return "<Picture id=\"" + id + "\" " + attributes + R"(><Layer><Item type="sprite" alias="box"/></Layer></Picture>)";
@@ -61,17 +29,14 @@ void IntroTest::SetUp() {
   // The engine's own log comes back after the case.
   _old_log = kernel::log.Slot();
   log.emplace();
-  graphics = std::make_unique<NotingGraphics>(*kernel::graphics.Get());
-  _old_graphics = kernel::graphics.Slot();
-  kernel::graphics.Set(core::singleton_ptr<IGraphics>(graphics.get(), &_alive));
-  _old_keyboard = kernel::keyboard.Slot();
-  kernel::keyboard.Set(core::singleton_ptr<IKeyboard>(&keys, &_alive));
+  doubles.emplace();
+  graphics = &doubles->graphics();
+  keys = &doubles->keys();
 }
 
 void IntroTest::TearDown() {
   dialog.reset();
-  kernel::keyboard.Set(_old_keyboard);
-  kernel::graphics.Set(_old_graphics);
+  doubles.reset();
   log.reset();
   kernel::log.Set(_old_log);
   GameEngineTest::TearDown();
