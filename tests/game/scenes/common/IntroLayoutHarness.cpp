@@ -1,5 +1,6 @@
 #include "IntroLayoutHarness.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <filesystem>
@@ -122,7 +123,7 @@ std::string IntroFaderProblem(const CScreenFader* fader) {
   return std::string();
 }
 
-std::string Play(const zant::CXmlNode& node, int sound_group, unsigned seed, IntroLayoutSeen& seen) {
+std::string Play(const zant::CXmlNode& node, int sound_group, int frames, unsigned seed, IntroLayoutSeen& seen) {
   ScopedRecordingAudio audio;
   const core::singleton_ptr<ILog> old_log = kernel::log.Slot();
   std::string problem;
@@ -132,7 +133,7 @@ std::string Play(const zant::CXmlNode& node, int sound_group, unsigned seed, Int
     if (sound_group > 0 && resources::sounds.IsAlive()) resources::sounds->LoadGroup(sound_group);
     auto dialog = std::make_shared<CIntroDialog>(node, nullptr);
     dialog->Open();
-    const int click_frame = static_cast<int>(seed % kIntroLayoutFrames);
+    const int click_frame = static_cast<int>(seed % static_cast<unsigned>(frames));
     SceneFrameOptions options;
     options.until_stopped = true;
     options.before_frame = [&](int frame) {
@@ -142,7 +143,7 @@ std::string Play(const zant::CXmlNode& node, int sound_group, unsigned seed, Int
                      dialog->GetTimeline()->HasSkipPointAhead();
       dialog->OnClick(nullptr);
     };
-    seen.frames = static_cast<int>(RunSceneFrames(*dialog, kIntroLayoutFrames, kFrameStep, options).size());
+    seen.frames = static_cast<int>(RunSceneFrames(*dialog, frames, kFrameStep, options).size());
     seen.closed_itself = !dialog->IsVisible();
     if (dialog->IsVisible()) {
       doubles.keys().pressed.insert(keys::kEscape);
@@ -168,7 +169,7 @@ std::string Play(const zant::CXmlNode& node, int sound_group, unsigned seed, Int
 
 }  // namespace
 
-std::string RunIntroLayoutText(const std::string& text, IntroLayoutSeen* seen, const std::string& data_folder) {
+std::string RunIntroLayoutText(const std::string& text, IntroLayoutSeen* seen, const IntroLayoutRun& run) {
   IntroLayoutSeen ignored;
   IntroLayoutSeen& out = seen ? *seen : ignored;
   // Not worth an engine start for every other input of the fuzz target.
@@ -192,10 +193,11 @@ std::string RunIntroLayoutText(const std::string& text, IntroLayoutSeen* seen, c
     const ScopedEnv data_env("XDG_DATA_HOME", nullptr);
     const ScopedEnv box_env("ZANT_NO_MESSAGE_BOX", "1");
     const FakeClocks clocks;
-    const bool content = !data_folder.empty();
+    const bool content = !run.data_folder.empty();
     if (!content) WriteSprites(generated, text);
-    IntroEngine engine(content ? data_folder : generated.Path(), content);
-    return Play(node, content ? group : 0, static_cast<unsigned>(std::hash<std::string>()(text)), out);
+    IntroEngine engine(content ? run.data_folder : generated.Path(), content);
+    return Play(node, content ? group : 0, std::max(1, run.frames), static_cast<unsigned>(std::hash<std::string>()(text)),
+                out);
   } catch (const core::crush_exception& failure) {
     return std::string("a fatal report: ") + failure.what();
   } catch (const std::exception& failure) {

@@ -22,13 +22,20 @@ struct IntroLayoutSeen {
   int intro_errors = 0;  // "Intro error" and unknown event type lines
 };
 
+// Where and how long a run plays.
+struct IntroLayoutRun {
+  // Non-empty: the script plays over that folder (our content), its sound group loaded,
+  // instead of a generated one.
+  std::string data_folder;
+  int frames = kIntroLayoutFrames;
+};
+
 // Empty when the text parses and the dialog played with no non-finite value reaching a
 // fader, a channel or the view transform, and was closed after Escape at the latest (a
 // text that does not parse, or without either element, is skipped as empty); else what
-// went wrong. `data_folder` non-empty: the script plays over that folder (our content)
-// instead of a generated one.
+// went wrong.
 std::string RunIntroLayoutText(const std::string& text, IntroLayoutSeen* seen = nullptr,
-                               const std::string& data_folder = std::string());
+                               const IntroLayoutRun& run = IntroLayoutRun());
 
 // The same with the failure reporter and the debug output silent.
 std::string CheckIntroLayoutInput(const uint8_t* data, size_t size);

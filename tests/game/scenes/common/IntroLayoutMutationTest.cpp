@@ -61,7 +61,10 @@ TEST(IntroLayoutTest, TheShippedScriptsPlayToTheirEndWithoutAWord) {
     const std::string text = ReadWholeFile(data + "/Settings/Scenes/Common/" + name);
     ASSERT_NE(std::string::npos, text.find("<Timeline>"));
     IntroLayoutSeen seen;
-    EXPECT_EQ("", RunIntroLayoutText(text, &seen, data));
+    IntroLayoutRun run;
+    run.data_folder = data;
+    run.frames = 60 * 30;
+    EXPECT_EQ("", RunIntroLayoutText(text, &seen, run));
     EXPECT_TRUE(seen.closed_itself);
     EXPECT_EQ(0, seen.warnings);
     EXPECT_EQ(0, seen.intro_errors);
