@@ -196,8 +196,8 @@ std::string RunIntroLayoutText(const std::string& text, IntroLayoutSeen* seen, c
     const bool content = !run.data_folder.empty();
     if (!content) WriteSprites(generated, text);
     IntroEngine engine(content ? run.data_folder : generated.Path(), content);
-    return Play(node, content ? group : 0, std::max(1, run.frames), static_cast<unsigned>(std::hash<std::string>()(text)),
-                out);
+    return Play(node, content ? group : 0, std::max(1, run.frames),
+                static_cast<unsigned>(std::hash<std::string>()(text)), out);
   } catch (const core::crush_exception& failure) {
     return std::string("a fatal report: ") + failure.what();
   } catch (const std::exception& failure) {
