@@ -228,7 +228,11 @@ TEST_F(GuiAtlasContentTest, TheIntroSheetsPicturesAreOpaqueAndTheFrameKeysClearO
   EXPECT_EQ(kIntroSheetWidth, sheet.width);
   EXPECT_EQ(kIntroSheetHeight, sheet.height);
   const auto sprites = Sprites("Settings/Generated/intro_sprites.xml");
-  ASSERT_EQ(8u, sprites.size());
+  ASSERT_EQ(9u, sprites.size());
+  // The click zone draws nothing: every texel of it is clear.
+  const SpriteRect& clear = sprites.at("intro_clear");
+  for (int y = clear.y; y < clear.y + clear.h; ++y)
+    for (int x = clear.x; x < clear.x + clear.w; ++x) ASSERT_EQ(AlphaAt(sheet, x, y), 0) << x << "," << y;
   for (const char* alias :
        {"intro_harbour", "intro_builders", "outro_city", "outro_night", "intro_frame", "outro_frame"}) {
     SCOPED_TRACE(alias);
