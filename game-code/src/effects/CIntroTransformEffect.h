@@ -12,4 +12,6 @@ public:
   CIntroTransformEffect(const zant::CXmlNode& node, zant::IEffectTarget* target);
 
   std::shared_ptr<zant::AEffect> Clone() const override;
+  // The intro steps its transformations itself, unattached, and reads what they give.
+  using zant::CTransformEffect::Apply;
 };
