@@ -1,6 +1,5 @@
 #include "CommonDialogsScene.h"
 
-#include "gui/CGuiDialogEx.h"
 #include "kernel/IGraphics.h"
 #include "kernel/IKeyboard.h"
 #include "kernel/IMouse.h"
@@ -10,6 +9,7 @@
 #include "resources/ISoundCache.h"
 #include "resources/IXmlCache.h"
 #include "resources/resources.h"
+#include "scenes/common/intro_dialog.h"
 #include "xml/CXmlFile.h"
 #include "xml/CXmlNode.h"
 
@@ -64,7 +64,7 @@ bool CommonDialogsScene::OpenDialog(const std::string& name) {
       const CXmlNode node = file ? file->GetNode("/Dialogs").GetChild(entry.element) : CXmlNode();
       if (!node.IsValid()) log::Warning("Common dialogs demo: %s has no Dialogs/%s.", entry.file, entry.element);
       // An invalid node still makes a dialog: it has no script and closes itself.
-      entry.dialog = std::make_shared<CGuiDialogEx>(node, nullptr, Closed);
+      entry.dialog = std::make_shared<CIntroDialog>(node, nullptr);
       AddChild(entry.dialog);
     }
     entry.dialog->Open();

@@ -13,9 +13,7 @@
 #include "BoundsLines.h"
 #include "gui/AScene.h"
 
-namespace zant {
-class CGuiDialogEx;
-}
+class CIntroDialog;
 
 namespace zant::common_dialogs_demo {
 
@@ -52,7 +50,7 @@ private:
     const char* element;
     int sound_group;
     int key;
-    std::shared_ptr<CGuiDialogEx> dialog;
+    std::shared_ptr<CIntroDialog> dialog;
     int state;
   };
 
