@@ -68,6 +68,10 @@ const std::vector<std::pair<std::string, std::string>> kRules = {
     {"splash-music",
      "the splash music is an alias of the music script that no sound theme plays: a theme's play would throw the "
      "splash's fade back to its start"},
+    {"intro-group",
+     "the intro's samples are of sound group 4, the outro's of 5: the common dialogs load only that group with "
+     "each, so a sample of another group is not there when its script plays it"},
+    {"intro-music", "an intro's or outro's play_music names a Music of the music script, or it plays nothing"},
     // The game's settings files.
     {"cursor-ref", "every cursor a bonus names must be in the cursors script"},
     {"bonus-cursor",
@@ -117,6 +121,18 @@ const char* const kFieldTilesXml = "Settings/Scenes/Game/field_tiles.xml";
 const char* const kFieldLocksXml = "Settings/Scenes/Game/field_locks.xml";
 const char* const kFieldFreezesXml = "Settings/Scenes/Game/field_freezes.xml";
 const char* const kSplashLayoutXml = "Settings/Scenes/Splash/splash.xml";
+// The intro and outro scripts, each with the sound group its samples load with.
+const char* const kIntroDialogXml = "Settings/Scenes/Common/intro_dialog.xml";
+const char* const kOutroDialogXml = "Settings/Scenes/Common/outro_dialog.xml";
+struct IntroScript {
+  const char* file;
+  const char* events;  // the script's Event elements
+  int sound_group;
+};
+const IntroScript kIntroScripts[] = {
+    {kIntroDialogXml, "/Dialogs/IntroDialog/Timeline/Event", 4},
+    {kOutroDialogXml, "/Dialogs/OutroDialog/Timeline/Event", 5},
+};
 const GameAliasRow kGameAliasRows[] = {
     {kGameSettingsXml, "/GameSettings/Common/FieldAppear/*", "sound", GameRef::sound},
     {kGameSettingsXml, "/GameSettings/Common/FieldAppear/*", "back_texture", GameRef::sprite},
@@ -194,6 +210,9 @@ const GameAliasRow kGameAliasRows[] = {
     {kGameConfigXml, "/Config/Screen", "bottom_border_sprite", GameRef::sprite},
     // The start-up's looped sound.
     {kSplashLayoutXml, "/Splash/InitDialog", "sound", GameRef::sound},
+    // The samples the intro and outro scripts play.
+    {kIntroDialogXml, "/Dialogs/IntroDialog/Timeline/Event/Sample", "alias", GameRef::sound},
+    {kOutroDialogXml, "/Dialogs/OutroDialog/Timeline/Event/Sample", "alias", GameRef::sound},
 };
 
 // The names the game translates when it starts its hiscores from the default file: the
@@ -214,6 +233,9 @@ const std::map<std::string, std::vector<std::string>> kMusicOwners = {
     {"gallery_theme", {"gallery"}},
     {"ambient", {"gallery"}},
     {"splash_music", {"splash"}},
+    // Each played by its script on the intro dialog.
+    {"intro_music", {"intro"}},
+    {"outro_music", {"intro"}},
     // The adventure levels, by epoch.
     {"level_theme_1", {"game"}},
     {"level_theme_2", {"game"}},
@@ -659,6 +681,7 @@ struct ContentCheck::Impl {
       for (pugi::xml_node sample : document->child("ResourceScript").children("Sample")) {
         samples.insert(sample.attribute("alias").value());
         inventory.sample_files[sample.attribute("alias").value()] = sample.attribute("file").value();
+        sample_groups[sample.attribute("alias").value()] = sample.attribute("group").as_int(-1);
         CheckFile(file, sample.attribute("file").value(),
                   std::string("Sample '") + sample.attribute("alias").value() + "'");
       }
@@ -886,6 +909,31 @@ struct ContentCheck::Impl {
     layout_progress_kinds = progress_kinds;
     for (const std::string& layout : scripts_layouts) CheckLayout(layout, sprites, samples, emitters, style_and_string);
     CheckSplash();
+    CheckIntroScripts();
+  }
+
+  // The intro's and outro's sounds: samples of the group loaded with the dialog, and
+  // musics of the music script. An unknown sample is sound-ref's.
+  void CheckIntroScripts() {
+    for (const IntroScript& script : kIntroScripts) {
+      bool exact = false;
+      if (!source.Exists(script.file, exact)) continue;
+      pugi::xml_document* layout = Document(script.file);
+      if (!layout) continue;
+      for (const pugi::xpath_node& found : layout->select_nodes(script.events)) {
+        const pugi::xml_node event = found.node();
+        const std::string sample = event.child("Sample").attribute("alias").value();
+        const auto group = sample_groups.find(sample);
+        if (group != sample_groups.end() && group->second != script.sound_group)
+          Add(script.file, "intro-group",
+              Path(event.child("Sample")) + "@alias '" + sample + "' is of group " + std::to_string(group->second) +
+                  ", not " + std::to_string(script.sound_group));
+        const pugi::xml_node music = event.child("Music");
+        if (music && !inventory.musics.count(music.attribute("alias").value()))
+          Add(script.file, "intro-music",
+              Path(music) + "@alias '" + music.attribute("alias").value() + "' is no Music of " + scripts.musics);
+      }
+    }
   }
 
   // The splash's list of items, whose files the dialog opens by path, and its music.
@@ -978,6 +1026,7 @@ struct ContentCheck::Impl {
 
   std::vector<std::string> scripts_layouts;
   std::set<std::string> layout_progress_kinds;
+  std::map<std::string, int> sample_groups;  // alias → sound group (-1 when none is given)
   // For the game controls: each language's string texts, and the looping emitters.
   std::map<std::string, std::map<std::string, std::string>> string_texts;
   std::set<std::string> looping_emitters;
@@ -1259,10 +1308,11 @@ struct ContentCheck::Impl {
              "name()='PageTransformationLeft' or name()='PageTransformationRight']")) {
       const pugi::xml_node t = found.node();
       const std::string parent = t.parent().name();
-      // A Transformation under a picture layer or item, or a control, is an object effect;
-      // elsewhere (a dialog, a hint) it is a transition, as the other four always are.
-      const bool transition =
-          std::string(t.name()) != "Transformation" || (parent != "Layer" && parent != "Item" && parent != "Control");
+      // A Transformation under a picture layer or item, a control or an intro's event is an
+      // object effect; elsewhere (a dialog, a hint) it is a transition, as the other four
+      // always are.
+      const bool transition = std::string(t.name()) != "Transformation" ||
+                              (parent != "Layer" && parent != "Item" && parent != "Control" && parent != "Event");
       if (transition) {
         int keys = 0;
         for (pugi::xml_node node : t.children("TransformNode")) {
@@ -1368,7 +1418,7 @@ ContentCheck::ContentCheck(const ContentSource& source, ScriptNames scripts)
     : _source(source), _scripts(std::move(scripts)) {}
 
 std::vector<Finding> ContentCheck::Run() {
-  Impl impl{_source, _scripts, {}, {}, {}, {}, _scripts.layouts, {}, {}, {}, {}, {}, {}, {}};
+  Impl impl{_source, _scripts, {}, {}, {}, {}, _scripts.layouts, {}, {}, {}, {}, {}, {}, {}, {}};
   impl.Run();
   // No script names the game's settings: the game opens them by name, so they must parse.
   impl.Document(kGameConfigXml);

@@ -61,11 +61,15 @@ std::map<std::string, std::string> Base() {
        "<ResourceScript><Font alias=\"f\" texture=\"Fonts/f.png\"><Line y_top=\"0\" y_bottom=\"8\" x_right=\"8\">"
        "<Letter ascii=\"65\" pos_x=\"0\"/></Line></Font></ResourceScript>"},
       {"Fonts/f.png", FakePng(8, 8)},
-      {"Settings/samples.xml", "<ResourceScript><Sample alias=\"click\" file=\"Sounds/click.wav\"/></ResourceScript>"},
+      {"Settings/samples.xml",
+       "<ResourceScript><Sample alias=\"click\" file=\"Sounds/click.wav\"/>"
+       "<Sample alias=\"waves\" file=\"Sounds/click.wav\" group=\"4\"/>"
+       "<Sample alias=\"bells\" file=\"Sounds/click.wav\" group=\"5\"/></ResourceScript>"},
       {"Sounds/click.wav", "RIFF"},
       {"Settings/musics.xml",
        "<ResourceScript><Music alias=\"gallery_theme\" file=\"Music/m.ogg\" volume=\"80\"/>"
-       "<Music alias=\"splash_music\" file=\"Music/m.ogg\" volume=\"70\"/></ResourceScript>"},
+       "<Music alias=\"splash_music\" file=\"Music/m.ogg\" volume=\"70\"/>"
+       "<Music alias=\"intro_music\" file=\"Music/m.ogg\" volume=\"70\"/></ResourceScript>"},
       {"Music/m.ogg", "OggS"},
       {"Settings/particles.xml",
        "<ResourceScript><Particles><Magic texture_folder=\"Particles/\"><Data file=\"Particles/e.xml\"/>"
@@ -128,6 +132,18 @@ std::map<std::string, std::string> Base() {
       {"Settings/Scenes/Splash/list.xml",
        "<Splashes><Splash duration=\"1\"><Image file=\"Textures/t.png\"/><Video file=\"Video/clip.ogv\"/>"
        "<Sound file=\"Sounds/click.wav\"/></Splash><Splash><Image file=\"\"/></Splash></Splashes>"},
+      // The intro and outro: a picture, a label, their music and samples, an effect on an event.
+      {"Settings/Scenes/Common/intro_dialog.xml",
+       "<Dialogs><IntroDialog id=\"intro\"><Picture id=\"p\"><Layer><Item type=\"sprite\" alias=\"s\"/></Layer>"
+       "</Picture><Control type=\"LABEL\" id=\"l\" string=\"hello\"/><Timeline>"
+       "<Event type=\"play_music\"><Music alias=\"intro_music\" volume=\"80\"/></Event>"
+       "<Event type=\"play_sound\"><Sample alias=\"waves\"/></Event>"
+       "<Event type=\"transform\" ids=\"p\"><Transformation duration=\"1\"><Transparency>"
+       "<Point t=\"0\" alpha=\"0\"/><Point t=\"1\" alpha=\"1\"/></Transparency></Transformation></Event>"
+       "</Timeline></IntroDialog></Dialogs>"},
+      {"Settings/Scenes/Common/outro_dialog.xml",
+       "<Dialogs><OutroDialog id=\"outro\"><Timeline><Event type=\"play_sound\"><Sample alias=\"bells\"/></Event>"
+       "</Timeline></OutroDialog></Dialogs>"},
       // The game's settings files, with an alias of each kind they name.
       {"Settings/Scenes/Game/game_settings.xml",
        "<GameSettings><Common chain_combo_sound=\"click\"><LevelStart emitter=\"trail\" sound=\"click\"/>"
@@ -170,7 +186,8 @@ std::vector<Finding> Check(const std::map<std::string, std::string>& files, std:
   MemorySource source;
   for (const auto& [path, bytes] : files) source.Add(path, bytes);
   ScriptNames scripts;
-  scripts.layouts = {"Settings/Scenes/page.xml", "Settings/Scenes/Splash/splash.xml"};
+  scripts.layouts = {"Settings/Scenes/page.xml", "Settings/Scenes/Splash/splash.xml",
+                     "Settings/Scenes/Common/intro_dialog.xml", "Settings/Scenes/Common/outro_dialog.xml"};
   scripts.program_emitters = std::move(program_emitters);
   ContentCheck check(source, scripts);
   std::vector<Finding> findings = check.Run();
@@ -362,6 +379,17 @@ const Damage kDamages[] = {
     {"splash-music", "Settings/Scenes/page.xml", "</Scene>",
      "<SoundTheme><Music alias=\"splash_music\" fade_time=\"1\"/></SoundTheme></Scene>",
      "Settings/Scenes/Splash/splash.xml"},
+    // The intro and outro: their samples, of the group loaded with each, their music, the
+    // effects of their events.
+    {"sound-ref", "Settings/Scenes/Common/intro_dialog.xml", "<Sample alias=\"waves\"/>", "<Sample alias=\"wave\"/>"},
+    {"intro-group", "Settings/Scenes/Common/intro_dialog.xml", "<Sample alias=\"waves\"/>",
+     "<Sample alias=\"bells\"/>"},
+    {"intro-group", "Settings/Scenes/Common/outro_dialog.xml", "<Sample alias=\"bells\"/>",
+     "<Sample alias=\"click\"/>"},
+    {"intro-music", "Settings/Scenes/Common/intro_dialog.xml", "alias=\"intro_music\"", "alias=\"intro_theme\""},
+    {"effect", "Settings/Scenes/Common/intro_dialog.xml", "<Transparency>", "<TransformNode/><Transparency>"},
+    {"sprite-ref", "Settings/Scenes/Common/intro_dialog.xml", "alias=\"s\"", "alias=\"harbour\""},
+    {"string-ref", "Settings/Scenes/Common/intro_dialog.xml", "string=\"hello\"", "string=\"caption\""},
     // The field objects' looks.
     {"sprite-ref", "Settings/Scenes/Game/field_balls.xml", "default_sprite=\"s\"", "default_sprite=\"chip\""},
     {"sprite-ref", "Settings/Scenes/Game/field_balls.xml", "sprite_2=\"g\"", "sprite_2=\"ring\""},

@@ -7,12 +7,14 @@
 
 #include "GameContentRules.h"
 #include "GameDataCommands.h"
+#include "controls/game_controls.h"
 #include "core/crush_exception.h"
 #include "core/failure.h"
 #include "gui/CGuiDialog.h"
 #include "scenes/game/depots/depot_providers.h"
 #include "scenes/game/depots/game_data_mode.h"
 #include "scenes/game/gamefield/game_field.h"
+#include "systems/engine.h"
 #include "xml/CXmlFile.h"
 
 namespace zant::content {
@@ -29,6 +31,9 @@ struct GameDialogRow {
 const GameDialogRow kGameDialogRows[] = {
     {"Settings/Scenes/Splash/splash.xml", "/Splash/SplashDialog"},
     {"Settings/Scenes/Splash/splash.xml", "/Splash/InitDialog"},
+    // Their controls only: the pictures, the fader and the script are the intro dialog's.
+    {"Settings/Scenes/Common/intro_dialog.xml", "/Dialogs/IntroDialog"},
+    {"Settings/Scenes/Common/outro_dialog.xml", "/Dialogs/OutroDialog"},
 };
 
 void QuietDebugLine(const char*) {}
@@ -157,6 +162,8 @@ void CreateEveryGameDepot() {
 }
 
 void BuildEveryGameDialog() {
+  // The layouts use the game's own control types too (the intro's click area).
+  RegisterGameControls(*engine::controls.Get());
   for (const GameDialogRow& row : kGameDialogRows) {
     const xml_file_ptr layout(new CXmlFile(row.file, false));
     const CXmlNode element = layout->GetNode(row.xpath);

@@ -59,6 +59,9 @@ int main(int argc, char** argv) {
   scripts.layouts = {"Settings/Scenes/Gallery/gallery.xml", "Settings/Scenes/Gallery/game.xml"};
   // The game program's splash and start-up.
   scripts.layouts.push_back("Settings/Scenes/Splash/splash.xml");
+  // The intro and outro, which the common dialogs load on demand.
+  scripts.layouts.push_back("Settings/Scenes/Common/intro_dialog.xml");
+  scripts.layouts.push_back("Settings/Scenes/Common/outro_dialog.xml");
   zant::content::ContentCheck check(source, scripts);
   std::vector<zant::content::Finding> findings = check.Run();
   const std::vector<zant::content::Finding> game = zant::content::CheckGameContent(source);

@@ -11,6 +11,7 @@
 
 #include "BorderSheet.h"
 #include "GuiAtlas.h"
+#include "IntroSheet.h"
 #include "SplashPictures.h"
 #include "tests/support/BuildTreePath.h"
 #include "tests/support/TempFolder.h"
@@ -145,6 +146,7 @@ TEST_F(GuiAtlasContentTest, KeyPatchesStandWhereTheTableSays) {
   for (const auto& entry : Sprites("Settings/Generated/sample_sprites.xml")) sprites.insert(entry);
   for (const auto& entry : Sprites("Settings/Generated/game_sprites.xml")) sprites.insert(entry);
   for (const auto& entry : Sprites("Settings/Generated/border_sprites.xml")) sprites.insert(entry);
+  for (const auto& entry : Sprites("Settings/Generated/intro_sprites.xml")) sprites.insert(entry);
   std::map<std::string, std::pair<int, int>> frame_origin;  // "alias:n" → frame's top-left
   for (const auto& [alias, r] : sprites) {
     if (alias == "cursor_busy")
@@ -215,6 +217,35 @@ TEST_F(GuiAtlasContentTest, TheBorderPicturesAreOpaqueAndKeyedInTheirShownPart) 
         std::find_if(content->keys.begin(), content->keys.end(), [&](const KeyPatch& k) { return k.name == alias; });
     ASSERT_NE(key, content->keys.end());
     EXPECT_LE(key->dx + kKeyPatch / 2, kBorderShownWidth);
+  }
+}
+
+// The intro and outro sheet: every sprite is packed, the frames and the story pictures
+// are opaque (a story picture hides the frame's window whole), and each key lies inside
+// the frame's mat, clear of where the story pictures stand and move.
+TEST_F(GuiAtlasContentTest, TheIntroSheetsPicturesAreOpaqueAndTheFrameKeysClearOfTheWindow) {
+  const BgraImage& sheet = File("Textures/intro.png").image;
+  EXPECT_EQ(kIntroSheetWidth, sheet.width);
+  EXPECT_EQ(kIntroSheetHeight, sheet.height);
+  const auto sprites = Sprites("Settings/Generated/intro_sprites.xml");
+  ASSERT_EQ(8u, sprites.size());
+  for (const char* alias :
+       {"intro_harbour", "intro_builders", "outro_city", "outro_night", "intro_frame", "outro_frame"}) {
+    SCOPED_TRACE(alias);
+    const SpriteRect& r = sprites.at(alias);
+    EXPECT_EQ(r.file, "Textures/intro.png");
+    // The frames' rounded outer corners are the only clear texels.
+    const int corner = std::string(alias).find("frame") != std::string::npos ? 8 : 0;
+    for (int y = r.y + corner; y < r.y + r.h - corner; ++y)
+      for (int x = r.x + corner; x < r.x + r.w - corner; ++x) ASSERT_EQ(AlphaAt(sheet, x, y), 255) << x << "," << y;
+  }
+  for (const char* alias : {"intro_frame", "outro_frame"}) {
+    const auto key =
+        std::find_if(content->keys.begin(), content->keys.end(), [&](const KeyPatch& k) { return k.name == alias; });
+    ASSERT_NE(key, content->keys.end());
+    // A story picture zoomed by 0.04 or moved by 12 pixels still leaves it free.
+    EXPECT_LT(key->dx + kKeyPatch / 2, kIntroWindowInset - 16) << alias;
+    EXPECT_LT(key->dy + kKeyPatch / 2, kIntroWindowInset - 16) << alias;
   }
 }
 
@@ -411,10 +442,10 @@ TEST(MakeGuiAtlasCommandTest, WritesTheKeyTableAndTheDataFiles) {
   EXPECT_EQ(folder.Read("keys.txt"), KeyColourTable(MakeGuiContent()));
   ASSERT_EQ(std::system((tool + " --data " + (folder / "data")).c_str()), 0);
   EXPECT_EQ(folder.Listing("data/Textures"),
-            "Splash anim_frames.png anim_grid.png borders.png cursors.png game.png gui.png");
+            "Splash anim_frames.png anim_grid.png borders.png cursors.png game.png gui.png intro.png");
   EXPECT_EQ(folder.Listing("data/Textures/Splash"), "splash_logo.png splash_title.png");
   EXPECT_EQ(folder.Listing("data/Settings/Generated"),
-            "border_sprites.xml game_sprites.xml gui_panels.xml gui_sprites.xml sample_sprites.xml");
+            "border_sprites.xml game_sprites.xml gui_panels.xml gui_sprites.xml intro_sprites.xml sample_sprites.xml");
   const int status = std::system((tool + " --keys " + (folder / "no/such/keys.txt") + " 2>/dev/null").c_str());
   EXPECT_EQ(WEXITSTATUS(status), 1);
 }

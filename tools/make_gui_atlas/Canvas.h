@@ -51,4 +51,12 @@ float SegmentCoverage(float px, float py, float ax, float ay, float bx, float by
 // A polygon, 4×4 samples per pixel.
 float PolygonCoverage(float px, float py, const std::vector<float>& xy);
 
+// Shapes for whole pictures: a full-size canvas paints every texel for each shape, so
+// each is boxed to its bounds and cheap outside them.
+using Coverage = std::function<float(float, float)>;
+Coverage Boxed(float x0, float y0, float x1, float y1, Coverage shape);
+Coverage Disc(float cx, float cy, float r);
+Coverage Polygon(std::vector<float> xy);
+Coverage Segment(float ax, float ay, float bx, float by, float width);
+
 }  // namespace zant::tools

@@ -10,6 +10,7 @@
 #include "BorderSheet.h"
 #include "Canvas.h"
 #include "GameSheet.h"
+#include "IntroSheet.h"
 #include "ReplaceFile.h"
 #include "SplashPictures.h"
 
@@ -826,6 +827,7 @@ GuiContent MakeGuiContent() {
   AddGameSheet(content);
   AddBorderSheet(content);
   AddSplashPictures(content);
+  AddIntroSheet(content);
   return content;
 }
 

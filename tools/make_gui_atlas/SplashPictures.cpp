@@ -12,8 +12,6 @@ namespace zant::tools {
 
 namespace {
 
-using Coverage = std::function<float(float, float)>;
-
 constexpr float kPi = 3.14159265f;
 constexpr uint32_t kInk = 0x0B0F1E;  // the dark rim every shape of the pictures wears
 constexpr uint32_t kGoldLight = 0xF6DE9A, kGoldDark = 0xB07C2A;
@@ -23,31 +21,6 @@ constexpr uint32_t kTitleFace = 0x9C3D78;
 // Where each key is read, inside its flat area and clear of what is drawn over it.
 constexpr int kLogoKeyX = 430, kLogoKeyY = 280;
 constexpr int kTitleKeyX = 512, kTitleKeyY = 250;
-
-// A full-size canvas paints every texel for each shape: a box around the shape keeps it
-// cheap.
-Coverage Boxed(float x0, float y0, float x1, float y1, Coverage shape) {
-  return [=](float x, float y) { return x < x0 || y < y0 || x > x1 || y > y1 ? 0.0f : shape(x, y); };
-}
-
-Coverage Disc(float cx, float cy, float r) {
-  return Boxed(cx - r - 2, cy - r - 2, cx + r + 2, cy + r + 2,
-               [=](float x, float y) { return CircleCoverage(x, y, cx, cy, r); });
-}
-
-Coverage Polygon(std::vector<float> xy) {
-  float x0 = xy[0], y0 = xy[1], x1 = xy[0], y1 = xy[1];
-  for (size_t i = 0; i < xy.size(); i += 2) {
-    x0 = std::min(x0, xy[i]), x1 = std::max(x1, xy[i]);
-    y0 = std::min(y0, xy[i + 1]), y1 = std::max(y1, xy[i + 1]);
-  }
-  return Boxed(x0 - 1, y0 - 1, x1 + 1, y1 + 1, [xy](float x, float y) { return PolygonCoverage(x, y, xy); });
-}
-
-Coverage Segment(float ax, float ay, float bx, float by, float width) {
-  return Boxed(std::min(ax, bx) - width, std::min(ay, by) - width, std::max(ax, bx) + width, std::max(ay, by) + width,
-               [=](float x, float y) { return SegmentCoverage(x, y, ax, ay, bx, by, width); });
-}
 
 Rgba Gold(float x, float y, float cx, float cy, float span) {
   return Mix(FromRgb(kGoldLight), FromRgb(kGoldDark), std::clamp((x - cx + y - cy) / span + 0.5f, 0.0f, 1.0f));

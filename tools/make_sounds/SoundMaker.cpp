@@ -321,6 +321,90 @@ std::vector<float> SplashLogo() {
   return mix;
 }
 
+// The intro: waves washing on the harbour with two gull calls; the builders' three mallet
+// knocks on wood, each with a short ring.
+std::vector<float> IntroWaves() {
+  std::vector<float> mix;
+  for (int i = 0; i < 2; ++i)
+    AddNote(mix, Frames(1.3f * static_cast<float>(i)),
+            MakeVoice(Wave::noise, 0, 0, 0.3f, {0.6f, 0.5f, 0.5f, 0.6f}, 700.0f, 113 + static_cast<uint32_t>(i)), 1.2f);
+  for (float at : {0.4f, 1.9f}) {
+    AddNote(mix, Frames(at), MakeVoice(Wave::sine, 1900, 1300, 0.08f, {0.02f, 0.15f, 0.3f, 0.1f}), 0.25f);
+    AddNote(mix, Frames(at + 0.3f), MakeVoice(Wave::sine, 1800, 1250, 0.07f, {0.02f, 0.15f, 0.3f, 0.1f}), 0.2f);
+  }
+  mix.resize(Frames(kIntroWavesSeconds), 0.0f);
+  return mix;
+}
+
+std::vector<float> IntroHammer() {
+  std::vector<float> mix;
+  for (int i = 0; i < 3; ++i) {
+    const size_t at = Frames(0.35f * static_cast<float>(i));
+    AddNote(mix, at, MakeVoice(Wave::noise, 0, 0, 0.4f, {0.001f, 0.04f, 0.0f, 0.02f}, 1500.0f, 127), 0.05f);
+    AddNote(mix, at, MakeVoice(Wave::sine, 420, 380, 0.3f, {0.001f, 0.12f, 0.0f, 0.05f}), 0.12f);
+  }
+  return mix;
+}
+
+// The outro: the town's bells rung down a scale, and a firework's whistle and burst.
+std::vector<float> OutroBells() {
+  std::vector<float> mix;
+  const int notes[] = {79, 76, 72, 67};
+  for (int i = 0; i < 4; ++i) {
+    const float hz = NoteHz(notes[i]);
+    AddNote(mix, Frames(0.4f * static_cast<float>(i)), MakeVoice(Wave::sine, hz, hz, 0.22f, {0.003f, 1.2f, 0.0f, 0.2f}),
+            1.1f);
+    AddNote(mix, Frames(0.4f * static_cast<float>(i)),
+            MakeVoice(Wave::sine, hz * 2.4f, hz * 2.4f, 0.06f, {0.002f, 0.5f, 0.0f, 0.1f}), 0.5f);
+  }
+  mix.resize(Frames(kOutroBellsSeconds), 0.0f);
+  return mix;
+}
+
+std::vector<float> OutroFirework() {
+  std::vector<float> mix;
+  AddNote(mix, 0, MakeVoice(Wave::sine, 900, 2400, 0.12f, {0.02f, 0.5f, 0.8f, 0.05f}), 0.7f);
+  AddNote(mix, Frames(0.75f), MakeVoice(Wave::sine, 90, 50, 0.45f, {0.001f, 0.3f, 0.0f, 0.1f}), 0.3f);
+  AddNote(mix, Frames(0.75f), MakeVoice(Wave::noise, 0, 0, 0.3f, {0.001f, 0.6f, 0.0f, 0.2f}, 5000.0f, 131), 0.7f);
+  return mix;
+}
+
+// The story music: a chord loop under a bell line from the walk, every note released
+// before the end. The intro's rises in C, the outro's settles in F.
+std::vector<float> StoryTheme(const int (&chords)[4][3], uint32_t seed, float seconds) {
+  const float bar = 2.25f, quarter = bar / 4.0f;
+  std::vector<float> mix;
+  ScaleWalk walk(seed);
+  const int bars = static_cast<int>(seconds / bar);
+  for (int b = 0; b < bars; ++b) {
+    const int* chord = chords[b % 4];
+    const size_t at = Frames(bar * static_cast<float>(b));
+    for (int n = 0; n < 3; ++n) {
+      const float hz = NoteHz(chord[n] - 12);
+      AddNote(mix, at, MakeVoice(Wave::sine, hz, hz * 1.001f, 0.08f, {0.25f, 0.5f, 0.7f, 0.25f}), bar - 0.3f);
+    }
+    const float bass = NoteHz(chord[0] - 24);
+    AddNote(mix, at, MakeVoice(Wave::sine, bass, bass, 0.16f, {0.01f, 0.4f, 0.4f, 0.2f}), bar * 0.5f);
+    for (int q = 0; q < 4; ++q) {
+      const float hz = NoteHz(walk.Next() - 12);
+      AddNote(mix, at + Frames(quarter * static_cast<float>(q)),
+              MakeVoice(Wave::sine, hz, hz, 0.1f, {0.004f, 0.3f, 0.0f, 0.1f}), quarter - 0.1f);
+    }
+  }
+  mix.resize(Frames(seconds), 0.0f);
+  return mix;
+}
+
+std::vector<float> IntroTheme() {
+  const int chords[4][3] = {{48, 52, 55}, {53, 57, 60}, {45, 48, 52}, {43, 47, 50}};
+  return StoryTheme(chords, 64, kStoryThemeSeconds);
+}
+
+std::vector<float> OutroTheme() {
+  const int chords[4][3] = {{53, 57, 60}, {50, 53, 57}, {46, 50, 53}, {48, 52, 55}};
+  return StoryTheme(chords, 65, kStoryThemeSeconds);
+}
+
 // The start-up screen's ambience: a breath of filtered noise that swells and dies away,
 // silent at both ends so it loops without a click.
 std::vector<float> Breeze() {
@@ -539,9 +623,15 @@ std::vector<MadeSound> MakeSounds() {
       {"Sounds/bonus_last_chance.wav", 1, BonusLastChance(), false},
       {"Sounds/bonus_magnifier.wav", 1, BonusMagnifier(), false},
       {"Sounds/splash_logo.wav", 1, SplashLogo(), false},
+      {"Sounds/intro_waves.wav", 1, IntroWaves(), false},
+      {"Sounds/intro_hammer.wav", 1, IntroHammer(), false},
+      {"Sounds/outro_bells.wav", 1, OutroBells(), false},
+      {"Sounds/outro_firework.wav", 1, OutroFirework(), false},
       {"Music/gallery_theme.ogg", 2, Stereo(GalleryTheme()), true},
       {"Music/ambient.ogg", 2, Stereo(Ambient()), true},
       {"Music/init_theme.ogg", 2, Stereo(InitTheme()), true},
+      {"Music/intro_theme.ogg", 2, Stereo(IntroTheme()), true},
+      {"Music/outro_theme.ogg", 2, Stereo(OutroTheme()), true},
   };
 }
 

@@ -19,6 +19,10 @@ inline constexpr float kAmbientSeconds = 15.0f;
 inline constexpr float kVideoTrackSeconds = 2.0f;
 inline constexpr float kInitThemeSeconds = 16.0f;
 inline constexpr float kSplashLogoSoundSeconds = 2.2f;
+// The intro and outro: their music outlasts their scripts, which fade it out at the end.
+inline constexpr float kStoryThemeSeconds = 18.0f;
+inline constexpr float kIntroWavesSeconds = 3.0f;
+inline constexpr float kOutroBellsSeconds = 2.6f;
 
 // Every sample and music, in a fixed order.
 std::vector<MadeSound> MakeSounds();

@@ -30,8 +30,7 @@ CIntroDialog::CIntroDialog(const zant::CXmlNode& node, zant::IGuiEventReceiver* 
   const bool graphics = zant::kernel::graphics.IsAlive();
   const int video_memory = graphics ? zant::kernel::graphics->GetVideoMemory() : 0;
   const zant::CXmlNodeList pictures = node.GetNodes("Picture");
-  for (unsigned i = 0; i < pictures.GetCount(); ++i)
-    AddPicture(pictures.GetNode(i), video_memory > kTargetVideoMemory);
+  for (unsigned i = 0; i < pictures.GetCount(); ++i) AddPicture(pictures.GetNode(i), video_memory > kTargetVideoMemory);
   const zant::CXmlNode fader = node.GetNode("Fader");
   if (fader.IsValid()) {
     _fader = std::make_shared<CScreenFader>(fader, kFaderSpeed);

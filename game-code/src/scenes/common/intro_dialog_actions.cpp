@@ -192,8 +192,8 @@ void CIntroDialog::ExecuteWidgetAnimation(const EventPtr& event, int picture_typ
   if (!StartsOnly(*event)) return;
   const Targets targets = SplitTargets(event->GetIds());
   const auto derive = [&](int type, const std::vector<std::string>& ids) {
-    _timeline->AddPending(std::make_shared<CTimelineEvent>(static_cast<TimelineEventType>(type), event->GetTime(), ids,
-                                                           event, false));
+    _timeline->AddPending(
+        std::make_shared<CTimelineEvent>(static_cast<TimelineEventType>(type), event->GetTime(), ids, event, false));
   };
   if (!targets.pictures.empty()) derive(picture_type, targets.pictures);
   if (!targets.controls.empty()) derive(control_type, targets.controls);
@@ -302,8 +302,7 @@ void CIntroDialog::ExecutePictureTransform(const EventPtr& event, float step) {
     }
     if (state.change_flags & zant::EffectState::changed_zoom) {
       const vec2 zoom = state.zoom_base + state.zoom_delta;
-      picture->ApplyToLayersXY([](zant::AGfxObject& layer, float x, float y) { layer.SetScale(x, y); }, zoom.x,
-                               zoom.y);
+      picture->ApplyToLayersXY([](zant::AGfxObject& layer, float x, float y) { layer.SetScale(x, y); }, zoom.x, zoom.y);
     }
     if (state.change_flags & zant::EffectState::changed_transparency) {
       picture->ApplyToLayers([](zant::AGfxObject& layer, float t) { layer.SetTransparency(t); },
@@ -382,7 +381,8 @@ void CIntroDialog::ExecuteControlAnimation(const EventPtr& event) {
               event->HasTo() ? event->GetToTransparency() : 1.0f);
       break;
   }
-  auto derived = std::make_shared<CTimelineEvent>(TE_CONTROL_TRANSFORM, event->GetTime(), event->GetIds(), event, false);
+  auto derived =
+      std::make_shared<CTimelineEvent>(TE_CONTROL_TRANSFORM, event->GetTime(), event->GetIds(), event, false);
   derived->SetControlTransform(transform);
   _timeline->AddPending(derived);
 }
