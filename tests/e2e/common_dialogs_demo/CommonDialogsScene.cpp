@@ -1,5 +1,7 @@
 #include "CommonDialogsScene.h"
 
+#include <cstdio>
+
 #include "kernel/IGraphics.h"
 #include "kernel/IKeyboard.h"
 #include "kernel/IMouse.h"
@@ -10,6 +12,7 @@
 #include "resources/IXmlCache.h"
 #include "resources/resources.h"
 #include "scenes/common/intro_dialog.h"
+#include "scenes/common/timeline.h"
 #include "xml/CXmlFile.h"
 #include "xml/CXmlNode.h"
 
@@ -21,6 +24,8 @@ namespace {
 constexpr uint32_t kBackdrop = 0xFFE6E1D3;
 // Key S held runs the dialogs at this fraction of their pace.
 constexpr float kSlowMotion = 1.0f / 16.0f;
+// More than a frame's rounding, less than the fast-forward's smallest pass (0.1 s).
+constexpr float kSkipNoticed = 0.05f;
 // "ready" once this many frames were presented.
 constexpr unsigned kReadyAfter = 2;
 
@@ -29,8 +34,8 @@ constexpr unsigned kReadyAfter = 2;
 CommonDialogsScene::CommonDialogsScene(const DemoConfig& config, std::ostream& out)
     : AScene("common_dialogs"), _config(config), _out(out), _bounds(out) {
   _entries = {
-      {"intro", "Settings/Scenes/Common/intro_dialog.xml", "IntroDialog", 4, keys::kI, nullptr, Closed},
-      {"outro", "Settings/Scenes/Common/outro_dialog.xml", "OutroDialog", 5, keys::kO, nullptr, Closed},
+      {"intro", "Settings/Scenes/Common/intro_dialog.xml", "IntroDialog", 4, keys::kI, nullptr, Closed, 0.0f},
+      {"outro", "Settings/Scenes/Common/outro_dialog.xml", "OutroDialog", 5, keys::kO, nullptr, Closed, 0.0f},
   };
 }
 
@@ -101,8 +106,11 @@ void CommonDialogsScene::ProcessInput(float dt) {
 
 bool CommonDialogsScene::Update(float dt) {
   if (_holding) return !IsFinished();
-  const bool running = AScene::Update(_slow ? dt * kSlowMotion : dt);
+  const float step = _slow ? dt * kSlowMotion : dt;
+  for (Entry& entry : _entries) entry.clock = ScriptClock(entry);
+  const bool running = AScene::Update(step);
   ++_updates;
+  WatchSkips(step);
   WatchDialogs();
   // The frame before this update has been presented.
   if (_config.dump_bounds && _updates >= 2) PrintBounds();
@@ -127,6 +135,23 @@ void CommonDialogsScene::WatchDialogs() {
     if (_config.echo_events && state == Opened) Say(std::string("opened dialog=") + entry.name);
     if (_config.echo_events && state == Closed) Say(std::string("closed dialog=") + entry.name);
     entry.state = state;
+  }
+}
+
+float CommonDialogsScene::ScriptClock(const Entry& entry) {
+  return entry.dialog && entry.dialog->GetTimeline() ? entry.dialog->GetTimeline()->GetTime() : 0.0f;
+}
+
+// A script clock that moved on by more than the frame's step jumped to a skip point.
+void CommonDialogsScene::WatchSkips(float step) {
+  for (const Entry& entry : _entries) {
+    if (!_config.echo_events || !entry.dialog || !entry.dialog->IsVisible()) continue;
+    const float now = ScriptClock(entry);
+    if (now - entry.clock <= step + kSkipNoticed) continue;
+    char line[96];
+    std::snprintf(line, sizeof line, "skipped dialog=%s from=%.2f to=%.2f", entry.name,
+                  static_cast<double>(entry.clock), static_cast<double>(now));
+    Say(line);
   }
 }
 

@@ -2,7 +2,8 @@
 // each an intro dialog built from its shipped file the first time its key asks for it,
 // with its sound group loaded, and opened again from the start on later presses. It reads
 // the demo's keys in its input step and prints the demo's lines: opened and closed
-// dialogs, the open dialogs' bounds, the pointer's presses, "ready" and "holding".
+// dialogs, jumps of a script's clock to a skip point, the open dialogs' bounds, the
+// pointer's presses, "ready" and "holding".
 #pragma once
 
 #include <memory>
@@ -52,10 +53,13 @@ private:
     int key;
     std::shared_ptr<CIntroDialog> dialog;
     int state;
+    float clock;  // the script's clock before the frame's update
   };
 
   bool AnyDialogShown() const;
   void ReadKeys();
+  static float ScriptClock(const Entry& entry);
+  void WatchSkips(float step);
   void WatchDialogs();
   void PrintBounds();
   void Say(const std::string& line);

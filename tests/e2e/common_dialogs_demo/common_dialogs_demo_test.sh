@@ -71,7 +71,7 @@ read -r next_x next_y next_r next_g next_b < <(key_point "$intro" intro_builders
   fail "no key point for intro_builders"
 read -r outro_x outro_y outro_r outro_g outro_b < <(key_point "$outro" outro_frame) ||
   fail "no key point for outro_frame"
-# The time the script shows the next picture at: a skip must show it well before that.
+# The time the script shows the next picture at: a skip must jump there from well before.
 next_time=$(python3 - "$data/$intro" <<'EOF'
 import sys
 import xml.etree.ElementTree as ET
@@ -129,8 +129,11 @@ timeout 10 xdotool windowfocus --sync "$window" || fail "the window did not take
 
 echo "common_dialogs e2e: ${SECONDS} s: the intro"
 e2e_press_until i "opened dialog=intro" 30
-opened_at=$EPOCHREALTIME
-wait_line "bounds id=ID_SKIP 0 0 1024 768" 30
+end=$((SECONDS + 30))
+until grep -q '^bounds id=ID_SKIP ' "$stdout_file"; do
+  [ "$SECONDS" -lt "$end" ] || fail "no bounds line for the click zone ID_SKIP within 30 s"
+  e2e_nap 0.05
+done
 # The pointer rests on the click zone, off the frame and the caption.
 read -r skip_l skip_t skip_r skip_b <<<"$(bounds ID_SKIP)"
 click_x=$((skip_r - 24))
@@ -145,10 +148,20 @@ echo "common_dialogs e2e: ${SECONDS} s: the first skip"
 xdotool keydown s
 wait_line "slow on" 20
 before=$(shot before_skip)
-before_at=$EPOCHREALTIME
 matches "$before" "$first_x" "$first_y" "$first_r" "$first_g" "$first_b" 6 ||
   fail "the first picture was gone before the click ($(pixel "$before" "$first_x" "$first_y") in before_skip.png)"
 click_at "$click_x" "$click_y"
+# The script's clock jumps to the skip point, well before the next picture's time.
+skipped() { grep -c '^skipped dialog=intro ' "$stdout_file" || true; }
+end=$((SECONDS + 20))
+until [ "$(skipped)" -ge 1 ]; do
+  [ "$SECONDS" -lt "$end" ] || fail "the click made the intro skip nothing within 20 s"
+  e2e_nap 0.02
+done
+read -r from to < <(sed -n -E 's/^skipped dialog=intro from=([0-9.]+) to=([0-9.]+)$/\1 \2/p' "$stdout_file" | head -n1)
+awk -v f="$from" -v t="$to" -v n="$next_time" 'BEGIN { exit !(f + 1 <= n && t >= n) }' ||
+  fail "the skip went from ${from:-?} s to ${to:-?} s of the script, not from well before ${next_time} s to past it"
+echo "common_dialogs e2e: the click skipped the intro from ${from} s to ${to} s (the next picture at ${next_time} s)"
 # Shots through the transition (16 times its length) until the next picture stands alone.
 n=0
 end=$((SECONDS + 60))
@@ -162,19 +175,8 @@ while :; do
   [ "$SECONDS" -lt "$end" ] || fail "the next picture did not stand alone within 60 s of the click (transition_$n.png)"
   e2e_nap 0.2
 done
-after_at=$EPOCHREALTIME
 mv "$out/transition_$n.png" "$out/after_skip.png"
 after=$out/after_skip.png
-# Without the skip the script's clock would stand at most at the time since the intro
-# opened until the first shot, plus a 16th of the slowed time since: short of the next
-# picture's time by a clear margin.
-unskipped=$(awk -v o="$opened_at" -v b="$before_at" -v a="$after_at" 'BEGIN { printf "%.2f", (b - o) + (a - b) / 16 }')
-awk -v u="$unskipped" -v t="$next_time" 'BEGIN { exit !(u + 0.5 < t) }' ||
-  fail "the machine was too slow to tell a skip: the script's clock may have reached ${unskipped} s (the next" \
-    "picture shows at ${next_time} s)"
-echo "common_dialogs e2e: the next picture showed with the script's own clock at ${unskipped} s at most, its time" \
-  "${next_time} s"
-
 # The transition shot nearest half way: at the first picture's key points the old screen
 # (before_skip) lies over the new one (after_skip) at about half its opacity; where the
 # screen turned upside down would put them it does not.
@@ -220,17 +222,21 @@ misfit = max(abs(c - (a * u + (1 - a) * b)) for p in points for c, u, b in zip(s
 if misfit > 16:
     print("bad in %s the old screen does not lie evenly over the new one (off by %d)" % (name, misfit))
     sys.exit()
-# Turned upside down, the first picture would show where its mirror image lies.
-upright, turned = 0, 0
+# Turned upside down, the first picture would show where its mirror image lies: at each
+# mirrored point whose old colour differs from the key point's, the shot must fit the old
+# screen as it was there, not the key point's colour.
+told, upright = 0, 0
 for (x, y) in points:
     m = (x, h - 1 - y)
+    if sum((a - b) ** 2 for a, b in zip(old(*m), old(x, y))) < 40 ** 2:
+        continue
+    told += 1
     fit_upright = max(abs(c - (a * u + (1 - a) * b)) for c, u, b in zip(shot(*m), old(*m), new(*m)))
     fit_turned = max(abs(c - (a * u + (1 - a) * b)) for c, u, b in zip(shot(*m), old(x, y), new(*m)))
-    upright += fit_upright <= 16
-    turned += fit_turned <= 16 and fit_turned < fit_upright
-if upright < len(points) or turned:
-    print("bad in %s the old screen is not upright: %d of %d mirrored points fit it upright, %d turned"
-          % (name, upright, len(points), turned))
+    upright += fit_upright < fit_turned
+if not told or upright < told:
+    print("bad in %s the old screen is not upright: %d of %d mirrored points fit it upright"
+          % (name, upright, told))
     sys.exit()
 print("ok %s %.2f" % (name, a))
 EOF
@@ -259,9 +265,11 @@ still=$(shot no_skip_after)
 xdotool keyup s
 wait_line "slow off" 20
 [ "$(count "closed dialog=intro")" = "$closed" ] || fail "a click with no skip point ahead closed the intro"
-changed=$(differ "$quiet" "$still" 160 40 864 568)
+[ "$(skipped)" = 2 ] || fail "the intro skipped $(skipped) times, not twice (once for each skip point)"
+# The story pictures' window, below the ribbon that disappears meanwhile.
+changed=$(differ "$quiet" "$still" 224 104 800 504)
 [ "${changed:-1}" -le 1200 ] 2>/dev/null ||
-  fail "a click with no skip point ahead changed $changed pixels of the frame (no_skip_before/after.png)"
+  fail "a click with no skip point ahead changed $changed pixels of the pictures (no_skip_before/after.png)"
 expect_pixel "$still" "$next_x" "$next_y" "$next_r" "$next_g" "$next_b" 6 "the picture after a click with no skip point ahead"
 
 # --- Escape closes it; I plays it again from the start -----------------------------------

@@ -9,11 +9,12 @@
 // It finds resources.pak and Video/ beside itself, from whatever folder it is started.
 // stdout, each line whole and flushed: "ready" once two frames were presented; with
 // --echo-events "opened dialog=NAME" and "closed dialog=NAME" when a dialog's state
-// becomes opened or closed, and "press X Y" and "release X Y" when the left button goes
-// down or up; with --dump-bounds a "bounds id=ID L T R B" line per shown control of the
-// open dialogs, again when one moves. Exit 0 when closed (Escape, the close button,
-// SIGTERM) or after --frames N; 1 on a fatal error or a screenshot that could not be
-// saved; 2 with the usage text on bad options.
+// becomes opened or closed, "skipped dialog=NAME from=T0 to=T1" when a click made its
+// script jump from T0 to the skip point at T1 (seconds of the script's clock), and
+// "press X Y" and "release X Y" when the left button goes down or up; with --dump-bounds a "bounds id=ID L T R B" line
+// per shown control of the open dialogs, again when one moves. Exit 0 when closed (Escape, the close button, SIGTERM)
+// or after --frames N; 1 on a fatal error or a screenshot that could not be saved; 2 with the usage text on bad
+// options.
 #include <cstdlib>
 #include <iostream>
 
