@@ -135,7 +135,7 @@ until grep -q '^bounds id=ID_SKIP ' "$stdout_file"; do
   e2e_nap 0.05
 done
 # The pointer rests on the click zone, off the frame and the caption.
-read -r skip_l skip_t skip_r skip_b <<<"$(bounds ID_SKIP)"
+read -r _ _ skip_r skip_b <<<"$(bounds ID_SKIP)"
 click_x=$((skip_r - 24))
 click_y=$((skip_b - 40))
 xdotool mousemove --window "$window" "$click_x" "$click_y"
