@@ -106,6 +106,13 @@ void AddSplash(SeedWriter& seeds, const fs::path& data) {
   }
 }
 
+// The shipped intro and outro scripts, as the intro harness reads them.
+void AddIntro(SeedWriter& seeds, const fs::path& data) {
+  const fs::path folder = data / "Settings" / "Scenes" / "Common";
+  for (const char* name : {"intro_dialog.xml", "outro_dialog.xml"})
+    seeds.AddFile("fuzz_game_layout", folder / name, std::string("data_") + name);
+}
+
 void AddXml(SeedWriter& seeds, const fs::path& data) {
   std::string merged = zant::test::kDialogsXml;
   merged.insert(merged.rfind("</Dialogs>"), zant::test::kResourcesXml);
@@ -123,6 +130,7 @@ void AddXml(SeedWriter& seeds, const fs::path& data) {
   seeds.AddFile("fuzz_game_layout", data / "Settings" / "Scenes" / "Gallery" / "game.xml", "data_game.xml");
   seeds.AddFile("fuzz_bonuses", data / "Settings" / "Scenes" / "Game" / "bonuses.xml", "data_bonuses.xml");
   AddSplash(seeds, data);
+  AddIntro(seeds, data);
   seeds.Add("fuzz_game_layout", "sample.xml",
             "<Layout><Sounds><Sample alias=\"chime\" volume=\"40/60 80\" pan=\"-20/20\" freq=\"90/110\" loop=\"1\" "
             "play_time=\"2/4 6\" fade_time=\"0.5\" start_delay=\"0.5/1.5\" repeat_delay=\"3/5\" "

@@ -72,6 +72,7 @@ const std::vector<std::pair<std::string, std::string>> kRules = {
      "the intro's samples are of sound group 4, the outro's of 5: the common dialogs load only that group with "
      "each, so a sample of another group is not there when its script plays it"},
     {"intro-music", "an intro's or outro's play_music names a Music of the music script, or it plays nothing"},
+    {"intro-duration", "an intro's move, scale or fade gives a duration above 0, or nothing moves"},
     // The game's settings files.
     {"cursor-ref", "every cursor a bonus names must be in the cursors script"},
     {"bonus-cursor",
@@ -912,8 +913,8 @@ struct ContentCheck::Impl {
     CheckIntroScripts();
   }
 
-  // The intro's and outro's sounds: samples of the group loaded with the dialog, and
-  // musics of the music script. An unknown sample is sound-ref's.
+  // The intro's and outro's events: animations that last, samples of the group loaded with
+  // the dialog, musics of the music script. An unknown sample is sound-ref's.
   void CheckIntroScripts() {
     for (const IntroScript& script : kIntroScripts) {
       bool exact = false;
@@ -928,6 +929,11 @@ struct ContentCheck::Impl {
           Add(script.file, "intro-group",
               Path(event.child("Sample")) + "@alias '" + sample + "' is of group " + std::to_string(group->second) +
                   ", not " + std::to_string(script.sound_group));
+        const std::string type = event.attribute("type").value();
+        if ((type == "move" || type == "scale" || type == "fade") && !(event.attribute("duration").as_float() > 0.0f))
+          Add(script.file, "intro-duration",
+              Path(event) + " '" + type + "' at " + event.attribute("time").value() + " has duration '" +
+                  event.attribute("duration").value() + "'");
         const pugi::xml_node music = event.child("Music");
         if (music && !inventory.musics.count(music.attribute("alias").value()))
           Add(script.file, "intro-music",

@@ -138,6 +138,7 @@ std::map<std::string, std::string> Base() {
        "</Picture><Control type=\"LABEL\" id=\"l\" string=\"hello\"/><Timeline>"
        "<Event type=\"play_music\"><Music alias=\"intro_music\" volume=\"80\"/></Event>"
        "<Event type=\"play_sound\"><Sample alias=\"waves\"/></Event>"
+       "<Event type=\"fade\" ids=\"p\" from=\"1\" to=\"0\" duration=\"1\"/>"
        "<Event type=\"transform\" ids=\"p\"><Transformation duration=\"1\"><Transparency>"
        "<Point t=\"0\" alpha=\"0\"/><Point t=\"1\" alpha=\"1\"/></Transparency></Transformation></Event>"
        "</Timeline></IntroDialog></Dialogs>"},
@@ -388,6 +389,8 @@ const Damage kDamages[] = {
      "<Sample alias=\"click\"/>"},
     {"intro-music", "Settings/Scenes/Common/intro_dialog.xml", "alias=\"intro_music\"", "alias=\"intro_theme\""},
     {"effect", "Settings/Scenes/Common/intro_dialog.xml", "<Transparency>", "<TransformNode/><Transparency>"},
+    {"intro-duration", "Settings/Scenes/Common/intro_dialog.xml", " duration=\"1\"/>", "/>"},
+    {"intro-duration", "Settings/Scenes/Common/intro_dialog.xml", " duration=\"1\"/>", " duration=\"0\"/>"},
     {"sprite-ref", "Settings/Scenes/Common/intro_dialog.xml", "alias=\"s\"", "alias=\"harbour\""},
     {"string-ref", "Settings/Scenes/Common/intro_dialog.xml", "string=\"hello\"", "string=\"caption\""},
     // The field objects' looks.

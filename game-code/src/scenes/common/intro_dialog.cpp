@@ -107,9 +107,10 @@ void CIntroDialog::Skip(float dt) {
 
 bool CIntroDialog::SnapshotPlays() const { return _snapshot && _snapshot->GetPlayingEffectCount() > 0; }
 
+// The widget's own close: the dialog's would wait for a one-way opening to end first.
 void CIntroDialog::FinishPlayback() {
   _timeline->FadeOutSounds();
-  Close();
+  zant::AWidget::Close();
 }
 
 void CIntroDialog::Render() {

@@ -86,8 +86,8 @@ private:
   void ExecuteWidgetAnimation(const EventPtr& event, int picture_type, int control_type);
   void ExecuteTypeLabel(const EventPtr& event);
   void ExecuteDisappearImage(const EventPtr& event);
-  void ExecutePlayMusic(const EventPtr& event, bool skipping);
-  void ExecutePlaySound(const EventPtr& event, bool skipping);
+  // The music or the sample of the event.
+  void ExecutePlay(const EventPtr& event, bool skipping);
   bool ExecuteSkipPoint(const EventPtr& event);
   void ExecutePictureTransform(const EventPtr& event, float step);
   void ExecuteControlTransform(const EventPtr& event, float step);

@@ -111,10 +111,8 @@ bool CIntroDialog::Execute(const EventPtr& event, float step, bool skipping) {
       ExecuteDisappearImage(event);
       break;
     case TE_PLAY_MUSIC:
-      ExecutePlayMusic(event, skipping);
-      break;
     case TE_PLAY_SOUND:
-      ExecutePlaySound(event, skipping);
+      ExecutePlay(event, skipping);
       break;
     case TE_SET_SKIP_POINT:
       return ExecuteSkipPoint(event);
@@ -223,27 +221,16 @@ void CIntroDialog::ExecuteDisappearImage(const EventPtr& event) {
   }
 }
 
-void CIntroDialog::ExecutePlayMusic(const EventPtr& event, bool skipping) {
+// Neither starts inside a skipped span: such a sound never plays.
+void CIntroDialog::ExecutePlay(const EventPtr& event, bool skipping) {
   const std::shared_ptr<CSoundEffect> sound = event->GetSound();
   switch (event->GetState()) {
     case TS_STARTING:
-      if (!skipping && sound) sound->Play();
-      break;
-    case TS_RUNNING:
-      break;
-    case TS_ENDING:
-      if (sound) sound->FadeOut();
-      break;
-    default:
-      WarnState();
-  }
-}
-
-void CIntroDialog::ExecutePlaySound(const EventPtr& event, bool skipping) {
-  const std::shared_ptr<CSoundEffect> sound = event->GetSound();
-  switch (event->GetState()) {
-    case TS_STARTING:
-      if (!skipping && sound) sound->PlaySample();
+      if (skipping || !sound) break;
+      if (event->GetType() == TE_PLAY_MUSIC)
+        sound->Play();
+      else
+        sound->PlaySample();
       break;
     case TS_RUNNING:
       break;

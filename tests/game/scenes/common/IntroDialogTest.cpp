@@ -47,13 +47,17 @@ protected:
 };
 
 TEST_F(IntroDialogTest, EscapeInTheFirstFrameCloses) {
-  Make(Image("button") + Timeline(R"(<Event type="show" time="5" ids="button"/>)"));
-  const std::vector<SceneFrame> frames = Run(2, [this](int frame) {
-    keys->pressed.clear();
-    if (frame == 0) keys->pressed.insert(keys::kEscape);
-  });
-  EXPECT_EQ(AWidget::Closed, frames[0].open_state) << DescribeFrames(frames);
-  EXPECT_FALSE(frames[0].running);
+  // Also while a one-way opening transition still plays.
+  for (const std::string opening : {"", R"(<OpeningTransformation duration="1"/>)"}) {
+    SCOPED_TRACE(opening);
+    Make(opening + Image("button") + Timeline(R"(<Event type="show" time="5" ids="button"/>)"));
+    const std::vector<SceneFrame> frames = Run(2, [this](int frame) {
+      keys->pressed.clear();
+      if (frame == 0) keys->pressed.insert(keys::kEscape);
+    });
+    EXPECT_EQ(AWidget::Closed, frames[0].open_state) << DescribeFrames(frames);
+    EXPECT_FALSE(frames[0].running);
+  }
 }
 
 TEST_F(IntroDialogTest, AScriptClosesTheFrameAfterItsLastEventAndFadesTheMusicOut) {

@@ -1,21 +1,15 @@
 #include "IntroLayoutHarness.h"
 
 #include <algorithm>
-#include <cmath>
-#include <exception>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <regex>
 #include <set>
 #include <vector>
 
-#include "Engine.h"
 #include "IntroDoubles.h"
 #include "controls/game_controls.h"
 #include "controls/screen_fader.h"
-#include "core/crush_exception.h"
 #include "kernel/Keys.h"
 #include "kernel/kernel.h"
 #include "resources/ISoundCache.h"
@@ -23,14 +17,12 @@
 #include "scenes/common/intro_dialog.h"
 #include "scenes/common/timeline.h"
 #include "support/DebugCapture.h"
-#include "support/FakeClocks.h"
+#include "support/LayoutRun.h"
 #include "support/MemoryFileSystem.h"
 #include "support/RecordingAudio.h"
 #include "support/RecordingLog.h"
 #include "support/SceneFrames.h"
-#include "support/ScopedEnv.h"
 #include "support/SilentFailures.h"
-#include "support/TempFolder.h"
 #include "support/TestImages.h"
 #include "systems/IControls.h"
 #include "systems/engine.h"
@@ -47,13 +39,6 @@ constexpr float kFrameStep = 1.0f / 60.0f;
 // After Escape the closing transformation, if any, has this long to end.
 constexpr int kFramesToClose = 120;
 
-void WriteIntroFile(const std::filesystem::path& path, const std::string& bytes) {
-  std::error_code ignored;
-  std::filesystem::create_directories(path.parent_path(), ignored);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
 // One sheet with a sprite for every name the script gives a picture's item or a control.
 void WriteSprites(const TempFolder& data, const std::string& text) {
   static const std::regex named(R"re(\b(alias|sprite)\s*=\s*"([A-Za-z0-9_.\-]{1,64})")re");
@@ -61,66 +46,19 @@ void WriteSprites(const TempFolder& data, const std::string& text) {
   for (std::sregex_iterator it(text.begin(), text.end(), named), end; it != end && sprites.size() < kMostSprites; ++it)
     sprites.insert((*it)[2].str());
   const std::vector<uint8_t> png = EncodePng(BgraImage::Pattern(16, 16));
-  WriteIntroFile(data.Path() + "/" + kSheet, std::string(png.begin(), png.end()));
+  WriteDataFile(data.Path() + "/" + kSheet, std::string(png.begin(), png.end()));
   std::string script = std::string("<ResourceScript><Texture alias=\"intro_harness\" file=\"") + kSheet + "\">";
   for (const std::string& name : sprites) script += "<Sprite alias=\"" + name + "\" rect=\"0 0 16 16\"/>";
   script += "</Texture></ResourceScript>";
-  WriteIntroFile(data.Path() + "/Settings/graphics.xml", script);
+  WriteDataFile(data.Path() + "/Settings/graphics.xml", script);
 }
-
-// The headless engine over a data folder, as the game's suites start it, for one run.
-class IntroEngine {
-public:
-  IntroEngine(const std::string& folder, bool content) : _old_folder(std::filesystem::current_path()) {
-    EngineDesc desc;
-    if (content) tools::FillScriptNames(desc);
-    desc.backend = Backend::Headless;
-    desc.title = "Quillomar";
-    desc.store.mode = 1;
-    desc.store.store_folder_in_work = "Zolv/Quillomar";
-    desc.pak.use_pak = false;
-    desc.pak.folder_mode = 2;  // loose files in the working folder
-    desc.driven_audio = true;
-    desc.resources.textures.script = "Settings/graphics.xml";
-    desc.resources.sprites.script = "Settings/graphics.xml";
-    std::filesystem::current_path(folder);
-    InitEngine(desc);
-    core::loop_clock::SetSource([] { return FakeClocks::loop_ms; });
-    RegisterGameControls(*engine::controls.Get());
-  }
-  ~IntroEngine() {
-    ShutdownEngine();
-    std::error_code ignored;
-    std::filesystem::current_path(_old_folder, ignored);
-  }
-  IntroEngine(const IntroEngine&) = delete;
-  IntroEngine& operator=(const IntroEngine&) = delete;
-
-private:
-  std::filesystem::path _old_folder;
-};
 
 bool NamesNonFinite(const std::string& call) {
   return call.find("nan") != std::string::npos || call.find("inf") != std::string::npos;
 }
 
-// A slide, a volume or a position that is not finite, or a slide of negative time.
-std::string IntroChannelProblem(const std::vector<std::string>& calls) {
-  for (const std::string& call : calls) {
-    const bool steers = call.find(" Slide(") != std::string::npos || call.find(" SetVolume(") != std::string::npos ||
-                        call.find(" SetPosition(") != std::string::npos;
-    if (steers && (NamesNonFinite(call) || call.find("Slide(-") != std::string::npos))
-      return "the channel call " + call;
-  }
-  return std::string();
-}
-
 std::string IntroFaderProblem(const CScreenFader* fader) {
-  if (!fader) return std::string();
-  if (!std::isfinite(fader->GetSpeed())) return "the fader's speed is not finite";
-  const int alpha = fader->GetAlpha();
-  if (alpha < 0 || alpha > 255) return "the fader's alpha " + std::to_string(alpha);
-  return std::string();
+  return fader ? zant::test::FaderProblem(fader->GetSpeed(), fader->GetAlpha(), "intro") : std::string();
 }
 
 std::string Play(const zant::CXmlNode& node, int sound_group, int frames, unsigned seed, IntroLayoutSeen& seen) {
@@ -163,7 +101,7 @@ std::string Play(const zant::CXmlNode& node, int sound_group, int frames, unsign
     dialog.reset();
   }
   kernel::log.Set(old_log);
-  if (problem.empty()) problem = IntroChannelProblem(audio->Calls());
+  if (problem.empty()) problem = ChannelProblem(audio->Calls());
   return problem;
 }
 
@@ -175,7 +113,7 @@ std::string RunIntroLayoutText(const std::string& text, IntroLayoutSeen* seen, c
   // Not worth an engine start for every other input of the fuzz target.
   if (text.find("<IntroDialog") == std::string::npos && text.find("<OutroDialog") == std::string::npos)
     return std::string();
-  try {
+  return RunCatchingFailures([&] {
     // Shipped XML that does not parse is fatal by design: such a mutant says nothing.
     CXmlFile file;
     if (!file.LoadData("Settings/Scenes/Common/intro_dialog.xml", read_data_ptr(new StringReadData(text))))
@@ -187,22 +125,17 @@ std::string RunIntroLayoutText(const std::string& text, IntroLayoutSeen* seen, c
       group = 5;
     }
     if (!node.IsValid()) return std::string();
-    TempFolder home;
-    TempFolder generated;
-    const ScopedEnv home_env("HOME", home.Path().c_str());
-    const ScopedEnv data_env("XDG_DATA_HOME", nullptr);
-    const ScopedEnv box_env("ZANT_NO_MESSAGE_BOX", "1");
-    const FakeClocks clocks;
+    const LayoutRunFolders folders;
     const bool content = !run.data_folder.empty();
-    if (!content) WriteSprites(generated, text);
-    IntroEngine engine(content ? run.data_folder : generated.Path(), content);
-    return Play(node, content ? group : 0, std::max(1, run.frames), static_cast<unsigned>(std::hash<std::string>()(text)),
-                out);
-  } catch (const core::crush_exception& failure) {
-    return std::string("a fatal report: ") + failure.what();
-  } catch (const std::exception& failure) {
-    return std::string("an exception: ") + failure.what();
-  }
+    if (!content) WriteSprites(folders.data, text);
+    const LayoutEngine engine(content ? run.data_folder : folders.data.Path(), [content](EngineDesc& desc) {
+      if (content) tools::FillScriptNames(desc);
+      desc.resources.textures.script = "Settings/graphics.xml";
+    });
+    RegisterGameControls(*engine::controls.Get());
+    return Play(node, content ? group : 0, std::max(1, run.frames),
+                static_cast<unsigned>(std::hash<std::string>()(text)), out);
+  });
 }
 
 std::string CheckIntroLayoutInput(const uint8_t* data, size_t size) {

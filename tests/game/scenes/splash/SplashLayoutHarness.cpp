@@ -1,28 +1,21 @@
 #include "SplashLayoutHarness.h"
 
-#include <cmath>
-#include <exception>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <regex>
 #include <set>
 #include <vector>
 
-#include "Engine.h"
 #include "IGameInit.h"
 #include "controls/screen_fader.h"
-#include "core/crush_exception.h"
 #include "kernel/ContentPath.h"
 #include "scenes/splash/init_dialog.h"
 #include "scenes/splash/splash_dialog.h"
 #include "scenes/splash/splash_scene.h"
 #include "support/DebugCapture.h"
-#include "support/FakeClocks.h"
+#include "support/LayoutRun.h"
 #include "support/MemoryFileSystem.h"
 #include "support/RecordingAudio.h"
 #include "support/SceneFrames.h"
-#include "support/ScopedEnv.h"
 #include "support/SilentFailures.h"
 #include "support/TempFolder.h"
 #include "support/TestImages.h"
@@ -63,13 +56,6 @@ std::vector<uint8_t> FlatPng(int width, int height, uint32_t argb) {
   return EncodePng(image);
 }
 
-void WriteInto(const std::filesystem::path& path, const std::string& bytes) {
-  std::error_code ignored;
-  std::filesystem::create_directories(path.parent_path(), ignored);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
 // A picture at every file the texts name (where a name may lead), and one sheet with a
 // sprite for every sprite name, so the items and the image control can really show.
 void WriteNamedFiles(const TempFolder& data, const std::string& texts) {
@@ -90,65 +76,21 @@ void WriteNamedFiles(const TempFolder& data, const std::string& texts) {
     if (name.rfind("Settings/", 0) == 0) continue;  // the two files and the sheet's script stay as written
     files.insert(name);
   }
-  for (const std::string& name : files) WriteInto(data.Path() + "/" + name, picture);
-  WriteInto(data.Path() + "/" + kPictureSheet, picture);
+  for (const std::string& name : files) WriteDataFile(data.Path() + "/" + name, picture);
+  WriteDataFile(data.Path() + "/" + kPictureSheet, picture);
   std::string script = std::string("<ResourceScript><Texture alias=\"splash_harness\" file=\"") + kPictureSheet + "\">";
   for (const std::string& name : sprites) script += "<Sprite alias=\"" + name + "\" rect=\"0 0 16 16\"/>";
   script += "</Texture></ResourceScript>";
-  WriteInto(data.Path() + "/Settings/graphics.xml", script);
+  WriteDataFile(data.Path() + "/Settings/graphics.xml", script);
 }
-
-// The headless engine over the data folder, as the game's suites start it, for one run.
-class SplashEngine {
-public:
-  explicit SplashEngine(const TempFolder& data) : _old_folder(std::filesystem::current_path()) {
-    EngineDesc desc;
-    desc.backend = Backend::Headless;
-    desc.title = "Quillomar";
-    desc.store.mode = 1;
-    desc.store.store_folder_in_work = "Zolv/Quillomar";
-    desc.pak.use_pak = false;
-    desc.pak.folder_mode = 2;  // loose files in the working folder
-    desc.driven_audio = true;
-    desc.resources.sprites.script = "Settings/graphics.xml";
-    std::filesystem::current_path(data.Path());
-    InitEngine(desc);
-    core::loop_clock::SetSource([] { return FakeClocks::loop_ms; });
-  }
-  ~SplashEngine() {
-    ShutdownEngine();
-    std::error_code ignored;
-    std::filesystem::current_path(_old_folder, ignored);
-  }
-  SplashEngine(const SplashEngine&) = delete;
-  SplashEngine& operator=(const SplashEngine&) = delete;
-
-private:
-  std::filesystem::path _old_folder;
-};
 
 std::string FaderProblem(const std::shared_ptr<CScreenFader>& fader, const char* whose) {
-  if (!fader) return std::string();
-  if (!std::isfinite(fader->GetSpeed())) return std::string("the ") + whose + " fader's speed is not finite";
-  const int alpha = fader->GetAlpha();
-  if (alpha < 0 || alpha > 255) return std::string("the ") + whose + " fader's alpha " + std::to_string(alpha);
-  return std::string();
-}
-
-// A slide or a volume with a time or a value that is not finite, or a negative time.
-std::string ChannelProblem(const std::vector<std::string>& calls) {
-  for (const std::string& call : calls) {
-    const bool steers = call.find(" Slide(") != std::string::npos || call.find(" SetVolume(") != std::string::npos;
-    if (!steers) continue;
-    if (call.find("nan") != std::string::npos || call.find("inf") != std::string::npos ||
-        call.find("Slide(-") != std::string::npos)
-      return "the channel call " + call;
-  }
-  return std::string();
+  return fader ? zant::test::FaderProblem(fader->GetSpeed(), fader->GetAlpha(), std::string(whose) + " dialog")
+               : std::string();
 }
 
 std::string RunScene(const TempFolder& data, SplashLayoutSeen& seen) {
-  SplashEngine engine(data);
+  LayoutEngine engine(data.Path());
   ScopedRecordingAudio audio;
   StepsInit init;
   std::string problem;
@@ -165,8 +107,8 @@ std::string RunScene(const TempFolder& data, SplashLayoutSeen& seen) {
                                  const auto& splash = scene->GetSplashDialog();
                                  const auto& start_up = scene->GetInitDialog();
                                  for (const std::string& found :
-                                      {FaderProblem(splash ? splash->GetFader() : nullptr, "splash dialog"),
-                                       FaderProblem(start_up ? start_up->GetFader() : nullptr, "start-up dialog")})
+                                      {FaderProblem(splash ? splash->GetFader() : nullptr, "splash"),
+                                       FaderProblem(start_up ? start_up->GetFader() : nullptr, "start-up")})
                                    if (problem.empty()) problem = found;
                                  return splash && splash->IsVisible() ? 1 : 0;
                                }});
@@ -206,24 +148,16 @@ std::string RunSplashLayoutText(const std::string& text, SplashLayoutSeen* seen)
   std::string list = end == std::string::npos ? std::string() : text.substr(layout.size());
   list.erase(0, list.find_first_not_of(" \t\r\n"));
   if (list.find_first_not_of(" \t\r\n") == std::string::npos) list.clear();
-  try {
+  return RunCatchingFailures([&] {
     // Shipped XML that does not parse is fatal by design: such a mutant says nothing.
     if (!Parses(CSplashScene::kLayout, layout) || !Parses(kSplashListFile, list)) return std::string();
-    TempFolder home;
-    TempFolder data;
-    const ScopedEnv home_env("HOME", home.Path().c_str());
-    const ScopedEnv data_env("XDG_DATA_HOME", nullptr);
-    const ScopedEnv box_env("ZANT_NO_MESSAGE_BOX", "1");
-    const FakeClocks clocks;
-    if (!layout.empty()) WriteInto(data.Path() + "/" + CSplashScene::kLayout, layout);
-    if (!list.empty()) WriteInto(data.Path() + "/" + kSplashListFile, list);
+    const LayoutRunFolders folders;
+    const TempFolder& data = folders.data;
+    if (!layout.empty()) WriteDataFile(data.Path() + "/" + CSplashScene::kLayout, layout);
+    if (!list.empty()) WriteDataFile(data.Path() + "/" + kSplashListFile, list);
     WriteNamedFiles(data, text);
     return RunScene(data, seen ? *seen : ignored);
-  } catch (const core::crush_exception& failure) {
-    return std::string("a fatal report: ") + failure.what();
-  } catch (const std::exception& failure) {
-    return std::string("an exception: ") + failure.what();
-  }
+  });
 }
 
 std::string CheckSplashLayoutInput(const uint8_t* data, size_t size) {
