@@ -82,16 +82,28 @@ EOF
 )
 [ -n "$next_time" ] || fail "the intro's script never shows intro_builders"
 
-# Waits until a window pixel is the colour (within 6), watched straight from the server.
-wait_colour() {  # x y r g b seconds what
+# Watches a window pixel straight from the server until it is the colour (within 6), in
+# the background: started before the action that shows the colour, so a slow start of the
+# watcher cannot miss a colour that stands only a second or two.
+watch_colour() {  # x y r g b seconds
+  python3 -c "$e2e_drawn_poller" "$window" "$demo_pid" "$6" "$1" "$2" 6 "$3,$4,$5" >"$out/watcher.txt" 2>/dev/null &
+  watcher=$!
+  until grep -qx watching "$out/watcher.txt" 2>/dev/null || ! kill -0 "$watcher" 2>/dev/null; do e2e_nap 0.02; done
+}
+# Waits for the watcher's verdict; fails naming WHAT unless the colour showed.
+watched() {  # what
   local status=0
-  python3 -c "$e2e_drawn_poller" "$window" "$demo_pid" "$6" "$1" "$2" 6 "$3,$4,$5" >/dev/null 2>&1 || status=$?
+  wait "$watcher" || status=$?
   case $status in
     10) ;;
-    3) fail "the demo ended before $7 showed" ;;
-    4) shot "missing-$(tr ' ' _ <<<"$7")" >/dev/null; fail "$7 did not show within $6 s (pixel $1 $2)" ;;
+    3) fail "the demo ended before $1 showed" ;;
+    4) shot "missing-$(tr ' ' _ <<<"$1")" >/dev/null; fail "$1 did not show in time" ;;
     *) fail "the window's pixels could not be read (status $status)" ;;
   esac
+}
+wait_colour() {  # x y r g b seconds what
+  watch_colour "$1" "$2" "$3" "$4" "$5" "$6"
+  watched "$7"
 }
 count() { grep -cx -- "$1" "$stdout_file" || true; }
 # A click as the demo sees it: the button held until it printed the press, then the release.
@@ -128,28 +140,30 @@ timeout 10 xdotool windowfocus --sync "$window" || fail "the window did not take
 # --- I: the intro opens on its frame and its first picture ---------------------------------
 
 echo "common_dialogs e2e: ${SECONDS} s: the intro"
+# The pointer rests on the click zone's corner, off the frame and the caption.
+xdotool mousemove --window "$window" 1000 728
+# The first picture stands unchanged for a second and a half: the watcher starts first.
+watch_colour "$first_x" "$first_y" "$first_r" "$first_g" "$first_b" 30
 e2e_press_until i "opened dialog=intro" 30
+watched "the first picture"
+# Slowed at once, so the script's clock stays in that second and a half.
+xdotool keydown s
+wait_line "slow on" 20
 end=$((SECONDS + 30))
 until grep -q '^bounds id=ID_SKIP ' "$stdout_file"; do
   [ "$SECONDS" -lt "$end" ] || fail "no bounds line for the click zone ID_SKIP within 30 s"
   e2e_nap 0.05
 done
-# The pointer rests on the click zone, off the frame and the caption.
 read -r _ _ skip_r skip_b <<<"$(bounds ID_SKIP)"
 click_x=$((skip_r - 24))
 click_y=$((skip_b - 40))
-xdotool mousemove --window "$window" "$click_x" "$click_y"
-wait_colour "$frame_x" "$frame_y" "$frame_r" "$frame_g" "$frame_b" 30 "the intro's frame"
-wait_colour "$first_x" "$first_y" "$first_r" "$first_g" "$first_b" 30 "the first picture"
+before=$(shot before_skip)
+expect_pixel "$before" "$frame_x" "$frame_y" "$frame_r" "$frame_g" "$frame_b" 6 "the intro's frame"
+expect_pixel "$before" "$first_x" "$first_y" "$first_r" "$first_g" "$first_b" 6 "the first picture before the click"
 
 # --- a click: the next skip point, its transition caught slowed down -----------------------
 
 echo "common_dialogs e2e: ${SECONDS} s: the first skip"
-xdotool keydown s
-wait_line "slow on" 20
-before=$(shot before_skip)
-matches "$before" "$first_x" "$first_y" "$first_r" "$first_g" "$first_b" 6 ||
-  fail "the first picture was gone before the click ($(pixel "$before" "$first_x" "$first_y") in before_skip.png)"
 click_at "$click_x" "$click_y"
 # The script's clock jumps to the skip point, well before the next picture's time.
 skipped() { grep -c '^skipped dialog=intro ' "$stdout_file" || true; }
@@ -277,9 +291,14 @@ expect_pixel "$still" "$next_x" "$next_y" "$next_r" "$next_g" "$next_b" 6 "the p
 echo "common_dialogs e2e: ${SECONDS} s: Escape, then the intro again"
 e2e_press_until Escape "closed dialog=intro" 30
 kill -0 "$demo_pid" 2>/dev/null || fail "Escape on the intro ended the demo"
+watch_colour "$first_x" "$first_y" "$first_r" "$first_g" "$first_b" 30
 e2e_press_until i "opened dialog=intro" 30
-wait_colour "$first_x" "$first_y" "$first_r" "$first_g" "$first_b" 30 "the first picture again"
+watched "the first picture again"
+xdotool keydown s
+wait_line "slow on" 20
 again=$(shot again)
+xdotool keyup s
+wait_line "slow off" 20
 ! matches "$again" "$next_x" "$next_y" "$next_r" "$next_g" "$next_b" 6 ||
   fail "the intro played again shows the next picture with its first (again.png)"
 e2e_press_until Escape "closed dialog=intro" 30
