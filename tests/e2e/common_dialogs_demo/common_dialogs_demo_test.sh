@@ -140,8 +140,11 @@ timeout 10 xdotool windowfocus --sync "$window" || fail "the window did not take
 # --- I: the intro opens on its frame and its first picture ---------------------------------
 
 echo "common_dialogs e2e: ${SECONDS} s: the intro"
-# The pointer rests on the click zone's corner, off the frame and the caption.
-xdotool mousemove --window "$window" 1000 728
+# Clicks land on the first picture's sky, away from every point looked at; the pointer
+# waits there.
+click_x=$((first_x + 150))
+click_y=$((first_y - 150))
+xdotool mousemove --window "$window" "$click_x" "$click_y"
 # The first picture stands unchanged for a second and a half: the watcher starts first.
 watch_colour "$first_x" "$first_y" "$first_r" "$first_g" "$first_b" 30
 e2e_press_until i "opened dialog=intro" 30
@@ -154,9 +157,10 @@ until grep -q '^bounds id=ID_SKIP ' "$stdout_file"; do
   [ "$SECONDS" -lt "$end" ] || fail "no bounds line for the click zone ID_SKIP within 30 s"
   e2e_nap 0.05
 done
-read -r _ _ skip_r skip_b <<<"$(bounds ID_SKIP)"
-click_x=$((skip_r - 24))
-click_y=$((skip_b - 40))
+# The click zone over the pictures takes the clicks there.
+read -r skip_l skip_t skip_r skip_b <<<"$(bounds ID_SKIP)"
+((skip_l <= click_x && click_x < skip_r && skip_t <= click_y && click_y < skip_b)) ||
+  fail "the click zone ID_SKIP ($skip_l $skip_t $skip_r $skip_b) does not cover the first picture at $click_x $click_y"
 before=$(shot before_skip)
 expect_pixel "$before" "$frame_x" "$frame_y" "$frame_r" "$frame_g" "$frame_b" 6 "the intro's frame"
 expect_pixel "$before" "$first_x" "$first_y" "$first_r" "$first_g" "$first_b" 6 "the first picture before the click"
