@@ -297,6 +297,7 @@ struct IntroSprite {
 
 void AddIntroSheet(GuiContent& content) {
   using namespace intro_art;
+  constexpr int kClearSide = 8;
   const int corner = (kMatInset + kIntroWindowInset - 4) / 2;  // the middle of the mat's corner
   const std::vector<IntroSprite> sprites = {
       {"intro_frame", kIntroFrameW, kIntroFrameH, [](Canvas& c) { DrawFrame(c, kIntroMat, 0x3A6FE0); }, kIntroMat,
@@ -314,6 +315,9 @@ void AddIntroSheet(GuiContent& content) {
   };
   std::vector<PackRect> rects;
   for (const IntroSprite& s : sprites) rects.push_back({0, 0, s.w, s.h});
+  // The dialogs' click zone: a clear piece, stretched over the screen, that takes the
+  // clicks on the pictures (pictures are no controls) and shows nothing.
+  rects.push_back({0, 0, kClearSide, kClearSide});
   // The sizes above are chosen to fit: two frames and a story on the first shelf, the
   // other stories and a ribbon on the second, the last ribbon below.
   if (!ShelfPack(rects, kIntroSheetWidth, kIntroSheetHeight, kGuiGutter)) return;
@@ -330,6 +334,9 @@ void AddIntroSheet(GuiContent& content) {
     script += "    <Sprite alias=\"" + std::string(s.alias) + "\" rect=\"" + std::to_string(rects[i].x) + " " +
               std::to_string(rects[i].y) + " " + std::to_string(s.w) + " " + std::to_string(s.h) + "\"/>\n";
   }
+  const PackRect& clear = rects.back();
+  script += "    <Sprite alias=\"intro_clear\" rect=\"" + std::to_string(clear.x) + " " + std::to_string(clear.y) +
+            " " + std::to_string(kClearSide) + " " + std::to_string(kClearSide) + "\"/>\n";
   script += "  </Texture>\n</ResourceScript>\n";
   content.files.push_back({"Textures/intro.png", sheet.ToImage(), {}});
   content.files.push_back({"Settings/Generated/intro_sprites.xml", {}, script});
