@@ -49,6 +49,8 @@ rows=(
 [ -z "${program[field_objects_demo]:-}" ] || rows+=("field_objects_demo|Quillomar field objects demo|")
 # In the builds that make it, the field demo too.
 [ -z "${program[field_demo]:-}" ] || rows+=("field_demo|Quillomar field demo|")
+# And the common dialogs demo (Escape ends it when no dialog is open).
+[ -z "${program[common_dialogs_demo]:-}" ] || rows+=("common_dialogs_demo|Quillomar common dialogs demo|")
 # In the builds that make it, the gallery too (Escape ends it when no dialog is open).
 [ -z "${program[gallery]:-}" ] || rows+=("gallery|zant gallery|")
 # And its game page, where the game's faders and effects run.

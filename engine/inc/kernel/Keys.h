@@ -28,6 +28,7 @@ constexpr int kH = 0x23;
 constexpr int kK = 0x25;
 constexpr int kX = 0x2D;
 constexpr int kB = 0x30;
+constexpr int kI = 0x17;
 constexpr int kO = 0x18;
 constexpr int kEnter = 0x1C;
 constexpr int kLeftControl = 0x1D;

@@ -15,6 +15,7 @@ public:
   // saves nothing.
   LastFrameShot(IRunnable& inner, std::function<bool()> is_last, std::string path);
 
+  bool Update(float dt) override;
   void Render() override;
 
   // A shot was asked for and could not be saved.

@@ -83,6 +83,7 @@ TEST(SdlScanCodes, NamedKeysAreTheTablesCodes) {
       {"0", keys::k0},
       {"Backspace", keys::kBackspace},
       {"Tab", keys::kTab},
+      {"I", keys::kI},
       {"O", keys::kO},
       {"Return", keys::kEnter},
       {"Left Ctrl", keys::kLeftControl},
