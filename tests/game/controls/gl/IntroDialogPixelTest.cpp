@@ -12,19 +12,15 @@
 #include "gui/controls/CGuiImage.h"
 #include "kernel/IGraphics.h"
 #include "kernel/kernel.h"
-#include "resources/resources.h"
 #include "scenes/common/intro_dialog.h"
 #include "support/MapSpriteCache.h"
 #include "support/MemoryFileSystem.h"
 #include "support/PixelMatch.h"
 #include "support/RealGlGraphicsTest.h"
 #include "support/RecordingLog.h"
+#include "support/ScopedControlsSystem.h"
 #include "support/TestImages.h"
 #include "support/XmlText.h"
-#include "systems/IControls.h"
-#include "systems/controls/IControlsProvider.h"
-#include "systems/controls/impl/CControlsSystem.h"
-#include "systems/engine.h"
 
 namespace zant::test {
 namespace {
@@ -44,18 +40,12 @@ protected:
     const std::vector<uint8_t> png = EncodePng(BgraImage::TwoColours(256, 256, 128, kIntroTop, kIntroBottom));
     files->files["Pictures/two.png"] = std::string(png.begin(), png.end());
     _sprites.sprites["frame"] = SpriteDesc();
-    resources::sprites.Set({static_cast<ISpriteCache*>(&_sprites), &_alive});
-    _controls = engine_impl::CreateControlsSystem();
-    engine::controls.Set(_controls->GetControls());
+    _controls = std::make_unique<ScopedControlsSystem>(_sprites);
   }
 
   void TearDown() override {
     _dialog.reset();
-    if (!_controls.IsEmpty()) {
-      engine::controls.Reset();
-      _controls->Destroy();
-    }
-    resources::sprites.Reset();
+    _controls.reset();
     RealGlGraphicsTest::TearDown();
   }
 
@@ -82,7 +72,7 @@ protected:
   ScopedRecordingLog log;
   ScopedMemoryFileSystem files;
   MapSpriteCache _sprites;
-  core::singleton_ptr<engine_impl::IControlsProvider> _controls;
+  std::unique_ptr<ScopedControlsSystem> _controls;
   std::shared_ptr<CIntroDialog> _dialog;
 };
 

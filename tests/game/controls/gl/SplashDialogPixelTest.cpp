@@ -12,19 +12,15 @@
 #include "kernel/IGraphics.h"
 #include "kernel/kernel.h"
 #include "objects/CSprite.h"
-#include "resources/resources.h"
 #include "scenes/splash/splash_dialog.h"
 #include "support/MapSpriteCache.h"
 #include "support/MemoryFileSystem.h"
 #include "support/PixelMatch.h"
 #include "support/RealGlGraphicsTest.h"
 #include "support/RecordingLog.h"
+#include "support/ScopedControlsSystem.h"
 #include "support/TestImages.h"
 #include "support/XmlText.h"
-#include "systems/IControls.h"
-#include "systems/controls/IControlsProvider.h"
-#include "systems/controls/impl/CControlsSystem.h"
-#include "systems/engine.h"
 
 namespace zant::test {
 namespace {
@@ -51,18 +47,12 @@ protected:
         R"(<Splashes><Splash duration="60" fade_time="0.5"><Image file="Pictures/two.png"/></Splash></Splashes>)";
     // The control needs a sprite of its own for the picture to replace.
     _sprites.sprites["splash_frame"] = SpriteDesc();
-    resources::sprites.Set({static_cast<ISpriteCache*>(&_sprites), &_alive});
-    _controls = engine_impl::CreateControlsSystem();
-    engine::controls.Set(_controls->GetControls());
+    _controls = std::make_unique<ScopedControlsSystem>(_sprites);
   }
 
   void TearDown() override {
     _dialog.reset();
-    if (!_controls.IsEmpty()) {
-      engine::controls.Reset();
-      _controls->Destroy();
-    }
-    resources::sprites.Reset();
+    _controls.reset();
     RealGlGraphicsTest::TearDown();
   }
 
@@ -91,7 +81,7 @@ protected:
   ScopedRecordingLog log;
   ScopedMemoryFileSystem files;
   MapSpriteCache _sprites;
-  core::singleton_ptr<engine_impl::IControlsProvider> _controls;
+  std::unique_ptr<ScopedControlsSystem> _controls;
   std::unique_ptr<CSprite> _behind;
   std::shared_ptr<CSplashDialog> _dialog;
 };

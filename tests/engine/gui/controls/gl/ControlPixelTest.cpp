@@ -28,10 +28,8 @@
 #include "support/MemoryFileSystem.h"
 #include "support/RealGlGraphicsTest.h"
 #include "support/RecordingLog.h"
+#include "support/ScopedControlsSystem.h"
 #include "support/XmlText.h"
-#include "systems/IControls.h"
-#include "systems/controls/IControlsProvider.h"
-#include "systems/controls/impl/CControlsSystem.h"
 #include "systems/engine.h"
 #include "tests/support/BuildTreePath.h"
 
@@ -95,22 +93,16 @@ protected:
     _sprites->LoadScript("Settings/graphics.xml");
     _kinds->LoadScript("Settings/controls.xml");
     resources::textures.Set({static_cast<ITextureCache*>(_textures.get()), &_alive});
-    resources::sprites.Set({static_cast<ISpriteCache*>(_sprites.get()), &_alive});
     resources::gui.Set({static_cast<IGuiCache*>(_kinds.get()), &_alive});
     engine::locale.Set({static_cast<ILocale*>(&_locale), &_alive});
-    _controls = engine_impl::CreateControlsSystem();
-    engine::controls.Set(_controls->GetControls());
+    _controls = std::make_unique<ScopedControlsSystem>(*_sprites);
   }
 
   void TearDown() override {
     _dialog.reset();
-    if (!_controls.IsEmpty()) {
-      engine::controls.Reset();
-      _controls->Destroy();
-    }
+    _controls.reset();
     engine::locale.Reset();
     resources::gui.Reset();
-    resources::sprites.Reset();
     resources::textures.Reset();
     _kinds.reset();
     _sprites.reset();
@@ -140,7 +132,7 @@ protected:
   std::unique_ptr<resources_impl::CSpriteCache> _sprites;
   std::unique_ptr<resources_impl::CGuiCache> _kinds;
   FakeLocale _locale;
-  core::singleton_ptr<engine_impl::IControlsProvider> _controls;
+  std::unique_ptr<ScopedControlsSystem> _controls;
   std::shared_ptr<CGuiDialog> _dialog;
 };
 
