@@ -11,11 +11,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstring>
-#include <iostream>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "BenchEngine.h"
 #include "RatioReporter.h"
@@ -131,28 +128,17 @@ BENCHMARK(BM_OrdinaryUpdates)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string pak = zant::bench::DefaultPakPath();
-  std::vector<char*> rest{argv[0]};
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--pak") == 0 && i + 1 < argc)
-      pak = argv[++i];
-    else
-      rest.push_back(argv[i]);
-  }
+  zant::bench::BenchArgs args = zant::bench::ParseBenchArgs(argc, argv);
   zant::bench::BenchEngine engine;
-  std::string why;
-  if (!engine.Start(pak, false, &why)) {
-    std::cerr << "zant_bench_common_dialogs: " << why << "\n";
-    return 1;
-  }
+  if (!engine.StartOrReport(args.pak, false, "zant_bench_common_dialogs")) return 1;
   RegisterGameControls(*zant::engine::controls.Get());
   int status = 0;
   {
     BenchIntro intro;
     g_intro = &intro;
-    int rest_count = static_cast<int>(rest.size());
+    int rest_count = static_cast<int>(args.rest.size());
     // Ratios of rates: 1 / 1.2 is "at most 1.2 times the ordinary updates' time".
-    status = zant::bench::RunRatioBenchmarks(rest_count, rest.data(),
+    status = zant::bench::RunRatioBenchmarks(rest_count, args.rest.data(),
                                              {{"skip to the last skip point / 600 ordinary 0.1 s updates",
                                                "BM_SkipToLastSkipPoint", "BM_OrdinaryUpdates", 1.0 / 1.2}});
     g_intro = nullptr;

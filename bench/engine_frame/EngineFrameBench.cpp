@@ -19,7 +19,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -220,17 +219,9 @@ void PrintSummary(const zant::bench::RatioReporter& reporter) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string pak = zant::bench::DefaultPakPath();
   // Our options go before the benchmark library sees the rest.
-  std::vector<char*> rest{argv[0]};
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--gl") == 0)
-      g_gl = true;
-    else if (std::strcmp(argv[i], "--pak") == 0 && i + 1 < argc)
-      pak = argv[++i];
-    else
-      rest.push_back(argv[i]);
-  }
+  zant::bench::BenchArgs args = zant::bench::ParseBenchArgs(argc, argv);
+  g_gl = args.TakeFlag("--gl");
   if (g_gl) {
     const char* display = std::getenv("DISPLAY");
     if (display == nullptr || *display == '\0') {
@@ -239,17 +230,13 @@ int main(int argc, char** argv) {
     }
   }
   zant::bench::BenchEngine engine;
-  std::string why;
-  if (!engine.Start(pak, g_gl, &why)) {
-    std::cerr << "zant_bench_engine_frame: " << why << "\n";
-    return 1;
-  }
+  if (!engine.StartOrReport(args.pak, g_gl, "zant_bench_engine_frame")) return 1;
   g_engine = &engine;
-  int rest_count = static_cast<int>(rest.size());
+  int rest_count = static_cast<int>(args.rest.size());
   const int status = g_gl
-                         ? zant::bench::RunRatioBenchmarks(rest_count, rest.data(), {}, &PrintSummary)
+                         ? zant::bench::RunRatioBenchmarks(rest_count, args.rest.data(), {}, &PrintSummary)
                          : zant::bench::RunRatioBenchmarks(
-                               rest_count, rest.data(),
+                               rest_count, args.rest.data(),
                                {{"E frame rate / F frame rate (the loop's own cost)", "BM_FrameE", "BM_FrameF", 100.0}},
                                &PrintSummary);
   g_engine = nullptr;

@@ -11,11 +11,9 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <string>
-#include <vector>
 
 #include "BenchEngine.h"
 #include "Engine.h"
@@ -79,23 +77,16 @@ void PrintSummary(const bench::RatioReporter& reporter) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string pak = bench::DefaultPakPath();
-  std::vector<char*> rest{argv[0]};
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--pak") == 0 && i + 1 < argc)
-      pak = argv[++i];
-    else
-      rest.push_back(argv[i]);
-  }
+  bench::BenchArgs args = bench::ParseBenchArgs(argc, argv);
   std::string why;
-  if (!bench::EnterBenchArchive(pak, g_desc, &why) ||
+  if (!bench::EnterBenchArchive(args.pak, g_desc, &why) ||
       !g_reads.Note(
           "the engine", [] { InitEngine(g_desc); }, zant::test::InBuildTree(ZANT_BENCH_DATA_DIR), &why)) {
     std::cerr << "zant_bench_engine_startup: " << why << "\n";
     return 1;
   }
-  int rest_count = static_cast<int>(rest.size());
-  const int status = bench::RunRatioBenchmarks(rest_count, rest.data(),
+  int rest_count = static_cast<int>(args.rest.size());
+  const int status = bench::RunRatioBenchmarks(rest_count, args.rest.data(),
                                                {{"start-up rate / (b) rate (start-up at most twice (b) in time)",
                                                  "BM_EngineStartup", "BM_FreadParseDecode", 0.5}},
                                                &PrintSummary);

@@ -27,7 +27,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstring>
 #include <iostream>
 #include <memory>
 #include <random>
@@ -501,35 +500,17 @@ void PrintScans(const zant::bench::RatioReporter& reporter) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string pak = zant::bench::DefaultPakPath();
-  std::vector<char*> rest{argv[0]};
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--pak") == 0 && i + 1 < argc)
-      pak = argv[++i];
-    else
-      rest.push_back(argv[i]);
-  }
-  bool through_field = false;
-  for (auto it = rest.begin() + 1; it != rest.end();) {
-    if (std::strcmp(*it, "--through-field") == 0) {
-      through_field = true;
-      it = rest.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  zant::bench::BenchArgs args = zant::bench::ParseBenchArgs(argc, argv);
+  const bool through_field = args.TakeFlag("--through-field");
   if (through_field) RegisterThroughField();
   zant::bench::BenchEngine engine;
+  if (!engine.StartOrReport(args.pak, false, "zant_bench_field")) return 1;
   std::string why;
-  if (!engine.Start(pak, false, &why)) {
-    std::cerr << "zant_bench_field: " << why << "\n";
-    return 1;
-  }
   int status = 1;
   if (MakeFields(&why) && MakeDriverLevel() && (!through_field || MakeFieldLevel())) {
-    int rest_count = static_cast<int>(rest.size());
+    int rest_count = static_cast<int>(args.rest.size());
     status = zant::bench::RunRatioBenchmarks(
-        rest_count, rest.data(),
+        rest_count, args.rest.data(),
         {{"CountMoves / bare scan", "BM_CountMoves", "BM_ScanBoard", 0.125},
          {"moves resolved / bare scan", "BM_MovesResolved", "BM_ScanBoard", 0.0025},
          {"moves through the field / through the chips' driver", "BM_MovesThroughField", "BM_MovesResolved", 0.5},

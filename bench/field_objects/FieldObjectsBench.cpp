@@ -169,30 +169,19 @@ bool LoadLooks(std::string* path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string pak = zant::bench::DefaultPakPath();
-  std::vector<char*> rest{argv[0]};
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--pak") == 0 && i + 1 < argc)
-      pak = argv[++i];
-    else
-      rest.push_back(argv[i]);
-  }
+  zant::bench::BenchArgs args = zant::bench::ParseBenchArgs(argc, argv);
   zant::bench::BenchEngine engine;
-  std::string why;
-  if (!engine.Start(pak, false, &why)) {
-    std::cerr << "zant_bench_field_objects: " << why << "\n";
-    return 1;
-  }
+  if (!engine.StartOrReport(args.pak, false, "zant_bench_field_objects")) return 1;
   std::string looks;
   if (!LoadLooks(&looks)) {
     std::cerr << "zant_bench_field_objects: cannot write the looks file\n";
     engine.Stop();
     return 1;
   }
-  int rest_count = static_cast<int>(rest.size());
+  int rest_count = static_cast<int>(args.rest.size());
   // Ratios of rates: 1 / 1.2 is "at most 1.2 times the bare sprites' time".
   const int status = zant::bench::RunRatioBenchmarks(
-      rest_count, rest.data(),
+      rest_count, args.rest.data(),
       {{"SetState keeping all parts / rebuilding all parts", "BM_SwitchSharingAll", "BM_SwitchSharingNone", 10.0},
        {"81 chip objects / 81 bare sprites (update + render)", "BM_DrawChipObjects", "BM_DrawBareSprites", 1.0 / 1.2}},
       &PrintAllocations);

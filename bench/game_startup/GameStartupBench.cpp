@@ -12,11 +12,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <string>
-#include <vector>
 
 #include "BenchEngine.h"
 #include "Engine.h"
@@ -107,16 +105,9 @@ void PrintSummary(const bench::RatioReporter& reporter) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string pak = bench::DefaultPakPath();
-  std::vector<char*> rest{argv[0]};
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--pak") == 0 && i + 1 < argc)
-      pak = argv[++i];
-    else
-      rest.push_back(argv[i]);
-  }
+  bench::BenchArgs args = bench::ParseBenchArgs(argc, argv);
   std::string why;
-  const bool entered = bench::EnterBenchArchive(pak, g_desc, &why);
+  const bool entered = bench::EnterBenchArchive(args.pak, g_desc, &why);
   // Without an output the headless mixer is "no sound" and loads no sample, so step 19
   // would cost nothing; the driven output opens like a device and the samples decode.
   g_desc.driven_audio = true;
@@ -132,9 +123,9 @@ int main(int argc, char** argv) {
     std::cerr << "zant_bench_game_startup: " << why << "\n";
     return 1;
   }
-  int rest_count = static_cast<int>(rest.size());
+  int rest_count = static_cast<int>(args.rest.size());
   const int status =
-      bench::RunRatioBenchmarks(rest_count, rest.data(),
+      bench::RunRatioBenchmarks(rest_count, args.rest.data(),
                                 {{"start-up rate / baseline rate (start-up at most twice the baseline in time)",
                                   "BM_GameStartup", "BM_FreadParseDecode", 0.5}},
                                 &PrintSummary);

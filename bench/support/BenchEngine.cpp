@@ -3,7 +3,9 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 
 #include "Engine.h"
@@ -70,6 +72,30 @@ public:
 
 std::string DefaultPakPath() { return zant::test::InBuildTree(ZANT_BENCH_RESOURCES_PAK); }
 
+BenchArgs ParseBenchArgs(int argc, char** argv) {
+  BenchArgs args{DefaultPakPath(), {argv[0]}};
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--pak") == 0 && i + 1 < argc)
+      args.pak = argv[++i];
+    else
+      args.rest.push_back(argv[i]);
+  }
+  return args;
+}
+
+bool BenchArgs::TakeFlag(const char* flag) {
+  bool found = false;
+  for (auto it = rest.begin() + 1; it != rest.end();) {
+    if (std::strcmp(*it, flag) == 0) {
+      found = true;
+      it = rest.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  return found;
+}
+
 void FillBenchDesc(EngineDesc& desc, const std::string& pak_name, bool real) {
   tools::FillProgramDesc(desc);
   desc.title = "zant bench";
@@ -90,6 +116,13 @@ void FillBenchDesc(EngineDesc& desc, const std::string& pak_name, bool real) {
 }
 
 BenchEngine::~BenchEngine() { Stop(); }
+
+bool BenchEngine::StartOrReport(const std::string& pak, bool real, const char* program) {
+  std::string why;
+  if (Start(pak, real, &why)) return true;
+  std::cerr << program << ": " << why << "\n";
+  return false;
+}
 
 bool BenchEngine::Start(const std::string& pak, bool real, std::string* why) {
   namespace fs = std::filesystem;

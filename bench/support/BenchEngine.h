@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace zant {
 class IRunnable;
@@ -29,6 +30,17 @@ void FillBenchDesc(EngineDesc& desc, const std::string& pak_name, bool real);
 // fills desc for the null device over it. False with why set when it cannot.
 bool EnterBenchArchive(const std::string& pak, EngineDesc& desc, std::string* why);
 
+// A benchmark's command line with `--pak FILE` (the archive; DefaultPakPath() without it)
+// taken out; the rest, program name first, is left for the benchmark library.
+struct BenchArgs {
+  std::string pak;
+  std::vector<char*> rest;
+
+  // Takes the benchmark's own `flag` out of the rest; true when it stood there.
+  bool TakeFlag(const char* flag);
+};
+BenchArgs ParseBenchArgs(int argc, char** argv);
+
 class BenchEngine {
 public:
   BenchEngine() = default;
@@ -41,6 +53,8 @@ public:
   // (never skipped as unchanged) and whose back buffer is read once before any frame
   // is measured. Headless: the recording device with recording off.
   bool Start(const std::string& pak, bool real, std::string* why);
+  // Start, with the reason it could not written to stderr after `program`'s name.
+  bool StartOrReport(const std::string& pak, bool real, const char* program);
   void Stop();
 
   // One frame of a run of app: the window's queue, then the loop's frame 1/60 s after
