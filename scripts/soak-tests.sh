@@ -80,11 +80,17 @@ run_label() {  # label junit_file
 }
 
 # From a round's JUnit file: "TEST<tab>STATUS" per test run (pass or fail), and each
-# failed test's printed lines into DIR/TEST/output.txt.
-sort_results() {  # junit_file dir
-  python3 - "$1" "$2" <<'EOF'
-import os, sys, xml.etree.ElementTree as ET
-junit, faildir = sys.argv[1], sys.argv[2]
+# failed test's printed lines into DIR/TEST/output.txt, after CTest's word for it (a
+# timeout says so only in CTest's own lines).
+sort_results() {  # junit_file ctest_lines dir
+  python3 - "$1" "$2" "$3" <<'EOF'
+import os, re, sys, xml.etree.ElementTree as ET
+junit, ctest_lines, faildir = sys.argv[1], sys.argv[2], sys.argv[3]
+try:
+    with open(ctest_lines, errors="replace") as f:
+        said = f.read()
+except OSError:
+    said = ""
 try:
     root = ET.parse(junit).getroot()
 except (OSError, ET.ParseError) as e:
@@ -98,20 +104,23 @@ for case in root.iter("testcase"):
     print("%s\t%s" % (name, "fail" if failed else "pass"))
     if failed:
         os.makedirs(os.path.join(faildir, name), exist_ok=True)
-        failure = case.find("failure")
+        word = re.search(r"Test +#\d+: %s \.*\**([^\n]*?) +[0-9.]+ sec" % re.escape(name), said)
         with open(os.path.join(faildir, name, "output.txt"), "w") as f:
-            if failure is not None and failure.get("message"):
-                f.write("ctest: %s\n" % failure.get("message"))
+            if word:
+                f.write("ctest: %s\n" % word.group(1))
             f.write(case.findtext("system-out") or "")
 EOF
 }
 
-# The first line that says what went wrong, else the last printed line.
+# The first line that says what went wrong: a script's FAIL, a case's failure, a crash;
+# else CTest's word for a timeout or a signal, else the last printed line.
 first_failure_line() {  # output.txt
-  local line
-  line=$(grep -m1 -E 'FAIL|Failure|[Ee]rror|Timeout|Assertion|Segmentation|Abort|did not|not within' "$1" |
-    grep -v '^ctest: ' || true)
-  [ -n "$line" ] || line=$(grep -m1 '^ctest: ' "$1" || true)
+  local line pattern
+  for pattern in 'FAIL|: Failure$|\[  FAILED  \]' 'Segmentation|Abort|Assertion|terminate called|Sanitizer' \
+    '^ctest: .*(Timeout|Exception|SEGFAULT|abort)'; do
+    line=$(grep -m1 -E -- "$pattern" "$1" || true)
+    [ -z "$line" ] || break
+  done
   [ -n "$line" ] || line=$(grep -v '^[[:space:]]*$' "$1" | tail -n1)
   printf '%s' "${line:0:200}"
 }
@@ -142,7 +151,7 @@ for round in $(seq "$rounds"); do
         [ "$named" = "$test" ] && cp -a "$folder" "$keep/" 2>/dev/null
       done < <(ctest --test-dir "$build" -R "^${test//./\\.}\$" --show-only=json-v1 2>/dev/null |
         python3 "$here/test-output-dirs.py" "$build")
-    done < <(sort_results "$dir/junit.xml" "$out/failures/$round-$label")
+    done < <(sort_results "$dir/junit.xml" "$dir/ctest.txt" "$out/failures/$round-$label")
     echo "soak: round $round/$rounds $label ($mode): ${seconds}s, $failed failed"
   done
   [ "$mode" = quiet ] || stop_load
