@@ -58,9 +58,11 @@ stop_load() {
   load_pids=()
 }
 run_pid=
-# A stopped soak stops the round under way too.
+# A stopped soak stops the round under way too: its whole process group (job control gives
+# each round one), so no test of it goes on running without its CTest.
+set -m
 stop_all() {
-  [ -z "$run_pid" ] || { kill "$run_pid" 2>/dev/null; wait "$run_pid" 2>/dev/null; }
+  [ -z "$run_pid" ] || { kill -TERM -- "-$run_pid" 2>/dev/null; wait "$run_pid" 2>/dev/null; }
   stop_load
 }
 trap stop_all EXIT
