@@ -194,6 +194,20 @@ e2e_press_until() {  # key line seconds
   xdotool keyup "$1"
 }
 
+# A press and a release of the left button where the pointer is, each edge held until the
+# demo prints it ("mouse_down button=0", "mouse_up button=0": the GUI demos' echo): a
+# program reads its input once a frame and misses a press that comes and goes between two
+# reads, however long a fixed pause on a loaded machine.
+e2e_click_seen() {  # seconds
+  local downs ups
+  downs=$(grep -cx -- 'mouse_down button=0' "$stdout_file" || true)
+  ups=$(grep -cx -- 'mouse_up button=0' "$stdout_file" || true)
+  xdotool mousedown 1
+  e2e_wait_count 'mouse_down button=0' $((downs + 1)) "$1"
+  xdotool mouseup 1
+  e2e_wait_count 'mouse_up button=0' $((ups + 1)) "$1"
+}
+
 # Screenshots of $window into $out/NAME.png until CHECK (a command that gets the image's
 # path as its last argument) passes, at most SECONDS; prints the image's path. When the
 # bound runs out the last screenshot stays for the caller's own checks to explain, and

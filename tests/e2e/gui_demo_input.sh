@@ -22,12 +22,9 @@ source "$(dirname "$0")/e2e_common.sh"
 [ -n "${ZANT_E2E_INSIDE:-}" ] || export SDL_AUDIODRIVER=dummy
 e2e_reexec_under_xvfb gui_demo_input 1280x1024x24 "$0" "$@"
 
-# A press and a release, paced so the demo sees each edge in its own frame (this layout's
-# controls echo no press to wait on; the pause is inside one action, not before a check).
+# A press and a release, each edge held until the demo has seen it.
 click_here() {
-  xdotool mousedown 1
-  sleep 0.2
-  xdotool mouseup 1
+  e2e_click_seen 30
 }
 not_black() { [ "$(convert "$1" -format '%[fx:maxima>0?1:0]' info:)" = 1 ]; }
 # The last value the track bar reported.

@@ -182,6 +182,14 @@ expect "$work/folder_locked.txt" "the game is running"
 cmp "$work/garbage.dat" "$work/save/profiles.dat" || { echo "folder touched the list while the game ran"; exit 1; }
 unset XDG_RUNTIME_DIR
 
+# The most saves the tool makes is a million: that count passes the arguments and meets the
+# missing folder (not the usage); the next count is refused with the usage.
+run 2 "$work/resave_max.txt" --data "$data" folder "$work/a" --resave 1000000
+expect "$work/resave_max.txt" "is not a folder"
+refuse "$work/resave_max.txt" "usage:"
+run 2 "$work/resave_over.txt" --data "$data" folder "$work/save" --resave 1000001
+expect "$work/resave_over.txt" "usage:"
+
 # Bad arguments and no start: status 2.
 for args in "" "--data $data" "--data $data new" "--data $data copy $work/a" "--data $data frob x" \
   "--data $data --balls 2 new $work/a" "--data $data --balls two --bonus-balls 1 new $work/a" \

@@ -91,7 +91,10 @@ bool ReadDisk(const std::string& path, std::vector<uint8_t>& bytes) {
 }  // namespace
 
 std::optional<int> ParseCount(const std::string& text, int max) {
-  if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  // No more digits than the maximum has, so the text always fits an int.
+  if (text.empty() || text.size() > std::to_string(max).size() ||
+      text.find_first_not_of("0123456789") != std::string::npos)
+    return std::nullopt;
   const int value = std::stoi(text);
   if (value > max) return std::nullopt;
   return value;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iostream>
 
+#include "ButtonEdgeLines.h"
 #include "GalleryPage.h"
 #include "core/variant.h"
 #include "gui/CGuiDialog.h"
@@ -21,6 +22,7 @@
 #include "gui/controls/CGuiTrackBar.h"
 #include "gui/controls/CGuiWinder.h"
 #include "kernel/IKeyboard.h"
+#include "kernel/IMouse.h"
 #include "kernel/Keys.h"
 #include "kernel/SafeLog.h"
 #include "kernel/kernel.h"
@@ -371,6 +373,7 @@ void GalleryScene::ReadKeys() {
 void GalleryScene::ProcessInput(float dt) {
   if (_holding) return;
   ReadKeys();
+  if (_config.echo_events && !_loading && kernel::mouse.IsAlive()) demo::PrintButtonEdges(*kernel::mouse.Get(), _out);
   AScene::ProcessInput(dt);
 }
 

@@ -316,11 +316,14 @@ e2e_shot_noted trophy-won 10 e2e_noted won
 [ "$shot_ok" = 0 ] || fail "trophy_click does not show trophy_enabled after its animation"
 read -r winder_l winder_t winder_r _ <<<"$(bounds winder)"
 e2e_press_until w "winder_text id=winder text=1:05:09" 10
-# The label grows with its text: the new text reaches past where "0:00" ended.
-sleep 0.3
+# The label grows with its text: the new text reaches past where "0:00" ended. Its bounds
+# line comes in the frame that moved it, which a loaded machine may draw late.
+end=$((SECONDS + 10))
+while read -r _ _ wound_r wound_b <<<"$(bounds winder)"; [ "$wound_r" -le "$winder_r" ] && [ "$SECONDS" -lt "$end" ]; do
+  e2e_nap 0.05
+done
+[ "$wound_r" -gt "$winder_r" ] || fail "winder's box did not grow with its text within 10 s ($winder_r, then $wound_r)"
 wound=$(shot winder-wound)
-read -r _ _ wound_r wound_b <<<"$(bounds winder)"
-[ "$wound_r" -gt "$winder_r" ] || fail "winder's box did not grow with its text ($winder_r, then $wound_r)"
 lit() {  # image l t r b: the pixels brighter than half
   convert "$1[$(geometry "$2" "$3" "$4" "$5")]" -colorspace Gray -threshold 50% -format "%[fx:round(mean*w*h)]" info:
 }
@@ -390,10 +393,11 @@ sleep 0.2
 hold p 0.3
 sleep 1.5
 bubbles_1=$(shot bar-1)
-sleep 0.3
-bubbles_2=$(shot bar-2)
-[ "$(differ "$bubbles_1" "$bubbles_2" "$bar_l" "$((bar_mid + 4))" "$bar_r" "$bar_b")" -gt 0 ] ||
-  fail "no bubbles move in bar's filled half"
+# The next frame the machine draws moves them.
+bubbles_moved() { [ "$(differ "$bubbles_1" "$1" "$bar_l" "$((bar_mid + 4))" "$bar_r" "$bar_b")" -gt 0 ]; }
+e2e_shot_noted bar-2 10 e2e_noted bubbles_moved
+bubbles_2=$shot
+[ "$shot_ok" = 0 ] || fail "no bubbles move in bar's filled half within 10 s"
 [ "$(differ "$bubbles_1" "$bubbles_2" "$bar_l" "$bar_t" "$bar_r" "$((bar_mid - 4))")" = 0 ] ||
   fail "bar's empty half changed"
 before_beam=$(shot beam-before)

@@ -509,10 +509,7 @@ box_marked() { [ "$(count_colour "$1" "$cl" "$ct" $((cl + 24)) $((ct + 24)) $mar
 box_marked "$a" && fail "the check box shows its mark before it was clicked"
 move_to $((cl + 12)) $((ct + 12))
 wait_line "mouse_enter id=check" 30
-# The check box echoes no press to wait on: the pause is inside the click.
-xdotool mousedown 1
-sleep 0.3
-xdotool mouseup 1
+e2e_click_seen 30
 wait_line "check_changed id=check checked=1" 30
 move_to 1020 760
 buttons_pressed() {
@@ -594,8 +591,11 @@ drag_track() {  # from_x to_x
   local x=$1 step=8
   move_to "$1" "$row"
   wait_line "mouse_enter id=track_inline" 30
+  local downs
+  downs=$(grep -cx -- 'mouse_down button=0' "$stdout_file" || true)
   xdotool mousedown 1
-  sleep 0.2
+  # The thumb is taken where the gallery saw the press.
+  e2e_wait_count 'mouse_down button=0' $((downs + 1)) 30
   [ "$2" -lt "$1" ] && step=-8
   while [ $(((x - $2) * step)) -lt 0 ]; do
     x=$((x + step))
@@ -947,10 +947,7 @@ read -r el et er eb <<<"$(bounds edit)"
 ink_before=$(count_colour "$(shot text-edit-before)" "$el" "$et" "$er" "$eb" $(style_rgb edit) 2)
 move_to $((el + 20)) $(((et + eb) / 2))
 wait_line "mouse_enter id=edit" 30
-# The edit echoes no press to wait on: the pause is inside the click.
-xdotool mousedown 1
-sleep 0.2
-xdotool mouseup 1
+e2e_click_seen 30
 wait_line "click id=edit" 30
 xdotool type --delay 150 "zant 42"
 wait_line "text_changed id=edit text=zant 42" 30

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "ButtonEdgeLines.h"
 #include "gui/CGuiDialog.h"
 #include "gui/controls/AGuiBaseButton.h"
 #include "gui/controls/CGuiButtonGroup.h"
@@ -11,6 +12,7 @@
 #include "gui/controls/CGuiTextEdit.h"
 #include "gui/controls/CGuiTrackBar.h"
 #include "kernel/IKeyboard.h"
+#include "kernel/IMouse.h"
 #include "kernel/Keys.h"
 #include "kernel/SafeLog.h"
 #include "kernel/kernel.h"
@@ -81,6 +83,7 @@ void GuiDemoScene::DoUnload() {
 
 void GuiDemoScene::ProcessInput(float dt) {
   if (kernel::keyboard.IsAlive() && kernel::keyboard->IsKeyPressed(keys::kEscape)) Finish(0);
+  if (_echo && kernel::mouse.IsAlive()) demo::PrintButtonEdges(*kernel::mouse.Get(), _out);
   AScene::ProcessInput(dt);
 }
 

@@ -4,12 +4,14 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -118,6 +120,22 @@ uint32_t ScreenPixel(int x, int y) {
   return pixel;
 }
 
+// The pixel once the X server shows `expected`, else what it shows after the bound. The
+// present went out on the GL's own connection and this read comes on another: the server
+// may answer the read before it has drawn what the first one sent. Called inside an
+// Update, where no frame draws, so the picture awaited can only be the frame presented
+// before it.
+uint32_t ScreenPixelOnceShown(int x, int y, uint32_t expected) {
+  constexpr auto kBound = std::chrono::seconds(5);
+  const auto end = std::chrono::steady_clock::now() + kBound;
+  uint32_t pixel = ScreenPixel(x, y);
+  while (pixel != expected && std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    pixel = ScreenPixel(x, y);
+  }
+  return pixel;
+}
+
 struct CaseResult {
   bool became_still = false;
   uint32_t before = 0;
@@ -138,7 +156,7 @@ public:
   bool Update(float) override {
     CaseResult& result = results[_case];
     if (_changed) {
-      result.after = ScreenPixel(kProbeX, kProbeY);
+      result.after = ScreenPixelOnceShown(kProbeX, kProbeY, kChanges[_case].expected_rgb);
       if (++_case == std::size(kChanges)) return false;
       NewCase();
       return true;
@@ -149,7 +167,7 @@ public:
     ++_settle;
     if (_still >= kStillFrames || _settle > kMaxSettleFrames) {
       result.became_still = _still >= kStillFrames;
-      result.before = ScreenPixel(kProbeX, kProbeY);
+      result.before = ScreenPixelOnceShown(kProbeX, kProbeY, 0xFF0000u);
       kChanges[_case].change(_scene);
       _changed = true;
     }
