@@ -8,5 +8,8 @@ inline constexpr int kAudioOwnVolume = -200;
 inline constexpr int kAudioOwnPan = -201;
 inline constexpr float kAudioOwnSpeed = -202.0f;
 inline constexpr int kAudioFadeOut = -100;
+// In a slide: leave the channel's pan or speed as it is.
+inline constexpr int kAudioKeepPan = -101;
+inline constexpr float kAudioKeepSpeed = -1.0f;
 
 }  // namespace zant

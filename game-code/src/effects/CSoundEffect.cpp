@@ -7,11 +7,6 @@
 #include "resources/IMusicCache.h"
 #include "resources/resources.h"
 
-namespace {
-// Outside −100..100: a slide leaves the pan as it is (a speed of 0 or less, the speed).
-constexpr int kKeepPan = -101;
-}  // namespace
-
 CSoundEffect::CSoundEffect(const zant::CXmlNode& node) { _sample.Load(node); }
 
 void CSoundEffect::Play() {
@@ -48,7 +43,9 @@ void CSoundEffect::Advance(float seconds) {
 }
 
 void CSoundEffect::FadeOut() {
-  if (IsChannelActive()) _playing.channel->Slide(static_cast<float>(_playing.fade_time) / 1000.0f, 0, kKeepPan, -1.0f);
+  if (IsChannelActive())
+    _playing.channel->Slide(static_cast<float>(_playing.fade_time) / 1000.0f, 0, zant::kAudioKeepPan,
+                            zant::kAudioKeepSpeed);
 }
 
 void CSoundEffect::SetMuted(bool mute) {

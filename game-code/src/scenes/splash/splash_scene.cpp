@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "IGameInit.h"
+#include "kernel/AudioMarkers.h"
 #include "kernel/IMusic.h"
 #include "kernel/SafeLog.h"
 #include "resources/IMusicCache.h"
@@ -80,7 +81,7 @@ void CSplashScene::DoStart() {
 
 void CSplashScene::DoStop() {
   // Faded, not stopped: the menu holds the channel too and lets it go once it is silent.
-  if (_channel) _channel->Slide(_music_fade_time, 0, kSlideKeepPan, kSlideKeepSpeed);
+  if (_channel) _channel->Slide(_music_fade_time, 0, zant::kAudioKeepPan, zant::kAudioKeepSpeed);
 }
 
 void CSplashScene::SplashHandler() {
@@ -103,7 +104,7 @@ void CSplashScene::InitHandler() {
       if (const music_ptr music =
               resources::musics.IsAlive() ? resources::musics->GetMusic(_music_alias) : music_ptr()) {
         _channel = music->Play(0, false, false);
-        _channel->Slide(_music_fade_time, _music_volume, kSlideKeepPan, kSlideKeepSpeed);
+        _channel->Slide(_music_fade_time, _music_volume, zant::kAudioKeepPan, zant::kAudioKeepSpeed);
       }
       if (engine::cursor.IsAlive()) {
         engine::cursor->SetCustomCursorEnabled(_saved_custom_cursor);

@@ -4,6 +4,7 @@
 
 #include "controls/screen_fader.h"
 #include "gui/AWidget.h"
+#include "kernel/AudioMarkers.h"
 #include "kernel/ContentPath.h"
 #include "kernel/SafeLog.h"
 #include "xml/CXmlNode.h"
@@ -26,7 +27,7 @@ std::string ReadSplashFile(const zant::CXmlNode& node, const char* attribute) {
 }
 
 void SlideSplashSound(const zant::channel_ptr& channel, float fade_time, int volume) {
-  if (channel) channel->Slide(fade_time != 0.0f ? fade_time : 0.1f, volume, kSlideKeepPan, kSlideKeepSpeed);
+  if (channel) channel->Slide(fade_time != 0.0f ? fade_time : 0.1f, volume, zant::kAudioKeepPan, zant::kAudioKeepSpeed);
 }
 
 void FadeSplashIn(CScreenFader& fader, float fade_time, bool opening) {

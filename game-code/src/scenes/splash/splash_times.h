@@ -28,10 +28,6 @@ float ReadSplashTime(const zant::CXmlNode& node, const char* attribute, float fa
 // The attribute's text; empty when absent or refused.
 std::string ReadSplashFile(const zant::CXmlNode& node, const char* attribute);
 
-// Slide markers that leave a channel's pan and speed as they are.
-inline constexpr int kSlideKeepPan = -101;
-inline constexpr float kSlideKeepSpeed = -1.0f;
-
 // A dialog's sound slides to `volume` with its picture's fade; a fade time of 0 still
 // slides over a tenth of a second, so the sound does not click. Nothing without a channel.
 void SlideSplashSound(const zant::channel_ptr& channel, float fade_time, int volume);

@@ -25,8 +25,6 @@ HeatFieldFrameSettings s_heat_settings;
 
 // The heating volume slides and fades over this time, keeping pan and speed.
 constexpr float kHeatingSlideTime = 0.1f;
-constexpr int kKeepPan = -101;
-constexpr float kKeepSpeed = -1.0f;
 
 // A fade time of the fire's end: finite and never negative (a negative one would run the
 // fades backwards and never let the timer expire).
@@ -254,7 +252,7 @@ const HeatFieldFrameSettings& CTilesField::GetHeatSettings() { return s_heat_set
 
 void CTilesField::FadeOutHeating() {
   if (_heating_channel && _heating_channel->IsActive())
-    _heating_channel->Slide(kHeatingSlideTime, zant::kAudioFadeOut, kKeepPan, kKeepSpeed);
+    _heating_channel->Slide(kHeatingSlideTime, zant::kAudioFadeOut, zant::kAudioKeepPan, zant::kAudioKeepSpeed);
 }
 
 void CTilesField::SetSuperLevel(int level, bool immediately) {
@@ -281,7 +279,8 @@ void CTilesField::SetSuperLevel(int level, bool immediately) {
         _heating_channel = zant::engine::media->PlaySound(heat.sound_heating, 0, true, zant::kAudioOwnPan,
                                                           zant::kAudioOwnSpeed, nullptr, false);
     }
-    if (_heating_channel) _heating_channel->Slide(kHeatingSlideTime, clipped, kKeepPan, kKeepSpeed);
+    if (_heating_channel)
+      _heating_channel->Slide(kHeatingSlideTime, clipped, zant::kAudioKeepPan, zant::kAudioKeepSpeed);
     const float transparency = 1.0f - static_cast<float>(clipped) / 100.0f;
     for (TileCell& slot : _tiles) {
       if (!slot.HasState(PRE_SUPER)) continue;
