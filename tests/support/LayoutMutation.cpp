@@ -95,4 +95,13 @@ unsigned LayoutSeedCount(unsigned fallback) {
   return value > 0 ? static_cast<unsigned>(value) : fallback;
 }
 
+std::string ReplaceRandomMatch(const std::string& text, const std::regex& pattern, std::mt19937& random,
+                               const std::function<std::string(const std::smatch&)>& replace) {
+  const std::vector<std::smatch> found(std::sregex_iterator(text.begin(), text.end(), pattern), std::sregex_iterator());
+  if (found.empty()) return text;
+  const std::smatch& pick = found[random() % found.size()];
+  return text.substr(0, static_cast<size_t>(pick.position())) + replace(pick) +
+         text.substr(static_cast<size_t>(pick.position() + pick.length()));
+}
+
 }  // namespace zant::test

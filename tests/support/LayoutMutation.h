@@ -4,7 +4,9 @@
 // ZANT_LAYOUT_SEEDS raises a suite's default seed budget.
 #pragma once
 
+#include <functional>
 #include <random>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -32,5 +34,10 @@ std::string MutateLayoutText(std::string text, std::mt19937& random,
 
 // ZANT_LAYOUT_SEEDS when it is a positive number, else the fallback.
 unsigned LayoutSeedCount(unsigned fallback);
+
+// One match of `pattern` in `text`, picked with one draw of `random`, replaced by what
+// `replace` makes of it; the text as it is when nothing matches.
+std::string ReplaceRandomMatch(const std::string& text, const std::regex& pattern, std::mt19937& random,
+                               const std::function<std::string(const std::smatch&)>& replace);
 
 }  // namespace zant::test

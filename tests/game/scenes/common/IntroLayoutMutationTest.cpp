@@ -78,28 +78,14 @@ std::string DamageScript(const std::string& text, std::mt19937& random) {
   static const std::regex timing(R"re(\b(time|duration)="[^"]*")re");
   static const std::vector<std::string> numbers = {"-1", "1e4", "nan", "inf"};
   switch (random() % 4) {
-    case 0: {
-      std::vector<std::smatch> found(std::sregex_iterator(text.begin(), text.end(), attribute), std::sregex_iterator());
-      if (found.empty()) return text;
-      const std::smatch& pick = found[random() % found.size()];
-      return text.substr(0, static_cast<size_t>(pick.position())) +
-             text.substr(static_cast<size_t>(pick.position() + pick.length()));
-    }
-    case 1: {
-      std::vector<std::smatch> found(std::sregex_iterator(text.begin(), text.end(), timing), std::sregex_iterator());
-      if (found.empty()) return text;
-      const std::smatch& pick = found[random() % found.size()];
-      return text.substr(0, static_cast<size_t>(pick.position())) + pick[1].str() + "=\"" +
-             numbers[random() % numbers.size()] + "\"" +
-             text.substr(static_cast<size_t>(pick.position() + pick.length()));
-    }
-    case 2: {
-      std::vector<std::smatch> found(std::sregex_iterator(text.begin(), text.end(), event), std::sregex_iterator());
-      if (found.empty()) return text;
-      const std::smatch& pick = found[random() % found.size()];
-      return text.substr(0, static_cast<size_t>(pick.position() + pick.length())) + pick.str() +
-             text.substr(static_cast<size_t>(pick.position() + pick.length()));
-    }
+    case 0:
+      return ReplaceRandomMatch(text, attribute, random, [](const std::smatch&) { return std::string(); });
+    case 1:
+      return ReplaceRandomMatch(text, timing, random, [&](const std::smatch& pick) {
+        return pick[1].str() + "=\"" + numbers[random() % numbers.size()] + "\"";
+      });
+    case 2:
+      return ReplaceRandomMatch(text, event, random, [](const std::smatch& pick) { return pick.str() + pick.str(); });
     default:
       return std::regex_replace(text, std::regex(R"(<Timeline>[\s\S]*</Timeline>)"), "<Timeline/>");
   }

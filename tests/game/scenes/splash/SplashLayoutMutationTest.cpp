@@ -61,22 +61,14 @@ std::string DamageStructure(const std::string& text, std::mt19937& random) {
   static const std::regex attribute(R"re(\b([A-Za-z_]+)="[^"]*")re");
   static const std::regex element(R"(<(\w+)\b[^<>]*/>|<(\w+)\b[^<>]*[^/]>[\s\S]*?</\2>)");
   switch (random() % 4) {
-    case 0: {
-      std::vector<std::smatch> found(std::sregex_iterator(text.begin(), text.end(), attribute), std::sregex_iterator());
-      if (found.empty()) return text;
-      const std::smatch& pick = found[random() % found.size()];
-      return text.substr(0, static_cast<size_t>(pick.position())) + pick[1].str() + "=\"\"" +
-             text.substr(static_cast<size_t>(pick.position() + pick.length()));
-    }
+    case 0:
+      return ReplaceRandomMatch(text, attribute, random,
+                                [](const std::smatch& pick) { return pick[1].str() + "=\"\""; });
     case 1:
-    case 2: {
-      std::vector<std::smatch> found(std::sregex_iterator(text.begin(), text.end(), element), std::sregex_iterator());
-      if (found.empty()) return text;
-      const std::smatch& pick = found[random() % found.size()];
-      const std::string copy = random() % 2 == 0 ? std::string() : pick.str() + pick.str();
-      return text.substr(0, static_cast<size_t>(pick.position())) + copy +
-             text.substr(static_cast<size_t>(pick.position() + pick.length()));
-    }
+    case 2:
+      return ReplaceRandomMatch(text, element, random, [&](const std::smatch& pick) {
+        return random() % 2 == 0 ? std::string() : pick.str() + pick.str();
+      });
     default:
       return std::regex_replace(text, std::regex(R"(script="[^"]*")"), R"(script="Settings/Scenes/Splash/splash.xml")");
   }
