@@ -1,0 +1,84 @@
+// The dialogs the game, menu and shop scenes share: built once from the common layouts
+// during start-up, held here until exit and moved from scene to scene by SetParent. The
+// intro, outro and more-games dialogs come and go on demand. Scenes open and close the
+// dialogs themselves and poll their results. Main thread only.
+#pragma once
+
+#include <memory>
+
+#include "user/user_event_data.h"
+
+struct HintArrowData;
+class CAdventureTopPanel;
+class CHelpDialog;
+class CInfoHintDialog;
+class CIntroDialog;
+class CPauseDialog;
+class CTutorialHintDialog;
+
+namespace zant {
+class AWidgetContainer;
+class CGuiDialogEx;
+}  // namespace zant
+
+using HintType = UserEventHintType;
+
+class CCommonDialogs {
+public:
+  CCommonDialogs();
+  virtual ~CCommonDialogs();
+  CCommonDialogs(const CCommonDialogs&) = delete;
+  CCommonDialogs& operator=(const CCommonDialogs&) = delete;
+
+  // 1 or 2 builds that part, -1 both (1 first); anything else builds nothing.
+  void Load(int part);
+
+  std::shared_ptr<CAdventureTopPanel> GetGameTopPanel() const;
+  std::shared_ptr<CPauseDialog> GetPauseDialog() const;
+  std::shared_ptr<CHelpDialog> GetHelpDialog() const;
+  // Empty until the epoch selector, the more-games pages, the trophy room and the
+  // trophies submit flow are built; their getters answer the base dialog till then.
+  std::shared_ptr<zant::CGuiDialogEx> GetEpochSelectorDialog() const;
+  std::shared_ptr<zant::CGuiDialogEx> GetTrophyRoomDialog() const;
+  std::shared_ptr<zant::CGuiDialogEx> GetTrophiesSubmitGroup() const;
+  std::shared_ptr<zant::CGuiDialogEx> GetMoreGamesDialog() const;
+  std::shared_ptr<CIntroDialog> GetIntroDialog() const;
+  std::shared_ptr<CIntroDialog> GetOutroDialog() const;
+
+  // Detaches every dialog from the old container and attaches it to `container` (null
+  // leaves them unattached). The intro and outro stay where they were loaded.
+  void SetParent(zant::AWidgetContainer* container);
+  zant::AWidgetContainer* GetParent() const { return _parent; }
+  void CloseAll();
+  void CloseAllImmediately();
+
+  void LoadIntroDialog();
+  void UnloadIntroDialog();
+  void LoadOutroDialog();
+  void UnloadOutroDialog();
+  void LoadMoreGamesDialog();
+  void UnloadMoreGamesDialog();
+
+  // The hint dialog for a pending hint, prepared (page, rewards, target) and closed;
+  // empty for an unknown type or a target the tutorial hint cannot show.
+  std::shared_ptr<zant::CGuiDialogEx> GetHintDialog(const UserEventHintData& hint, const HintArrowData& target);
+  void FillHintRewards(const std::shared_ptr<zant::CGuiDialogEx>& dialog, const UserEventHintData& hint);
+  void ResetTutorialSkip();
+
+  // The cheat key: zero down this frame gives the player 5000 of resources 1-4.
+  bool DebugGiveResources();
+
+private:
+  std::shared_ptr<CAdventureTopPanel> _game_top_panel;
+  std::shared_ptr<CPauseDialog> _pause_dialog;
+  std::shared_ptr<CHelpDialog> _help_dialog;
+  std::shared_ptr<CIntroDialog> _intro_dialog;
+  std::shared_ptr<CIntroDialog> _outro_dialog;
+  std::shared_ptr<CInfoHintDialog> _info_hint_dialog;
+  std::shared_ptr<CInfoHintDialog> _city_hint_dialog;
+  std::shared_ptr<CInfoHintDialog> _trophy_hint_dialog;
+  std::shared_ptr<CInfoHintDialog> _game_mode_hint_dialog;
+  std::shared_ptr<CTutorialHintDialog> _tutorial_hint_dialog;
+  std::shared_ptr<CTutorialHintDialog> _tutorial_video_hint_dialog;
+  zant::AWidgetContainer* _parent = nullptr;
+};
