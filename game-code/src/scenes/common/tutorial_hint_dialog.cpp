@@ -156,11 +156,11 @@ bool CTutorialHintDialog::Update(float dt) {
     if (IsClosing()) CompleteClosing();
   }
   if (_highlight_emitter) _highlight_emitter->Update(dt);
-  AdvanceEffects();
+  StepEffectsPhase();
   return CGuiDialogEx::Update(dt);
 }
 
-void CTutorialHintDialog::AdvanceEffects() {
+void CTutorialHintDialog::StepEffectsPhase() {
   const auto& objects = _target.objects;
   if (objects.empty() || !objects.front()) return;
   switch (_effects_phase) {

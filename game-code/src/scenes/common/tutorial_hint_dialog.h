@@ -43,7 +43,7 @@ public:
 private:
   void PlaceRing();
   void ResetHighlight();
-  void AdvanceEffects();
+  void StepEffectsPhase();
 
   float _distance_to_target = 0.0f;
   float _base_emitter_size = 180.0f;
