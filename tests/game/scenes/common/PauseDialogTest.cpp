@@ -123,9 +123,8 @@ protected:
 
   // The dialog over `body` (its controls) and its settings.
   void Make(const std::string& body = AllViews(), const std::string& settings = R"(<Settings test_sound="ping"/>)") {
-    dialog = std::make_shared<CPauseDialog>(
-        XmlRoot(R"(<PauseDialog id="pause" left="0" top="0" width="400" height="300">)" + settings + body +
-                "</PauseDialog>"));
+    dialog = std::make_shared<CPauseDialog>(XmlRoot(
+        R"(<PauseDialog id="pause" left="0" top="0" width="400" height="300">)" + settings + body + "</PauseDialog>"));
   }
 
   std::shared_ptr<CGuiTrackBar> ViewBar(const std::string& id) const {
@@ -165,12 +164,9 @@ TEST_F(PauseDialogTest, EachModeShowsItsViewAndPuzzleKeepsThePage) {
   };
   // Rows run in order: the puzzle keeps the blitz view of the row before it.
   const Row rows[] = {
-      {GAME_MODE_ADVENTURE, PLAY_MODE_TIMED, "adv_timed"},
-      {GAME_MODE_ADVENTURE, PLAY_MODE_TIMELESS, "adv_timeless"},
-      {GAME_MODE_TOURNEY, PLAY_MODE_TIMELESS, "tourney"},
-      {GAME_MODE_BLITZ, PLAY_MODE_TIMELESS, "blitz"},
-      {GAME_MODE_PUZZLE, PLAY_MODE_TIMED, "blitz"},
-      {GAME_MODE_EXTRAS, PLAY_MODE_TIMED, "extras"},
+      {GAME_MODE_ADVENTURE, PLAY_MODE_TIMED, "adv_timed"}, {GAME_MODE_ADVENTURE, PLAY_MODE_TIMELESS, "adv_timeless"},
+      {GAME_MODE_TOURNEY, PLAY_MODE_TIMELESS, "tourney"},  {GAME_MODE_BLITZ, PLAY_MODE_TIMELESS, "blitz"},
+      {GAME_MODE_PUZZLE, PLAY_MODE_TIMED, "blitz"},        {GAME_MODE_EXTRAS, PLAY_MODE_TIMED, "extras"},
       {GAME_MODE_ANY, PLAY_MODE_TIMED, "extras"},
   };
   for (const Row& row : rows) {
@@ -285,7 +281,7 @@ TEST_F(PauseDialogTest, ButtonsAndEscapeSetTheResult) {
     const char* view;
     const char* button;
     int result;
-  } rows[] = {{"adv_timed", "ID_MENU", 4}, {"tourney", "ID_TOURNEY", 5}, {"blitz", "ID_BLITZ", 6},
+  } rows[] = {{"adv_timed", "ID_MENU", 4}, {"tourney", "ID_TOURNEY", 5},   {"blitz", "ID_BLITZ", 6},
               {"adv_timed", "ID_HELP", 7}, {"adv_timed", "ID_RESTART", 8}, {"shop", "ID_BACK", 9}};
   dialog->Open();
   for (const auto& row : rows) {
@@ -295,7 +291,7 @@ TEST_F(PauseDialogTest, ButtonsAndEscapeSetTheResult) {
       GetUser()->_play_mode = PLAY_MODE_TIMED;
       const GameMode mode = std::string(row.view) == "tourney" ? GAME_MODE_TOURNEY
                             : std::string(row.view) == "blitz" ? GAME_MODE_BLITZ
-                                                                : GAME_MODE_ADVENTURE;
+                                                               : GAME_MODE_ADVENTURE;
       dialog->SetModeView(mode);
     }
     const auto button = dialog->GetCurrentView()->FindWidget<CGuiGlyph>(row.button);
