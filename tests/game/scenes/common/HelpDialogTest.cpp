@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "DialogTestKit.h"
 #include "TestVideo.h"
 #include "gui/controls/CGuiGlyph.h"
 #include "gui/controls/CGuiPageControl.h"
@@ -18,9 +19,7 @@
 #include "scenes/game/depots/depot_providers.h"
 #include "scenes/game/depots/game_data_chips.h"
 #include "support/GameFixture.h"
-#include "support/RecordingLog.h"
 #include "support/SceneFrames.h"
-#include "support/TestImages.h"
 #include "support/XmlText.h"
 #include "user/user.h"
 #include "user/user_event_data.h"
@@ -28,9 +27,11 @@
 namespace zant::test {
 namespace help_dialog_test {
 
-constexpr float kStep = 0.01f;
+using dialog_test_kit::AddBoxSprite;
+using dialog_test_kit::Bytes;
+using dialog_test_kit::LogCapture;
 
-std::string Bytes(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+constexpr float kStep = 0.01f;
 
 // A clip of `frames` frames at 25 a second.
 std::string Clip(int frames) {
@@ -103,30 +104,10 @@ std::string Navigation() {
   return text;
 }
 
-// The recording log in place of the engine's for its lifetime.
-class LogCapture {
-public:
-  LogCapture() : _old(kernel::log.Slot()) { _log.emplace(); }
-  ~LogCapture() {
-    _log.reset();
-    kernel::log.Set(_old);
-  }
-  RecordingLog* operator->() { return &_log->log(); }
-
-private:
-  core::singleton_ptr<ILog> _old;
-  std::optional<ScopedRecordingLog> _log;
-};
-
 class HelpDialogTest : public GameEngineTest {
 protected:
   void SetUp() override {
-    files["Textures/box.png"] = Bytes(EncodePng(BgraImage::Pattern(4, 4)));
-    files["Settings/graphics.xml"] =
-        R"(<ResourceScript><Texture alias="box" file="Textures/box.png"><Sprite alias="box" rect="0 0 4 4"/>)"
-        R"(</Texture></ResourceScript>)";
-    desc.resources.textures.script = "Settings/graphics.xml";
-    desc.resources.sprites.script = "Settings/graphics.xml";
+    AddBoxSprite(files, desc);
     // Page 0's clips end after 80, 200 and 400 ms.
     files["Video/v1.ogv"] = Clip(2);
     files["Video/v2.ogv"] = Clip(5);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "DialogTestKit.h"
 #include "IntroDoubles.h"
 #include "gui/controls/CGuiGlyph.h"
 #include "gui/controls/CGuiTrackBar.h"
@@ -18,14 +19,15 @@
 #include "scenes/game/depots/config_depot.h"
 #include "scenes/game/depots/depot_providers.h"
 #include "support/GameFixture.h"
-#include "support/RecordingLog.h"
 #include "support/SceneFrames.h"
-#include "support/TestImages.h"
 #include "support/XmlText.h"
 #include "user/user.h"
 
 namespace zant::test {
 namespace pause_dialog_test {
+
+using dialog_test_kit::AddBoxSprite;
+using dialog_test_kit::LogCapture;
 
 // 5 ms frames: the 200 ms delay is a whole number of them.
 constexpr float kStep = 0.005f;
@@ -74,32 +76,12 @@ std::string AllViews() {
          View("shop", {"ID_MENU", "ID_BACK"}) + "</Control>";
 }
 
-// The recording log in place of the engine's for its lifetime.
-class LogCapture {
-public:
-  LogCapture() : _old(kernel::log.Slot()) { _log.emplace(); }
-  ~LogCapture() {
-    _log.reset();
-    kernel::log.Set(_old);
-  }
-  RecordingLog* operator->() { return &_log->log(); }
-
-private:
-  core::singleton_ptr<ILog> _old;
-  std::optional<ScopedRecordingLog> _log;
-};
-
 class PauseDialogTest : public GameEngineTest {
 protected:
   void SetUp() override {
-    files["Textures/box.png"] = Bytes(EncodePng(BgraImage::Pattern(4, 4)));
-    files["Settings/graphics.xml"] =
-        R"(<ResourceScript><Texture alias="box" file="Textures/box.png"><Sprite alias="box" rect="0 0 4 4"/>)"
-        R"(</Texture></ResourceScript>)";
+    AddBoxSprite(files, desc);
     files["Settings/samples.xml"] =
         R"(<ResourceScript><Sample alias="ping" file=")" + std::string(kTestSoundFile) + R"("/></ResourceScript>)";
-    desc.resources.textures.script = "Settings/graphics.xml";
-    desc.resources.sprites.script = "Settings/graphics.xml";
     desc.resources.sounds.script = "Settings/samples.xml";
     StartEngine();
     _old_audio = kernel::audio.Slot();
@@ -118,8 +100,6 @@ protected:
     kernel::audio.Set(_old_audio);
     GameEngineTest::TearDown();
   }
-
-  static std::string Bytes(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
   // The dialog over `body` (its controls) and its settings.
   void Make(const std::string& body = AllViews(), const std::string& settings = R"(<Settings test_sound="ping"/>)") {
@@ -256,6 +236,23 @@ TEST_F(PauseDialogTest, NoTestSoundWithoutOneOrWhileTheDialogIsNotOpen) {
   ViewBar("ID_SOUND")->SetValue(25);
   EXPECT_EQ(25, audio.sound);
   EXPECT_TRUE(dialog->GetTestSoundTimer().IsStopped());
+  // Nor while it is still opening.
+  Make(AllViews() + R"(<OpeningTransformation duration="1"/>)");
+  dialog->SetShopView();
+  dialog->Open();
+  ASSERT_TRUE(dialog->IsOpening());
+  ViewBar("ID_SOUND")->SetValue(60);
+  EXPECT_TRUE(dialog->GetTestSoundTimer().IsStopped());
+  // A change just before closing does not sound when the dialog opens again.
+  Make();
+  dialog->SetShopView();
+  dialog->Open();
+  ViewBar("ID_SOUND")->SetValue(33);
+  ASSERT_TRUE(dialog->GetTestSoundTimer().IsRunning());
+  dialog->CloseNow();
+  Run(60);
+  dialog->Open();
+  EXPECT_EQ(0, Run(60).back().columns[0]);
 }
 
 TEST_F(PauseDialogTest, AVolumeSetThroughABarReachesTheConfigDepot) {
