@@ -378,6 +378,11 @@ TEST_F(HelpDialogTest, MissingControlsAreSkippedAndOnlyTheNavigationIsLogged) {
             log->Lines("Warning"));
   RunSceneFrames(*dialog, 10, kStep);
   EXPECT_EQ(2u, log->Lines("Warning").size());
+  // No element at all (the registry's file lacks it): an empty dialog that still runs.
+  dialog = std::make_shared<CHelpDialog>(CXmlNode());
+  dialog->Open();
+  RunSceneFrames(*dialog, 10, kStep);
+  EXPECT_TRUE(dialog->GetBonuses().empty());
 }
 
 }  // namespace help_dialog_test

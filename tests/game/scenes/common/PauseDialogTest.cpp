@@ -340,6 +340,13 @@ TEST_F(PauseDialogTest, MissingControlsAreLoggedAndSkipped) {
                                       "Widget 'ID_SOUND' not found in container 'shop'!"}),
             log->Lines("Warning"));
   EXPECT_EQ(0, Run(60).back().columns[0]);
+  // No element at all (the registry's file lacks it): an empty dialog that still runs.
+  dialog = std::make_shared<CPauseDialog>(CXmlNode());
+  dialog->SetModeView(GAME_MODE_ADVENTURE);
+  dialog->Open();
+  Run(10);
+  EXPECT_FALSE(dialog->GetCurrentView());
+  EXPECT_TRUE(dialog->GetTestSound().empty());
 }
 
 }  // namespace pause_dialog_test
