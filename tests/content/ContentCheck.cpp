@@ -125,6 +125,8 @@ const char* const kSplashLayoutXml = "Settings/Scenes/Splash/splash.xml";
 // The intro and outro scripts, each with the sound group its samples load with.
 const char* const kIntroDialogXml = "Settings/Scenes/Common/intro_dialog.xml";
 const char* const kOutroDialogXml = "Settings/Scenes/Common/outro_dialog.xml";
+// The dialogs every scene shares.
+const char* const kCommonDialogsXml = "Settings/Scenes/Common/common_dialogs.xml";
 struct IntroScript {
   const char* file;
   const char* events;  // the script's Event elements
@@ -214,6 +216,14 @@ const GameAliasRow kGameAliasRows[] = {
     // The samples the intro and outro scripts play.
     {kIntroDialogXml, "/Dialogs/IntroDialog/Timeline/Event/Sample", "alias", GameRef::sound},
     {kOutroDialogXml, "/Dialogs/OutroDialog/Timeline/Event/Sample", "alias", GameRef::sound},
+    // The sounds and emitters the shared dialogs' settings name.
+    {kCommonDialogsXml, "/Dialogs/GameTopPanel/Settings/Danger", "sound", GameRef::sound},
+    {kCommonDialogsXml, "/Dialogs/GameTopPanel/Settings/TrophyButton", "glare_sound", GameRef::sound},
+    {kCommonDialogsXml, "/Dialogs/GameTopPanel/Settings/TrophyButtonBlink", "sound", GameRef::sound},
+    {kCommonDialogsXml, "/Dialogs/GameTopPanel/Sounds", "multiplier_blink", GameRef::sound},
+    {kCommonDialogsXml, "/Dialogs/GameTopPanel/Sounds", "multiplier_hide", GameRef::sound},
+    {kCommonDialogsXml, "/Dialogs/PauseDialog/Settings", "test_sound", GameRef::sound},
+    {kCommonDialogsXml, "/Dialogs/*/Settings", "highlight_emitter", GameRef::emitter},
 };
 
 // The names the game translates when it starts its hiscores from the default file: the
