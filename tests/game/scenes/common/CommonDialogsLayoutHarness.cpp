@@ -1,0 +1,132 @@
+#include "CommonDialogsLayoutHarness.h"
+
+#include <memory>
+
+#include "controls/game_controls.h"
+#include "core/variant.h"
+#include "gui/CGuiDialog.h"
+#include "kernel/IReadData.h"
+#include "kernel/kernel.h"
+#include "scenes/common/common_dialogs.h"
+#include "scenes/game/depots/hint_arrow_data.h"
+#include "support/DebugCapture.h"
+#include "support/LayoutRun.h"
+#include "support/MemoryFileSystem.h"
+#include "support/RecordingLog.h"
+#include "support/SilentFailures.h"
+#include "support/XmlText.h"
+#include "systems/CGameValue.h"
+#include "systems/IControls.h"
+#include "systems/IValues.h"
+#include "systems/engine.h"
+#include "tools/common/ProgramDesc.h"
+#include "user/user_event_data.h"
+#include "xml/CXmlFile.h"
+
+namespace zant::test {
+
+namespace {
+
+const char* const kElements[] = {"<GameTopPanel",       "<PauseDialog",        "<HelpDialog",
+                                 "<CityHintDialog",     "<TrophyHintDialog",   "<InfoHintDialog",
+                                 "<GameModeHintDialog", "<TutorialHintDialog", "<TutorialVideoHintDialog"};
+
+// The engine's own verdicts on a layout it will not build: shipped content is checked
+// before it ships, so a mutant that breaks them says nothing about the registry.
+const char* const kRefusedLayouts[] = {"!_pages.empty()", "params in text"};
+
+// Puts the engine's log back after a recording one, which leaves none.
+class KeptLog {
+public:
+  KeptLog() : _old(kernel::log.Slot()) {}
+  ~KeptLog() { kernel::log.Set(_old); }
+  KeptLog(const KeptLog&) = delete;
+  KeptLog& operator=(const KeptLog&) = delete;
+
+private:
+  core::singleton_ptr<ILog> _old;
+};
+
+bool NamesAnElement(const std::string& text) {
+  for (const char* element : kElements)
+    if (text.find(element) != std::string::npos) return true;
+  return false;
+}
+
+void SetTrophies(int on) {
+  if (CGameValue* value = engine::values->FindValue("send_trophies"))
+    value->SetValue(on);
+  else
+    engine::values->CreateValue("send_trophies", core::variant(on));
+}
+
+// One registry through the operations the scenes call, the loading's log lines and the
+// dialogs it attached noted on the side `on`.
+void Exercise(int on, CommonDialogsSeen& out) {
+  const KeptLog kept;
+  ScopedRecordingLog log;
+  CCommonDialogs dialogs;
+  dialogs.Load(-1);
+  const auto scene = std::make_shared<CGuiDialog>(
+      XmlRoot(R"(<Scene id="scene" left="0" top="0" width="1024" height="768"/>)"), nullptr, AWidget::Opened);
+  dialogs.SetParent(scene.get());
+  out.dialogs[on] = static_cast<int>(scene->GetChildCount());
+  out.warnings[on] = static_cast<int>(log->Lines("Warning").size() + log->Lines("Error").size());
+  HintArrowData target(1);
+  target.has_position = true;
+  target.x = 512;
+  target.y = 384;
+  target.width = 180;
+  target.height = 180;
+  UserEventHintData hint;
+  hint.kind = UserEventHintData::KIND_HINT;
+  hint.page = 0;
+  for (int type = HINT_INFO; type <= HINT_VIDEO; ++type) {
+    hint.hint = type;
+    if (const auto dialog = dialogs.GetHintDialog(hint, target)) dialog->Open();
+  }
+  dialogs.CloseAll();
+  dialogs.CloseAllImmediately();
+  dialogs.SetParent(nullptr);
+}
+
+}  // namespace
+
+std::string RunCommonDialogsText(const std::string& text, CommonDialogsSeen* seen, const CommonDialogsRun& run) {
+  CommonDialogsSeen ignored;
+  CommonDialogsSeen& out = seen ? *seen : ignored;
+  if (!NamesAnElement(text)) return std::string();
+  const std::string problem = RunCatchingFailures([&] {
+    // Shipped XML that does not parse is fatal by design: such a mutant says nothing.
+    CXmlFile parsed;
+    if (!parsed.LoadData(CCommonDialogs::kCommonDialogsFile, read_data_ptr(new StringReadData(text))))
+      return std::string();
+    const LayoutRunFolders folders;
+    const bool content = !run.data_folder.empty();
+    if (!content) {
+      WriteDataFile(folders.data.Path() + "/" + CCommonDialogs::kCommonDialogsFile, text);
+      WriteDataFile(folders.data.Path() + "/Settings/graphics.xml", "<ResourceScript/>");
+    }
+    const LayoutEngine engine(content ? run.data_folder : folders.data.Path(), [content](EngineDesc& desc) {
+      if (content) tools::FillScriptNames(desc);
+      desc.resources.textures.script = "Settings/graphics.xml";
+    });
+    RegisterGameControls(*engine::controls.Get());
+    for (int on = 0; on <= 1; ++on) {
+      SetTrophies(on);
+      Exercise(on, out);
+    }
+    return std::string();
+  });
+  for (const char* refused : kRefusedLayouts)
+    if (problem.rfind("a fatal report", 0) == 0 && problem.find(refused) != std::string::npos) return std::string();
+  return problem;
+}
+
+std::string CheckCommonDialogsInput(const uint8_t* data, size_t size) {
+  DebugCapture quiet;
+  ScopedSilentFailures silent;
+  return RunCommonDialogsText(std::string(reinterpret_cast<const char*>(data), size));
+}
+
+}  // namespace zant::test
