@@ -9,6 +9,7 @@
 
 #include "core/variant.h"
 #include "game.h"
+#include "gui/CGuiDialogEx.h"
 #include "kernel/Keys.h"
 #include "scenes/common/IntroDoubles.h"
 #include "scenes/common/adventure_top_panel.h"

@@ -5,6 +5,7 @@
 #include "controls/game_controls.h"
 #include "core/variant.h"
 #include "gui/CGuiDialog.h"
+#include "gui/CGuiDialogEx.h"
 #include "kernel/IReadData.h"
 #include "kernel/kernel.h"
 #include "scenes/common/common_dialogs.h"

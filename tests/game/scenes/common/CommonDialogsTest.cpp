@@ -17,6 +17,7 @@
 #include "IntroDoubles.h"
 #include "core/variant.h"
 #include "gui/CGuiDialog.h"
+#include "gui/CGuiDialogEx.h"
 #include "gui/controls/CGuiCheckBox.h"
 #include "gui/controls/CGuiLabel.h"
 #include "gui/controls/CGuiPageControl.h"
