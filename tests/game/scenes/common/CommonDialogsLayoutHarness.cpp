@@ -73,12 +73,7 @@ void Exercise(int on, CommonDialogsSeen& out) {
   dialogs.SetParent(scene.get());
   out.dialogs[on] = static_cast<int>(scene->GetChildCount());
   out.warnings[on] = static_cast<int>(log->Lines("Warning").size() + log->Lines("Error").size());
-  HintArrowData target(1);
-  target.has_position = true;
-  target.x = 512;
-  target.y = 384;
-  target.width = 180;
-  target.height = 180;
+  const HintArrowData target = CentredPlaceTarget();
   UserEventHintData hint;
   hint.kind = UserEventHintData::KIND_HINT;
   hint.page = 0;
@@ -92,6 +87,16 @@ void Exercise(int on, CommonDialogsSeen& out) {
 }
 
 }  // namespace
+
+HintArrowData CentredPlaceTarget() {
+  HintArrowData target(1);
+  target.has_position = true;
+  target.x = 512;
+  target.y = 384;
+  target.width = 180;
+  target.height = 180;
+  return target;
+}
 
 std::string RunCommonDialogsText(const std::string& text, CommonDialogsSeen* seen, const CommonDialogsRun& run) {
   CommonDialogsSeen ignored;

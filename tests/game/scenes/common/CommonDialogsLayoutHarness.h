@@ -9,7 +9,12 @@
 #include <cstdint>
 #include <string>
 
+struct HintArrowData;
+
 namespace zant::test {
+
+// A tutorial hint's target: a 180 x 180 place at the centre of a 1024 x 768 screen.
+HintArrowData CentredPlaceTarget();
 
 // What a run met, for a suite to see that the dialogs were really built.
 struct CommonDialogsSeen {

@@ -126,16 +126,6 @@ int CurrentHintPage(const std::shared_ptr<AWidgetContainer>& dialog) {
   return pages ? pages->GetCurrentPageIndex() : -2;
 }
 
-HintArrowData PlaceTarget() {
-  HintArrowData target(1);
-  target.has_position = true;
-  target.x = 512;
-  target.y = 384;
-  target.width = 180;
-  target.height = 180;
-  return target;
-}
-
 // Notes the sound groups loaded and released, as "load 4" and "unload 4".
 class GroupNotingSounds : public ISoundCache {
 public:
@@ -369,7 +359,7 @@ TEST_F(CommonDialogsTest, AFileWithoutTheElementsStillBuildsEveryDialog) {
     UserEventHintData hint;
     hint.kind = UserEventHintData::KIND_HINT;
     hint.hint = HINT_TROPHY;
-    EXPECT_NE(nullptr, dialogs->GetHintDialog(hint, PlaceTarget()));
+    EXPECT_NE(nullptr, dialogs->GetHintDialog(hint, CentredPlaceTarget()));
     dialogs->CloseAll();
     dialogs->CloseAllImmediately();
     dialogs->SetParent(nullptr);
@@ -402,7 +392,7 @@ TEST_F(CommonDialogsTest, EachHintTypeGivesItsDialogOnTheHintsPage) {
     hint.kind = UserEventHintData::KIND_HINT;
     hint.hint = row.type;
     hint.page = 2;
-    const HintArrowData target = PlaceTarget();
+    const HintArrowData target = CentredPlaceTarget();
     const auto dialog = dialogs->GetHintDialog(hint, target);
     if (*row.element == '\0') {
       EXPECT_EQ(nullptr, dialog);
@@ -438,7 +428,7 @@ TEST_F(CommonDialogsTest, EachHintTypeGivesItsDialogOnTheHintsPage) {
 TEST_F(CommonDialogsTest, TheEmptyRecordAndAnUnshowableTargetGiveNothingWithoutAWord) {
   LoadAttached();
   log->log().Clear();
-  EXPECT_EQ(nullptr, dialogs->GetHintDialog(EmptyUserEventHint(), PlaceTarget()));
+  EXPECT_EQ(nullptr, dialogs->GetHintDialog(EmptyUserEventHint(), CentredPlaceTarget()));
   UserEventHintData arrow;
   arrow.kind = UserEventHintData::KIND_TUTORIAL;
   for (const int type : {HINT_ARROW, HINT_VIDEO}) {
@@ -475,7 +465,7 @@ protected:
     hint.hint = type;
     hint.page = 0;
     hint.event_id = event;
-    return dialogs->GetHintDialog(hint, PlaceTarget());
+    return dialogs->GetHintDialog(hint, CentredPlaceTarget());
   }
   static CLabel& LabelOf(const std::shared_ptr<CGuiDialogEx>& dialog, const std::string& id) {
     return dialog->FindWidget<CGuiLabel>(id)->GetLabel();
