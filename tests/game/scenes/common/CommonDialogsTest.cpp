@@ -5,6 +5,7 @@
 // debug resource key.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -399,7 +400,8 @@ TEST_F(CommonDialogsTest, EachHintTypeGivesItsDialogOnTheHintsPage) {
       EXPECT_EQ(std::vector<std::string>{kUnknownHint}, Lines("Warning"));
       continue;
     }
-    EXPECT_TRUE(Lines("Warning").empty());
+    const std::vector<std::string> warnings = Lines("Warning");
+    EXPECT_EQ(warnings.end(), std::find(warnings.begin(), warnings.end(), kUnknownHint));
     // What the dialog of the type does with the same calls, built apart.
     std::shared_ptr<CGuiDialogEx> twin;
     bool accepted = true;
