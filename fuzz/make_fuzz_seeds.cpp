@@ -114,8 +114,11 @@ void AddIntro(SeedWriter& seeds, const fs::path& data) {
     seeds.AddFile("fuzz_game_layout", folder / name, std::string("data_") + name);
 }
 
-// The common layouts whose tagged nodes nest, as the registry's harness reads them.
-void AddCommonDialogs(SeedWriter& seeds) {
+// The shipped common layouts and those whose tagged nodes nest, as the registry's harness
+// reads them.
+void AddCommonDialogs(SeedWriter& seeds, const fs::path& data) {
+  seeds.AddFile("fuzz_game_layout", data / "Settings" / "Scenes" / "Common" / "common_dialogs.xml",
+                "data_common_dialogs.xml");
   for (const auto& [name, text] : zant::test::NestedTaggedDialogsSeeds()) seeds.Add("fuzz_game_layout", name, text);
 }
 
@@ -137,7 +140,7 @@ void AddXml(SeedWriter& seeds, const fs::path& data) {
   seeds.AddFile("fuzz_bonuses", data / "Settings" / "Scenes" / "Game" / "bonuses.xml", "data_bonuses.xml");
   AddSplash(seeds, data);
   AddIntro(seeds, data);
-  AddCommonDialogs(seeds);
+  AddCommonDialogs(seeds, data);
   seeds.Add("fuzz_game_layout", "sample.xml",
             "<Layout><Sounds><Sample alias=\"chime\" volume=\"40/60 80\" pan=\"-20/20\" freq=\"90/110\" loop=\"1\" "
             "play_time=\"2/4 6\" fade_time=\"0.5\" start_delay=\"0.5/1.5\" repeat_delay=\"3/5\" "

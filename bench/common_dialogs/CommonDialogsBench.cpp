@@ -22,6 +22,8 @@
 #include "scenes/common/common_dialogs.h"
 #include "scenes/common/intro_dialog.h"
 #include "scenes/common/timeline.h"
+#include "scenes/game/depots/depot_providers.h"
+#include "systems/IMagic.h"
 #include "systems/engine.h"
 #include "xml/CXmlFile.h"
 #include "xml/CXmlNode.h"
@@ -144,24 +146,29 @@ bool AllShipped(const char* const (&elements)[N]) {
 void RegistryLoad(benchmark::State& state, int part) {
   if (!(part == 1 ? AllShipped(kFirstPart) : AllShipped(kSecondPart)))
     state.SkipWithError("the shipped common layouts lack an element of the part");
-  for (auto _ : state) {
+  const auto load = [part] {
     CCommonDialogs dialogs;
     dialogs.Load(part);
     benchmark::DoNotOptimize(dialogs.GetPauseDialog());
-  }
+  };
+  // The first build fills the texture, sprite and clip caches, which the game does once.
+  load();
+  for (auto _ : state) load();
 }
 
 template <size_t N>
 void PlainBuild(benchmark::State& state, const char* const (&elements)[N]) {
   if (!AllShipped(elements)) state.SkipWithError("the shipped common layouts lack an element of the part");
-  for (auto _ : state) {
+  const auto build = [&elements] {
     const zant::xml_file_ptr file(new zant::CXmlFile(CCommonDialogs::kCommonDialogsFile, false));
     const zant::CXmlNode root = file->GetNode("Dialogs");
     std::shared_ptr<zant::CGuiDialogEx> dialogs[N];
     for (size_t i = 0; i < N; ++i)
       dialogs[i] = std::make_shared<zant::CGuiDialogEx>(root.GetChild(elements[i]), nullptr, zant::AWidget::Closed);
     benchmark::DoNotOptimize(dialogs[0]);
-  }
+  };
+  build();
+  for (auto _ : state) build();
 }
 
 void BM_RegistryLoadPartOne(benchmark::State& state) { RegistryLoad(state, 1); }
@@ -180,6 +187,11 @@ int main(int argc, char** argv) {
   zant::bench::BenchEngine engine;
   if (!engine.StartOrReport(args.pak, false, "zant_bench_common_dialogs")) return 1;
   RegisterGameControls(*zant::engine::controls.Get());
+  // What the start-up has made before the shared dialogs: every emitter loaded, and the
+  // player's record, whose resource values the top panel's counters show.
+  if (zant::engine::magic.IsAlive())
+    zant::engine::magic->LoadFiles(zant::engine::magic->OpenScript("Settings/particles.xml"));
+  CreateUser();
   int status = 0;
   {
     BenchIntro intro;
@@ -195,6 +207,7 @@ int main(int argc, char** argv) {
          {"registry Load(2) / plain dialogs of part 2", "BM_RegistryLoadPartTwo", "BM_PlainBuildPartTwo", 1.0 / 1.5}});
     g_intro = nullptr;
   }
+  DestroyUser();
   engine.Stop();
   return status;
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "CommonDialogsLayoutHarness.h"
 #include "scenes/common/common_dialogs.h"
@@ -23,7 +24,7 @@ TEST(CommonDialogsContentTest, TheShippedLayoutsLoadOnBothSidesOfTheSwitchWithou
   EXPECT_EQ("", RunCommonDialogsText(text, &seen, run));
   for (int on = 0; on <= 1; ++on) {
     SCOPED_TRACE("send_trophies " + std::to_string(on));
-    EXPECT_EQ(0, seen.warnings[on]);
+    EXPECT_EQ(std::vector<std::string>(), seen.warnings[on]);
     EXPECT_EQ(9, seen.dialogs[on]);
   }
 }

@@ -9,6 +9,7 @@
 #include "kernel/IReadData.h"
 #include "kernel/kernel.h"
 #include "scenes/common/common_dialogs.h"
+#include "scenes/game/depots/depot_providers.h"
 #include "scenes/game/depots/hint_arrow_data.h"
 #include "support/DebugCapture.h"
 #include "support/LayoutRun.h"
@@ -18,6 +19,7 @@
 #include "support/XmlText.h"
 #include "systems/CGameValue.h"
 #include "systems/IControls.h"
+#include "systems/IMagic.h"
 #include "systems/IValues.h"
 #include "systems/engine.h"
 #include "tools/common/ProgramDesc.h"
@@ -48,6 +50,8 @@ private:
   core::singleton_ptr<ILog> _old;
 };
 
+constexpr const char* kParticlesScript = "Settings/particles.xml";
+
 bool NamesAnElement(const std::string& text) {
   for (const char* element : kElements)
     if (text.find(element) != std::string::npos) return true;
@@ -72,7 +76,8 @@ void Exercise(int on, CommonDialogsSeen& out) {
       XmlRoot(R"(<Scene id="scene" left="0" top="0" width="1024" height="768"/>)"), nullptr, AWidget::Opened);
   dialogs.SetParent(scene.get());
   out.dialogs[on] = static_cast<int>(scene->GetChildCount());
-  out.warnings[on] = static_cast<int>(log->Lines("Warning").size() + log->Lines("Error").size());
+  for (const LogEntry& entry : log->Entries())
+    if (entry.kind == "Warning" || entry.kind == "Error") out.warnings[on].push_back(entry.text);
   const HintArrowData target = CentredPlaceTarget();
   UserEventHintData hint;
   hint.kind = UserEventHintData::KIND_HINT;
@@ -118,10 +123,15 @@ std::string RunCommonDialogsText(const std::string& text, CommonDialogsSeen* see
       desc.resources.textures.script = "Settings/graphics.xml";
     });
     RegisterGameControls(*engine::controls.Get());
+    // As the start-up has by then: every emitter of our content loaded, and the player's
+    // record, whose resources the counters show.
+    if (content && engine::magic.IsAlive()) engine::magic->LoadFiles(engine::magic->OpenScript(kParticlesScript));
+    CreateUser();
     for (int on = 0; on <= 1; ++on) {
       SetTrophies(on);
       Exercise(on, out);
     }
+    DestroyUser();
     return std::string();
   });
   for (const char* refused : kRefusedLayouts)

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct HintArrowData;
 
@@ -19,8 +20,9 @@ HintArrowData CentredPlaceTarget();
 // What a run met, for a suite to see that the dialogs were really built.
 struct CommonDialogsSeen {
   // Index 0 with send_trophies 0, 1 with 1.
-  int warnings[2] = {0, 0};  // warning and error lines of the load and the attaching
-  int dialogs[2] = {0, 0};   // attached to the scene
+  // The warning and error lines of the load and the attaching.
+  std::vector<std::string> warnings[2];
+  int dialogs[2] = {0, 0};  // attached to the scene
 };
 
 struct CommonDialogsRun {
