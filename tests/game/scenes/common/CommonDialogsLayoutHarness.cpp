@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "controls/game_controls.h"
+#include "core/crush_exception.h"
 #include "core/variant.h"
 #include "gui/CGuiDialog.h"
 #include "gui/CGuiDialogEx.h"
@@ -30,13 +31,15 @@ namespace zant::test {
 
 namespace {
 
-const char* const kElements[] = {"<GameTopPanel",       "<PauseDialog",        "<HelpDialog",
-                                 "<CityHintDialog",     "<TrophyHintDialog",   "<InfoHintDialog",
-                                 "<GameModeHintDialog", "<TutorialHintDialog", "<TutorialVideoHintDialog"};
+// The registry's elements in the common layouts.
+const char* const kElementNames[] = {"GameTopPanel",       "PauseDialog",        "HelpDialog",
+                                     "CityHintDialog",     "TrophyHintDialog",   "InfoHintDialog",
+                                     "GameModeHintDialog", "TutorialHintDialog", "TutorialVideoHintDialog"};
 
-// The engine's own verdicts on a layout it will not build: shipped content is checked
-// before it ships, so a mutant that breaks them says nothing about the registry.
-const char* const kRefusedLayouts[] = {"!_pages.empty()", "params in text"};
+// What the pruning can do to a layout the engine builds: leave a page control without a
+// page. Shipped content keeps a page of every switch side; a mutant that does not says
+// nothing about the registry.
+constexpr const char* kEmptiedPages = "!_pages.empty()";
 
 // Puts the engine's log back after a recording one, which leaves none.
 class KeptLog {
@@ -53,8 +56,8 @@ private:
 constexpr const char* kParticlesScript = "Settings/particles.xml";
 
 bool NamesAnElement(const std::string& text) {
-  for (const char* element : kElements)
-    if (text.find(element) != std::string::npos) return true;
+  for (const char* name : kElementNames)
+    if (text.find(std::string("<") + name) != std::string::npos) return true;
   return false;
 }
 
@@ -89,6 +92,18 @@ void Exercise(int on, CommonDialogsSeen& out) {
   dialogs.CloseAll();
   dialogs.CloseAllImmediately();
   dialogs.SetParent(nullptr);
+}
+
+// Whether the engine builds every element as a plain dialog. One it refuses (a kind
+// without its sprites, a label of more than two parameters, a game value never created)
+// breaks a rule the content check holds shipped layouts to: such a mutant says nothing.
+bool BuildsPlain(const CXmlNode& root) {
+  try {
+    for (const char* name : kElementNames) CGuiDialog(root.GetChild(name), nullptr, AWidget::Closed);
+  } catch (const core::crush_exception&) {
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -127,6 +142,10 @@ std::string RunCommonDialogsText(const std::string& text, CommonDialogsSeen* see
     // record, whose resources the counters show.
     if (content && engine::magic.IsAlive()) engine::magic->LoadFiles(engine::magic->OpenScript(kParticlesScript));
     CreateUser();
+    if (!BuildsPlain(parsed.GetNode("Dialogs"))) {
+      DestroyUser();
+      return std::string();
+    }
     for (int on = 0; on <= 1; ++on) {
       SetTrophies(on);
       Exercise(on, out);
@@ -134,8 +153,7 @@ std::string RunCommonDialogsText(const std::string& text, CommonDialogsSeen* see
     DestroyUser();
     return std::string();
   });
-  for (const char* refused : kRefusedLayouts)
-    if (problem.rfind("a fatal report", 0) == 0 && problem.find(refused) != std::string::npos) return std::string();
+  if (problem.rfind("a fatal report", 0) == 0 && problem.find(kEmptiedPages) != std::string::npos) return std::string();
   return problem;
 }
 

@@ -32,9 +32,10 @@ struct CommonDialogsRun {
 };
 
 // Empty when the text parses and both loads went through; a text that does not parse, or
-// that names none of the registry's elements, is skipped as empty. A layout the engine
-// refuses as shipped content (a page control without a page, a label of more than two
-// parameters) says nothing either. Else what went wrong.
+// that names none of the registry's elements, is skipped as empty. So is one whose
+// elements the engine will not build as plain dialogs (the fatal checks that hold shipped
+// layouts: a kind without its sprites, a label of more than two parameters), or whose
+// pruning leaves a page control without a page. Else what went wrong.
 std::string RunCommonDialogsText(const std::string& text, CommonDialogsSeen* seen = nullptr,
                                  const CommonDialogsRun& run = CommonDialogsRun());
 
