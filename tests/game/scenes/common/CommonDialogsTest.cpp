@@ -167,6 +167,8 @@ protected:
     log.emplace();
   }
   void TearDown() override {
+    // Every dialog goes while the engine still runs.
+    scene->RemoveAllChildren();
     dialogs.reset();
     log.reset();
     kernel::log.Set(_old_log);
@@ -326,7 +328,7 @@ TEST_F(CommonDialogsTest, PartOneTwoOrBothBuildTheirDialogsAndOtherPartsNothing)
   }
 }
 
-TEST_F(CommonDialogsTest, TheDialogsOfLaterWorkAnswerEmpty) {
+TEST_F(CommonDialogsTest, TheEpochSelectorMoreGamesAndTrophyDialogsAnswerEmpty) {
   LoadAttached();
   EXPECT_EQ(nullptr, dialogs->GetEpochSelectorDialog());
   EXPECT_EQ(nullptr, dialogs->GetTrophyRoomDialog());
