@@ -262,7 +262,13 @@ TEST_F(GuiAtlasContentTest, TheDialogFramesAreOpaqueAndKeyedInAFlatStretchOfThei
   EXPECT_EQ(kDialogSheetWidth, sheet.width);
   EXPECT_EQ(kDialogSheetHeight, sheet.height);
   const auto sprites = Sprites("Settings/Generated/dialog_sprites.xml");
-  ASSERT_EQ(10u, sprites.size());
+  // Ten pictures, then three looks of each of the help's eleven glyphs and their locked look.
+  ASSERT_EQ(10u + 3 * 11 + 1, sprites.size());
+  // A chosen glyph is ringed in gold; the other looks are not.
+  const SpriteRect& chosen = sprites.at("help_hammer_pressed");
+  const SpriteRect& plain = sprites.at("help_hammer_normal");
+  EXPECT_EQ(RgbAt(sheet, chosen.x + 2, chosen.y + kHelpSlot / 2), 0xF6C84Au);
+  EXPECT_NE(RgbAt(sheet, plain.x + 2, plain.y + kHelpSlot / 2), 0xF6C84Au);
   // The heart's frames lie in one row of the sheet.
   const SpriteRect& heart = sprites.at("life_heart");
   EXPECT_LE(heart.x + kHeartSize * kHeartFrames, sheet.width);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -145,6 +146,68 @@ void DrawUnknown(Canvas& c) {
   c.Paint(Disc(s / 2, s * 0.59f, 2.2f), FromRgb(kUnknownFace));
 }
 
+// A sprite of the game sheet, already drawn into `content`: its texels, or an empty canvas
+// when the sheet or the sprite is missing.
+Canvas GameSprite(const GuiContent& content, const std::string& alias) {
+  const ContentFile* sheet = nullptr;
+  const ContentFile* script = nullptr;
+  for (const ContentFile& file : content.files) {
+    if (file.path == "Textures/game.png") sheet = &file;
+    if (file.path == "Settings/Generated/game_sprites.xml") script = &file;
+  }
+  const std::string tag = "alias=\"" + alias + "\" rect=\"";
+  const size_t at = script ? script->text.find(tag) : std::string::npos;
+  if (!sheet || at == std::string::npos) return Canvas(1, 1);
+  int x = 0, y = 0, w = 0, h = 0;
+  if (std::sscanf(script->text.c_str() + at + tag.size(), "%d %d %d %d", &x, &y, &w, &h) != 4 || w <= 0 || h <= 0)
+    return Canvas(1, 1);
+  Canvas piece(w, h);
+  for (int py = 0; py < h; ++py)
+    for (int px = 0; px < w; ++px) {
+      const size_t i =
+          (static_cast<size_t>(y + py) * static_cast<size_t>(sheet->image.width) + static_cast<size_t>(x + px)) * 4;
+      if (i + 3 >= sheet->image.bgra.size()) continue;
+      const auto& b = sheet->image.bgra;
+      piece.Fill(px, py, 1, 1, Rgba{b[i + 2] / 255.0f, b[i + 1] / 255.0f, b[i] / 255.0f, b[i + 3] / 255.0f});
+    }
+  return piece;
+}
+
+// Draws `over` centred on c, blended over what is there.
+void Stamp(Canvas& c, const Canvas& over) {
+  const int ox = (c.Width() - over.Width()) / 2, oy = (c.Height() - over.Height()) / 2;
+  c.Paint(
+      [&](float x, float y) {
+        const int px = static_cast<int>(x) - ox, py = static_cast<int>(y) - oy;
+        if (px < 0 || py < 0 || px >= over.Width() || py >= over.Height()) return 0.0f;
+        return over.At(px, py).a;
+      },
+      [&](float x, float y) {
+        Rgba t = over.At(static_cast<int>(x) - ox, static_cast<int>(y) - oy);
+        t.a = 1.0f;
+        return t;
+      });
+}
+
+// The help's glyph looks: the item's picture in a dark slot; lit under the mouse, ringed in
+// gold while chosen, and a padlock while the player has not met it.
+enum class SlotLook { normal, hover, pressed };
+void DrawSlot(Canvas& c, SlotLook look, const std::vector<Canvas>& pictures) {
+  const float s = static_cast<float>(c.Width());
+  const Rgba well = Mix(FromRgb(kHelpFace), FromRgb(0x000000), look == SlotLook::hover ? 0.15f : 0.45f);
+  c.Paint(Rounded(0.5f, 0.5f, s - 1, s - 1, 9), FromRgb(kInk));
+  if (look == SlotLook::pressed) c.Paint(Rounded(1.5f, 1.5f, s - 3, s - 3, 8), FromRgb(0xF6C84A));
+  const float inset = look == SlotLook::pressed ? 4.5f : 2.5f;
+  c.Paint(Rounded(inset, inset, s - 2 * inset, s - 2 * inset, 7), well);
+  for (const Canvas& picture : pictures) Stamp(c, picture);
+}
+
+void DrawLockedSlot(Canvas& c) {
+  Canvas tile(48, 48);
+  DrawUnknown(tile);
+  DrawSlot(c, SlotLook::normal, {tile});
+}
+
 struct DialogSprite {
   const char* alias;
   int w, h;
@@ -182,8 +245,35 @@ void AddDialogSheet(GuiContent& content) {
       {"help_unknown", 48, 48, &DrawUnknown, kUnknownFace, 10, 24, ""},
       {"multiplier_badge", 28, 28, &DrawBadge, kBadgeDisc, 14, 8, ""},
   };
+  // The help's bonus and obstacle glyphs, each item's picture from the game sheet.
+  struct HelpGlyph {
+    const char* name;
+    std::vector<const char*> pictures;  // drawn in this order
+  };
+  const HelpGlyph glyphs[] = {
+      {"hammer", {"bonus_hammer"}},    {"bomb", {"bonus_bomb"}},       {"chariot", {"bonus_chariot"}},
+      {"time", {"bonus_time"}},        {"magni", {"bonus_magnifier"}}, {"puzzle", {"tile_10"}},
+      {"puzzle_2", {"tile_11"}},       {"lock", {"chip_2", "lock_1"}}, {"lock_2", {"chip_4", "lock_2"}},
+      {"ice", {"chip_3", "freeze_1"}}, {"chest", {"chip_32"}},
+  };
+  struct SlotSprite {
+    std::string alias;
+    std::function<void(Canvas&)> draw;
+  };
+  std::vector<SlotSprite> slots;
+  for (const HelpGlyph& glyph : glyphs) {
+    std::vector<Canvas> pictures;
+    for (const char* alias : glyph.pictures) pictures.push_back(GameSprite(content, alias));
+    const std::pair<SlotLook, const char*> looks[] = {
+        {SlotLook::normal, "normal"}, {SlotLook::hover, "hover"}, {SlotLook::pressed, "pressed"}};
+    for (const auto& [look, state] : looks)
+      slots.push_back({std::string("help_") + glyph.name + "_" + state,
+                       [look = look, pictures](Canvas& c) { DrawSlot(c, look, pictures); }});
+  }
+  slots.push_back({"help_slot_locked", &DrawLockedSlot});
   std::vector<PackRect> rects;
   for (const DialogSprite& s : sprites) rects.push_back({0, 0, s.w, s.h});
+  for (size_t i = 0; i < slots.size(); ++i) rects.push_back({0, 0, kHelpSlot, kHelpSlot});
   if (!ShelfPack(rects, kDialogSheetWidth, kDialogSheetHeight, kGuiGutter)) return;
   Canvas sheet(kDialogSheetWidth, kDialogSheetHeight);
   std::string script = "<?xml version=\"1.0\"?>\n";
@@ -200,6 +290,14 @@ void AddDialogSheet(GuiContent& content) {
     script += "    <Sprite alias=\"" + std::string(s.alias) + "\" rect=\"" + std::to_string(rects[i].x) + " " +
               std::to_string(rects[i].y) + " " + std::to_string(frame_w) + " " + std::to_string(s.h) + "\"" + s.extra +
               "/>\n";
+  }
+  for (size_t i = 0; i < slots.size(); ++i) {
+    const PackRect& r = rects[sprites.size() + i];
+    Canvas piece(kHelpSlot, kHelpSlot);
+    slots[i].draw(piece);
+    sheet.Blit(piece, 0, 0, kHelpSlot, kHelpSlot, r.x, r.y);
+    script += "    <Sprite alias=\"" + slots[i].alias + "\" rect=\"" + std::to_string(r.x) + " " + std::to_string(r.y) +
+              " " + std::to_string(kHelpSlot) + " " + std::to_string(kHelpSlot) + "\"/>\n";
   }
   script += "  </Texture>\n</ResourceScript>\n";
   content.files.push_back({"Textures/dialogs.png", sheet.ToImage(), {}});
