@@ -24,6 +24,7 @@
 #include "resources/ITextureCache.h"
 #include "resources/IXmlCache.h"
 #include "resources/resources.h"
+#include "scenes/common/common_dialogs.h"
 #include "scenes/game/depots/config_depot.h"
 #include "scenes/game/depots/config_file.h"
 #include "scenes/game/depots/depot_providers.h"
@@ -101,6 +102,7 @@ CGame::~CGame() {
   _current_scene.reset();
   _scenes.clear();
   _splash_scene.reset();
+  _common_dialogs.reset();
 }
 
 void CGame::AddScene(int id, const std::shared_ptr<AScene>& scene) {
@@ -140,6 +142,8 @@ void CGame::ProcessInput(float dt) {
   if (_use_cheats && !GiveDebugResources() && engine::observers.IsAlive()) engine::observers->Notify(kDebugKeysEvent);
   _current_scene->ProcessInput(dt);
 }
+
+bool CGame::GiveDebugResources() { return _common_dialogs && _common_dialogs->DebugGiveResources(); }
 
 bool CGame::Update(float dt) {
   if (!_current_scene) return false;
@@ -309,6 +313,7 @@ void CGame::DestroyObjects() {
   log::Trace("Destroying game objects...");
   DestroyUserEventDepot();
   _scenes.clear();
+  _common_dialogs.reset();
   DestroyHiscores();
   DestroyUserProfiles();
   DestroyUser();
@@ -425,6 +430,11 @@ void CGame::InitStep(int step) {
   } else if (step == 10) {
     CreateChipsDepot();
     CreateBonusDepot();
+  } else if (step == 11) {
+    _common_dialogs = std::make_shared<CCommonDialogs>();
+    _common_dialogs->Load(1);
+  } else if (step == 12) {
+    if (_common_dialogs) _common_dialogs->Load(2);
   } else if (step == 16) {
     // The shop's own guard: a reload of the shop keeps the catalogue.
     if (!GetEpochsDepot()) CreateEpochsDepot(kEpochsFile);
@@ -441,6 +451,9 @@ void CGame::InitStep(int step) {
     }
     // After the player's data file: the hiscores name the current player.
     if (!GetHiscores()) CreateHiscores(ValueFlag("encrypt_user_data"), UserDataCrypt(), UserDataCrypt());
+    // No profile at all: a first start, which prepares the intro.
+    const CUserProfiles* profiles = GetUserProfiles();
+    if (_common_dialogs && profiles != nullptr && profiles->GetUserCount() == 0) _common_dialogs->LoadIntroDialog();
     FinishInit();
   }
 }

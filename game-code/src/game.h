@@ -18,6 +18,7 @@
 namespace zant {
 class AScene;
 }
+class CCommonDialogs;
 struct SaveRoot;
 
 enum SceneId : int { SCENE_SPLASH = 1, SCENE_MENU = 2, SCENE_CITY = 3, SCENE_SHOP = 4, SCENE_GAME = 5 };
@@ -59,6 +60,8 @@ public:
   const std::shared_ptr<zant::AScene>& GetCurrentScene() const { return _current_scene; }
   const zant::core::timer& GetCheckTimer() const { return _check_timer; }
   const CWideScreenDecorator& GetDecorator() const { return _decorator; }
+  // The dialogs the scenes share, from the start-up step that creates them until exit.
+  const std::shared_ptr<CCommonDialogs>& GetCommonDialogs() const { return _common_dialogs; }
 
   // The six saved members of a player's file, for the profile store's load and save.
   SaveRoot GetSaveRoot();
@@ -66,7 +69,7 @@ public:
 protected:
   // The debug resource grant of the common dialogs: true when it granted this frame.
   // Until the dialogs exist nothing is granted.
-  virtual bool GiveDebugResources() { return false; }
+  virtual bool GiveDebugResources();
   // The first scene: the splash items, then the start-up steps under their progress bar.
   virtual std::shared_ptr<zant::AScene> CreateSplashScene();
 
@@ -82,6 +85,7 @@ private:
   std::shared_ptr<zant::AScene> _splash_scene;
   std::map<int, std::shared_ptr<zant::AScene>> _scenes;
   std::shared_ptr<zant::AScene> _current_scene;
+  std::shared_ptr<CCommonDialogs> _common_dialogs;
   int _current_id = 0;
   int _previous_id = 0;
   zant::core::timer _check_timer;

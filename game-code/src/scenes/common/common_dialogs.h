@@ -19,12 +19,17 @@ class CTutorialHintDialog;
 namespace zant {
 class AWidgetContainer;
 class CGuiDialogEx;
+class CXmlNode;
 }  // namespace zant
 
 using HintType = UserEventHintType;
 
 class CCommonDialogs {
 public:
+  static constexpr const char* kCommonDialogsFile = "Settings/Scenes/Common/common_dialogs.xml";
+  static constexpr const char* kIntroDialogFile = "Settings/Scenes/Common/intro_dialog.xml";
+  static constexpr const char* kOutroDialogFile = "Settings/Scenes/Common/outro_dialog.xml";
+
   CCommonDialogs();
   virtual ~CCommonDialogs();
   CCommonDialogs(const CCommonDialogs&) = delete;
@@ -69,6 +74,13 @@ public:
   bool DebugGiveResources();
 
 private:
+  // The parts' dialogs from the root of the common layouts, after the nodes tagged for the
+  // other side of the trophies switch are pruned from the in-memory document.
+  void LoadFirstPart(const zant::CXmlNode& root, bool trophies);
+  void LoadSecondPart(const zant::CXmlNode& root, bool trophies);
+  // The dialog of `element` in the script file, attached to the current parent if any.
+  std::shared_ptr<CIntroDialog> LoadScripted(const char* file, const char* element);
+
   std::shared_ptr<CAdventureTopPanel> _game_top_panel;
   std::shared_ptr<CPauseDialog> _pause_dialog;
   std::shared_ptr<CHelpDialog> _help_dialog;
