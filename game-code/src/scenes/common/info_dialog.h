@@ -10,7 +10,8 @@
 
 namespace zant {
 class AWidgetContainer;
-}
+class CGuiPageControl;
+}  // namespace zant
 
 class CInfoDialog : public zant::CGuiDialogEx {
 public:
@@ -22,4 +23,12 @@ public:
   void ShowAt(const std::string& name, const zant::core::vec2& anchor, int index);
   void ShowAtCurrentPosition(const std::string& name, int index);
   void Hide();
+
+  const zant::core::vec2& GetOffset() const { return _offset; }
+
+  void OnButtonDown(zant::AWidget* control, int button) override;
+
+private:
+  std::shared_ptr<zant::CGuiPageControl> _pages;
+  zant::core::vec2 _offset;
 };

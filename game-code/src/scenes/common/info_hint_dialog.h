@@ -10,4 +10,6 @@ public:
   ~CInfoHintDialog() override;
 
   void SetPage(int page);
+
+  void OnClick(zant::AWidget* control) override;
 };
