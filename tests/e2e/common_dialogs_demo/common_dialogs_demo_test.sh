@@ -328,7 +328,7 @@ kill -0 "$demo_pid" 2>/dev/null || fail "Escape on the outro ended the demo"
 
 # Whether and where a dialog's frame shows its key colour: the first control of its element
 # in the layout that draws a sprite of the key colour table, at the control's place from its
-# bounds line (or the dialog's place plus its own), the key's point added: "x y r g b".
+# bounds line (or the layout's), the key's point added: "x y r g b".
 frame_key() {  # element
   python3 - "$data/$layout" "$1" "$keys" "$stdout_file" <<'EOF'
 import sys
@@ -351,14 +351,11 @@ for control in dialog.iter("Control"):
     alias = control.get("sprite")
     if alias not in keys:
         continue
+    # Layout places are the screen's; a dialog that moves has its controls' bounds lines.
     if control.get("id") in bounds:
         x, y = bounds[control.get("id")][:2]
-    elif dialog.get("id") in bounds:
-        x = bounds[dialog.get("id")][0] + int(control.get("left", "0"))
-        y = bounds[dialog.get("id")][1] + int(control.get("top", "0"))
     else:
-        x = int(dialog.get("left", "0")) + int(control.get("left", "0"))
-        y = int(dialog.get("top", "0")) + int(control.get("top", "0"))
+        x, y = int(control.get("left", "0")), int(control.get("top", "0"))
     hexa, kx, ky = keys[alias]
     print(x + int(kx), y + int(ky), int(hexa[0:2], 16), int(hexa[2:4], 16), int(hexa[4:6], 16))
     sys.exit(0)
@@ -472,6 +469,8 @@ if not found:
 print(found[0][1], found[0][2], " ".join("%d,%d,%d" % (int(h[0:2], 16), int(h[2:4], 16), int(h[4:6], 16)) for h, _, _ in found))
 EOF
 ) || fail "no key colour for the sound bar's thumb (the pause's layout, controls.xml or the key colour table)"
+# The pointer (the game draws its own) leaves the thumb first.
+xdotool mousemove --window "$window" "$drop_x" $((thumb_y + 60))
 moved=$(shot pause_sound_moved)
 read -r new_l new_t _ _ <<<"$(bounds ID_SOUND/thumb)"
 thumb_shows() {  # image x y
