@@ -13,6 +13,7 @@
 #include "tests/engine/resources/ResourceScriptHarness.h"
 #include "tests/engine/xml/XmlFixtures.h"
 #include "tests/game/ConfigFileHarness.h"
+#include "tests/game/scenes/common/CommonDialogsFixtures.h"
 #include "tests/game/user/HiscoresFixture.h"
 #include "tests/game/user/HiscoresHarness.h"
 #include "tests/game/user/ProfilesFolderHarness.h"
@@ -113,6 +114,12 @@ void AddIntro(SeedWriter& seeds, const fs::path& data) {
     seeds.AddFile("fuzz_game_layout", folder / name, std::string("data_") + name);
 }
 
+// The common layouts whose tagged nodes nest, as the registry's harness reads them (the
+// shipped ones need our content's control kinds, which the harness's folder lacks).
+void AddCommonDialogs(SeedWriter& seeds) {
+  for (const auto& [name, text] : zant::test::NestedTaggedDialogsSeeds()) seeds.Add("fuzz_game_layout", name, text);
+}
+
 void AddXml(SeedWriter& seeds, const fs::path& data) {
   std::string merged = zant::test::kDialogsXml;
   merged.insert(merged.rfind("</Dialogs>"), zant::test::kResourcesXml);
@@ -131,6 +138,7 @@ void AddXml(SeedWriter& seeds, const fs::path& data) {
   seeds.AddFile("fuzz_bonuses", data / "Settings" / "Scenes" / "Game" / "bonuses.xml", "data_bonuses.xml");
   AddSplash(seeds, data);
   AddIntro(seeds, data);
+  AddCommonDialogs(seeds);
   seeds.Add("fuzz_game_layout", "sample.xml",
             "<Layout><Sounds><Sample alias=\"chime\" volume=\"40/60 80\" pan=\"-20/20\" freq=\"90/110\" loop=\"1\" "
             "play_time=\"2/4 6\" fade_time=\"0.5\" start_delay=\"0.5/1.5\" repeat_delay=\"3/5\" "

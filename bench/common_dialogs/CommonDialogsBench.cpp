@@ -18,8 +18,12 @@
 #include "RatioReporter.h"
 #include "controls/game_controls.h"
 #include "gui/AWidget.h"
+#include "gui/CGuiDialogEx.h"
+#include "scenes/common/common_dialogs.h"
 #include "scenes/common/intro_dialog.h"
 #include "scenes/common/timeline.h"
+#include "scenes/game/depots/depot_providers.h"
+#include "systems/IMagic.h"
 #include "systems/engine.h"
 #include "xml/CXmlFile.h"
 #include "xml/CXmlNode.h"
@@ -125,6 +129,57 @@ void BM_OrdinaryUpdates(benchmark::State& state) {
 }
 BENCHMARK(BM_OrdinaryUpdates)->Unit(benchmark::kMicrosecond);
 
+// The elements each part of the registry builds from the common layouts.
+const char* const kFirstPart[] = {"GameTopPanel", "PauseDialog", "HelpDialog"};
+const char* const kSecondPart[] = {"CityHintDialog",     "InfoHintDialog",     "TrophyHintDialog",
+                                   "GameModeHintDialog", "TutorialHintDialog", "TutorialVideoHintDialog"};
+
+template <size_t N>
+bool AllShipped(const char* const (&elements)[N]) {
+  const zant::xml_file_ptr file(new zant::CXmlFile(CCommonDialogs::kCommonDialogsFile, false));
+  const zant::CXmlNode root = file->GetNode("Dialogs");
+  for (const char* element : elements)
+    if (!root.GetChild(element).IsValid()) return false;
+  return true;
+}
+
+void RegistryLoad(benchmark::State& state, int part) {
+  if (!(part == 1 ? AllShipped(kFirstPart) : AllShipped(kSecondPart)))
+    state.SkipWithError("the shipped common layouts lack an element of the part");
+  const auto load = [part] {
+    CCommonDialogs dialogs;
+    dialogs.Load(part);
+    benchmark::DoNotOptimize(dialogs.GetPauseDialog());
+  };
+  // The first build fills the texture, sprite and clip caches, which the game does once.
+  load();
+  for (auto _ : state) load();
+}
+
+template <size_t N>
+void PlainBuild(benchmark::State& state, const char* const (&elements)[N]) {
+  if (!AllShipped(elements)) state.SkipWithError("the shipped common layouts lack an element of the part");
+  const auto build = [&elements] {
+    const zant::xml_file_ptr file(new zant::CXmlFile(CCommonDialogs::kCommonDialogsFile, false));
+    const zant::CXmlNode root = file->GetNode("Dialogs");
+    std::shared_ptr<zant::CGuiDialogEx> dialogs[N];
+    for (size_t i = 0; i < N; ++i)
+      dialogs[i] = std::make_shared<zant::CGuiDialogEx>(root.GetChild(elements[i]), nullptr, zant::AWidget::Closed);
+    benchmark::DoNotOptimize(dialogs[0]);
+  };
+  build();
+  for (auto _ : state) build();
+}
+
+void BM_RegistryLoadPartOne(benchmark::State& state) { RegistryLoad(state, 1); }
+BENCHMARK(BM_RegistryLoadPartOne)->Unit(benchmark::kMicrosecond);
+void BM_PlainBuildPartOne(benchmark::State& state) { PlainBuild(state, kFirstPart); }
+BENCHMARK(BM_PlainBuildPartOne)->Unit(benchmark::kMicrosecond);
+void BM_RegistryLoadPartTwo(benchmark::State& state) { RegistryLoad(state, 2); }
+BENCHMARK(BM_RegistryLoadPartTwo)->Unit(benchmark::kMicrosecond);
+void BM_PlainBuildPartTwo(benchmark::State& state) { PlainBuild(state, kSecondPart); }
+BENCHMARK(BM_PlainBuildPartTwo)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -132,17 +187,27 @@ int main(int argc, char** argv) {
   zant::bench::BenchEngine engine;
   if (!engine.StartOrReport(args.pak, false, "zant_bench_common_dialogs")) return 1;
   RegisterGameControls(*zant::engine::controls.Get());
+  // What the start-up has made before the shared dialogs: every emitter loaded, and the
+  // player's record, whose resource values the top panel's counters show.
+  if (zant::engine::magic.IsAlive())
+    zant::engine::magic->LoadFiles(zant::engine::magic->OpenScript("Settings/particles.xml"));
+  CreateUser();
   int status = 0;
   {
     BenchIntro intro;
     g_intro = &intro;
     int rest_count = static_cast<int>(args.rest.size());
     // Ratios of rates: 1 / 1.2 is "at most 1.2 times the ordinary updates' time".
-    status = zant::bench::RunRatioBenchmarks(rest_count, args.rest.data(),
-                                             {{"skip to the last skip point / 600 ordinary 0.1 s updates",
-                                               "BM_SkipToLastSkipPoint", "BM_OrdinaryUpdates", 1.0 / 1.2}});
+    // 1 / 1.5: the registry's parts at most 1.5 times the plain build's time.
+    status = zant::bench::RunRatioBenchmarks(
+        rest_count, args.rest.data(),
+        {{"skip to the last skip point / 600 ordinary 0.1 s updates", "BM_SkipToLastSkipPoint", "BM_OrdinaryUpdates",
+          1.0 / 1.2},
+         {"registry Load(1) / plain dialogs of part 1", "BM_RegistryLoadPartOne", "BM_PlainBuildPartOne", 1.0 / 1.5},
+         {"registry Load(2) / plain dialogs of part 2", "BM_RegistryLoadPartTwo", "BM_PlainBuildPartTwo", 1.0 / 1.5}});
     g_intro = nullptr;
   }
+  DestroyUser();
   engine.Stop();
   return status;
 }

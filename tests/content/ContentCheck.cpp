@@ -73,6 +73,10 @@ const std::vector<std::pair<std::string, std::string>> kRules = {
      "each, so a sample of another group is not there when its script plays it"},
     {"intro-music", "an intro's or outro's play_music names a Music of the music script, or it plays nothing"},
     {"intro-duration", "an intro's move, scale or fade gives a duration above 0, or nothing moves"},
+    {"play-once",
+     "the emitters the top panel starts and leaves running (the add-life, the trophy glare and blink) play once: "
+     "no loop in the emitter or the control's mode, or they never leave the panel; and a duration above 0, or "
+     "they end at once and show nothing"},
     // The game's settings files.
     {"cursor-ref", "every cursor a bonus names must be in the cursors script"},
     {"bonus-cursor",
@@ -125,6 +129,8 @@ const char* const kSplashLayoutXml = "Settings/Scenes/Splash/splash.xml";
 // The intro and outro scripts, each with the sound group its samples load with.
 const char* const kIntroDialogXml = "Settings/Scenes/Common/intro_dialog.xml";
 const char* const kOutroDialogXml = "Settings/Scenes/Common/outro_dialog.xml";
+// The dialogs every scene shares.
+const char* const kCommonDialogsXml = "Settings/Scenes/Common/common_dialogs.xml";
 struct IntroScript {
   const char* file;
   const char* events;  // the script's Event elements
@@ -214,6 +220,14 @@ const GameAliasRow kGameAliasRows[] = {
     // The samples the intro and outro scripts play.
     {kIntroDialogXml, "/Dialogs/IntroDialog/Timeline/Event/Sample", "alias", GameRef::sound},
     {kOutroDialogXml, "/Dialogs/OutroDialog/Timeline/Event/Sample", "alias", GameRef::sound},
+    // The sounds and emitters the shared dialogs' settings name.
+    {kCommonDialogsXml, "/Dialogs/GameTopPanel/Settings/Danger", "sound", GameRef::sound},
+    {kCommonDialogsXml, "/Dialogs/GameTopPanel/Settings/TrophyButton", "glare_sound", GameRef::sound},
+    {kCommonDialogsXml, "/Dialogs/GameTopPanel/Settings/TrophyButtonBlink", "sound", GameRef::sound},
+    {kCommonDialogsXml, "/Dialogs/GameTopPanel/Sounds", "multiplier_blink", GameRef::sound},
+    {kCommonDialogsXml, "/Dialogs/GameTopPanel/Sounds", "multiplier_hide", GameRef::sound},
+    {kCommonDialogsXml, "/Dialogs/PauseDialog/Settings", "test_sound", GameRef::sound},
+    {kCommonDialogsXml, "/Dialogs/*/Settings", "highlight_emitter", GameRef::emitter},
 };
 
 // The names the game translates when it starts its hiscores from the default file: the
@@ -735,6 +749,8 @@ struct ContentCheck::Impl {
                       ", whose comes first and is the one made");
             emitters.insert(name);
             if (e.parent().attribute("loop").as_bool()) looping_emitters.insert(name);
+            // The engine's default cycle is 1000 ms.
+            if (e.parent().attribute("duration_ms").as_double(1000.0) <= 0.0) empty_emitters.insert(name);
           }
           for (const pugi::xpath_node& t : emitter_document->select_nodes("//ParticleType")) {
             int want_w = 0, want_h = 0;
@@ -911,6 +927,34 @@ struct ContentCheck::Impl {
     for (const std::string& layout : scripts_layouts) CheckLayout(layout, sprites, samples, emitters, style_and_string);
     CheckSplash();
     CheckIntroScripts();
+    CheckPlayOnceEmitters();
+  }
+
+  // The top panel's emitters that it starts and never stops: each must end by itself. An
+  // unknown emitter is emitter-ref's.
+  void CheckPlayOnceEmitters() {
+    bool exact = false;
+    if (!source.Exists(kCommonDialogsXml, exact)) return;
+    pugi::xml_document* layout = Document(kCommonDialogsXml);
+    if (!layout) return;
+    for (const char* id : {"ID_ADD_LIFE", "ID_TROPHY_ROOM_GLARE", "ID_TROPHY_ROOM_BLINK"}) {
+      const std::string query = std::string("/Dialogs/GameTopPanel/Control[@id='") + id + "']";
+      for (const pugi::xpath_node& found : layout->select_nodes(query.c_str())) {
+        const pugi::xml_node control = found.node();
+        const std::string emitter = control.attribute("emitter").value();
+        std::string mode = std::string(" ") + control.attribute("mode").value() + " ";
+        std::replace(mode.begin(), mode.end(), '|', ' ');
+        std::replace(mode.begin(), mode.end(), ',', ' ');
+        const std::string where = Path(control) + " '" + id + "'";
+        if (looping_emitters.count(emitter))
+          Add(kCommonDialogsXml, "play-once", where + " names emitter '" + emitter + "', which loops");
+        if (mode.find(" LOOP ") != std::string::npos)
+          Add(kCommonDialogsXml, "play-once", where + " loops by its mode '" + control.attribute("mode").value() + "'");
+        if (empty_emitters.count(emitter))
+          Add(kCommonDialogsXml, "play-once",
+              where + " names emitter '" + emitter + "', whose duration is not above 0");
+      }
+    }
   }
 
   // The intro's and outro's events: animations that last, samples of the group loaded with
@@ -1036,6 +1080,7 @@ struct ContentCheck::Impl {
   // For the game controls: each language's string texts, and the looping emitters.
   std::map<std::string, std::map<std::string, std::string>> string_texts;
   std::set<std::string> looping_emitters;
+  std::set<std::string> empty_emitters;  // a duration of 0 or less: ends at its first update
   // For the trophies' hover looks: where each sprite lies, each texture's file, and the
   // answer for each sprite already read (a look is shared by many trophies).
   struct SpritePlace {
@@ -1424,7 +1469,7 @@ ContentCheck::ContentCheck(const ContentSource& source, ScriptNames scripts)
     : _source(source), _scripts(std::move(scripts)) {}
 
 std::vector<Finding> ContentCheck::Run() {
-  Impl impl{_source, _scripts, {}, {}, {}, {}, _scripts.layouts, {}, {}, {}, {}, {}, {}, {}, {}};
+  Impl impl{_source, _scripts, {}, {}, {}, {}, _scripts.layouts, {}, {}, {}, {}, {}, {}, {}, {}, {}};
   impl.Run();
   // No script names the game's settings: the game opens them by name, so they must parse.
   impl.Document(kGameConfigXml);

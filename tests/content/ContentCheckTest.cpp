@@ -142,6 +142,22 @@ std::map<std::string, std::string> Base() {
        "<Event type=\"transform\" ids=\"p\"><Transformation duration=\"1\"><Transparency>"
        "<Point t=\"0\" alpha=\"0\"/><Point t=\"1\" alpha=\"1\"/></Transparency></Transformation></Event>"
        "</Timeline></IntroDialog></Dialogs>"},
+      // The shared dialogs: the top panel's emitters and sounds, the pause's test sound, a help
+      // clip and label, the tutorial's highlight.
+      {"Settings/Scenes/Common/common_dialogs.xml",
+       "<Dialogs><GameTopPanel id=\"top\">"
+       "<Control type=\"EMITTER\" id=\"ID_ADD_LIFE\" emitter=\"trail\" mode=\"FIXEDSTART\"/>"
+       "<Control type=\"EMITTER\" id=\"ID_TROPHY_ROOM_GLARE\" emitter=\"trail\"/>"
+       "<Control type=\"EMITTER\" id=\"ID_TROPHY_ROOM_BLINK\" emitter=\"trail\"/>"
+       "<Control type=\"EMITTER\" id=\"ID_RESOURCE_MULTIPLIER_EM_1\" emitter=\"spin\" mode=\"LOOP\"/>"
+       "<Settings><Danger sound=\"click\"/><TrophyButton glare_sound=\"click\"/>"
+       "<TrophyButtonBlink sound=\"click\"/></Settings>"
+       "<Sounds multiplier_blink=\"click\" multiplier_hide=\"click\"/></GameTopPanel>"
+       "<PauseDialog id=\"pause\"><Settings test_sound=\"click\"/></PauseDialog>"
+       "<HelpDialog id=\"help\"><Control type=\"VIDEO\" id=\"ID_VIDEO_1\" video=\"Video/clip.ogv\"/>"
+       "<Control type=\"LABEL\" id=\"ID_TITLE\" string=\"hello\"/></HelpDialog>"
+       "<TutorialHintDialog id=\"tutorial\"><Settings highlight_emitter=\"spin\"/></TutorialHintDialog>"
+       "</Dialogs>"},
       {"Settings/Scenes/Common/outro_dialog.xml",
        "<Dialogs><OutroDialog id=\"outro\"><Timeline><Event type=\"play_sound\"><Sample alias=\"bells\"/></Event>"
        "</Timeline></OutroDialog></Dialogs>"},
@@ -188,7 +204,8 @@ std::vector<Finding> Check(const std::map<std::string, std::string>& files, std:
   for (const auto& [path, bytes] : files) source.Add(path, bytes);
   ScriptNames scripts;
   scripts.layouts = {"Settings/Scenes/page.xml", "Settings/Scenes/Splash/splash.xml",
-                     "Settings/Scenes/Common/intro_dialog.xml", "Settings/Scenes/Common/outro_dialog.xml"};
+                     "Settings/Scenes/Common/intro_dialog.xml", "Settings/Scenes/Common/outro_dialog.xml",
+                     "Settings/Scenes/Common/common_dialogs.xml"};
   scripts.program_emitters = std::move(program_emitters);
   ContentCheck check(source, scripts);
   std::vector<Finding> findings = check.Run();
@@ -393,6 +410,29 @@ const Damage kDamages[] = {
     {"intro-duration", "Settings/Scenes/Common/intro_dialog.xml", " duration=\"1\"/>", " duration=\"0\"/>"},
     {"sprite-ref", "Settings/Scenes/Common/intro_dialog.xml", "alias=\"s\"", "alias=\"harbour\""},
     {"string-ref", "Settings/Scenes/Common/intro_dialog.xml", "string=\"hello\"", "string=\"caption\""},
+    // The shared dialogs: a layout of their own, the sounds and emitters their settings name,
+    // the help's clips, and the top panel's emitters that must end by themselves.
+    {"string-ref", "Settings/Scenes/Common/common_dialogs.xml", "string=\"hello\"", "string=\"help_title\""},
+    {"sound-ref", "Settings/Scenes/Common/common_dialogs.xml", "<Danger sound=\"click\"/>",
+     "<Danger sound=\"heartbeat\"/>"},
+    {"sound-ref", "Settings/Scenes/Common/common_dialogs.xml", "glare_sound=\"click\"", "glare_sound=\"glare\""},
+    {"sound-ref", "Settings/Scenes/Common/common_dialogs.xml", "<TrophyButtonBlink sound=\"click\"/>",
+     "<TrophyButtonBlink sound=\"blink\"/>"},
+    {"sound-ref", "Settings/Scenes/Common/common_dialogs.xml", "multiplier_blink=\"click\"",
+     "multiplier_blink=\"ping\""},
+    {"sound-ref", "Settings/Scenes/Common/common_dialogs.xml", "multiplier_hide=\"click\"",
+     "multiplier_hide=\"swish\""},
+    {"sound-ref", "Settings/Scenes/Common/common_dialogs.xml", "test_sound=\"click\"", "test_sound=\"beep\""},
+    {"emitter-ref", "Settings/Scenes/Common/common_dialogs.xml", "highlight_emitter=\"spin\"",
+     "highlight_emitter=\"glow\""},
+    {"video-loose", "Settings/Scenes/Common/common_dialogs.xml", "video=\"Video/clip.ogv\"",
+     "video=\"Meshes/box.obj\""},
+    {"play-once", "Settings/Scenes/Common/common_dialogs.xml", "id=\"ID_ADD_LIFE\" emitter=\"trail\"",
+     "id=\"ID_ADD_LIFE\" emitter=\"spin\""},
+    {"play-once", "Settings/Scenes/Common/common_dialogs.xml", "id=\"ID_TROPHY_ROOM_GLARE\" emitter=\"trail\"",
+     "id=\"ID_TROPHY_ROOM_GLARE\" emitter=\"trail\" mode=\"LOOP AUTOSTART\""},
+    {"play-once", "Particles/e.xml", "<Emitter name=\"trail\">", "<Emitter name=\"trail\" duration_ms=\"0\">",
+     "Settings/Scenes/Common/common_dialogs.xml"},
     // The field objects' looks.
     {"sprite-ref", "Settings/Scenes/Game/field_balls.xml", "default_sprite=\"s\"", "default_sprite=\"chip\""},
     {"sprite-ref", "Settings/Scenes/Game/field_balls.xml", "sprite_2=\"g\"", "sprite_2=\"ring\""},

@@ -14,7 +14,9 @@
 #include "scenes/game/depots/depot_providers.h"
 #include "scenes/game/depots/game_data_mode.h"
 #include "scenes/game/gamefield/game_field.h"
+#include "systems/IValues.h"
 #include "systems/engine.h"
+#include "user/resource_value_names.h"
 #include "xml/CXmlFile.h"
 
 namespace zant::content {
@@ -34,6 +36,16 @@ const GameDialogRow kGameDialogRows[] = {
     // Their controls only: the pictures, the fader and the script are the intro dialog's.
     {"Settings/Scenes/Common/intro_dialog.xml", "/Dialogs/IntroDialog"},
     {"Settings/Scenes/Common/outro_dialog.xml", "/Dialogs/OutroDialog"},
+    // The shared dialogs, every tagged node kept: both branches of the trophies switch build.
+    {"Settings/Scenes/Common/common_dialogs.xml", "/Dialogs/GameTopPanel"},
+    {"Settings/Scenes/Common/common_dialogs.xml", "/Dialogs/PauseDialog"},
+    {"Settings/Scenes/Common/common_dialogs.xml", "/Dialogs/HelpDialog"},
+    {"Settings/Scenes/Common/common_dialogs.xml", "/Dialogs/InfoHintDialog"},
+    {"Settings/Scenes/Common/common_dialogs.xml", "/Dialogs/CityHintDialog"},
+    {"Settings/Scenes/Common/common_dialogs.xml", "/Dialogs/TrophyHintDialog"},
+    {"Settings/Scenes/Common/common_dialogs.xml", "/Dialogs/GameModeHintDialog"},
+    {"Settings/Scenes/Common/common_dialogs.xml", "/Dialogs/TutorialHintDialog"},
+    {"Settings/Scenes/Common/common_dialogs.xml", "/Dialogs/TutorialVideoHintDialog"},
 };
 
 void QuietDebugLine(const char*) {}
@@ -164,6 +176,10 @@ void CreateEveryGameDepot() {
 void BuildEveryGameDialog() {
   // The layouts use the game's own control types too (the intro's click area).
   RegisterGameControls(*engine::controls.Get());
+  // The player's record publishes its resources as game values, and the top panel's
+  // counters bind to them: the walk has no player, so it stands the values in.
+  for (const char* name : kResourceValueNames)
+    if (*name != '\0' && !engine::values->FindValue(name)) engine::values->CreateValue(name, core::variant(0));
   for (const GameDialogRow& row : kGameDialogRows) {
     const xml_file_ptr layout(new CXmlFile(row.file, false));
     const CXmlNode element = layout->GetNode(row.xpath);

@@ -62,6 +62,8 @@ int main(int argc, char** argv) {
   // The intro and outro, which the common dialogs load on demand.
   scripts.layouts.push_back("Settings/Scenes/Common/intro_dialog.xml");
   scripts.layouts.push_back("Settings/Scenes/Common/outro_dialog.xml");
+  // The dialogs every scene shares.
+  scripts.layouts.push_back("Settings/Scenes/Common/common_dialogs.xml");
   zant::content::ContentCheck check(source, scripts);
   std::vector<zant::content::Finding> findings = check.Run();
   const std::vector<zant::content::Finding> game = zant::content::CheckGameContent(source);

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "BorderSheet.h"
+#include "DialogSheet.h"
 #include "GuiAtlas.h"
 #include "IntroSheet.h"
 #include "SplashPictures.h"
@@ -147,6 +148,7 @@ TEST_F(GuiAtlasContentTest, KeyPatchesStandWhereTheTableSays) {
   for (const auto& entry : Sprites("Settings/Generated/game_sprites.xml")) sprites.insert(entry);
   for (const auto& entry : Sprites("Settings/Generated/border_sprites.xml")) sprites.insert(entry);
   for (const auto& entry : Sprites("Settings/Generated/intro_sprites.xml")) sprites.insert(entry);
+  for (const auto& entry : Sprites("Settings/Generated/dialog_sprites.xml")) sprites.insert(entry);
   std::map<std::string, std::pair<int, int>> frame_origin;  // "alias:n" → frame's top-left
   for (const auto& [alias, r] : sprites) {
     if (alias == "cursor_busy")
@@ -250,6 +252,40 @@ TEST_F(GuiAtlasContentTest, TheIntroSheetsPicturesAreOpaqueAndTheFrameKeysClearO
     // A story picture zoomed by 0.04 or moved by 12 pixels still leaves it free.
     EXPECT_LT(key->dx + kKeyPatch / 2, kIntroWindowInset - 16) << alias;
     EXPECT_LT(key->dy + kKeyPatch / 2, kIntroWindowInset - 16) << alias;
+  }
+}
+
+// The common dialogs' sheet: each frame and panel is opaque inside its rounded corners and
+// its key lies in a flat stretch of its face, wide enough to survive a filtered draw.
+TEST_F(GuiAtlasContentTest, TheDialogFramesAreOpaqueAndKeyedInAFlatStretchOfTheirFace) {
+  const BgraImage& sheet = File("Textures/dialogs.png").image;
+  EXPECT_EQ(kDialogSheetWidth, sheet.width);
+  EXPECT_EQ(kDialogSheetHeight, sheet.height);
+  const auto sprites = Sprites("Settings/Generated/dialog_sprites.xml");
+  // Ten pictures, then three looks of each of the help's eleven glyphs and their locked look.
+  ASSERT_EQ(10u + 3 * 11 + 1, sprites.size());
+  // A chosen glyph is ringed in gold; the other looks are not.
+  const SpriteRect& chosen = sprites.at("help_hammer_pressed");
+  const SpriteRect& plain = sprites.at("help_hammer_normal");
+  EXPECT_EQ(RgbAt(sheet, chosen.x + 2, chosen.y + kHelpSlot / 2), 0xF6C84Au);
+  EXPECT_NE(RgbAt(sheet, plain.x + 2, plain.y + kHelpSlot / 2), 0xF6C84Au);
+  // The heart's frames lie in one row of the sheet.
+  const SpriteRect& heart = sprites.at("life_heart");
+  EXPECT_LE(heart.x + kHeartSize * kHeartFrames, sheet.width);
+  constexpr int kFlat = 7;  // the half side of the flat square round each key
+  for (const char* alias : {"help_frame", "pause_frame", "hint_frame", "tutorial_panel", "tutorial_video_panel",
+                            "top_panel_game", "top_panel_shop"}) {
+    SCOPED_TRACE(alias);
+    const SpriteRect& r = sprites.at(alias);
+    const int corner = 16;
+    for (int y = r.y + corner; y < r.y + r.h - corner; ++y)
+      for (int x = r.x + corner; x < r.x + r.w - corner; ++x) ASSERT_EQ(AlphaAt(sheet, x, y), 255) << x << "," << y;
+    const auto key =
+        std::find_if(content->keys.begin(), content->keys.end(), [&](const KeyPatch& k) { return k.name == alias; });
+    ASSERT_NE(key, content->keys.end());
+    for (int dy = -kFlat; dy <= kFlat; ++dy)
+      for (int dx = -kFlat; dx <= kFlat; ++dx)
+        ASSERT_EQ(RgbAt(sheet, r.x + key->dx + dx, r.y + key->dy + dy), key->rgb) << dx << "," << dy;
   }
 }
 
@@ -446,10 +482,11 @@ TEST(MakeGuiAtlasCommandTest, WritesTheKeyTableAndTheDataFiles) {
   EXPECT_EQ(folder.Read("keys.txt"), KeyColourTable(MakeGuiContent()));
   ASSERT_EQ(std::system((tool + " --data " + (folder / "data")).c_str()), 0);
   EXPECT_EQ(folder.Listing("data/Textures"),
-            "Splash anim_frames.png anim_grid.png borders.png cursors.png game.png gui.png intro.png");
+            "Splash anim_frames.png anim_grid.png borders.png cursors.png dialogs.png game.png gui.png intro.png");
   EXPECT_EQ(folder.Listing("data/Textures/Splash"), "splash_logo.png splash_title.png");
   EXPECT_EQ(folder.Listing("data/Settings/Generated"),
-            "border_sprites.xml game_sprites.xml gui_panels.xml gui_sprites.xml intro_sprites.xml sample_sprites.xml");
+            "border_sprites.xml dialog_sprites.xml game_sprites.xml gui_panels.xml gui_sprites.xml intro_sprites.xml "
+            "sample_sprites.xml");
   const int status = std::system((tool + " --keys " + (folder / "no/such/keys.txt") + " 2>/dev/null").c_str());
   EXPECT_EQ(WEXITSTATUS(status), 1);
 }

@@ -9,6 +9,7 @@
 
 #include "BorderSheet.h"
 #include "Canvas.h"
+#include "DialogSheet.h"
 #include "GameSheet.h"
 #include "IntroSheet.h"
 #include "ReplaceFile.h"
@@ -828,6 +829,7 @@ GuiContent MakeGuiContent() {
   AddBorderSheet(content);
   AddSplashPictures(content);
   AddIntroSheet(content);
+  AddDialogSheet(content);
   return content;
 }
 

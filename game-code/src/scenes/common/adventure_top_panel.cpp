@@ -54,7 +54,9 @@ CAdventureTopPanel::CAdventureTopPanel(const zant::CXmlNode& node, zant::IGuiEve
   if (auto blink = FindWidgetLogged<zant::CGuiEmitter>("ID_TROPHY_ROOM_BLINK")) blink->Kill();
 
   const zant::CXmlNode blink = node.GetNode("Settings/NoResourceBlink");
-  _no_resource_half_period = static_cast<int32_t>(blink.GetAttributeFloat("period", 0.0f) * 1000.0f / 2.0f);
+  // Clamped: a wild setting must not overflow the conversion.
+  const float half_period = blink.GetAttributeFloat("period", 0.0f) * 1000.0f / 2.0f;
+  _no_resource_half_period = half_period > 0.0f ? static_cast<int32_t>(std::min(half_period, 2.0e9f)) : 0;
   _no_resource_blink_count = blink.GetAttributeInt("count", 0);
   const zant::CXmlNode fonts = node.GetNode("Settings/ResourceFontSize");
   _resource_font_middle = fonts.GetAttributeInt("middle", 10000);

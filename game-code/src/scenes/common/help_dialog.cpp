@@ -74,7 +74,7 @@ void CHelpDialog::ReadRecords(const zant::CXmlNode& settings) {
   for (unsigned i = 0; i < balls.GetCount(); ++i) {
     const zant::CXmlNode ball = balls.GetNode(i);
     _balls[ball.GetAttributeInt("type", 0)] = BallHelp{ball.GetAttribute("img_a"), ball.GetAttribute("txt_a"),
-                                                        ball.GetAttribute("img_na"), ball.GetAttribute("txt_na")};
+                                                       ball.GetAttribute("img_na"), ball.GetAttribute("txt_na")};
   }
   const zant::CXmlNodeList bonuses = settings.GetNodes("Bonuses/Bonus");
   for (unsigned i = 0; i < bonuses.GetCount(); ++i) {

@@ -20,8 +20,8 @@ struct ButtonResult {
   int result;
 };
 
-constexpr ButtonResult kButtonResults[] = {{"ID_MENU", 4},    {"ID_TOURNEY", 5}, {"ID_BLITZ", 6},
-                                           {"ID_HELP", 7},    {"ID_RESTART", 8}, {"ID_BACK", 9}};
+constexpr ButtonResult kButtonResults[] = {{"ID_MENU", 4}, {"ID_TOURNEY", 5}, {"ID_BLITZ", 6},
+                                           {"ID_HELP", 7}, {"ID_RESTART", 8}, {"ID_BACK", 9}};
 constexpr int kEscapeResult = 9;
 
 // The config depot keeps what config.xml saves at exit; without one (a demo, a test) the

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "DialogTestKit.h"
 #include "IntroDoubles.h"
 #include "gui/controls/CGuiGlyph.h"
 #include "gui/controls/CGuiTrackBar.h"
@@ -18,14 +19,15 @@
 #include "scenes/game/depots/config_depot.h"
 #include "scenes/game/depots/depot_providers.h"
 #include "support/GameFixture.h"
-#include "support/RecordingLog.h"
 #include "support/SceneFrames.h"
-#include "support/TestImages.h"
 #include "support/XmlText.h"
 #include "user/user.h"
 
 namespace zant::test {
 namespace pause_dialog_test {
+
+using dialog_test_kit::AddBoxSprite;
+using dialog_test_kit::LogCapture;
 
 // 5 ms frames: the 200 ms delay is a whole number of them.
 constexpr float kStep = 0.005f;
@@ -74,32 +76,12 @@ std::string AllViews() {
          View("shop", {"ID_MENU", "ID_BACK"}) + "</Control>";
 }
 
-// The recording log in place of the engine's for its lifetime.
-class LogCapture {
-public:
-  LogCapture() : _old(kernel::log.Slot()) { _log.emplace(); }
-  ~LogCapture() {
-    _log.reset();
-    kernel::log.Set(_old);
-  }
-  RecordingLog* operator->() { return &_log->log(); }
-
-private:
-  core::singleton_ptr<ILog> _old;
-  std::optional<ScopedRecordingLog> _log;
-};
-
 class PauseDialogTest : public GameEngineTest {
 protected:
   void SetUp() override {
-    files["Textures/box.png"] = Bytes(EncodePng(BgraImage::Pattern(4, 4)));
-    files["Settings/graphics.xml"] =
-        R"(<ResourceScript><Texture alias="box" file="Textures/box.png"><Sprite alias="box" rect="0 0 4 4"/>)"
-        R"(</Texture></ResourceScript>)";
+    AddBoxSprite(files, desc);
     files["Settings/samples.xml"] =
         R"(<ResourceScript><Sample alias="ping" file=")" + std::string(kTestSoundFile) + R"("/></ResourceScript>)";
-    desc.resources.textures.script = "Settings/graphics.xml";
-    desc.resources.sprites.script = "Settings/graphics.xml";
     desc.resources.sounds.script = "Settings/samples.xml";
     StartEngine();
     _old_audio = kernel::audio.Slot();
@@ -119,13 +101,10 @@ protected:
     GameEngineTest::TearDown();
   }
 
-  static std::string Bytes(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
-
   // The dialog over `body` (its controls) and its settings.
   void Make(const std::string& body = AllViews(), const std::string& settings = R"(<Settings test_sound="ping"/>)") {
-    dialog = std::make_shared<CPauseDialog>(
-        XmlRoot(R"(<PauseDialog id="pause" left="0" top="0" width="400" height="300">)" + settings + body +
-                "</PauseDialog>"));
+    dialog = std::make_shared<CPauseDialog>(XmlRoot(
+        R"(<PauseDialog id="pause" left="0" top="0" width="400" height="300">)" + settings + body + "</PauseDialog>"));
   }
 
   std::shared_ptr<CGuiTrackBar> ViewBar(const std::string& id) const {
@@ -165,12 +144,9 @@ TEST_F(PauseDialogTest, EachModeShowsItsViewAndPuzzleKeepsThePage) {
   };
   // Rows run in order: the puzzle keeps the blitz view of the row before it.
   const Row rows[] = {
-      {GAME_MODE_ADVENTURE, PLAY_MODE_TIMED, "adv_timed"},
-      {GAME_MODE_ADVENTURE, PLAY_MODE_TIMELESS, "adv_timeless"},
-      {GAME_MODE_TOURNEY, PLAY_MODE_TIMELESS, "tourney"},
-      {GAME_MODE_BLITZ, PLAY_MODE_TIMELESS, "blitz"},
-      {GAME_MODE_PUZZLE, PLAY_MODE_TIMED, "blitz"},
-      {GAME_MODE_EXTRAS, PLAY_MODE_TIMED, "extras"},
+      {GAME_MODE_ADVENTURE, PLAY_MODE_TIMED, "adv_timed"}, {GAME_MODE_ADVENTURE, PLAY_MODE_TIMELESS, "adv_timeless"},
+      {GAME_MODE_TOURNEY, PLAY_MODE_TIMELESS, "tourney"},  {GAME_MODE_BLITZ, PLAY_MODE_TIMELESS, "blitz"},
+      {GAME_MODE_PUZZLE, PLAY_MODE_TIMED, "blitz"},        {GAME_MODE_EXTRAS, PLAY_MODE_TIMED, "extras"},
       {GAME_MODE_ANY, PLAY_MODE_TIMED, "extras"},
   };
   for (const Row& row : rows) {
@@ -260,6 +236,23 @@ TEST_F(PauseDialogTest, NoTestSoundWithoutOneOrWhileTheDialogIsNotOpen) {
   ViewBar("ID_SOUND")->SetValue(25);
   EXPECT_EQ(25, audio.sound);
   EXPECT_TRUE(dialog->GetTestSoundTimer().IsStopped());
+  // Nor while it is still opening.
+  Make(AllViews() + R"(<OpeningTransformation duration="1"/>)");
+  dialog->SetShopView();
+  dialog->Open();
+  ASSERT_TRUE(dialog->IsOpening());
+  ViewBar("ID_SOUND")->SetValue(60);
+  EXPECT_TRUE(dialog->GetTestSoundTimer().IsStopped());
+  // A change just before closing does not sound when the dialog opens again.
+  Make();
+  dialog->SetShopView();
+  dialog->Open();
+  ViewBar("ID_SOUND")->SetValue(33);
+  ASSERT_TRUE(dialog->GetTestSoundTimer().IsRunning());
+  dialog->CloseNow();
+  Run(60);
+  dialog->Open();
+  EXPECT_EQ(0, Run(60).back().columns[0]);
 }
 
 TEST_F(PauseDialogTest, AVolumeSetThroughABarReachesTheConfigDepot) {
@@ -285,7 +278,7 @@ TEST_F(PauseDialogTest, ButtonsAndEscapeSetTheResult) {
     const char* view;
     const char* button;
     int result;
-  } rows[] = {{"adv_timed", "ID_MENU", 4}, {"tourney", "ID_TOURNEY", 5}, {"blitz", "ID_BLITZ", 6},
+  } rows[] = {{"adv_timed", "ID_MENU", 4}, {"tourney", "ID_TOURNEY", 5},   {"blitz", "ID_BLITZ", 6},
               {"adv_timed", "ID_HELP", 7}, {"adv_timed", "ID_RESTART", 8}, {"shop", "ID_BACK", 9}};
   dialog->Open();
   for (const auto& row : rows) {
@@ -295,7 +288,7 @@ TEST_F(PauseDialogTest, ButtonsAndEscapeSetTheResult) {
       GetUser()->_play_mode = PLAY_MODE_TIMED;
       const GameMode mode = std::string(row.view) == "tourney" ? GAME_MODE_TOURNEY
                             : std::string(row.view) == "blitz" ? GAME_MODE_BLITZ
-                                                                : GAME_MODE_ADVENTURE;
+                                                               : GAME_MODE_ADVENTURE;
       dialog->SetModeView(mode);
     }
     const auto button = dialog->GetCurrentView()->FindWidget<CGuiGlyph>(row.button);
@@ -347,6 +340,13 @@ TEST_F(PauseDialogTest, MissingControlsAreLoggedAndSkipped) {
                                       "Widget 'ID_SOUND' not found in container 'shop'!"}),
             log->Lines("Warning"));
   EXPECT_EQ(0, Run(60).back().columns[0]);
+  // No element at all (the registry's file lacks it): an empty dialog that still runs.
+  dialog = std::make_shared<CPauseDialog>(CXmlNode());
+  dialog->SetModeView(GAME_MODE_ADVENTURE);
+  dialog->Open();
+  Run(10);
+  EXPECT_FALSE(dialog->GetCurrentView());
+  EXPECT_TRUE(dialog->GetTestSound().empty());
 }
 
 }  // namespace pause_dialog_test
