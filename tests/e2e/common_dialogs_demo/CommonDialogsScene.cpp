@@ -214,10 +214,11 @@ bool CommonDialogsScene::Update(float dt) {
   ++_updates;
   WatchSkips(step);
   ReadResults();
+  // The frame before this update has been presented. Bounds before the opened lines: a
+  // script that saw a dialog open finds its controls' places.
+  if (_config.dump_bounds && _updates >= 2) PrintBounds();
   WatchDialogs();
   WatchDanger();
-  // The frame before this update has been presented.
-  if (_config.dump_bounds && _updates >= 2) PrintBounds();
   if (_updates == kReadyAfter + 1) Say("ready");
   if (_updates >= kReadyAfter + 1) WatchVolumes();
   // Frame N is still drawn and presented; the update after it ends the run.

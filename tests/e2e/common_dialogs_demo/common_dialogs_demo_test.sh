@@ -410,8 +410,14 @@ echo "common_dialogs e2e: ${SECONDS} s: the pause"
 read -r music0 sound0 < <(last_volume) || true
 [ -n "${sound0:-}" ] || fail "no volume line since ready"
 e2e_press_until p "opened dialog=pause" 30
-wait_bounds ID_SOUND/thumb 20
 expect_frame "$(shot pause)" PauseDialog "the pause's frame"
+results=$(count "result dialog=pause value=9")
+e2e_press_until Escape "closed dialog=pause" 30
+printed_after "result dialog=pause value=9" "$results" "Escape on the pause"
+# Again, for the sound bar. (A dragged bar keeps the keyboard's focus, and the pause then
+# no longer hears Escape: the back button closes it.)
+e2e_press_until p "opened dialog=pause" 30
+wait_bounds ID_SOUND/thumb 20
 # The sound bar's thumb dragged to the bar's quarter away from it.
 read -r bar_l _ bar_r _ <<<"$(bounds ID_SOUND)"
 read -r thumb_x thumb_y < <(centre ID_SOUND/thumb)
@@ -486,8 +492,10 @@ thumb_shows "$moved" $((new_l + thumb_kx)) $((new_t + thumb_ky)) ||
 ! thumb_shows "$moved" $((thumb_l + thumb_kx)) $((thumb_t + thumb_ky)) ||
   fail "the sound bar's thumb still shows at its old place in pause_sound_moved.png"
 results=$(count "result dialog=pause value=9")
-e2e_press_until Escape "closed dialog=pause" 30
-printed_after "result dialog=pause value=9" "$results" "Escape on the pause"
+closed=$(count "closed dialog=pause")
+click_on ID_BACK
+e2e_wait_count "closed dialog=pause" $((closed + 1)) 30
+printed_after "result dialog=pause value=9" "$results" "the pause's back button"
 
 echo "common_dialogs e2e: ${SECONDS} s: the help"
 pages=$(count "page dialog=help index=0")
@@ -573,7 +581,18 @@ printed_after "result dialog=tutorial_hint value=2" "$results" "the hint's conti
 echo "common_dialogs e2e: ${SECONDS} s: the top panel"
 e2e_press_until d "opened dialog=top_panel" 30
 wait_line "danger dialog=top_panel on" 60
-expect_frame "$(shot top_panel_danger)" GameTopPanel "the top panel's frame"
+danger_shot=$(shot top_panel_danger)
+expect_frame "$danger_shot" GameTopPanel "the top panel's frame"
+# In the danger the lives' heart beats: a later shot shows it otherwise.
+read -r heart_l heart_t heart_r heart_b <<<"$(bounds ID_LIFE_DANGER)"
+end=$((SECONDS + 20))
+while :; do
+  # (compare's status says the images differ: the count is what tells.)
+  beat=$(differ "$danger_shot" "$(shot top_panel_beat)" "$heart_l" "$heart_t" "$heart_r" "$heart_b") || true
+  [ "${beat:-0}" -gt 20 ] 2>/dev/null && break
+  [ "$SECONDS" -lt "$end" ] || fail "the lives' heart does not beat in the danger (top_panel_danger.png, top_panel_beat.png)"
+  e2e_nap 0.05
+done
 e2e_press_until d "closed dialog=top_panel" 30
 wait_line "danger dialog=top_panel off" 20
 
