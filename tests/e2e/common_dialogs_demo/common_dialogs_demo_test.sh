@@ -404,6 +404,16 @@ held_until() {  # pattern count seconds what
     e2e_nap 0.02
   done
 }
+# A click on the dialog's control that answers VALUE: the demo reads the result and closes
+# the dialog.
+answer_with() {  # id dialog value
+  local results closed
+  results=$(count "result dialog=$2 value=$3")
+  closed=$(count "closed dialog=$2")
+  click_on "$1"
+  e2e_wait_count "closed dialog=$2" $((closed + 1)) 30
+  printed_after "result dialog=$2 value=$3" "$results" "$1 on the $2"
+}
 layout=Settings/Scenes/Common/common_dialogs.xml
 
 echo "common_dialogs e2e: ${SECONDS} s: the pause"
@@ -491,11 +501,7 @@ thumb_shows "$moved" $((new_l + thumb_kx)) $((new_t + thumb_ky)) ||
   fail "the sound bar's thumb does not show at its new place ($(pixel "$moved" $((new_l + thumb_kx)) $((new_t + thumb_ky)))) in pause_sound_moved.png"
 ! thumb_shows "$moved" $((thumb_l + thumb_kx)) $((thumb_t + thumb_ky)) ||
   fail "the sound bar's thumb still shows at its old place in pause_sound_moved.png"
-results=$(count "result dialog=pause value=9")
-closed=$(count "closed dialog=pause")
-click_on ID_BACK
-e2e_wait_count "closed dialog=pause" $((closed + 1)) 30
-printed_after "result dialog=pause value=9" "$results" "the pause's back button"
+answer_with ID_BACK pause 9
 
 echo "common_dialogs e2e: ${SECONDS} s: the help"
 pages=$(count "page dialog=help index=0")
@@ -507,11 +513,7 @@ for page in 1 2; do
   click_on ID_NEXT_PAGE
   e2e_wait_count "page dialog=help index=$page" $((before + 1)) 20
 done
-results=$(count "result dialog=help value=4")
-closed=$(count "closed dialog=help")
-click_on ID_BACK
-e2e_wait_count "closed dialog=help" $((closed + 1)) 30
-printed_after "result dialog=help value=4" "$results" "the help's back button"
+answer_with ID_BACK help 4
 
 echo "common_dialogs e2e: ${SECONDS} s: a tutorial hint"
 # The target: 180 x 180 round the pointer, where the panel does not simply go above it.
@@ -572,11 +574,7 @@ for point in "20 20" "1004 20" "20 748" "1004 748" "20 384" "1004 384"; do
   dark=$((dark + 1))
 done
 [ "$dark" -ge 3 ] || fail "only $dark points to see the dimmed screen at"
-results=$(count "result dialog=tutorial_hint value=2")
-closed=$(count "closed dialog=tutorial_hint")
-click_at "$continue_x" "$continue_y"
-e2e_wait_count "closed dialog=tutorial_hint" $((closed + 1)) 30
-printed_after "result dialog=tutorial_hint value=2" "$results" "the hint's continue button"
+answer_with ID_CONTINUE tutorial_hint 2
 
 echo "common_dialogs e2e: ${SECONDS} s: the top panel"
 e2e_press_until d "opened dialog=top_panel" 30
