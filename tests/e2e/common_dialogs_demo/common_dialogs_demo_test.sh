@@ -563,7 +563,15 @@ expect_frame "$hint_shot" TutorialHintDialog "the tutorial hint's frame"
 # Dark, about a third of the backdrop, outside the opening and the panel; clear at its centre.
 # The demo's backdrop, 0xE6E1D3.
 back_r=230 back_g=225 back_b=211
-expect_pixel "$hint_shot" "$target_x" "$target_y" "$back_r" "$back_g" "$back_b" 12 "the opening's centre"
+# The ring's sparkles drift over the opening: most points round its centre show the backdrop.
+clear=0
+for dy in -8 -4 0 4 8; do
+  for dx in -8 -4 0 4 8; do
+    ! matches "$hint_shot" $((target_x + dx)) $((target_y + dy)) "$back_r" "$back_g" "$back_b" 12 || clear=$((clear + 1))
+  done
+done
+[ "$clear" -ge 18 ] ||
+  fail "the opening is not clear at its centre: $clear of 25 points round $target_x $target_y show the backdrop, the centre $(pixel "$hint_shot" "$target_x" "$target_y") (tutorial_hint.png)"
 dark=0
 for point in "20 20" "1004 20" "20 748" "1004 748" "20 384" "1004 384"; do
   read -r x y <<<"$point"
