@@ -133,9 +133,10 @@ click_at() {  # x y
   done
 }
 # How many pixels of the rectangle (L T R B) differ by more than about 3 % between two images.
+# (compare's status 1 only says they differ: under pipefail it would end the script.)
 differ() {  # a b l t r b
-  compare -metric AE -fuzz 3% "$1[$(($5 - $3))x$(($6 - $4))+$3+$4]" "$2[$(($5 - $3))x$(($6 - $4))+$3+$4]" null: 2>&1 |
-    sed -E 's/^([0-9]+).*/\1/'
+  { compare -metric AE -fuzz 3% "$1[$(($5 - $3))x$(($6 - $4))+$3+$4]" "$2[$(($5 - $3))x$(($6 - $4))+$3+$4]" null: 2>&1 ||
+    true; } | sed -E 's/^([0-9]+).*/\1/'
 }
 
 "$demo" --echo-events --dump-bounds >"$stdout_file" 2>"$out/demo.err" &
@@ -593,8 +594,7 @@ expect_frame "$danger_shot" GameTopPanel "the top panel's frame"
 read -r heart_l heart_t heart_r heart_b <<<"$(bounds ID_LIFE_DANGER)"
 end=$((SECONDS + 20))
 while :; do
-  # (compare's status says the images differ: the count is what tells.)
-  beat=$(differ "$danger_shot" "$(shot top_panel_beat)" "$heart_l" "$heart_t" "$heart_r" "$heart_b") || true
+  beat=$(differ "$danger_shot" "$(shot top_panel_beat)" "$heart_l" "$heart_t" "$heart_r" "$heart_b")
   [ "${beat:-0}" -gt 20 ] 2>/dev/null && break
   [ "$SECONDS" -lt "$end" ] || fail "the lives' heart does not beat in the danger (top_panel_danger.png, top_panel_beat.png)"
   e2e_nap 0.05
