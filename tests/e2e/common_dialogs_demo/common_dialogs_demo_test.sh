@@ -6,10 +6,18 @@
 # with no skip point ahead changes nothing; Escape closes the intro, and I again plays it
 # from the start; O opens the outro and Escape closes it; SIGTERM ends the demo with status
 # 0 and a log without warnings. Key S held slows the dialogs to a 16th, so a screenshot
-# catches the skip's half-second transition on a loaded machine. Colours come from the
-# build's key colour table, the pictures' places from the shipped scripts and the click
-# zone's from the bounds lines; every wait is bounded and waits for a line or a pixel
-# state. Screenshots and the demo's lines stay in OUT_DIR.
+# catches the skip's half-second transition on a loaded machine. Then the shared dialogs:
+# P opens the pause, whose sound bar's thumb dragged changes the sound volume and not the
+# music and stands at its new place, and Escape closes it through its result 9; H opens
+# the help, whose next-page button turns to pages 1 and 2, and its back button closes it
+# (result 4); T opens a tutorial hint on a 180 x 180 target round the pointer, its panel
+# placed beside the target where the hint's rules put it, the screen dimmed to a third
+# outside the opening and clear at its centre, and its continue button closes it (result
+# 2); D shows the top panel until its level time runs into the danger. Each dialog is shot
+# once open, its frame in its key colour. Colours come from the build's key colour table,
+# the pictures' places from the shipped scripts and the controls' from the bounds lines;
+# every wait is bounded and waits for a line or a pixel state. Screenshots and the demo's
+# lines stay in OUT_DIR.
 # Usage: common_dialogs_demo_test.sh DEMO OUT_DIR WITH_XVFB KEY_COLOURS
 set -euo pipefail
 
@@ -125,9 +133,10 @@ click_at() {  # x y
   done
 }
 # How many pixels of the rectangle (L T R B) differ by more than about 3 % between two images.
+# (compare's status 1 only says they differ: under pipefail it would end the script.)
 differ() {  # a b l t r b
-  compare -metric AE -fuzz 3% "$1[$(($5 - $3))x$(($6 - $4))+$3+$4]" "$2[$(($5 - $3))x$(($6 - $4))+$3+$4]" null: 2>&1 |
-    sed -E 's/^([0-9]+).*/\1/'
+  { compare -metric AE -fuzz 3% "$1[$(($5 - $3))x$(($6 - $4))+$3+$4]" "$2[$(($5 - $3))x$(($6 - $4))+$3+$4]" null: 2>&1 ||
+    true; } | sed -E 's/^([0-9]+).*/\1/'
 }
 
 "$demo" --echo-events --dump-bounds >"$stdout_file" 2>"$out/demo.err" &
@@ -315,6 +324,283 @@ wait_colour "$outro_x" "$outro_y" "$outro_r" "$outro_g" "$outro_b" 30 "the outro
 shot outro >/dev/null
 e2e_press_until Escape "closed dialog=outro" 30
 kill -0 "$demo_pid" 2>/dev/null || fail "Escape on the outro ended the demo"
+
+# --- the shared dialogs: pause, help, tutorial hint, top panel ------------------------------
+
+# Whether and where a dialog's frame shows its key colour: the first control of its element
+# in the layout that draws a sprite of the key colour table, at the control's place from its
+# bounds line (or the layout's), the key's point added: "x y r g b".
+frame_key() {  # element
+  python3 - "$data/$layout" "$1" "$keys" "$stdout_file" <<'EOF'
+import sys
+import xml.etree.ElementTree as ET
+layout, element, table, lines = sys.argv[1:5]
+keys = {}
+for line in open(table, encoding="utf-8"):
+    f = line.split()
+    if len(f) >= 4 and f[0] not in keys:
+        keys[f[0]] = f[1:4]
+bounds = {}
+for line in open(lines, encoding="utf-8"):
+    f = line.split()
+    if len(f) == 6 and f[0] == "bounds":
+        bounds[f[1][3:]] = [int(v) for v in f[2:6]]
+dialog = ET.parse(layout).getroot().find(element)
+if dialog is None:
+    sys.exit(1)
+for control in dialog.iter("Control"):
+    alias = control.get("sprite")
+    if alias not in keys:
+        continue
+    # Layout places are the screen's; a dialog that moves has its controls' bounds lines.
+    if control.get("id") in bounds:
+        x, y = bounds[control.get("id")][:2]
+    else:
+        x, y = int(control.get("left", "0")), int(control.get("top", "0"))
+    hexa, kx, ky = keys[alias]
+    print(x + int(kx), y + int(ky), int(hexa[0:2], 16), int(hexa[2:4], 16), int(hexa[4:6], 16))
+    sys.exit(0)
+sys.exit(1)
+EOF
+}
+# Fails unless the shot shows the dialog's frame in its key colour.
+expect_frame() {  # image element what
+  local x y r g b
+  read -r x y r g b < <(frame_key "$2") || fail "no key colour for the frame of $2 (its layout or the key colour table)"
+  expect_pixel "$1" "$x" "$y" "$r" "$g" "$b" 6 "$3"
+}
+# Waits until the demo has printed a bounds line for the control.
+wait_bounds() {  # id seconds
+  local end=$((SECONDS + $2))
+  until grep -q "^bounds id=$1 " "$stdout_file"; do
+    kill -0 "$demo_pid" 2>/dev/null || fail "the demo ended before it printed the bounds of $1"
+    [ "$SECONDS" -lt "$end" ] || fail "no bounds line for $1 within $2 s"
+    e2e_nap 0.05
+  done
+}
+# The centre of a control, from its last bounds line.
+centre() {  # id
+  local l t r b
+  read -r l t r b <<<"$(bounds "$1")"
+  echo $(((l + r) / 2)) $(((t + b) / 2))
+}
+# A click on a control's centre, seen by the demo.
+click_on() {  # id
+  local x y
+  wait_bounds "$1" 20
+  read -r x y < <(centre "$1")
+  click_at "$x" "$y"
+}
+last_volume() { sed -n -E 's/^volume music=([0-9]+) sound=([0-9]+)$/\1 \2/p' "$stdout_file" | tail -n1; }
+# Fails unless the demo printed the line after the line BEFORE (a count of it).
+printed_after() {  # line count_before what
+  [ "$(count "$1")" -gt "$2" ] || fail "$3: no '$1'"
+}
+# Waits, the left button held, until the demo has printed more lines matching the pattern
+# than the count; lets the button go when it fails.
+held_until() {  # pattern count seconds what
+  local end=$((SECONDS + $3))
+  until [ "$(grep -cE -- "$1" "$stdout_file" || true)" -gt "$2" ]; do
+    [ "$SECONDS" -lt "$end" ] || { xdotool mouseup 1; fail "$4 within $3 s"; }
+    e2e_nap 0.02
+  done
+}
+# A click on the dialog's control that answers VALUE: the demo reads the result and closes
+# the dialog.
+answer_with() {  # id dialog value
+  local results closed
+  results=$(count "result dialog=$2 value=$3")
+  closed=$(count "closed dialog=$2")
+  click_on "$1"
+  e2e_wait_count "closed dialog=$2" $((closed + 1)) 30
+  printed_after "result dialog=$2 value=$3" "$results" "$1 on the $2"
+}
+layout=Settings/Scenes/Common/common_dialogs.xml
+
+echo "common_dialogs e2e: ${SECONDS} s: the pause"
+read -r music0 sound0 < <(last_volume) || true
+[ -n "${sound0:-}" ] || fail "no volume line since ready"
+e2e_press_until p "opened dialog=pause" 30
+expect_frame "$(shot pause)" PauseDialog "the pause's frame"
+results=$(count "result dialog=pause value=9")
+e2e_press_until Escape "closed dialog=pause" 30
+printed_after "result dialog=pause value=9" "$results" "Escape on the pause"
+# Again, for the sound bar. (A dragged bar keeps the keyboard's focus, and the pause then
+# no longer hears Escape: the back button closes it.)
+e2e_press_until p "opened dialog=pause" 30
+wait_bounds ID_SOUND/thumb 20
+# The sound bar's thumb dragged to the bar's quarter away from it.
+read -r bar_l _ bar_r _ <<<"$(bounds ID_SOUND)"
+read -r thumb_x thumb_y < <(centre ID_SOUND/thumb)
+read -r thumb_l thumb_t _ _ <<<"$(bounds ID_SOUND/thumb)"
+if ((thumb_x > (bar_l + bar_r) / 2)); then drop_x=$((bar_l + (bar_r - bar_l) / 4)); else drop_x=$((bar_r - (bar_r - bar_l) / 4)); fi
+presses=$(grep -c '^press ' "$stdout_file" || true)
+releases=$(grep -c '^release ' "$stdout_file" || true)
+xdotool mousemove --window "$window" "$thumb_x" "$thumb_y" mousedown 1
+held_until '^press ' "$presses" 20 "the press on the sound bar's thumb was not seen"
+xdotool mousemove --window "$window" "$drop_x" "$thumb_y"
+# The thumb follows the pointer: its centre under the drop point.
+end=$((SECONDS + 20))
+until read -r moved_x _ < <(centre ID_SOUND/thumb) && within "$moved_x" "$drop_x" 2; do
+  [ "$SECONDS" -lt "$end" ] || { xdotool mouseup 1; fail "the sound bar's thumb stands at ${moved_x:-?}, not under the pointer at $drop_x, 20 s after the drag"; }
+  e2e_nap 0.05
+done
+xdotool mouseup 1
+held_until '^release ' "$releases" 20 "the release after the drag was not seen"
+# The volume line with the bar's new place: the sound moved the way of the drag, the music
+# stayed, and every volume line meanwhile kept the music.
+end=$((SECONDS + 20))
+until read -r music1 sound1 < <(last_volume) && [ "$sound1" != "$sound0" ]; do
+  [ "$SECONDS" -lt "$end" ] || fail "no volume line with a new sound volume within 20 s of the drag"
+  e2e_nap 0.05
+done
+[ "$music1" = "$music0" ] || fail "dragging the sound bar set the music volume from $music0 to $music1"
+if ((drop_x < thumb_x)); then ((sound1 < sound0)); else ((sound1 > sound0)); fi ||
+  fail "dragging the sound bar's thumb from $thumb_x to $drop_x set the sound volume from $sound0 to $sound1"
+musics=$(sed -n -E 's/^volume music=([0-9]+) .*/\1/p' "$stdout_file" | sort -u)
+[ "$musics" = "$music0" ] || fail "a volume line changed the music volume: $(grep '^volume ' "$stdout_file" | tr '\n' ';')"
+echo "common_dialogs e2e: the drag set the sound volume from $sound0 to $sound1, the music stayed at $music0"
+# The thumb in the shot at its new place in one of its own colours, not at the old one.
+read -r thumb_kx thumb_ky thumb_colours < <(python3 - "$data/Settings/controls.xml" "$data/$layout" "$keys" <<'EOF'
+import sys
+import xml.etree.ElementTree as ET
+controls, layout, table = sys.argv[1:4]
+keys = {}
+for line in open(table, encoding="utf-8"):
+    f = line.split()
+    if len(f) >= 4 and f[0] not in keys:
+        keys[f[0]] = f[1:4]
+bar = next((c for c in ET.parse(layout).getroot().find("PauseDialog").iter("Control") if c.get("id") == "ID_SOUND"), None)
+if bar is None:
+    sys.exit(1)
+kind = bar.find("ThumbGlyph")
+if kind is None:
+    kind = next((k for k in ET.parse(controls).getroot().iter("TrackBar") if k.get("kind") == bar.get("kind", "0")), None)
+    kind = None if kind is None else kind.find("ThumbGlyph")
+sprite = None if kind is None else kind.find("Sprite")
+if sprite is None:
+    sys.exit(1)
+found = [keys[a] for a in sprite.attrib.values() if a in keys]
+if not found:
+    sys.exit(1)
+print(found[0][1], found[0][2], " ".join("%d,%d,%d" % (int(h[0:2], 16), int(h[2:4], 16), int(h[4:6], 16)) for h, _, _ in found))
+EOF
+) || fail "no key colour for the sound bar's thumb (the pause's layout, controls.xml or the key colour table)"
+# The pointer (the game draws its own) leaves the thumb first.
+xdotool mousemove --window "$window" "$drop_x" $((thumb_y + 60))
+moved=$(shot pause_sound_moved)
+read -r new_l new_t _ _ <<<"$(bounds ID_SOUND/thumb)"
+thumb_shows() {  # image x y
+  local c
+  for c in $thumb_colours; do
+    IFS=, read -r r g b <<<"$c"
+    matches "$1" "$2" "$3" "$r" "$g" "$b" 6 && return 0
+  done
+  return 1
+}
+thumb_shows "$moved" $((new_l + thumb_kx)) $((new_t + thumb_ky)) ||
+  fail "the sound bar's thumb does not show at its new place ($(pixel "$moved" $((new_l + thumb_kx)) $((new_t + thumb_ky)))) in pause_sound_moved.png"
+! thumb_shows "$moved" $((thumb_l + thumb_kx)) $((thumb_t + thumb_ky)) ||
+  fail "the sound bar's thumb still shows at its old place in pause_sound_moved.png"
+answer_with ID_BACK pause 9
+
+echo "common_dialogs e2e: ${SECONDS} s: the help"
+pages=$(count "page dialog=help index=0")
+e2e_press_until h "opened dialog=help" 30
+e2e_wait_count "page dialog=help index=0" $((pages + 1)) 20
+expect_frame "$(shot help)" HelpDialog "the help's frame"
+for page in 1 2; do
+  before=$(count "page dialog=help index=$page")
+  click_on ID_NEXT_PAGE
+  e2e_wait_count "page dialog=help index=$page" $((before + 1)) 20
+done
+answer_with ID_BACK help 4
+
+echo "common_dialogs e2e: ${SECONDS} s: a tutorial hint"
+# The target: 180 x 180 round the pointer, where the panel does not simply go above it.
+target_x=700
+target_y=250
+xdotool mousemove --window "$window" "$target_x" "$target_y"
+e2e_press_until t "opened dialog=tutorial_hint" 30
+wait_bounds ID_PANEL 20
+read -r panel_l panel_t panel_r panel_b <<<"$(bounds ID_PANEL)"
+expected=$(python3 - "$data/$layout" "$target_x" "$target_y" $((panel_r - panel_l)) $((panel_b - panel_t)) <<'EOF'
+import sys
+import xml.etree.ElementTree as ET
+layout = ET.parse(sys.argv[1]).getroot().find("TutorialHintDialog")
+settings = None if layout is None else layout.find("Settings")
+d = float(settings.get("distance_to_target", "0")) if settings is not None else 0.0
+x, y, pw, ph = (float(v) for v in sys.argv[2:6])
+W, H, w, h = 1024.0, 768.0, 180.0, 180.0
+L, T, R, B = max(x - w / 2, 0), max(y - h / 2, 0), min(x + w / 2, W), min(y + h / 2, H)
+candidates = [((0, 0, R, T), (R - pw, T - ph - d)), ((0, 0, L, B), (L - pw - d, B - ph)),
+              ((L, 0, W, T), (L, T - ph - d)), ((R, 0, W, B), (R + d, B - ph)),
+              ((0, T, L, H), (L - pw - d, T)), ((0, B, R, H), (R - pw, B + d)),
+              ((R, T, W, H), (R + d, T)), ((L, B, W, H), (L, B + d))]
+area = lambda r: (r[2] - r[0]) * (r[3] - r[1])
+some = lambda r: r[2] > r[0] and r[3] > r[1]
+fits = lambda r: some(r) and r[2] - r[0] >= pw and r[3] - r[1] >= ph
+for numbers, test in ((range(6), fits), ((6, 7), fits), (range(8), some)):
+    best = None
+    for n in numbers:
+        if test(candidates[n][0]) and (best is None or area(candidates[n][0]) > area(candidates[best][0])):
+            best = n
+    if best is not None:
+        print(round(candidates[best][1][0]), round(candidates[best][1][1]), best)
+        sys.exit(0)
+sys.exit(1)
+EOF
+) || fail "no placement for the tutorial hint's panel"
+read -r want_l want_t want_n <<<"$expected"
+{ within "$panel_l" "$want_l" 1 && within "$panel_t" "$want_t" 1; } ||
+  fail "the tutorial hint's panel stands at $panel_l $panel_t, not at $want_l $want_t (candidate $want_n) for a target at $target_x $target_y"
+echo "common_dialogs e2e: the hint's panel at $panel_l $panel_t (candidate $want_n)"
+# The pointer waits on the continue button, off the opening.
+wait_bounds ID_CONTINUE 20
+read -r continue_x continue_y < <(centre ID_CONTINUE)
+xdotool mousemove --window "$window" "$continue_x" "$continue_y"
+hint_shot=$(shot tutorial_hint)
+expect_frame "$hint_shot" TutorialHintDialog "the tutorial hint's frame"
+# Dark, about a third of the backdrop, outside the opening and the panel; clear at its centre.
+# The demo's backdrop, 0xE6E1D3.
+back_r=230 back_g=225 back_b=211
+# The ring's sparkles drift over the opening: most points round its centre show the backdrop.
+clear=0
+for dy in -8 -4 0 4 8; do
+  for dx in -8 -4 0 4 8; do
+    ! matches "$hint_shot" $((target_x + dx)) $((target_y + dy)) "$back_r" "$back_g" "$back_b" 12 || clear=$((clear + 1))
+  done
+done
+[ "$clear" -ge 18 ] ||
+  fail "the opening is not clear at its centre: $clear of 25 points round $target_x $target_y show the backdrop, the centre $(pixel "$hint_shot" "$target_x" "$target_y") (tutorial_hint.png)"
+dark=0
+for point in "20 20" "1004 20" "20 748" "1004 748" "20 384" "1004 384"; do
+  read -r x y <<<"$point"
+  # Off the opening (with the ring round it) and off the panel.
+  if within "$x" "$target_x" 180 && within "$y" "$target_y" 180; then continue; fi
+  if ((panel_l - 8 <= x && x <= panel_r + 8 && panel_t - 8 <= y && y <= panel_b + 8)); then continue; fi
+  expect_pixel "$hint_shot" "$x" "$y" $((back_r / 3)) $((back_g / 3)) $((back_b / 3)) 12 "the dimmed screen outside the opening"
+  dark=$((dark + 1))
+done
+[ "$dark" -ge 3 ] || fail "only $dark points to see the dimmed screen at"
+answer_with ID_CONTINUE tutorial_hint 2
+
+echo "common_dialogs e2e: ${SECONDS} s: the top panel"
+e2e_press_until d "opened dialog=top_panel" 30
+wait_line "danger dialog=top_panel on" 60
+danger_shot=$(shot top_panel_danger)
+expect_frame "$danger_shot" GameTopPanel "the top panel's frame"
+# In the danger the lives' heart beats: a later shot shows it otherwise.
+read -r heart_l heart_t heart_r heart_b <<<"$(bounds ID_LIFE_DANGER)"
+end=$((SECONDS + 20))
+while :; do
+  beat=$(differ "$danger_shot" "$(shot top_panel_beat)" "$heart_l" "$heart_t" "$heart_r" "$heart_b")
+  [ "${beat:-0}" -gt 20 ] 2>/dev/null && break
+  [ "$SECONDS" -lt "$end" ] || fail "the lives' heart does not beat in the danger (top_panel_danger.png, top_panel_beat.png)"
+  e2e_nap 0.05
+done
+e2e_press_until d "closed dialog=top_panel" 30
+wait_line "danger dialog=top_panel off" 20
 
 # --- the end: SIGTERM, and a clean log -----------------------------------------------------
 

@@ -61,6 +61,12 @@ expect_in_order "$out/log1.txt" "the first run's log" "Engine initialized in" "E
   "Version information:  game-code " "Initializing Quillomar..." "Config loading..." "Splash scene creating..." \
   "Switch to scene Splash. " "${steps[@]}" "Game initialized in" "Total init time" "Running Quillomar 0.1..." \
   "Exiting Quillomar..." "Saving config..." "Destroying game objects..." "All seems ok. Bye." "Log off."
+# The common dialogs load in their two steps: every control a dialog looks up is in the
+# shipped layouts (a missing one is a warning), under the shipped trophies switch.
+sed -n '/Common gui creating\.\.\./,/Common city creating\.\.\./p' "$out/log1.txt" >"$out/log1_common_gui.txt"
+[ -s "$out/log1_common_gui.txt" ] || fail "the first run's log has no common dialogs' steps"
+! grep -E "(^|[[:space:]])(Error|Warning):" "$out/log1_common_gui.txt" ||
+  fail "the common dialogs' load logged an error or a warning (log1_common_gui.txt)"
 ! grep -E "(^|[[:space:]])(Error|Warning):" "$out/log1.txt" || fail "the first run logged an error or a warning"
 grep -q 'mus_vol="50" snd_vol="75" custom_cursor="1" windowed="1"' "$save/config.xml" ||
   fail "config.xml is not what the run left: $(cat "$save/config.xml")"
