@@ -422,12 +422,6 @@ read -r music0 sound0 < <(last_volume) || true
 [ -n "${sound0:-}" ] || fail "no volume line since ready"
 e2e_press_until p "opened dialog=pause" 30
 expect_frame "$(shot pause)" PauseDialog "the pause's frame"
-results=$(count "result dialog=pause value=9")
-e2e_press_until Escape "closed dialog=pause" 30
-printed_after "result dialog=pause value=9" "$results" "Escape on the pause"
-# Again, for the sound bar. (A dragged bar keeps the keyboard's focus, and the pause then
-# no longer hears Escape: the back button closes it.)
-e2e_press_until p "opened dialog=pause" 30
 wait_bounds ID_SOUND/thumb 20
 # The sound bar's thumb dragged to the bar's quarter away from it.
 read -r bar_l _ bar_r _ <<<"$(bounds ID_SOUND)"
@@ -502,7 +496,10 @@ thumb_shows "$moved" $((new_l + thumb_kx)) $((new_t + thumb_ky)) ||
   fail "the sound bar's thumb does not show at its new place ($(pixel "$moved" $((new_l + thumb_kx)) $((new_t + thumb_ky)))) in pause_sound_moved.png"
 ! thumb_shows "$moved" $((thumb_l + thumb_kx)) $((thumb_t + thumb_ky)) ||
   fail "the sound bar's thumb still shows at its old place in pause_sound_moved.png"
-answer_with ID_BACK pause 9
+# Escape still reaches the pause though the dragged bar holds the keyboard's focus.
+results=$(count "result dialog=pause value=9")
+e2e_press_until Escape "closed dialog=pause" 30
+printed_after "result dialog=pause value=9" "$results" "Escape on the pause after the drag"
 
 echo "common_dialogs e2e: ${SECONDS} s: the help"
 pages=$(count "page dialog=help index=0")

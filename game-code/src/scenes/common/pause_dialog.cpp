@@ -99,8 +99,16 @@ void CPauseDialog::DoOpen() {
 }
 
 void CPauseDialog::OnKeyboard() {
+  _keyboard_heard = true;
   if (zant::kernel::keyboard.IsAlive() && zant::kernel::keyboard->IsKeyPressed(zant::keys::kEscape))
     SetResult(kEscapeResult);
+}
+
+bool CPauseDialog::ProcessKeyboard() {
+  _keyboard_heard = false;
+  const bool handled = CGuiDialogEx::ProcessKeyboard();
+  if (!_keyboard_heard && IsActive()) OnKeyboard();
+  return handled;
 }
 
 bool CPauseDialog::PostUpdate(float dt) {

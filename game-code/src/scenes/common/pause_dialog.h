@@ -35,6 +35,9 @@ public:
 protected:
   void DoOpen() override;
   void OnKeyboard() override;
+  // A dragged volume bar keeps the keyboard focus, so the dialog's own keyboard step would
+  // never run: Escape is heard whichever child holds the focus.
+  bool ProcessKeyboard() override;
   bool PostUpdate(float dt) override;
 
 private:
@@ -45,4 +48,5 @@ private:
   std::shared_ptr<zant::CGuiDialog> _current_view;
   std::string _test_sound;
   zant::core::timer _test_sound_timer;
+  bool _keyboard_heard = false;  // OnKeyboard ran in this keyboard step
 };

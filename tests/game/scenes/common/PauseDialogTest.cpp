@@ -322,6 +322,22 @@ TEST_F(PauseDialogTest, EscapeGivesNineEvenAfterAClickedButtonHadTheFocus) {
   EXPECT_EQ(9, dialog->GetResult());
 }
 
+TEST_F(PauseDialogTest, EscapeGivesNineWhileADraggedBarHoldsTheFocus) {
+  Make();
+  dialog->SetModeView(GAME_MODE_ADVENTURE);
+  dialog->Open();
+  Run(1);
+  const auto sound = ViewBar("ID_SOUND");
+  ASSERT_TRUE(sound);
+  sound->SetFocus();
+  ASSERT_TRUE(sound->IsFocused());
+  Run(2, [this](int frame) {
+    doubles->keys().pressed.clear();
+    if (frame == 1) doubles->keys().pressed.insert(keys::kEscape);
+  });
+  EXPECT_EQ(9, dialog->GetResult());
+}
+
 TEST_F(PauseDialogTest, MissingControlsAreLoggedAndSkipped) {
   LogCapture log;
   // No page control: logged once at construction; views stay empty and opening does nothing.
