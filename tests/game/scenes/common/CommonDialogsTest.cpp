@@ -15,6 +15,7 @@
 
 #include "CommonDialogsFixtures.h"
 #include "CommonDialogsLayoutHarness.h"
+#include "DialogTestKit.h"
 #include "IntroDoubles.h"
 #include "core/variant.h"
 #include "gui/CGuiDialog.h"
@@ -152,16 +153,10 @@ public:
 class CommonDialogsTest : public GameEngineTest {
 protected:
   void SetUp() override {
-    const std::vector<uint8_t> png = EncodePng(BgraImage::Pattern(4, 4));
-    files["Textures/box.png"] = std::string(png.begin(), png.end());
-    files["Settings/graphics.xml"] =
-        R"(<ResourceScript><Texture alias="box" file="Textures/box.png"><Sprite alias="box" rect="0 0 4 4"/>)"
-        R"(</Texture></ResourceScript>)";
+    dialog_test_kit::AddBoxSprite(files, desc);
     files[CCommonDialogs::kCommonDialogsFile] = Layout();
     files[CCommonDialogs::kIntroDialogFile] = R"(<Dialogs><IntroDialog id="intro"/></Dialogs>)";
     files[CCommonDialogs::kOutroDialogFile] = R"(<Dialogs><OutroDialog id="outro"/></Dialogs>)";
-    desc.resources.textures.script = "Settings/graphics.xml";
-    desc.resources.sprites.script = "Settings/graphics.xml";
     StartEngine();
     _old_log = kernel::log.Slot();
     log.emplace();

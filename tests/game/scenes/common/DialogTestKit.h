@@ -1,4 +1,4 @@
-// What the pause and help suites share: the engine's log swapped for a recording one for a
+// What the dialog suites share: the engine's log swapped for a recording one for a
 // while, and one 4 x 4 sprite "box" that every glyph, bar and image of their layouts shows.
 #pragma once
 
@@ -36,12 +36,15 @@ private:
 
 inline std::string Bytes(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
-// The sprite's picture and script among the case's files, named for the engine's start.
-inline void AddBoxSprite(std::map<std::string, std::string>& files, EngineDesc& desc) {
+// The sprite's picture and script among the case's files, named for the engine's start;
+// `also` names more sprites of the same picture.
+inline void AddBoxSprite(std::map<std::string, std::string>& files, EngineDesc& desc,
+                         const std::vector<std::string>& also = {}) {
   files["Textures/box.png"] = Bytes(EncodePng(BgraImage::Pattern(4, 4)));
+  std::string sprites = R"(<Sprite alias="box" rect="0 0 4 4"/>)";
+  for (const std::string& alias : also) sprites += R"(<Sprite alias=")" + alias + R"(" rect="0 0 4 4"/>)";
   files["Settings/graphics.xml"] =
-      R"(<ResourceScript><Texture alias="box" file="Textures/box.png"><Sprite alias="box" rect="0 0 4 4"/>)"
-      R"(</Texture></ResourceScript>)";
+      R"(<ResourceScript><Texture alias="box" file="Textures/box.png">)" + sprites + "</Texture></ResourceScript>";
   desc.resources.textures.script = "Settings/graphics.xml";
   desc.resources.sprites.script = "Settings/graphics.xml";
 }

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "DialogTestKit.h"
 #include "controls/screen_fader_ex.h"
 #include "core/rect.h"
 #include "gui/controls/CGuiCheckBox.h"
@@ -106,13 +107,7 @@ TEST(HintPlacementTest, ThePanelGoesToTheLargestFreeRegionItFitsAndTiesKeepTheLo
 class HintDialogsTest : public GameEngineTest {
 protected:
   void SetUp() override {
-    const std::vector<uint8_t> png = EncodePng(BgraImage::Pattern(4, 4));
-    files["Textures/box.png"] = std::string(png.begin(), png.end());
-    files["Settings/graphics.xml"] =
-        R"(<ResourceScript><Texture alias="box" file="Textures/box.png"><Sprite alias="box" rect="0 0 4 4"/>)"
-        R"(<Sprite alias="aperture" rect="0 0 4 4"/></Texture></ResourceScript>)";
-    desc.resources.textures.script = "Settings/graphics.xml";
-    desc.resources.sprites.script = "Settings/graphics.xml";
+    dialog_test_kit::AddBoxSprite(files, desc, {"aperture"});
     StartEngine();
     _old_log = kernel::log.Slot();
     log.emplace();
