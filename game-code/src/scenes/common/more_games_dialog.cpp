@@ -7,13 +7,13 @@
 
 namespace {
 
-constexpr const char* kPageNodes[CMoreGamesDialog::kPages] = {"MoreGamesDialogPageOne", "MoreGamesDialogPageTwo",
-                                                              "MoreGamesDialogPageThree"};
-constexpr int kLastPage = CMoreGamesDialog::kPages - 1;
+constexpr const char* kMoreGamesPageNodes[CMoreGamesDialog::kPages] = {
+    "MoreGamesDialogPageOne", "MoreGamesDialogPageTwo", "MoreGamesDialogPageThree"};
+constexpr int kLastMoreGamesPage = CMoreGamesDialog::kPages - 1;
 
-std::string PageButtonId(int page) { return "ID_PAGE_" + std::to_string(page + 1); }
+std::string MoreGamesPageButton(int page) { return "ID_PAGE_" + std::to_string(page + 1); }
 
-void SetEnabled(zant::AWidget* widget, bool enabled) {
+void EnableIf(zant::AWidget* widget, bool enabled) {
   if (!widget) return;
   if (enabled) {
     widget->Enable();
@@ -33,7 +33,7 @@ CMoreGamesDialog::CMoreGamesDialog(const zant::CXmlNode& dialogs, zant::IGuiEven
   const zant::CXmlNode settings = node.GetNode("Settings");
   if (settings.IsValid()) _link_to_site = settings.GetAttribute("link_to_site");
   for (int i = 0; i < kPages; ++i) {
-    _pages[i] = std::make_shared<CMoreGamesPageDialog>(dialogs.GetNode(kPageNodes[i]), nullptr);
+    _pages[i] = std::make_shared<CMoreGamesPageDialog>(dialogs.GetNode(kMoreGamesPageNodes[i]), nullptr);
     _pages[i]->SetReversibleTransformation(true);
     AddChild(_pages[i]);
   }
@@ -71,9 +71,9 @@ void CMoreGamesDialog::OnClick(zant::AWidget* control) {
 
 int CMoreGamesDialog::TargetPage(const std::string& id) const {
   if (id == "ID_PAGE_LEFT") return _current_page > 0 ? _current_page - 1 : -1;
-  if (id == "ID_PAGE_RIGHT") return _current_page < kLastPage ? _current_page + 1 : -1;
+  if (id == "ID_PAGE_RIGHT") return _current_page < kLastMoreGamesPage ? _current_page + 1 : -1;
   for (int page = 0; page < kPages; ++page) {
-    if (id == PageButtonId(page)) return page != _current_page ? page : -1;
+    if (id == MoreGamesPageButton(page)) return page != _current_page ? page : -1;
   }
   return -1;
 }
@@ -92,9 +92,9 @@ void CMoreGamesDialog::TurnTo(int target) {
 }
 
 void CMoreGamesDialog::EnablePageButtons() {
-  SetEnabled(FindWidgetLogged("ID_PAGE_LEFT").get(), _current_page != 0);
+  EnableIf(FindWidgetLogged("ID_PAGE_LEFT").get(), _current_page != 0);
   for (int page = 0; page < kPages; ++page) {
-    SetEnabled(FindWidgetLogged(PageButtonId(page)).get(), _current_page != page);
+    EnableIf(FindWidgetLogged(MoreGamesPageButton(page)).get(), _current_page != page);
   }
-  SetEnabled(FindWidgetLogged("ID_PAGE_RIGHT").get(), _current_page < kLastPage);
+  EnableIf(FindWidgetLogged("ID_PAGE_RIGHT").get(), _current_page < kLastMoreGamesPage);
 }

@@ -14,10 +14,10 @@ namespace {
 
 constexpr float kHoverFadeSeconds = 0.5f;
 
-std::string HoverId(int k) { return "ID_HOVER_" + std::to_string(k); }
+std::string HoverImageId(int k) { return "ID_HOVER_" + std::to_string(k); }
 
 // k of ID_GAME_<k>, else 0.
-int GameIndex(const std::string& id) {
+int GameButtonIndex(const std::string& id) {
   for (int k = 1; k <= CMoreGamesPageDialog::kGames; ++k) {
     if (id == "ID_GAME_" + std::to_string(k)) return k;
   }
@@ -40,7 +40,7 @@ CMoreGamesPageDialog::~CMoreGamesPageDialog() = default;
 
 void CMoreGamesPageDialog::DoOpen() {
   for (int k = 1; k <= kGames; ++k) {
-    if (const auto hover = FindWidget<zant::CGuiImage>(HoverId(k))) hover->SetTransparency(1.0f);
+    if (const auto hover = FindWidget<zant::CGuiImage>(HoverImageId(k))) hover->SetTransparency(1.0f);
   }
 }
 
@@ -53,9 +53,9 @@ void CMoreGamesPageDialog::OnMouseLeave(zant::AWidget* control) {
 
 void CMoreGamesPageDialog::FadeHover(zant::AWidget* control, bool fade_in) {
   if (!control) return;
-  const int k = GameIndex(control->GetId());
+  const int k = GameButtonIndex(control->GetId());
   if (k == 0) return;
-  const auto hover = FindWidget<zant::CGuiImage>(HoverId(k));
+  const auto hover = FindWidget<zant::CGuiImage>(HoverImageId(k));
   if (!hover) return;
   const float start = hover->GetTransparency();
   if (const auto& sprite = hover->GetSprite()) sprite->RemoveAllEffects(false);

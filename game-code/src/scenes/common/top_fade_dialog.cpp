@@ -5,27 +5,28 @@
 namespace {
 
 // Drawn over the dialog's own controls; a full fade at this speed lasts 1.02 s.
-constexpr int kFaderOrder = 100;
-constexpr int kCovered = 255;
-constexpr int kClear = 0;
-constexpr float kFadeSpeed = 250.0f;
+constexpr int kTopFadeOrder = 100;
+constexpr int kTopFadeCovered = 255;
+constexpr int kTopFadeClear = 0;
+constexpr float kTopFadeSpeed = 250.0f;
 
 }  // namespace
 
 CTopFadeDialog::CTopFadeDialog(const zant::CXmlNode& node, zant::IGuiEventReceiver* receiver)
-    : CGuiDialog(node, receiver, Closed), _fader(std::make_shared<CScreenFader>(kFaderOrder, kCovered, kFadeSpeed)) {
+    : CGuiDialog(node, receiver, Closed),
+      _fader(std::make_shared<CScreenFader>(kTopFadeOrder, kTopFadeCovered, kTopFadeSpeed)) {
   AddChild(_fader);
 }
 
 CTopFadeDialog::~CTopFadeDialog() = default;
 
 bool CTopFadeDialog::BeginOpening() {
-  _fader->FadeDown(kCovered, kClear);
+  _fader->FadeDown(kTopFadeCovered, kTopFadeClear);
   return true;
 }
 
 bool CTopFadeDialog::BeginClosing() {
-  _fader->FadeUp(kClear, kCovered);
+  _fader->FadeUp(kTopFadeClear, kTopFadeCovered);
   return true;
 }
 
