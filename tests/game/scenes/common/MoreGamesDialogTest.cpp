@@ -20,6 +20,7 @@
 #include "platform/os/headless/CHeadlessOs.h"
 #include "scenes/common/more_games_dialog.h"
 #include "scenes/common/more_games_page_dialog.h"
+#include "support/FakeLoop.h"
 #include "support/GameFixture.h"
 #include "support/SceneFrames.h"
 #include "support/XmlText.h"
@@ -195,8 +196,20 @@ TEST_F(MoreGamesDialogTest, PageThreeFromTheFirstTurnsStraightThereWithBothTrans
   EXPECT_TRUE(dialog->GetPage(2)->IsOpening());
   EXPECT_EQ(AWidget::Closed, dialog->GetPage(1)->GetOpenState());
 
+  // The leaving page plays its transformation backward to closed, the entering one forward,
+  // by the loop's frame time.
+  {
+    FakeLoop loop;
+    loop.frame_time = kStep;
+    bool alive = true;
+    const core::singleton_ptr<ILoop> engine_loop = engine::loop.Slot();
+    engine::loop.Set({&loop, &alive});
+    RunSceneFrames(*dialog, 10, kStep);
+    engine::loop.Set(engine_loop);
+  }
+  EXPECT_EQ((std::vector<int>{AWidget::Closed, AWidget::Closed, AWidget::Opened}), PageStates());
+
   // Back to the left: the sides change.
-  RunSceneFrames(*dialog, 10, kStep);
   Click("ID_PAGE_LEFT");
   EXPECT_EQ(1, dialog->GetCurrentPage());
   EXPECT_EQ(kRightCenter, OpeningCenter(2));
@@ -273,14 +286,16 @@ TEST_F(MoreGamesDialogTest, HoveringAGameLightsItsHighlightOnlyAndLeavingFadesFr
   EXPECT_FLOAT_EQ(1.0f, hover(4)->GetTransparency());
 }
 
-TEST_F(MoreGamesDialogTest, GamesAndTheSiteOpenTheirAddresses) {
-  Make();
+TEST_F(MoreGamesDialogTest, GamesTheSiteAndAnyControlWithAnAddressOpenIt) {
+  Make(Dialogs(kSite, AllPageButtons(), Glyph("ID_NEWS", "https://news.quillomar.invalid/")));
   OpenNow();
   ClickOnPage(0, "ID_GAME_1");
   ClickOnPage(2, "ID_GAME_6");
   Click("ID_SITE");
   ClickOnPage(0, "ID_HOVER_1");  // no url: nothing
-  EXPECT_EQ((std::vector<std::string>{"https://g01.quillomar.invalid/", "https://g26.quillomar.invalid/", kSite}),
+  ClickOnPage(0, "ID_NEWS");
+  EXPECT_EQ((std::vector<std::string>{"https://g01.quillomar.invalid/", "https://g26.quillomar.invalid/", kSite,
+                                      "https://news.quillomar.invalid/"}),
             headless->ShellOpens());
 }
 
