@@ -73,7 +73,8 @@ std::string Dialogs(const std::string& link = kSite, const std::vector<std::stri
                     const std::string& page_one_extra = "") {
   std::string text = R"(<Dialogs><MoreGamesDialog id="more_games" left="0" top="0" width="800" height="600">)"
                      R"(<Settings link_to_site=")" +
-                     link + R"("/>)" + Transformation("PageTransformationLeft", kLeftCenter) +
+                     link + R"("/><SoundTheme><Music alias="more_music" volume="80"/></SoundTheme>)" +
+                     Transformation("PageTransformationLeft", kLeftCenter) +
                      Transformation("PageTransformationRight", kRightCenter) + Glyph("ID_BACK") + Glyph("ID_SITE");
   for (const std::string& id : page_buttons) text += Glyph(id);
   text += "</MoreGamesDialog>";
@@ -92,7 +93,11 @@ class MoreGamesDialogTest : public GameEngineTest {
 protected:
   void SetUp() override {
     AddBoxSprite(files, desc);
+    files["Settings/musics.xml"] =
+        R"(<ResourceScript><Music alias="more_music" file="Music/more.ogg"/></ResourceScript>)";
+    desc.resources.musics.script = "Settings/musics.xml";
     StartEngine();
+    audio = &RecordAudio();
     auto os = std::make_unique<platform::CHeadlessOs>();
     headless = os.get();
     _services = os_impl::CreateOsServices(std::move(os), /*message_boxes=*/false);
@@ -135,6 +140,7 @@ protected:
   float OpeningCenter(int page) const { return dialog->GetPage(page)->GetOpeningTransformation()->GetCenter().x; }
 
   platform::CHeadlessOs* headless = nullptr;
+  RecordingAudio* audio = nullptr;
   std::shared_ptr<CMoreGamesDialog> dialog;
 
 private:
@@ -240,6 +246,21 @@ TEST_F(MoreGamesDialogTest, AReopenShowsTheFirstPage) {
   EXPECT_EQ(0, dialog->GetCurrentPage());
   EXPECT_EQ((std::vector<int>{AWidget::Opened, AWidget::Closed, AWidget::Closed}), PageStates());
   EXPECT_EQ((std::vector<bool>{false, false, true, true, true}), Enabling());
+}
+
+TEST_F(MoreGamesDialogTest, TheThemePlaysWhileTheDialogIsOpen) {
+  Make();
+  audio->Clear();
+  OpenNow();
+  const std::vector<std::string> opening = audio->Calls();
+  audio->Clear();
+  dialog->CloseNow();
+  const std::vector<std::string> closing = audio->Calls();
+  auto has = [](const std::vector<std::string>& calls, const std::string& call) {
+    return std::find(calls.begin(), calls.end(), call) != calls.end();
+  };
+  EXPECT_TRUE(has(opening, "Music/more.ogg Play(80,loop,restart) -> ch1")) << ::testing::PrintToString(opening);
+  EXPECT_TRUE(has(closing, "ch1 Stop()")) << ::testing::PrintToString(closing);
 }
 
 TEST_F(MoreGamesDialogTest, BackGivesOneAndNoOtherControlSetsAResult) {
