@@ -247,6 +247,30 @@ TEST_F(EpochSelectorDialogTest, ModeZeroLightsTheFiresAndTheHighlightAtOnce) {
   EXPECT_FALSE(dialog->GetAppearChannel());
 }
 
+// Every effect lies over the pictures: one picture here is a recording emitter of its own.
+TEST_F(EpochSelectorDialogTest, TheEffectsAreDrawnOverThePictures) {
+  GetUser()->_i_epoch = 6;
+  std::string layout = Layout();
+  const std::string picture = Image("ID_EPOCH_6_T", 620, 60);
+  layout.replace(layout.find(picture), picture.size(),
+                 R"(<Control type="EMITTER" id="ID_EPOCH_6_T" emitter="mark" left="620" top="60"/>)");
+  particles.known.push_back("mark");
+  dialog = std::make_shared<CEpochSelectorDialog>(XmlRoot(layout));
+  for (int mode : {0, 2}) {
+    SCOPED_TRACE("mode " + std::to_string(mode));
+    Show(mode);
+    calls.clear();
+    dialog->Render();
+    std::vector<std::string> renders;
+    for (const std::string& call : calls)
+      if (call.size() > 7 && call.compare(call.size() - 7, 7, ".Render") == 0) renders.push_back(call);
+    const std::vector<std::string> expected =
+        mode == 0 ? std::vector<std::string>{"mark.Render", "fire.Render", "fire.Render"}
+                  : std::vector<std::string>{"mark.Render", "appear.Render"};
+    EXPECT_EQ(expected, renders);
+  }
+}
+
 TEST_F(EpochSelectorDialogTest, AnAppearanceTheOwnerNeverLetsRunStaysPrepared) {
   for (int mode : {1, 2}) {
     SCOPED_TRACE("mode " + std::to_string(mode));
@@ -308,6 +332,8 @@ TEST_F(EpochSelectorDialogTest, WithoutTheCurrentEpochsPictureThereIsNoAppearanc
   EXPECT_TRUE(std::none_of(calls.begin(), calls.end(),
                            [](const std::string& call) { return call.rfind("CreateEmitter", 0) == 0; }));
   // Its highlight is optional then: not a word of it.
+  Make(3, {"ID_EPOCH_3_A", "ID_EPOCH_3_G"});
+  for (int mode : {0, 1, 2}) Show(mode);
   EXPECT_TRUE(Warnings().empty());
 }
 
