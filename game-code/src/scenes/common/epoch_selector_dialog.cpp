@@ -12,39 +12,27 @@
 namespace {
 
 // Before it shows, the appearance runs two short steps, so it is already under way.
-constexpr float kAppearLeadStep = 0.05f;
-constexpr int kAppearLeadSteps = 2;
-constexpr float kAppearSoundFadeSeconds = 0.5f;
+constexpr float kEpochAppearLeadStep = 0.05f;
+constexpr int kEpochAppearLeadSteps = 2;
+constexpr float kEpochAppearSoundFade = 0.5f;
 
-constexpr int kResultBack = 4;
-constexpr int kResultPlay = 5;
-constexpr int kResultMenu = 6;
-constexpr int kResultContinue = 7;
-
-std::shared_ptr<zant::AEmitter> CreateEmitter(const std::string& name, const zant::AWidget& anchor,
-                                              const zant::core::vec2& offset) {
+std::shared_ptr<zant::AEmitter> CreateEpochEmitter(const std::string& name, const zant::AWidget& anchor,
+                                                   const zant::core::vec2& offset) {
   if (!zant::engine::particles.IsAlive()) return nullptr;
   return zant::engine::particles->CreateEmitter(name, anchor.GetX() + offset.x, anchor.GetY() + offset.y, true);
 }
 
-void OpenOrClose(const std::shared_ptr<zant::AWidget>& picture, bool open) {
-  if (!picture) return;
+// `now`: at once, without the control's own transition.
+void ShowEpochControl(const std::shared_ptr<zant::AWidget>& control, bool open, bool now) {
+  if (!control) return;
   if (open)
-    picture->Open();
+    now ? control->OpenNow() : control->Open();
   else
-    picture->Close();
-}
-
-void OpenOrCloseNow(const std::shared_ptr<zant::AWidget>& picture, bool open) {
-  if (!picture) return;
-  if (open)
-    picture->OpenNow();
-  else
-    picture->CloseNow();
+    now ? control->CloseNow() : control->Close();
 }
 
 // ID_EPOCH_<n>_G for any n.
-bool IsHighlight(const std::string& id) {
+bool IsEpochHighlight(const std::string& id) {
   static const std::string prefix = "ID_EPOCH_";
   if (id.size() < prefix.size() + 3 || id.compare(0, prefix.size(), prefix) != 0) return false;
   if (id.compare(id.size() - 2, 2, "_G") != 0) return false;
@@ -88,15 +76,15 @@ std::shared_ptr<zant::AWidget> CEpochSelectorDialog::FindHighlight(int epoch) co
 }
 
 void CEpochSelectorDialog::ShowButtons(bool back_and_play) {
-  OpenOrCloseNow(FindWidgetLogged("ID_BACK"), back_and_play);
-  OpenOrCloseNow(FindWidgetLogged("ID_PLAY"), back_and_play);
-  OpenOrCloseNow(FindWidgetLogged("ID_MENU"), !back_and_play);
-  OpenOrCloseNow(FindWidgetLogged("ID_CONTINUE"), !back_and_play);
+  ShowEpochControl(FindWidgetLogged("ID_BACK"), back_and_play, true);
+  ShowEpochControl(FindWidgetLogged("ID_PLAY"), back_and_play, true);
+  ShowEpochControl(FindWidgetLogged("ID_MENU"), !back_and_play, true);
+  ShowEpochControl(FindWidgetLogged("ID_CONTINUE"), !back_and_play, true);
 }
 
 void CEpochSelectorDialog::LightFires(const zant::AWidget& anchor) {
-  _left_fire = CreateEmitter(_fire_emitter_name, anchor, _left_fire_offset);
-  _right_fire = CreateEmitter(_fire_emitter_name, anchor, _right_fire_offset);
+  _left_fire = CreateEpochEmitter(_fire_emitter_name, anchor, _left_fire_offset);
+  _right_fire = CreateEpochEmitter(_fire_emitter_name, anchor, _right_fire_offset);
 }
 
 void CEpochSelectorDialog::Refresh(int mode) {
@@ -110,9 +98,9 @@ void CEpochSelectorDialog::Refresh(int mode) {
     if (mode == 0) {
       if (anchor) LightFires(*anchor);
     } else {
-      if (anchor) _appear_emitter = CreateEmitter(_appear_emitter_name, *anchor, _emitter_offset);
+      if (anchor) _appear_emitter = CreateEpochEmitter(_appear_emitter_name, *anchor, _emitter_offset);
       _appear_sound_played = false;
-      OpenOrCloseNow(FindHighlight(epoch), false);
+      ShowEpochControl(FindHighlight(epoch), false, true);
       _appearing = false;
     }
   }
@@ -122,16 +110,16 @@ void CEpochSelectorDialog::Refresh(int mode) {
 void CEpochSelectorDialog::DoOpen() {
   const int epoch = CurrentEpoch();
   for (int n = 0; n < kEpochCount; ++n) {
-    OpenOrClose(FindPicture(n, 'P', false), n < epoch);
-    OpenOrClose(FindPicture(n, 'A', false), n == epoch);
-    OpenOrClose(FindPicture(n, 'D', false), n > epoch);
+    ShowEpochControl(FindPicture(n, 'P', false), n < epoch, false);
+    ShowEpochControl(FindPicture(n, 'A', false), n == epoch, false);
+    ShowEpochControl(FindPicture(n, 'D', false), n > epoch, false);
     const bool current = n == epoch;
-    OpenOrCloseNow(current ? FindHighlight(n) : FindPicture(n, 'G', false), current && _mode == 0);
-    OpenOrClose(FindPicture(n, 'T', false), n <= epoch);
+    ShowEpochControl(current ? FindHighlight(n) : FindPicture(n, 'G', false), current && _mode == 0, true);
+    ShowEpochControl(FindPicture(n, 'T', false), n <= epoch, false);
   }
   _appear_channel = zant::channel_ptr();
   if (_appear_emitter)
-    for (int i = 0; i < kAppearLeadSteps; ++i) _appear_emitter->Update(kAppearLeadStep);
+    for (int i = 0; i < kEpochAppearLeadSteps; ++i) _appear_emitter->Update(kEpochAppearLeadStep);
   _sound_theme.Play();
 }
 
@@ -149,7 +137,7 @@ bool CEpochSelectorDialog::DoUpdate(float dt) {
     if (!_appear_emitter->IsEmitting()) {
       const int epoch = CurrentEpoch();
       if (const std::shared_ptr<zant::AWidget> anchor = FindPicture(epoch, 'A', true)) LightFires(*anchor);
-      OpenOrCloseNow(FindHighlight(epoch), true);
+      ShowEpochControl(FindHighlight(epoch), true, true);
       _appear_emitter.reset();
     }
   }
@@ -168,16 +156,16 @@ void CEpochSelectorDialog::OnClick(zant::AWidget* control) {
   if (!control) return;
   const std::string& id = control->GetId();
   if (id == "ID_BACK")
-    SetResult(kResultBack);
+    SetResult(RESULT_BACK);
   else if (id == "ID_PLAY")
-    SetResult(kResultPlay);
+    SetResult(RESULT_PLAY);
   else if (id == "ID_MENU")
-    SetResult(kResultMenu);
+    SetResult(RESULT_MENU);
   else if (id == "ID_CONTINUE")
-    SetResult(kResultContinue);
-  else if (IsHighlight(id))
-    SetResult(_mode == 2 ? kResultContinue : kResultPlay);
+    SetResult(RESULT_CONTINUE);
+  else if (IsEpochHighlight(id))
+    SetResult(_mode == 2 ? RESULT_CONTINUE : RESULT_PLAY);
   // The owner closes the dialog on a result; the appearance sound must not be cut short.
   if (GetResult() != 0 && _appear_channel)
-    _appear_channel->Slide(kAppearSoundFadeSeconds, 0, zant::kAudioKeepPan, zant::kAudioKeepSpeed);
+    _appear_channel->Slide(kEpochAppearSoundFade, 0, zant::kAudioKeepPan, zant::kAudioKeepSpeed);
 }

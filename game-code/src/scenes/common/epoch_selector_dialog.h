@@ -25,6 +25,8 @@ class CEpochSelectorDialog : public zant::CGuiDialogEx {
 public:
   // The epoch pictures are ID_EPOCH_0_* to ID_EPOCH_6_*.
   static constexpr int kEpochCount = 7;
+  // The answers the owner polls.
+  enum Result : int { RESULT_BACK = 4, RESULT_PLAY = 5, RESULT_MENU = 6, RESULT_CONTINUE = 7 };
 
   explicit CEpochSelectorDialog(const zant::CXmlNode& node);
   ~CEpochSelectorDialog() override;
