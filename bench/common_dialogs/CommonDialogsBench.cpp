@@ -130,7 +130,7 @@ void BM_OrdinaryUpdates(benchmark::State& state) {
 BENCHMARK(BM_OrdinaryUpdates)->Unit(benchmark::kMicrosecond);
 
 // The elements each part of the registry builds from the common layouts.
-const char* const kFirstPart[] = {"GameTopPanel", "PauseDialog", "HelpDialog"};
+const char* const kFirstPart[] = {"GameTopPanel", "PauseDialog", "HelpDialog", "EpochSelectorDialog"};
 const char* const kSecondPart[] = {"CityHintDialog",     "InfoHintDialog",     "TrophyHintDialog",
                                    "GameModeHintDialog", "TutorialHintDialog", "TutorialVideoHintDialog"};
 

@@ -13,9 +13,11 @@
 #include "resources/ISoundCache.h"
 #include "resources/resources.h"
 #include "scenes/common/adventure_top_panel.h"
+#include "scenes/common/epoch_selector_dialog.h"
 #include "scenes/common/help_dialog.h"
 #include "scenes/common/info_hint_dialog.h"
 #include "scenes/common/intro_dialog.h"
+#include "scenes/common/more_games_dialog.h"
 #include "scenes/common/pause_dialog.h"
 #include "scenes/common/tutorial_hint_dialog.h"
 #include "scenes/game/depots/depot_providers.h"
@@ -38,7 +40,9 @@ constexpr int kScoreResource = 4;
 constexpr int kDebugResourceGift = 5000;
 
 // The dialogs an all-dialog operation walks, in its own order; empty members are skipped.
+// Closing keeps the dialogs' own Close (a transition's Close hides the widget's).
 using Dialogs = std::initializer_list<std::shared_ptr<CGuiDialogEx>>;
+using Widgets = std::initializer_list<std::shared_ptr<AWidget>>;
 
 // On: the trophies are submitted, and the layouts keep the nodes tagged for that.
 bool TrophiesSubmitted() {
@@ -75,12 +79,14 @@ CCommonDialogs::~CCommonDialogs() {
   _game_top_panel.reset();
   _pause_dialog.reset();
   _help_dialog.reset();
+  _epoch_selector_dialog.reset();
   _info_hint_dialog.reset();
   _city_hint_dialog.reset();
   _trophy_hint_dialog.reset();
   _game_mode_hint_dialog.reset();
   _tutorial_hint_dialog.reset();
   _tutorial_video_hint_dialog.reset();
+  _more_games_dialog.reset();
   _intro_dialog.reset();
   _outro_dialog.reset();
 }
@@ -110,6 +116,8 @@ void CCommonDialogs::LoadFirstPart(const CXmlNode& root, bool trophies) {
     help.RemoveNodes("Control[@tag='zolv']");
   }
   _help_dialog = std::make_shared<CHelpDialog>(help);
+
+  _epoch_selector_dialog = std::make_shared<CEpochSelectorDialog>(root.GetChild("EpochSelectorDialog"));
 }
 
 void CCommonDialogs::LoadSecondPart(const CXmlNode& root, bool trophies) {
@@ -135,38 +143,40 @@ void CCommonDialogs::LoadSecondPart(const CXmlNode& root, bool trophies) {
 std::shared_ptr<CAdventureTopPanel> CCommonDialogs::GetGameTopPanel() const { return _game_top_panel; }
 std::shared_ptr<CPauseDialog> CCommonDialogs::GetPauseDialog() const { return _pause_dialog; }
 std::shared_ptr<CHelpDialog> CCommonDialogs::GetHelpDialog() const { return _help_dialog; }
-std::shared_ptr<zant::CGuiDialogEx> CCommonDialogs::GetEpochSelectorDialog() const { return {}; }
+std::shared_ptr<CEpochSelectorDialog> CCommonDialogs::GetEpochSelectorDialog() const { return _epoch_selector_dialog; }
 std::shared_ptr<zant::CGuiDialogEx> CCommonDialogs::GetTrophyRoomDialog() const { return {}; }
 std::shared_ptr<zant::CGuiDialogEx> CCommonDialogs::GetTrophiesSubmitGroup() const { return {}; }
-std::shared_ptr<zant::CGuiDialogEx> CCommonDialogs::GetMoreGamesDialog() const { return {}; }
+std::shared_ptr<CMoreGamesDialog> CCommonDialogs::GetMoreGamesDialog() const { return _more_games_dialog; }
 std::shared_ptr<CIntroDialog> CCommonDialogs::GetIntroDialog() const { return _intro_dialog; }
 std::shared_ptr<CIntroDialog> CCommonDialogs::GetOutroDialog() const { return _outro_dialog; }
 
 void CCommonDialogs::SetParent(AWidgetContainer* container) {
-  for (const auto& dialog :
-       Dialogs{_tutorial_video_hint_dialog, _tutorial_hint_dialog, _game_mode_hint_dialog, _city_hint_dialog,
-               _trophy_hint_dialog, _info_hint_dialog, _help_dialog, _pause_dialog, _game_top_panel})
+  for (const auto& dialog : Widgets{_tutorial_video_hint_dialog, _tutorial_hint_dialog, _game_mode_hint_dialog,
+                                    _city_hint_dialog, _trophy_hint_dialog, _info_hint_dialog, _more_games_dialog,
+                                    _epoch_selector_dialog, _help_dialog, _pause_dialog, _game_top_panel})
     if (dialog) dialog->DetachFromParent();
   _parent = container;
   if (container == nullptr) return;
   // Among equal orders a later child lies above: the tutorial hints end topmost.
-  for (const auto& dialog :
-       Dialogs{_game_top_panel, _pause_dialog, _help_dialog, _info_hint_dialog, _city_hint_dialog, _trophy_hint_dialog,
-               _game_mode_hint_dialog, _tutorial_hint_dialog, _tutorial_video_hint_dialog})
+  for (const auto& dialog : Widgets{_game_top_panel, _pause_dialog, _help_dialog, _epoch_selector_dialog,
+                                    _more_games_dialog, _info_hint_dialog, _city_hint_dialog, _trophy_hint_dialog,
+                                    _game_mode_hint_dialog, _tutorial_hint_dialog, _tutorial_video_hint_dialog})
     if (dialog) container->AddChild(dialog);
 }
 
 void CCommonDialogs::CloseAll() {
-  for (const auto& dialog :
-       Dialogs{_help_dialog, _pause_dialog, _game_top_panel, _info_hint_dialog, _city_hint_dialog, _trophy_hint_dialog,
-               _game_mode_hint_dialog, _tutorial_hint_dialog, _tutorial_video_hint_dialog})
+  for (const auto& dialog : Dialogs{_help_dialog, _pause_dialog, _game_top_panel, _epoch_selector_dialog})
+    if (dialog) dialog->Close();
+  if (_more_games_dialog) _more_games_dialog->Close();
+  for (const auto& dialog : Dialogs{_info_hint_dialog, _city_hint_dialog, _trophy_hint_dialog, _game_mode_hint_dialog,
+                                    _tutorial_hint_dialog, _tutorial_video_hint_dialog})
     if (dialog) dialog->Close();
 }
 
 void CCommonDialogs::CloseAllImmediately() {
-  for (const auto& dialog :
-       Dialogs{_help_dialog, _pause_dialog, _game_top_panel, _info_hint_dialog, _city_hint_dialog, _trophy_hint_dialog,
-               _game_mode_hint_dialog, _tutorial_hint_dialog, _tutorial_video_hint_dialog})
+  for (const auto& dialog : Widgets{_help_dialog, _pause_dialog, _game_top_panel, _epoch_selector_dialog,
+                                    _more_games_dialog, _info_hint_dialog, _city_hint_dialog, _trophy_hint_dialog,
+                                    _game_mode_hint_dialog, _tutorial_hint_dialog, _tutorial_video_hint_dialog})
     if (dialog) dialog->CloseNow();
 }
 
@@ -199,9 +209,16 @@ void CCommonDialogs::UnloadOutroDialog() {
   UnloadSoundGroup(kOutroSoundGroup);
 }
 
-// The more-games pages are not built yet: nothing to load or drop.
-void CCommonDialogs::LoadMoreGamesDialog() {}
-void CCommonDialogs::UnloadMoreGamesDialog() {}
+// Once: a second load keeps the dialog there is. No sound group of its own.
+void CCommonDialogs::LoadMoreGamesDialog() {
+  if (_more_games_dialog) return;
+  const xml_file_ptr document = OpenDialogs(kCommonDialogsFile);
+  // No outer receiver: the dialog's own clicks set its result.
+  _more_games_dialog = std::make_shared<CMoreGamesDialog>(document->GetNode("Dialogs"), nullptr);
+  if (_parent != nullptr) _parent->AddChild(_more_games_dialog);
+}
+
+void CCommonDialogs::UnloadMoreGamesDialog() { Drop(_more_games_dialog); }
 
 std::shared_ptr<CGuiDialogEx> CCommonDialogs::GetHintDialog(const UserEventHintData& hint,
                                                             const HintArrowData& target) {

@@ -10,9 +10,11 @@
 
 struct HintArrowData;
 class CAdventureTopPanel;
+class CEpochSelectorDialog;
 class CHelpDialog;
 class CInfoHintDialog;
 class CIntroDialog;
+class CMoreGamesDialog;
 class CPauseDialog;
 class CTutorialHintDialog;
 
@@ -41,12 +43,13 @@ public:
   std::shared_ptr<CAdventureTopPanel> GetGameTopPanel() const;
   std::shared_ptr<CPauseDialog> GetPauseDialog() const;
   std::shared_ptr<CHelpDialog> GetHelpDialog() const;
-  // Empty until the epoch selector, the more-games pages, the trophy room and the
-  // trophies submit flow are built; their getters answer the base dialog till then.
-  std::shared_ptr<zant::CGuiDialogEx> GetEpochSelectorDialog() const;
+  std::shared_ptr<CEpochSelectorDialog> GetEpochSelectorDialog() const;
+  // Empty until the trophy room and the trophies submit flow are built; their getters
+  // answer the base dialog till then.
   std::shared_ptr<zant::CGuiDialogEx> GetTrophyRoomDialog() const;
   std::shared_ptr<zant::CGuiDialogEx> GetTrophiesSubmitGroup() const;
-  std::shared_ptr<zant::CGuiDialogEx> GetMoreGamesDialog() const;
+  // Empty but between LoadMoreGamesDialog and UnloadMoreGamesDialog.
+  std::shared_ptr<CMoreGamesDialog> GetMoreGamesDialog() const;
   std::shared_ptr<CIntroDialog> GetIntroDialog() const;
   std::shared_ptr<CIntroDialog> GetOutroDialog() const;
 
@@ -86,6 +89,8 @@ private:
   std::shared_ptr<CHelpDialog> _help_dialog;
   std::shared_ptr<CIntroDialog> _intro_dialog;
   std::shared_ptr<CIntroDialog> _outro_dialog;
+  std::shared_ptr<CEpochSelectorDialog> _epoch_selector_dialog;
+  std::shared_ptr<CMoreGamesDialog> _more_games_dialog;
   std::shared_ptr<CInfoHintDialog> _info_hint_dialog;
   std::shared_ptr<CInfoHintDialog> _city_hint_dialog;
   std::shared_ptr<CInfoHintDialog> _trophy_hint_dialog;

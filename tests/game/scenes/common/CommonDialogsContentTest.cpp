@@ -25,7 +25,7 @@ TEST(CommonDialogsContentTest, TheShippedLayoutsLoadOnBothSidesOfTheSwitchWithou
   for (int on = 0; on <= 1; ++on) {
     SCOPED_TRACE("send_trophies " + std::to_string(on));
     EXPECT_EQ(std::vector<std::string>(), seen.warnings[on]);
-    EXPECT_EQ(9, seen.dialogs[on]);
+    EXPECT_EQ(11, seen.dialogs[on]);
   }
 }
 

@@ -32,9 +32,20 @@ namespace zant::test {
 namespace {
 
 // The registry's elements in the common layouts.
-const char* const kElementNames[] = {"GameTopPanel",       "PauseDialog",        "HelpDialog",
-                                     "CityHintDialog",     "TrophyHintDialog",   "InfoHintDialog",
-                                     "GameModeHintDialog", "TutorialHintDialog", "TutorialVideoHintDialog"};
+const char* const kElementNames[] = {"GameTopPanel",
+                                     "PauseDialog",
+                                     "HelpDialog",
+                                     "EpochSelectorDialog",
+                                     "MoreGamesDialog",
+                                     "MoreGamesDialogPageOne",
+                                     "MoreGamesDialogPageTwo",
+                                     "MoreGamesDialogPageThree",
+                                     "CityHintDialog",
+                                     "TrophyHintDialog",
+                                     "InfoHintDialog",
+                                     "GameModeHintDialog",
+                                     "TutorialHintDialog",
+                                     "TutorialVideoHintDialog"};
 
 // What the pruning can do to a layout the engine builds: leave a page control without a
 // page. Shipped content keeps a page of every switch side; a mutant that does not says
@@ -75,6 +86,7 @@ void Exercise(int on, CommonDialogsSeen& out) {
   ScopedRecordingLog log;
   CCommonDialogs dialogs;
   dialogs.Load(-1);
+  dialogs.LoadMoreGamesDialog();
   const auto scene = std::make_shared<CGuiDialog>(
       XmlRoot(R"(<Scene id="scene" left="0" top="0" width="1024" height="768"/>)"), nullptr, AWidget::Opened);
   dialogs.SetParent(scene.get());
@@ -91,6 +103,7 @@ void Exercise(int on, CommonDialogsSeen& out) {
   }
   dialogs.CloseAll();
   dialogs.CloseAllImmediately();
+  dialogs.UnloadMoreGamesDialog();
   dialogs.SetParent(nullptr);
 }
 

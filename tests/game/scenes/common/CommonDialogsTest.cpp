@@ -29,9 +29,11 @@
 #include "resources/resources.h"
 #include "scenes/common/adventure_top_panel.h"
 #include "scenes/common/common_dialogs.h"
+#include "scenes/common/epoch_selector_dialog.h"
 #include "scenes/common/help_dialog.h"
 #include "scenes/common/info_hint_dialog.h"
 #include "scenes/common/intro_dialog.h"
+#include "scenes/common/more_games_dialog.h"
 #include "scenes/common/pause_dialog.h"
 #include "scenes/common/tutorial_hint_dialog.h"
 #include "scenes/game/depots/depot_providers.h"
@@ -52,9 +54,11 @@ namespace common_dialogs_test {
 constexpr const char* kUnknownHint = "Unknown hint type encountered.";
 
 // The attach order of the registry's dialogs, by the ids the layout gives them.
-const std::vector<std::string> kAttachOrder = {"game_top_panel", "pause",         "help",
-                                               "info_hint",      "city_hint",     "trophy_hint",
-                                               "game_mode_hint", "tutorial_hint", "tutorial_video_hint"};
+// Part 1's four first, then part 2's six.
+const std::vector<std::string> kAttachOrder = {
+    "game_top_panel", "pause",       "help",           "epoch_selector", "info_hint",
+    "city_hint",      "trophy_hint", "game_mode_hint", "tutorial_hint",  "tutorial_video_hint"};
+constexpr size_t kFirstPartCount = 4;
 
 std::string Label(const std::string& id, const std::string& tag = "") {
   return R"(<Control type="LABEL" id=")" + id + "\"" + (tag.empty() ? "" : " tag=\"" + tag + "\"") + "/>";
@@ -100,6 +104,7 @@ std::string Layout() {
                 R"(<Control type="PAGECONTROL" id="ID_PAGES"><Page id="page_plain"/><Page id="page_zolv" tag="zolv"/>)"
                 R"(<Page id="page_not_zolv" tag="not_zolv"/></Control>)" +
                     TaggedLabels("control")) +
+         Dialog("EpochSelectorDialog", "epoch_selector", "") + Dialog("MoreGamesDialog", "more_games", "") +
          Dialog("CityHintDialog", "city_hint", TaggedLabels("control") + HintPages()) +
          InfoHint("TrophyHintDialog", "trophy_hint") + InfoHint("InfoHintDialog", "info_hint") +
          Dialog("GameModeHintDialog", "game_mode_hint", HintPages()) +
@@ -313,28 +318,53 @@ TEST_F(CommonDialogsTest, PartOneTwoOrBothBuildTheirDialogsAndOtherPartsNothing)
     EXPECT_EQ(row.first, registry.GetGameTopPanel() != nullptr);
     EXPECT_EQ(row.first, registry.GetPauseDialog() != nullptr);
     EXPECT_EQ(row.first, registry.GetHelpDialog() != nullptr);
+    EXPECT_EQ(row.first, registry.GetEpochSelectorDialog() != nullptr);
     const auto container = MakeScene("container");
     registry.SetParent(container.get());
     std::vector<std::string> expected;
     for (size_t i = 0; i < kAttachOrder.size(); ++i)
-      if (i < 3 ? row.first : row.second) expected.push_back(kAttachOrder[i]);
+      if (i < kFirstPartCount ? row.first : row.second) expected.push_back(kAttachOrder[i]);
     EXPECT_EQ(expected, ChildIds(*container));
     registry.SetParent(nullptr);
   }
 }
 
-TEST_F(CommonDialogsTest, TheEpochSelectorMoreGamesAndTrophyDialogsAnswerEmpty) {
+TEST_F(CommonDialogsTest, TheMoreGamesDialogComesOnceAtItsPlaceAndGoesOnUnload) {
   LoadAttached();
-  EXPECT_EQ(nullptr, dialogs->GetEpochSelectorDialog());
+  EXPECT_EQ(nullptr, dialogs->GetMoreGamesDialog());
+  // Nothing loaded: nothing to drop.
+  dialogs->UnloadMoreGamesDialog();
+  EXPECT_EQ(kAttachOrder, ChildIds(*scene));
+
+  dialogs->LoadMoreGamesDialog();
+  const auto more_games = dialogs->GetMoreGamesDialog();
+  ASSERT_NE(nullptr, more_games);
+  dialogs->LoadMoreGamesDialog();
+  EXPECT_EQ(more_games, dialogs->GetMoreGamesDialog());
+  EXPECT_EQ(scene.get(), more_games->GetParent());
+
+  // Moved with the rest, between the epoch selector and the hints.
+  dialogs->SetParent(nullptr);
+  EXPECT_EQ(nullptr, more_games->GetParent());
+  dialogs->SetParent(scene.get());
+  std::vector<std::string> expected = kAttachOrder;
+  expected.insert(expected.begin() + kFirstPartCount, "more_games");
+  EXPECT_EQ(expected, ChildIds(*scene));
+
+  more_games->Open();
+  dialogs->CloseAllImmediately();
+  EXPECT_FALSE(more_games->IsVisible());
+
+  dialogs->UnloadMoreGamesDialog();
+  EXPECT_EQ(nullptr, dialogs->GetMoreGamesDialog());
+  EXPECT_EQ(nullptr, more_games->GetParent());
+  EXPECT_EQ(kAttachOrder, ChildIds(*scene));
+}
+
+TEST_F(CommonDialogsTest, TheTrophyRoomAndSubmitGroupAnswerEmpty) {
+  LoadAttached();
   EXPECT_EQ(nullptr, dialogs->GetTrophyRoomDialog());
   EXPECT_EQ(nullptr, dialogs->GetTrophiesSubmitGroup());
-  dialogs->UnloadMoreGamesDialog();
-  dialogs->LoadMoreGamesDialog();
-  dialogs->LoadMoreGamesDialog();
-  EXPECT_EQ(nullptr, dialogs->GetMoreGamesDialog());
-  EXPECT_EQ(kAttachOrder, ChildIds(*scene));
-  dialogs->UnloadMoreGamesDialog();
-  EXPECT_EQ(kAttachOrder, ChildIds(*scene));
 }
 
 // A missing file, an empty root and another root: every dialog is built from an invalid
@@ -672,8 +702,9 @@ TEST(CommonDialogsLayoutTest, TheNestedSeedsLoadOnBothSidesOfTheSwitch) {
     SCOPED_TRACE(name);
     CommonDialogsSeen seen;
     EXPECT_EQ("", RunCommonDialogsText(text, &seen));
-    EXPECT_EQ(9, seen.dialogs[0]);
-    EXPECT_EQ(9, seen.dialogs[1]);
+    // Part 1's four, the more-games pages and part 2's six.
+    EXPECT_EQ(11, seen.dialogs[0]);
+    EXPECT_EQ(11, seen.dialogs[1]);
   }
 }
 
