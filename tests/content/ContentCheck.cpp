@@ -255,6 +255,9 @@ const std::map<std::string, std::vector<std::string>> kMusicOwners = {
     {"level_theme_1", {"game"}},
     {"level_theme_2", {"game"}},
     {"level_theme_3", {"game"}},
+    // The common dialogs' themes.
+    {"epoch_theme", {"epoch_selector"}},
+    {"more_games_theme", {"more_games"}},
 };
 
 // The values that the program creates for INDICATOR controls: the gallery's, and the
