@@ -31,11 +31,13 @@ constexpr uint32_t kHeartBody = 0xD62848;          // the lives' heart
 constexpr uint32_t kUnknownFace = 0x6E7480;        // the help's "not met yet" tile
 constexpr uint32_t kEpochFace = 0x7A3A2E;          // brick, the epoch selector
 constexpr uint32_t kMoreGamesFace = 0x24606E;      // teal, the more-games dialog
-constexpr uint32_t kGamesPageFaces[3] = {0x3C6E8C, 0x5E7A3A, 0x8A5A76};  // its three pages
 constexpr uint32_t kEpochPassed = 0xC8A24A;        // an epoch left behind: gold
 constexpr uint32_t kEpochCurrent = 0xE86A2A;       // the epoch being played: ember
 constexpr uint32_t kEpochFuture = 0x505866;        // an epoch still ahead: slate
 constexpr uint32_t kGameCover = 0x3A8AC8;          // a game's cover tile
+constexpr uint32_t kGameGlow = 0xFFCF4A;           // the rim that lights a cover under the mouse
+// The more-games dialog's three pages: steel blue, moss, heather.
+constexpr uint32_t kGamesPageFaces[3] = {0x3C6E8C, 0x5E7A3A, 0x8A5A76};
 
 // The rim's width: a dark edge, a bronze bevel, then the flat face.
 constexpr float kRim = 10.0f;
@@ -187,9 +189,10 @@ void DrawGameGlow(Canvas& c) {
   const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
   c.Paint(
       [=](float x, float y) {
-        return RoundRectCoverage(x, y, 0.5f, 0.5f, w - 1, h - 1, 12) * (1.0f - RoundRectCoverage(x, y, 6, 6, w - 12, h - 12, 8));
+        return RoundRectCoverage(x, y, 0.5f, 0.5f, w - 1, h - 1, 12) *
+               (1.0f - RoundRectCoverage(x, y, 11, 11, w - 22, h - 22, 6));
       },
-      FromRgb(0xFFE27A));
+      FromRgb(kGameGlow));
 }
 
 Canvas GameSprite(const GuiContent& content, const std::string& alias) {
@@ -297,8 +300,8 @@ void AddDialogSheet(GuiContent& content) {
        kEpochFuture, 20, 48, ""},
       {"epoch_ring", kEpochMedal, kEpochMedal, [](Canvas& c) { DrawEpochRing(c, false); }, 0xF0C040, 4, 48, ""},
       {"epoch_ring_lit", kEpochMedal, kEpochMedal, [](Canvas& c) { DrawEpochRing(c, true); }, 0xFFE27A, 4, 48, ""},
-      {"more_games_frame", 880, 600, [](Canvas& c) { DrawTitledFrame(c, kMoreGamesFace, 70); }, kMoreGamesFace, 22,
-       300, ""},
+      {"more_games_frame", 880, 600, [](Canvas& c) { DrawTitledFrame(c, kMoreGamesFace, 70); }, kMoreGamesFace, 22, 300,
+       ""},
       {"more_games_page_1", 800, 360, [](Canvas& c) { DrawFrame(c, kGamesPageFaces[0], 12.0f); }, kGamesPageFaces[0],
        18, 180, ""},
       {"more_games_page_2", 800, 360, [](Canvas& c) { DrawFrame(c, kGamesPageFaces[1], 12.0f); }, kGamesPageFaces[1],
@@ -306,7 +309,7 @@ void AddDialogSheet(GuiContent& content) {
       {"more_games_page_3", 800, 360, [](Canvas& c) { DrawFrame(c, kGamesPageFaces[2], 12.0f); }, kGamesPageFaces[2],
        18, 180, ""},
       {"game_cover", kGameCoverW, kGameCoverH, &DrawGameCover, kGameCover, 12, 130, ""},
-      {"game_glow", kGameCoverW, kGameCoverH, &DrawGameGlow, 0xFFE27A, 2, 60, ""},
+      {"game_glow", kGameCoverW, kGameCoverH, &DrawGameGlow, kGameGlow, 5, 75, ""},
   };
   // The help's bonus and obstacle glyphs, each item's picture from the game sheet.
   struct HelpGlyph {
