@@ -74,9 +74,13 @@ const std::vector<std::pair<std::string, std::string>> kRules = {
     {"intro-music", "an intro's or outro's play_music names a Music of the music script, or it plays nothing"},
     {"intro-duration", "an intro's move, scale or fade gives a duration above 0, or nothing moves"},
     {"play-once",
-     "the emitters the top panel starts and leaves running (the add-life, the trophy glare and blink) play once: "
-     "no loop in the emitter or the control's mode, or they never leave the panel; and a duration above 0, or "
-     "they end at once and show nothing"},
+     "the emitters the top panel starts and leaves running (the add-life, the trophy glare and blink) and the "
+     "epoch selector's appearance play once: no loop in the emitter or the control's mode, or they never leave "
+     "the panel and the new epoch's highlight never shows; and a duration above 0, or they end at once and show "
+     "nothing"},
+    {"web-address",
+     "every url and link_to_site of the common dialogs is an absolute https address on the reserved .invalid "
+     "domain: the game names no real site, and the browser refuses anything but http and https"},
     // The game's settings files.
     {"cursor-ref", "every cursor a bonus names must be in the cursors script"},
     {"bonus-cursor",
@@ -228,6 +232,9 @@ const GameAliasRow kGameAliasRows[] = {
     {kCommonDialogsXml, "/Dialogs/GameTopPanel/Sounds", "multiplier_hide", GameRef::sound},
     {kCommonDialogsXml, "/Dialogs/PauseDialog/Settings", "test_sound", GameRef::sound},
     {kCommonDialogsXml, "/Dialogs/*/Settings", "highlight_emitter", GameRef::emitter},
+    {kCommonDialogsXml, "/Dialogs/EpochSelectorDialog/Settings/NewEpoch", "appear_emitter", GameRef::emitter},
+    {kCommonDialogsXml, "/Dialogs/EpochSelectorDialog/Settings/NewEpoch", "appear_sound", GameRef::sound},
+    {kCommonDialogsXml, "/Dialogs/EpochSelectorDialog/Settings/CurEpoch", "fire_emitter", GameRef::emitter},
 };
 
 // The names the game translates when it starts its hiscores from the default file: the
@@ -255,6 +262,9 @@ const std::map<std::string, std::vector<std::string>> kMusicOwners = {
     {"level_theme_1", {"game"}},
     {"level_theme_2", {"game"}},
     {"level_theme_3", {"game"}},
+    // The common dialogs' themes.
+    {"epoch_theme", {"epoch_selector"}},
+    {"more_games_theme", {"more_games"}},
 };
 
 // The values that the program creates for INDICATOR controls: the gallery's, and the
@@ -406,6 +416,20 @@ std::vector<std::string> Words(const std::string& text, const char* separators =
 }
 
 // A PNG's size from its header; false when the bytes are no PNG.
+// "https://" and a host ending in ".invalid", then a path or nothing; no blank or control
+// character anywhere.
+bool IsReservedHttps(const std::string& address) {
+  const std::string scheme = "https://", domain = ".invalid";
+  if (address.rfind(scheme, 0) != 0) return false;
+  for (unsigned char c : address)
+    if (c <= ' ' || c == 0x7F) return false;
+  const size_t end = address.find_first_of("/?#", scheme.size());
+  const std::string host =
+      address.substr(scheme.size(), end == std::string::npos ? std::string::npos : end - scheme.size());
+  return host.size() > domain.size() && host.compare(host.size() - domain.size(), domain.size(), domain) == 0 &&
+         host.find_first_of("@:") == std::string::npos;
+}
+
 bool PngSize(const std::string& bytes, int& width, int& height) {
   if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0) return false;
   auto be32 = [&](size_t at) {
@@ -928,15 +952,44 @@ struct ContentCheck::Impl {
     CheckSplash();
     CheckIntroScripts();
     CheckPlayOnceEmitters();
+    CheckWebAddresses();
   }
 
-  // The top panel's emitters that it starts and never stops: each must end by itself. An
-  // unknown emitter is emitter-ref's.
+  // The more-games pages' and site's addresses: absolute https on the reserved .invalid
+  // domain, nothing a shell or the browser could read otherwise.
+  void CheckWebAddresses() {
+    bool exact = false;
+    if (!source.Exists(kCommonDialogsXml, exact)) return;
+    pugi::xml_document* layout = Document(kCommonDialogsXml);
+    if (!layout) return;
+    const std::pair<const char*, const char*> attributes[] = {{"//*[@url]", "url"},
+                                                              {"//*[@link_to_site]", "link_to_site"}};
+    for (const auto& [query, name] : attributes) {
+      for (const pugi::xpath_node& found : layout->select_nodes(query)) {
+        const std::string address = found.node().attribute(name).value();
+        if (!IsReservedHttps(address))
+          Add(kCommonDialogsXml, "web-address",
+              Path(found.node()) + "@" + name + " '" + address + "' is no absolute https address on .invalid");
+      }
+    }
+  }
+
+  // The top panel's emitters that it starts and never stops, and the epoch selector's
+  // appearance, whose end lights the highlight: each must end by itself. An unknown emitter
+  // is emitter-ref's.
   void CheckPlayOnceEmitters() {
     bool exact = false;
     if (!source.Exists(kCommonDialogsXml, exact)) return;
     pugi::xml_document* layout = Document(kCommonDialogsXml);
     if (!layout) return;
+    for (const pugi::xpath_node& found : layout->select_nodes("/Dialogs/EpochSelectorDialog/Settings/NewEpoch")) {
+      const std::string emitter = found.node().attribute("appear_emitter").value();
+      const std::string where = Path(found.node()) + "@appear_emitter";
+      if (looping_emitters.count(emitter))
+        Add(kCommonDialogsXml, "play-once", where + " names emitter '" + emitter + "', which loops");
+      if (empty_emitters.count(emitter))
+        Add(kCommonDialogsXml, "play-once", where + " names emitter '" + emitter + "', whose duration is not above 0");
+    }
     for (const char* id : {"ID_ADD_LIFE", "ID_TROPHY_ROOM_GLARE", "ID_TROPHY_ROOM_BLINK"}) {
       const std::string query = std::string("/Dialogs/GameTopPanel/Control[@id='") + id + "']";
       for (const pugi::xpath_node& found : layout->select_nodes(query.c_str())) {

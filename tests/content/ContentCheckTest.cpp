@@ -157,6 +157,11 @@ std::map<std::string, std::string> Base() {
        "<HelpDialog id=\"help\"><Control type=\"VIDEO\" id=\"ID_VIDEO_1\" video=\"Video/clip.ogv\"/>"
        "<Control type=\"LABEL\" id=\"ID_TITLE\" string=\"hello\"/></HelpDialog>"
        "<TutorialHintDialog id=\"tutorial\"><Settings highlight_emitter=\"spin\"/></TutorialHintDialog>"
+       "<EpochSelectorDialog id=\"epochs\"><Settings><NewEpoch appear_emitter=\"trail\" appear_sound=\"click\"/>"
+       "<CurEpoch fire_emitter=\"spin\"/></Settings></EpochSelectorDialog>"
+       "<MoreGamesDialog id=\"more\"><Settings link_to_site=\"https://site.example.invalid/\"/></MoreGamesDialog>"
+       "<MoreGamesDialogPageOne id=\"page\"><Control type=\"GLYPH\" id=\"ID_GAME_1\""
+       " url=\"https://game.example.invalid/one?from=menu\"/></MoreGamesDialogPageOne>"
        "</Dialogs>"},
       {"Settings/Scenes/Common/outro_dialog.xml",
        "<Dialogs><OutroDialog id=\"outro\"><Timeline><Event type=\"play_sound\"><Sample alias=\"bells\"/></Event>"
@@ -433,6 +438,19 @@ const Damage kDamages[] = {
      "id=\"ID_TROPHY_ROOM_GLARE\" emitter=\"trail\" mode=\"LOOP AUTOSTART\""},
     {"play-once", "Particles/e.xml", "<Emitter name=\"trail\">", "<Emitter name=\"trail\" duration_ms=\"0\">",
      "Settings/Scenes/Common/common_dialogs.xml"},
+    // The epoch selector's emitters and sound, its appearance that must end by itself, and
+    // the more-games addresses.
+    {"emitter-ref", "Settings/Scenes/Common/common_dialogs.xml", "appear_emitter=\"trail\"",
+     "appear_emitter=\"burst\""},
+    {"emitter-ref", "Settings/Scenes/Common/common_dialogs.xml", "fire_emitter=\"spin\"", "fire_emitter=\"flame\""},
+    {"sound-ref", "Settings/Scenes/Common/common_dialogs.xml", "appear_sound=\"click\"", "appear_sound=\"bell\""},
+    {"play-once", "Settings/Scenes/Common/common_dialogs.xml", "appear_emitter=\"trail\"", "appear_emitter=\"spin\""},
+    {"web-address", "Settings/Scenes/Common/common_dialogs.xml", "link_to_site=\"https://site.example.invalid/\"",
+     "link_to_site=\"http://site.example.invalid/\""},
+    {"web-address", "Settings/Scenes/Common/common_dialogs.xml", "https://game.example.invalid/one",
+     "https://game.example.com/one"},
+    {"web-address", "Settings/Scenes/Common/common_dialogs.xml", "https://game.example.invalid/one",
+     "https://game.example.invalid/$(touch x)"},
     // The field objects' looks.
     {"sprite-ref", "Settings/Scenes/Game/field_balls.xml", "default_sprite=\"s\"", "default_sprite=\"chip\""},
     {"sprite-ref", "Settings/Scenes/Game/field_balls.xml", "sprite_2=\"g\"", "sprite_2=\"ring\""},

@@ -262,8 +262,9 @@ TEST_F(GuiAtlasContentTest, TheDialogFramesAreOpaqueAndKeyedInAFlatStretchOfThei
   EXPECT_EQ(kDialogSheetWidth, sheet.width);
   EXPECT_EQ(kDialogSheetHeight, sheet.height);
   const auto sprites = Sprites("Settings/Generated/dialog_sprites.xml");
-  // Ten pictures, then three looks of each of the help's eleven glyphs and their locked look.
-  ASSERT_EQ(10u + 3 * 11 + 1, sprites.size());
+  // Twenty-two pictures, then three looks of each of the help's eleven glyphs and their
+  // locked look.
+  ASSERT_EQ(22u + 3 * 11 + 1, sprites.size());
   // A chosen glyph is ringed in gold; the other looks are not.
   const SpriteRect& chosen = sprites.at("help_hammer_pressed");
   const SpriteRect& plain = sprites.at("help_hammer_normal");
@@ -274,7 +275,8 @@ TEST_F(GuiAtlasContentTest, TheDialogFramesAreOpaqueAndKeyedInAFlatStretchOfThei
   EXPECT_LE(heart.x + kHeartSize * kHeartFrames, sheet.width);
   constexpr int kFlat = 7;  // the half side of the flat square round each key
   for (const char* alias : {"help_frame", "pause_frame", "hint_frame", "tutorial_panel", "tutorial_video_panel",
-                            "top_panel_game", "top_panel_shop"}) {
+                            "top_panel_game", "top_panel_shop", "epoch_frame", "more_games_frame", "more_games_page_1",
+                            "more_games_page_2", "more_games_page_3"}) {
     SCOPED_TRACE(alias);
     const SpriteRect& r = sprites.at(alias);
     const int corner = 16;

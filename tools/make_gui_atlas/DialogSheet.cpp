@@ -29,6 +29,15 @@ constexpr uint32_t kShopTopFace = 0x46505E;        // a warmer slate, the top pa
 constexpr uint32_t kBadgeDisc = 0xE89A1C;          // the multiplier badge's orange disc
 constexpr uint32_t kHeartBody = 0xD62848;          // the lives' heart
 constexpr uint32_t kUnknownFace = 0x6E7480;        // the help's "not met yet" tile
+constexpr uint32_t kEpochFace = 0x7A3A2E;          // brick, the epoch selector
+constexpr uint32_t kMoreGamesFace = 0x24606E;      // teal, the more-games dialog
+constexpr uint32_t kEpochPassed = 0xC8A24A;        // an epoch left behind: gold
+constexpr uint32_t kEpochCurrent = 0xE86A2A;       // the epoch being played: ember
+constexpr uint32_t kEpochFuture = 0x505866;        // an epoch still ahead: slate
+constexpr uint32_t kGameCover = 0x3A8AC8;          // a game's cover tile
+constexpr uint32_t kGameGlow = 0xFFCF4A;           // the rim that lights a cover under the mouse
+// The more-games dialog's three pages: steel blue, moss, heather.
+constexpr uint32_t kGamesPageFaces[3] = {0x3C6E8C, 0x5E7A3A, 0x8A5A76};
 
 // The rim's width: a dark edge, a bronze bevel, then the flat face.
 constexpr float kRim = 10.0f;
@@ -148,6 +157,44 @@ void DrawUnknown(Canvas& c) {
 
 // A sprite of the game sheet, already drawn into `content`: its texels, or an empty canvas
 // when the sheet or the sprite is missing.
+// An epoch's medallion: a disc on an ink rim; the current one carries a bright core.
+void DrawEpochMedal(Canvas& c, uint32_t body, bool core) {
+  const float s = static_cast<float>(c.Width());
+  c.Paint(Disc(s / 2, s / 2, s / 2 - 0.5f), FromRgb(kInk));
+  c.Paint(Disc(s / 2, s / 2, s / 2 - 4.0f), FromRgb(body));
+  if (core) c.Paint(Disc(s / 2, s / 2, s * 0.16f), FromRgb(0xFFE8B0));
+}
+
+// The current epoch's highlight: a gold ring round the medallion, brighter under the mouse.
+void DrawEpochRing(Canvas& c, bool lit) {
+  const float s = static_cast<float>(c.Width());
+  const uint32_t gold = lit ? 0xFFE27A : 0xF0C040;
+  c.Paint(
+      [=](float x, float y) {
+        const float r = std::hypot(x + 0.5f - s / 2, y + 0.5f - s / 2);
+        return r < s / 2 - 1 && r > s / 2 - 9 ? 1.0f : 0.0f;
+      },
+      FromRgb(gold));
+}
+
+// A game's cover: a flat tile with a simple emblem; its hover glow a soft rim.
+void DrawGameCover(Canvas& c) {
+  const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
+  c.Paint(Rounded(0.5f, 0.5f, w - 1, h - 1, 10), FromRgb(kInk));
+  c.Paint(Rounded(3, 3, w - 6, h - 6, 8), FromRgb(kGameCover));
+  c.Paint(Disc(w / 2, h * 0.42f, h * 0.2f), FromRgb(0xF6E6B0));
+}
+
+void DrawGameGlow(Canvas& c) {
+  const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
+  c.Paint(
+      [=](float x, float y) {
+        return RoundRectCoverage(x, y, 0.5f, 0.5f, w - 1, h - 1, 12) *
+               (1.0f - RoundRectCoverage(x, y, 11, 11, w - 22, h - 22, 6));
+      },
+      FromRgb(kGameGlow));
+}
+
 Canvas GameSprite(const GuiContent& content, const std::string& alias) {
   const ContentFile* sheet = nullptr;
   const ContentFile* script = nullptr;
@@ -244,6 +291,25 @@ void AddDialogSheet(GuiContent& content) {
        kHeartBody, 24, 26, heart_anim},
       {"help_unknown", 48, 48, &DrawUnknown, kUnknownFace, 10, 24, ""},
       {"multiplier_badge", 28, 28, &DrawBadge, kBadgeDisc, 14, 8, ""},
+      {"epoch_frame", 880, 480, [](Canvas& c) { DrawTitledFrame(c, kEpochFace, 70); }, kEpochFace, 22, 260, ""},
+      {"epoch_passed", kEpochMedal, kEpochMedal, [](Canvas& c) { DrawEpochMedal(c, kEpochPassed, false); },
+       kEpochPassed, 20, 48, ""},
+      {"epoch_current", kEpochMedal, kEpochMedal, [](Canvas& c) { DrawEpochMedal(c, kEpochCurrent, true); },
+       kEpochCurrent, 14, 48, ""},
+      {"epoch_future", kEpochMedal, kEpochMedal, [](Canvas& c) { DrawEpochMedal(c, kEpochFuture, false); },
+       kEpochFuture, 20, 48, ""},
+      {"epoch_ring", kEpochMedal, kEpochMedal, [](Canvas& c) { DrawEpochRing(c, false); }, 0xF0C040, 4, 48, ""},
+      {"epoch_ring_lit", kEpochMedal, kEpochMedal, [](Canvas& c) { DrawEpochRing(c, true); }, 0xFFE27A, 4, 48, ""},
+      {"more_games_frame", 880, 600, [](Canvas& c) { DrawTitledFrame(c, kMoreGamesFace, 70); }, kMoreGamesFace, 22, 300,
+       ""},
+      {"more_games_page_1", 800, 360, [](Canvas& c) { DrawFrame(c, kGamesPageFaces[0], 12.0f); }, kGamesPageFaces[0],
+       18, 180, ""},
+      {"more_games_page_2", 800, 360, [](Canvas& c) { DrawFrame(c, kGamesPageFaces[1], 12.0f); }, kGamesPageFaces[1],
+       18, 180, ""},
+      {"more_games_page_3", 800, 360, [](Canvas& c) { DrawFrame(c, kGamesPageFaces[2], 12.0f); }, kGamesPageFaces[2],
+       18, 180, ""},
+      {"game_cover", kGameCoverW, kGameCoverH, &DrawGameCover, kGameCover, 12, 130, ""},
+      {"game_glow", kGameCoverW, kGameCoverH, &DrawGameGlow, kGameGlow, 5, 75, ""},
   };
   // The help's bonus and obstacle glyphs, each item's picture from the game sheet.
   struct HelpGlyph {
