@@ -78,6 +78,7 @@ const std::vector<std::pair<std::string, std::string>> kRules = {
      "epoch selector's appearance play once: no loop in the emitter or the control's mode, or they never leave "
      "the panel and the new epoch's highlight never shows; and a duration above 0, or they end at once and show "
      "nothing"},
+    {"theme-music", "a common dialog's SoundTheme names a Music of the music script, or its theme plays nothing"},
     {"web-address",
      "every url and link_to_site of the common dialogs is an absolute https address on the reserved .invalid "
      "domain: the game names no real site, and the browser refuses anything but http and https"},
@@ -953,6 +954,21 @@ struct ContentCheck::Impl {
     CheckIntroScripts();
     CheckPlayOnceEmitters();
     CheckWebAddresses();
+    CheckThemeMusics();
+  }
+
+  // The common dialogs' themes: each Music alias is one of the music script.
+  void CheckThemeMusics() {
+    bool exact = false;
+    if (!source.Exists(kCommonDialogsXml, exact)) return;
+    pugi::xml_document* layout = Document(kCommonDialogsXml);
+    if (!layout) return;
+    for (const pugi::xpath_node& found : layout->select_nodes("/Dialogs/*/SoundTheme/Music")) {
+      const std::string alias = found.node().attribute("alias").value();
+      if (!inventory.musics.count(alias))
+        Add(kCommonDialogsXml, "theme-music",
+            Path(found.node()) + "@alias '" + alias + "' is no Music of " + scripts.musics);
+    }
   }
 
   // The more-games pages' and site's addresses: absolute https on the reserved .invalid

@@ -158,7 +158,8 @@ std::map<std::string, std::string> Base() {
        "<Control type=\"LABEL\" id=\"ID_TITLE\" string=\"hello\"/></HelpDialog>"
        "<TutorialHintDialog id=\"tutorial\"><Settings highlight_emitter=\"spin\"/></TutorialHintDialog>"
        "<EpochSelectorDialog id=\"epochs\"><Settings><NewEpoch appear_emitter=\"trail\" appear_sound=\"click\"/>"
-       "<CurEpoch fire_emitter=\"spin\"/></Settings></EpochSelectorDialog>"
+       "<CurEpoch fire_emitter=\"spin\"/></Settings>"
+       "<SoundTheme><Music alias=\"intro_music\" volume=\"70\"/></SoundTheme></EpochSelectorDialog>"
        "<MoreGamesDialog id=\"more\"><Settings link_to_site=\"https://site.example.invalid/\"/></MoreGamesDialog>"
        "<MoreGamesDialogPageOne id=\"page\"><Control type=\"GLYPH\" id=\"ID_GAME_1\""
        " url=\"https://game.example.invalid/one?from=menu\"/></MoreGamesDialogPageOne>"
@@ -445,6 +446,8 @@ const Damage kDamages[] = {
     {"emitter-ref", "Settings/Scenes/Common/common_dialogs.xml", "fire_emitter=\"spin\"", "fire_emitter=\"flame\""},
     {"sound-ref", "Settings/Scenes/Common/common_dialogs.xml", "appear_sound=\"click\"", "appear_sound=\"bell\""},
     {"play-once", "Settings/Scenes/Common/common_dialogs.xml", "appear_emitter=\"trail\"", "appear_emitter=\"spin\""},
+    {"theme-music", "Settings/Scenes/Common/common_dialogs.xml", "<Music alias=\"intro_music\" volume=\"70\"/>",
+     "<Music alias=\"epoch_music\" volume=\"70\"/>"},
     {"web-address", "Settings/Scenes/Common/common_dialogs.xml", "link_to_site=\"https://site.example.invalid/\"",
      "link_to_site=\"http://site.example.invalid/\""},
     {"web-address", "Settings/Scenes/Common/common_dialogs.xml", "https://game.example.invalid/one",
